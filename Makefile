@@ -1,0 +1,37 @@
+# The two everyday commands: `make run` and `make test`. Both set the machine up first.
+JOBS ?= $(shell nproc)
+BUILD := build
+TESTBUILD := build/asan
+
+.PHONY: all deps configure game run test bench art-preview soak fuzz clean
+
+all: game
+
+deps:
+	@bash scripts/install-deps
+
+$(BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVO_TESTS=OFF
+
+$(TESTBUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(TESTBUILD) -DCMAKE_BUILD_TYPE=Debug -DZARVO_SANITIZE=ON -DZARVO_BENCH=OFF \
+	  -DZARVO_GAME_DIR=$(CURDIR)/$(BUILD)
+
+game: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: game
+	./$(BUILD)/zarvo
+
+test: game $(TESTBUILD)/CMakeCache.txt
+	cmake --build $(TESTBUILD) -j $(JOBS)
+	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: game
+	./$(BUILD)/zarvo-bench
+
+art-preview: game
+	cmake --build $(BUILD) --target art-preview
+
+clean:
+	rm -rf $(BUILD)

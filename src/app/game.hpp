@@ -1,0 +1,38 @@
+// The main window object: it owns the one GameState, the window with its controls, the music
+// channel and the random generator, and it runs the event loop.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+#include "app/game_state.hpp"
+#include "app/random.hpp"
+#include "platform/platform.hpp"
+#include "present/music.hpp"
+#include "present/window.hpp"
+
+namespace zarvo {
+
+// Thrown by UnloadMainWindow once shutdown has run, so that whatever was interrupted (a
+// builder waiting out a pause, a modal window) unwinds to the event loop.
+struct MainWindowUnloaded {};
+
+struct Game {
+    explicit Game(platform::Platform& p)
+        : platform(p), window(p), music{p.Music(), p.Waves()} {}
+
+    platform::Platform& platform;
+    GameState state;
+    present::Window window;
+    present::MusicChannel music;
+    Random random;
+    platform::DisplayMode savedMode;  // the mode to restore at exit; index -1 when none
+    std::string saveFolder;           // where Zarvo_01.Dat lives; empty when nothing is writable
+    bool saveWarned = false;          // "cannot save" is said once
+    bool unloaded = false;
+
+    std::uint32_t Now() { return platform.TickCount(); }
+};
+
+}  // namespace zarvo

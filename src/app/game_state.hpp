@@ -1,0 +1,101 @@
+// The one record of all game state. Field names are the game's own; every field starts at
+// zero, false or empty unless start-up sets it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "data/calendar.hpp"
+#include "data/horse_record.hpp"
+#include "data/rosters.hpp"
+#include "present/surface.hpp"
+
+namespace zarvo {
+
+inline constexpr int kMaxRunners = 16;
+
+template <typename T>
+using PerRunner = std::array<T, kMaxRunners>;
+
+struct GameState {
+    // Career.
+    std::array<std::uint8_t, data::kScenarioCount> ScenarioProgress{};  // 1 = cleared
+    std::uint8_t Difficulty = 0;                                        // 0 low, 1 middle, 2 high
+    std::string AppPath;                                                // ends with "/"
+    std::uint8_t ScreenMode = 0;                                        // 0..9, 0 while building
+    std::uint8_t SelectedScenario = 0;
+    std::uint8_t SelectedHorse = 0;
+    std::uint8_t RaceIndex = 0;
+    bool LostARace = false;
+    std::uint8_t CareerOutcome = 0;  // 0 game over, 1 game end, 2 complete
+
+    // Music.
+    std::string CurrentMusic;
+    bool MusicPlaying = false;
+
+    std::string ReplayOrder;  // the epilogue's drawing order of the current replay
+    std::uint32_t LastTick = 0;
+
+    // Game tables, written once by LoadGameData.
+    data::CalendarTable Calendar{};
+    data::RosterTable Rosters{};
+    data::RideableTable RideableHorses{};
+    data::JockeyTable Jockeys{};
+
+    // The field of the current race.
+    std::uint8_t LastRunner = 0;  // last slot in use: 7, or 11..15
+    PerRunner<data::HorseRecord> Runners{};
+    std::uint8_t CourseSection = 0;  // 0..7, where the player's horse is on the course map
+    std::uint32_t RaceStartTime = 0;
+    std::uint8_t RaceSoundStage = 0;  // 0 none, 1 gallop loop, 2 final-stretch loop
+    PerRunner<std::int16_t> RunnerJockey{};
+    PerRunner<std::uint8_t> PrefersInside{};
+    PerRunner<std::uint8_t> BlockedTimer{};
+
+    // The four off-screen surfaces, created once at start-up.
+    present::Surface SheetSurface;  // 714 x 448: 17 columns x 14 frames of 42 x 32 cells
+    present::Surface ViewSurface;   // 489 x 200: the race view being composed
+    present::Surface BackSurface;   // 489 x 200: the turf strip
+    present::Surface GateSurface;   // 88 x 200: the gate, picture then mask
+
+    PerRunner<std::int32_t> PopularityOrder{};  // slot of the runner with popularity rank k + 1
+    PerRunner<std::int32_t> SpurtPhase{};       // whips taken, 0..2
+    PerRunner<std::int32_t> DistanceRun{};      // metres covered
+    PerRunner<std::int32_t> Lane{};             // from the inner rail, -5..160
+    PerRunner<std::int32_t> RunnerStyle{};      // 0..19
+    PerRunner<std::int32_t> AnimFrame{};        // gallop frame 0..3
+    PerRunner<std::int32_t> RideState{};        // 0 own pace .. 4 whip
+    PerRunner<std::int32_t> Place{};            // finishing place, 0 while running
+    std::int32_t FinishedCount = 0;
+    PerRunner<std::int32_t> FinishOrder{};      // slot by finishing place
+    PerRunner<std::int32_t> ChaseGap{};         // metres behind the leader, capped
+    PerRunner<std::int32_t> HoldDistance{};     // 40 x RunnerStyle
+    PerRunner<std::int32_t> FadePoint{};        // distance from which the pace declines
+    PerRunner<double> Speed{};                  // base metres per tick
+    PerRunner<double> StepCarry{};              // fraction of a metre carried on; never reset
+    PerRunner<double> Stamina{};                // 100 at the gate
+    PerRunner<std::int32_t> StaminaSnapshot{};  // stamina at the first whip, -1 before
+    std::int32_t Leader = 0;
+    std::int32_t RaceDistance = 0;
+    std::uint8_t PlayerSlot = 0;
+    std::uint8_t RideInput = 0;  // the player's pending ride input 0..4
+    std::int32_t UrgeCount = 0;  // ticks with vertical mouse movement since the last decision
+    std::int32_t CursorX = 0;    // cursor read by the last race tick
+    std::int32_t CursorY = 0;
+
+    // Screen counters, one set per screen; each builder resets its own.
+    std::int32_t PulseValue = 0;  // title
+    bool PulseFalling = false;
+    std::int32_t ShownHorse = 0;  // horse selection
+    std::int32_t AnimStep = 0;
+    std::int32_t CardStep = 0;      // race card
+    std::int32_t PageTicks = 0;     // tutorial
+    std::int32_t DemoAction = 0;
+    std::int32_t TutorialFrame = 0;
+    std::uint8_t TutorialPage = 0;
+    std::int32_t EpilogueStep = 0;  // epilogue
+    std::int32_t StepTicks = 0;
+};
+
+}  // namespace zarvo

@@ -1,0 +1,49 @@
+#include <array>
+
+#include "app/event_loop.hpp"
+#include "app/game.hpp"
+#include "app/shutdown.hpp"
+#include "present/primitives.hpp"
+
+namespace zarvo {
+namespace {
+
+constexpr std::array<const char*, 6> kIntroLines = {
+    "ゲーム中はESCキーを押すことで、",
+    "いつでもこのタイトル画面に戻れます。",
+    "",
+    "また、ALTキーとF4キーを",
+    "同時に押すことで、",
+    "いつでもゲームを終了できます。",
+};
+
+void DrawIntroPicture(present::Window& window) {
+    present::Surface& pic = window.intro.picture;
+    pic.Reset(389, 200, present::MakeRgb(212, 208, 200));
+    present::DrawBox(pic, 0, 0, 388, 199, present::kBlack);
+    present::Font& font = window.GothicFont();
+    const int px = present::PointsToPixels(12.0);
+    for (std::size_t i = 0; i < kIntroLines.size(); ++i) {
+        font.Draw(pic, kIntroLines[i], px, present::kBlack, 20, 16 + static_cast<int>(i) * 22);
+    }
+}
+
+}  // namespace
+
+void ShowIntroWindow(Game& game) {
+    present::Window& window = game.window;
+    DrawIntroPicture(window);
+    // Centred on the screen, which is the 640 x 480 image.
+    window.intro.left = (present::kWindowWidth - 389) / 2;
+    window.intro.top = (present::kWindowHeight - 200) / 2;
+    window.intro.ok.pressed = false;
+    window.intro.visible = true;
+    for (int attempt = 0; attempt < 11; ++attempt) {
+        if (game.platform.MakeTopMost()) break;
+    }
+    window.Refresh();
+    RunModal(game, [&] { return !window.intro.visible; });
+    window.MarkDirty();
+}
+
+}  // namespace zarvo

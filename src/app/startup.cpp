@@ -1,0 +1,77 @@
+#include <cstdio>
+
+#include "app/display_mode.hpp"
+#include "app/game.hpp"
+#include "app/save_file.hpp"
+#include "app/screens.hpp"
+#include "app/shutdown.hpp"
+#include "data/load_game_data.hpp"
+#include "present/primitives.hpp"
+#include "present/resources.hpp"
+
+namespace zarvo {
+
+bool StartUp(Game& game, int& exitCode) {
+    exitCode = 0;
+    // A second copy leaves everything to the first: nothing shown, nothing touched.
+    if (!game.platform.AcquireInstanceLock()) return false;
+
+    game.state.AppPath = game.platform.ExecutableFolder();
+    if (game.state.AppPath.empty() || game.state.AppPath.back() != '/') game.state.AppPath += '/';
+
+    if (!game.window.LoadFonts()) {
+        exitCode = 1;
+        return false;
+    }
+    present::LoadResourcePictures(game.window);
+
+    // Switch to 640 x 480 at the current depth when the display offers it.
+    const platform::ScreenInfo screen = game.platform.CurrentScreen();
+    const std::vector<platform::DisplayMode> modes = game.platform.DisplayModes();
+    const DisplaySearch search = SearchDisplayModes(modes, screen);
+    game.savedMode = search.saved;
+    bool switched = false;
+    if (search.target >= 0) {
+        platform::DisplayMode target = modes[static_cast<std::size_t>(search.target)];
+        target.index = search.target;
+        if (game.platform.TestDisplayMode(target)) switched = game.platform.ChangeDisplayMode(target);
+    }
+    game.platform.ShowWindow(switched);
+
+    game.saveFolder = ChooseSaveFolder(game.state.AppPath);
+    if (game.saveFolder.empty()) {
+        std::fprintf(stderr, "zarvo: no writable folder for the save file; progress will not be kept\n");
+        game.saveWarned = true;
+    }
+    game.state.ScenarioProgress = ReadSaveFile(game.saveFolder).value_or(Progress{});
+
+    for (int attempt = 0; attempt < 11; ++attempt) {
+        if (game.platform.MakeTopMost()) break;
+    }
+
+    game.window.Refresh();
+    present::ShowBusyBadge(game.window, game.state.AppPath);
+    data::LoadGameData(game);
+    ShowTitle(game);
+    return true;
+}
+
+void SaveProgress(Game& game) {
+    if (WriteSaveFile(game.saveFolder, game.state.ScenarioProgress)) return;
+    if (!game.saveWarned) {
+        std::fprintf(stderr, "zarvo: cannot write the save file in %s\n",
+                     game.saveFolder.empty() ? "any folder" : game.saveFolder.c_str());
+        game.saveWarned = true;
+    }
+}
+
+void Shutdown(Game& game) {
+    game.unloaded = true;
+    present::PlayEffect(game.state, game.music, "Data/Snd_99.dat", false, true);
+    present::StopMusic(game.music);
+    SaveProgress(game);
+    present::ReleaseSurfaces(game.state);
+    if (game.savedMode.index >= 0) game.platform.RestoreDisplayMode(game.savedMode);
+}
+
+}  // namespace zarvo

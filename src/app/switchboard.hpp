@@ -1,0 +1,29 @@
+// Routes the timer, the menu buttons, key releases and mouse releases to the active screen.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.hpp"
+
+namespace zarvo {
+
+struct Game;
+
+// The timer: runs the active screen's tick, which checks its own period.
+void TimerTick(Game& game);
+// The milliseconds after LastTick from which the active screen's tick has work; 0 when the
+// mode has no tick.
+std::uint32_t TickPeriodMs(int screenMode);
+
+void ButtonClick(Game& game, int index);
+void KeyRelease(Game& game, int key, int shift);
+void MouseRelease(Game& game, int button);
+
+// Feeds one platform event through the window: button presses and clicks, key and mouse
+// releases, the close request.
+void HandleEvent(Game& game, const platform::InputEvent& event);
+
+// The window's unload: shutdown, then MainWindowUnloaded is thrown.
+[[noreturn]] void UnloadMainWindow(Game& game);
+
+}  // namespace zarvo

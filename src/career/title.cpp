@@ -1,0 +1,107 @@
+// The title screen: the pulsing name and the menu.
+#include <array>
+
+#include "app/event_loop.hpp"
+#include "app/game.hpp"
+#include "app/save_file.hpp"
+#include "app/screens.hpp"
+#include "app/shutdown.hpp"
+#include "app/switchboard.hpp"
+#include "present/music.hpp"
+#include "present/primitives.hpp"
+
+namespace zarvo {
+namespace {
+
+struct MenuEntry {
+    const char* caption;
+    int top;
+};
+
+constexpr std::array<MenuEntry, 5> kMenu = {{
+    {"ゲームスタート　難易度：低", 280},
+    {"ゲームスタート　難易度：中", 320},
+    {"ゲームスタート　難易度：高", 360},
+    {"チュートリアル（操作説明）", 400},
+    {"終了", 440},
+}};
+
+}  // namespace
+
+void ShowTitle(Game& game) {
+    GameState& s = game.state;
+    present::Window& w = game.window;
+    s.ScreenMode = 0;
+    w.Clear();
+    present::HideButtons(w);
+    present::ShowBusyBadge(w, s.AppPath);
+
+    // Whatever the tutorial left on the window goes.
+    w.picMOUSE.SetPersistent(false);
+    w.study.visible = false;
+    w.Refresh();
+
+    present::PlayMusic(s, game.music, game.Now(), "Bgm_00.dat");
+    present::DrawRandomBackground(w, s.AppPath, game.random);
+    present::PrintShadowed(w, "Zarvo", 72, 10, 10);
+    ProcessPendingEvents(game);
+
+    for (std::size_t i = 0; i < kMenu.size(); ++i) {
+        present::ShowButton(w, static_cast<int>(i), kMenu[i].caption, 10, kMenu[i].top, 620, 33);
+    }
+    w.Refresh();
+
+    if (!SaveFileExists(game.saveFolder)) {
+        ShowIntroWindow(game);
+        SaveProgress(game);
+    }
+
+    s.ScreenMode = 1;
+    s.LastTick = game.Now();
+    s.PulseValue = 0;
+    s.PulseFalling = false;
+}
+
+void TitleTick(Game& game) {
+    GameState& s = game.state;
+    const std::uint32_t now = game.Now();
+    if (now - s.LastTick <= 100) return;
+    s.LastTick = now;
+    if (s.PulseFalling) {
+        if (s.PulseValue <= 0) {
+            s.PulseValue += 10;
+            s.PulseFalling = false;
+        } else {
+            s.PulseValue -= 10;
+        }
+    } else {
+        if (s.PulseValue >= 120) {
+            s.PulseValue -= 10;
+            s.PulseFalling = true;
+        } else {
+            s.PulseValue += 10;
+        }
+    }
+    const int v = s.PulseValue;
+    present::PrintAt(game.window, "Zarvo", 72, present::MakeRgb(255 - v, 255 - v, v), 11, 11);
+}
+
+void TitleButton(Game& game, int index) {
+    switch (index) {
+        case 0:
+        case 1:
+        case 2:
+            game.state.Difficulty = static_cast<std::uint8_t>(index);
+            ShowScenarioSelect(game);
+            break;
+        case 3:
+            TutorialScreen(game);
+            break;
+        case 4:
+            UnloadMainWindow(game);
+        default:
+            break;
+    }
+}
+
+}  // namespace zarvo

@@ -1,0 +1,38 @@
+// Scenarios, their race calendars and the rival riders.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zarvo::data {
+
+inline constexpr int kScenarioCount = 6;
+inline constexpr int kRacesPerScenario = 10;
+inline constexpr int kJockeyCount = 30;
+inline constexpr std::uint8_t kFinalRace = 255;
+
+struct RaceEntry {
+    std::string Name;
+    std::int32_t Distance = 0;
+    std::uint8_t ClearCondition = 0;  // 0 win, 1 first two, 2 first three, 255 the final race
+    std::uint8_t RivalTier = 0;       // 0 rows 0..9, 1 rows 10..39, 2 rows 20..39
+};
+
+struct Jockey {
+    std::string Name;
+    std::int16_t Positioning = 0;
+    std::int16_t SpurtTiming = 0;
+};
+
+using CalendarTable = std::array<std::array<RaceEntry, kRacesPerScenario>, kScenarioCount>;
+using JockeyTable = std::array<Jockey, kJockeyCount>;
+
+// "短距離路線", "中距離路線", "長距離路線", "クラシック", "牝馬路線", "世界挑戦".
+std::string_view ScenarioName(int scenario);
+
+void FillCalendar(CalendarTable& calendar);
+void FillJockeys(JockeyTable& jockeys);
+
+}  // namespace zarvo::data

@@ -1,0 +1,20 @@
+// The horses of each scenario: five the player may ride and forty rivals, as horse texts.
+#pragma once
+
+#include <array>
+
+#include "data/calendar.hpp"
+#include "data/horse_record.hpp"
+
+namespace zarvo::data {
+
+inline constexpr int kRideablePerScenario = 5;
+inline constexpr int kRosterRows = 40;
+
+using RideableTable = std::array<std::array<HorseText, kRideablePerScenario>, kScenarioCount>;
+using RosterTable = std::array<std::array<HorseText, kRosterRows>, kScenarioCount>;
+
+void FillRideableHorses(RideableTable& rideable);
+void FillRosters(RosterTable& rosters);
+
+}  // namespace zarvo::data

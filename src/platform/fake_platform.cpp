@@ -1,0 +1,129 @@
+#include "platform/fake_platform.hpp"
+
+#include <algorithm>
+
+#include "platform/bmp.hpp"
+
+namespace zarvo::platform {
+
+bool FakeMusicDevice::Open(const std::string& path) {
+    commands.push_back("Open " + path);
+    if (!openSucceeds) return false;
+    isOpen = true;
+    openPath = path;
+    atStart_ = true;
+    finished_ = false;
+    return true;
+}
+
+void FakeMusicDevice::Play() {
+    commands.push_back("Play");
+    if (!isOpen) return;
+    if (finished_) {
+        // Playing a finished piece without reopening leaves it at its end.
+        playing = false;
+        return;
+    }
+    if (atStart_) ++playsFromStart;
+    atStart_ = false;
+    playing = true;
+}
+
+void FakeMusicDevice::Stop() {
+    commands.push_back("Stop");
+    playing = false;
+}
+
+void FakeMusicDevice::Close() {
+    commands.push_back("Close");
+    isOpen = false;
+    playing = false;
+    finished_ = false;
+}
+
+int FakeMusicDevice::Mode() {
+    if (finished_) playing = false;
+    return playing ? kModePlaying : kModeStopped;
+}
+
+FakePlatform::FakePlatform() {
+    // A desktop that offers 640 x 480 at its depth.
+    modes = {{1920, 1080, 24, 60, 0}, {640, 480, 24, 60, 1}, {800, 600, 24, 60, 2}};
+}
+
+bool FakePlatform::WaitEvent(InputEvent& event, std::uint32_t timeoutMs) {
+    ++waits;
+    longestWaitMs = std::max(longestWaitMs, timeoutMs);
+    if (!pending_.empty()) {
+        const std::uint32_t due = pending_.front().at - now;
+        if (static_cast<std::int32_t>(due) <= 0) {
+            event = pending_.front().event;
+            pending_.pop_front();
+            return true;
+        }
+        if (due <= timeoutMs) {
+            now += due;
+            event = pending_.front().event;
+            pending_.pop_front();
+            return true;
+        }
+    }
+    now += timeoutMs;
+    return false;
+}
+
+void FakePlatform::Present(const std::uint32_t* pixels) {
+    lastFrame.assign(pixels, pixels + 640 * 480);
+    ++presents;
+}
+
+bool FakePlatform::TestDisplayMode(const DisplayMode& mode) {
+    displayCalls.push_back("test " + std::to_string(mode.index));
+    return testSucceeds;
+}
+
+bool FakePlatform::ChangeDisplayMode(const DisplayMode& mode) {
+    displayCalls.push_back("change " + std::to_string(mode.index));
+    return true;
+}
+
+void FakePlatform::RestoreDisplayMode(const DisplayMode& saved) {
+    displayCalls.push_back("restore " + std::to_string(saved.index));
+}
+
+std::optional<Picture> FakePlatform::DecodePicture(std::span<const std::uint8_t> bytes) {
+    return DecodeBmp(bytes);
+}
+
+void FakePlatform::Queue(const InputEvent& event, std::uint32_t delayMs) {
+    const std::uint32_t at = now + delayMs;
+    // Keep the queue in time order; equal times keep their queueing order.
+    auto it = std::find_if(pending_.begin(), pending_.end(),
+                           [&](const Pending& p) { return static_cast<std::int32_t>(p.at - at) > 0; });
+    pending_.insert(it, Pending{at, event});
+}
+
+void FakePlatform::QueueKeyRelease(int key, int shift) {
+    Queue({EventType::KeyDown, 0, 0, 0, key, shift});
+    Queue({EventType::KeyUp, 0, 0, 0, key, shift});
+}
+
+void FakePlatform::QueueAltF4() { QueueKeyRelease(kKeyF4, kAltBit); }
+
+void FakePlatform::QueueClick(int x, int y, int button) {
+    Queue({EventType::MouseMove, x, y, 0, 0, 0});
+    Queue({EventType::MouseDown, x, y, button, 0, 0});
+    Queue({EventType::MouseUp, x, y, button, 0, 0});
+}
+
+void FakePlatform::QueueMouseRelease(int button) {
+    Queue({EventType::MouseUp, cursorX, cursorY, button, 0, 0});
+}
+
+void FakePlatform::MoveCursor(int x, int y) {
+    cursorX = x;
+    cursorY = y;
+    Queue({EventType::MouseMove, x, y, 0, 0, 0});
+}
+
+}  // namespace zarvo::platform

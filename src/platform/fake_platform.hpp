@@ -1,0 +1,129 @@
+// A platform for tests: a clock the test advances, scripted input, recorded audio commands,
+// fake display modes and a fake instance lock. Nothing here touches a display or a sound card.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/platform.hpp"
+
+namespace zarvo::platform {
+
+class FakeMusicDevice final : public MusicDevice {
+public:
+    bool Open(const std::string& path) override;
+    void Play() override;
+    void Stop() override;
+    void Close() override;
+    int Mode() override;
+
+    // Test controls.
+    bool openSucceeds = true;  // false: every Open fails (a missing or broken file)
+    void FinishPiece() { finished_ = true; }  // the piece reaches its end while playing
+    std::vector<std::string> commands;        // "Open <path>", "Play", "Stop", "Close"
+    std::string openPath;
+    bool isOpen = false;
+    bool playing = false;
+    int playsFromStart = 0;  // Play commands that started the piece from its beginning
+private:
+    bool finished_ = false;
+    bool atStart_ = true;
+};
+
+class FakeWavePlayer final : public WavePlayer {
+public:
+    struct Command {
+        std::string path;
+        bool loop;
+        bool fallback;
+    };
+    void Play(const std::string& path, bool loop, bool fallback) override {
+        commands.push_back({path, loop, fallback});
+    }
+    std::vector<Command> commands;
+};
+
+class FakePlatform final : public Platform {
+public:
+    FakePlatform();
+
+    // Clock and events. WaitEvent hands out queued events whose time has come; when none is due
+    // it advances the clock by the timeout (or to the next event's time) and reports a timeout.
+    std::uint32_t TickCount() override { return now; }
+    bool WaitEvent(InputEvent& event, std::uint32_t timeoutMs) override;
+
+    void ShowWindow(bool fullscreen) override {
+        windowShown = true;
+        shownFullscreen = fullscreen;
+    }
+    bool MakeTopMost() override { return topMostAttempts++ >= topMostFailures; }
+    void Present(const std::uint32_t* pixels) override;
+
+    void CursorPosition(int& x, int& y) override {
+        x = cursorX;
+        y = cursorY;
+    }
+    void WarpCursor(int x, int y) override {
+        cursorX = x;
+        cursorY = y;
+        warps.push_back({x, y});
+    }
+    void SetCursorHidden(bool hidden) override { cursorHidden = hidden; }
+
+    ScreenInfo CurrentScreen() override { return screen; }
+    std::vector<DisplayMode> DisplayModes() override { return modes; }
+    bool TestDisplayMode(const DisplayMode& mode) override;
+    bool ChangeDisplayMode(const DisplayMode& mode) override;
+    void RestoreDisplayMode(const DisplayMode& saved) override;
+
+    bool AcquireInstanceLock() override { return !otherInstanceRunning; }
+    std::string ExecutableFolder() override { return folder; }
+
+    MusicDevice& Music() override { return music; }
+    WavePlayer& Waves() override { return waves; }
+    std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes) override;
+
+    // Scripting helpers: queue input at the current time (or later with `delayMs`).
+    void Queue(const InputEvent& event, std::uint32_t delayMs = 0);
+    void QueueKeyRelease(int key, int shift = 0);
+    void QueueAltF4();
+    void QueueClick(int x, int y, int button = kLeftButton);
+    void QueueMouseRelease(int button);
+    void MoveCursor(int x, int y);  // moves now and queues the motion event
+    void Advance(std::uint32_t ms) { now += ms; }
+    bool HasPendingEvents() const { return !pending_.empty(); }
+
+    // State a test reads or sets.
+    std::uint32_t now = 1000;
+    std::string folder = "/nonexistent/";
+    bool otherInstanceRunning = false;
+    bool windowShown = false;
+    bool shownFullscreen = false;
+    int topMostFailures = 0;
+    int topMostAttempts = 0;
+    int cursorX = 320;
+    int cursorY = 240;
+    bool cursorHidden = false;
+    std::vector<std::pair<int, int>> warps;
+    ScreenInfo screen{1920, 1080, 24};
+    std::vector<DisplayMode> modes;
+    bool testSucceeds = true;
+    std::vector<std::string> displayCalls;  // "test <i>", "change <i>", "restore <i>"
+    std::vector<std::uint32_t> lastFrame;   // the last presented 640 x 480 image
+    int presents = 0;
+    std::uint32_t longestWaitMs = 0;
+    int waits = 0;
+    FakeMusicDevice music;
+    FakeWavePlayer waves;
+
+private:
+    struct Pending {
+        std::uint32_t at;
+        InputEvent event;
+    };
+    std::deque<Pending> pending_;
+};
+
+}  // namespace zarvo::platform

@@ -1,0 +1,132 @@
+// The platform boundary. The game sees only this interface; SDL lives behind it
+// (src/platform/sdl) and the tests drive a fake (src/platform/fake_platform.hpp).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace zarvo::platform {
+
+// Key codes the game reacts to, as the classic virtual-key numbers.
+inline constexpr int kKeyEscape = 27;
+inline constexpr int kKeyF4 = 115;
+// Shift-state bits of a key event.
+inline constexpr int kShiftBit = 1;
+inline constexpr int kCtrlBit = 2;
+inline constexpr int kAltBit = 4;
+// Mouse buttons.
+inline constexpr int kLeftButton = 1;
+inline constexpr int kRightButton = 2;
+
+enum class EventType : std::uint8_t {
+    MouseMove,    // x, y: the cursor in image pixels
+    MouseDown,    // button, x, y
+    MouseUp,      // button, x, y
+    KeyDown,      // key, shift
+    KeyUp,        // key, shift (the state held when the key went down, see below)
+    CloseRequest  // the window manager asks the window to close (Alt+F4 under a WM, the close box)
+};
+
+// For KeyUp, `shift` is the modifier state the key was pressed with: X delivers Alt's release
+// before F4's, so judging Alt+F4 at the release would miss it.
+struct InputEvent {
+    EventType type = EventType::MouseMove;
+    int x = 0;
+    int y = 0;
+    int button = 0;
+    int key = 0;
+    int shift = 0;
+};
+
+struct DisplayMode {
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 0;
+    int refreshHz = 0;
+    int index = -1;  // position in the enumeration; -1 for an empty record
+    bool operator==(const DisplayMode&) const = default;
+};
+
+struct ScreenInfo {
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 0;
+};
+
+// A decoded picture: 0x00RRGGBB pixels, row by row from the top.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+// Pictures larger than this are refused: a damaged header must not make us allocate gigabytes.
+inline constexpr int kMaxPictureSide = 4096;
+
+// The music device: a sequencer that plays one MIDI file. Mode() answers 526 while the piece
+// plays and 525 once it is stopped or has ended.
+class MusicDevice {
+public:
+    static constexpr int kModeStopped = 525;
+    static constexpr int kModePlaying = 526;
+    virtual ~MusicDevice() = default;
+    virtual bool Open(const std::string& path) = 0;  // false when the file cannot be opened
+    virtual void Play() = 0;                         // from the kept position
+    virtual void Stop() = 0;                         // keeps the position
+    virtual void Close() = 0;
+    virtual int Mode() = 0;
+};
+
+// The effect player: one wave at a time; starting one ends the one playing.
+class WavePlayer {
+public:
+    virtual ~WavePlayer() = default;
+    // Plays `path` asynchronously. A missing or unplayable file plays the built-in chime when
+    // `fallback` is set, otherwise nothing.
+    virtual void Play(const std::string& path, bool loop, bool fallback) = 0;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Clock: the 32-bit millisecond count. It wraps; compare by unsigned difference.
+    virtual std::uint32_t TickCount() = 0;
+
+    // Waits at most `timeoutMs` for an input event; false when none came in time.
+    virtual bool WaitEvent(InputEvent& event, std::uint32_t timeoutMs) = 0;
+
+    // Window. The window shows a 640 x 480 image; Present hands it the finished frame.
+    virtual void ShowWindow(bool fullscreen) = 0;
+    virtual bool MakeTopMost() = 0;
+    virtual void Present(const std::uint32_t* pixels640x480) = 0;
+
+    // Cursor, in image pixels.
+    virtual void CursorPosition(int& x, int& y) = 0;
+    virtual void WarpCursor(int x, int y) = 0;
+    virtual void SetCursorHidden(bool hidden) = 0;
+
+    // Display modes: the screen as it is, the list the display offers, and switching.
+    virtual ScreenInfo CurrentScreen() = 0;
+    virtual std::vector<DisplayMode> DisplayModes() = 0;
+    virtual bool TestDisplayMode(const DisplayMode& mode) = 0;
+    virtual bool ChangeDisplayMode(const DisplayMode& mode) = 0;
+    virtual void RestoreDisplayMode(const DisplayMode& saved) = 0;
+
+    // True when this is the only running copy of the game (the lock is held until exit).
+    virtual bool AcquireInstanceLock() = 0;
+
+    // The folder of the executable, ending in "/".
+    virtual std::string ExecutableFolder() = 0;
+
+    virtual MusicDevice& Music() = 0;
+    virtual WavePlayer& Waves() = 0;
+
+    // Decodes a BMP held in memory; nullopt for anything damaged or absurdly large.
+    virtual std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes) = 0;
+};
+
+}  // namespace zarvo::platform

@@ -1,0 +1,208 @@
+#include "present/font.hpp"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace zarvo::present {
+
+struct Font::FreeTypeState {
+    FT_Library library = nullptr;
+    ~FreeTypeState() {
+        if (library) FT_Done_FreeType(library);
+    }
+};
+
+int PointsToPixels(double points) { return static_cast<int>(std::lround(points * 96.0 / 72.0)); }
+
+std::u32string DecodeUtf8(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        int extra = 0;
+        char32_t code = 0;
+        if (b < 0x80) {
+            code = b;
+        } else if ((b & 0xE0) == 0xC0) {
+            code = b & 0x1F;
+            extra = 1;
+        } else if ((b & 0xF0) == 0xE0) {
+            code = b & 0x0F;
+            extra = 2;
+        } else if ((b & 0xF8) == 0xF0) {
+            code = b & 0x07;
+            extra = 3;
+        } else {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            if (i + k >= text.size()) {
+                ok = false;
+                break;
+            }
+            const auto c = static_cast<unsigned char>(text[i + k]);
+            if ((c & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            code = (code << 6) | (c & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        out.push_back(code);
+        i += 1 + extra;
+    }
+    return out;
+}
+
+namespace {
+
+// Asks fontconfig for `request`; returns the file only when the match really is that family
+// (fontconfig answers a missing family with some other font) or, with `anyJapanese`, when the
+// match can show kana.
+std::string MatchFont(const char* request, const char* family, bool anyJapanese) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(request));
+    if (!pattern) return {};
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match) return {};
+    std::string path;
+    bool accepted = false;
+    if (family) {
+        FcChar8* name = nullptr;
+        for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+            if (std::strcmp(reinterpret_cast<const char*>(name), family) == 0) accepted = true;
+        }
+    }
+    if (anyJapanese) {
+        FcCharSet* chars = nullptr;
+        if (FcPatternGetCharSet(match, FC_CHARSET, 0, &chars) == FcResultMatch && chars &&
+            FcCharSetHasChar(chars, 0x3042) && FcCharSetHasChar(chars, 0x30A2)) {
+            accepted = true;
+        }
+    }
+    FcChar8* file = nullptr;
+    if (accepted && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        path = reinterpret_cast<const char*>(file);
+    }
+    FcPatternDestroy(match);
+    return path;
+}
+
+}  // namespace
+
+bool Font::Load(FontFace face) {
+    if (face_) return true;
+    std::string file;
+    if (face == FontFace::Gothic) {
+        file = MatchFont("ＭＳ ゴシック", "ＭＳ ゴシック", false);
+        if (file.empty()) file = MatchFont("IPAGothic", "IPAGothic", false);
+        if (file.empty()) file = MatchFont("monospace:lang=ja", nullptr, true);
+    } else {
+        file = MatchFont("ＭＳ Ｐゴシック", "ＭＳ Ｐゴシック", false);
+        if (file.empty()) file = MatchFont("IPAPGothic", "IPAPGothic", false);
+        if (file.empty()) file = MatchFont("sans-serif:lang=ja", nullptr, true);
+    }
+    if (file.empty()) {
+        std::fprintf(stderr, "zarvo: no Japanese font found; install fonts-ipafont-gothic\n");
+        return false;
+    }
+    ft_ = std::make_unique<FreeTypeState>();
+    FT_Face ftFace = nullptr;
+    if (FT_Init_FreeType(&ft_->library) != 0 || FT_New_Face(ft_->library, file.c_str(), 0, &ftFace) != 0) {
+        std::fprintf(stderr, "zarvo: cannot read the font %s\n", file.c_str());
+        ft_.reset();
+        return false;
+    }
+    face_ = ftFace;
+    path_ = file;
+    return true;
+}
+
+Font::Font() = default;
+
+Font::~Font() {
+    if (face_) FT_Done_Face(static_cast<FT_Face>(face_));
+}
+
+int Font::Ascender(int pixelSize) {
+    auto it = ascenders_.find(pixelSize);
+    if (it != ascenders_.end()) return it->second;
+    auto face = static_cast<FT_Face>(face_);
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
+    const int ascender = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
+    ascenders_[pixelSize] = ascender;
+    return ascender;
+}
+
+const Font::Glyph& Font::GlyphFor(char32_t code, int pixelSize) {
+    const std::uint64_t key = (static_cast<std::uint64_t>(pixelSize) << 32) | code;
+    auto it = cache_.find(key);
+    if (it != cache_.end()) return it->second;
+    Glyph glyph;
+    auto face = static_cast<FT_Face>(face_);
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
+    if (FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) == 0) {
+        const FT_GlyphSlot slot = face->glyph;
+        const FT_Bitmap& bm = slot->bitmap;
+        glyph.left = slot->bitmap_left;
+        glyph.top = slot->bitmap_top;
+        glyph.width = static_cast<int>(bm.width);
+        glyph.rows = static_cast<int>(bm.rows);
+        glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+        glyph.bits.resize(static_cast<std::size_t>(glyph.width) * glyph.rows);
+        for (int y = 0; y < glyph.rows; ++y) {
+            const unsigned char* row = bm.buffer + y * bm.pitch;
+            for (int x = 0; x < glyph.width; ++x) {
+                const bool ink = bm.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] & (0x80 >> (x & 7))) != 0
+                                                                     : row[x] >= 128;
+                glyph.bits[static_cast<std::size_t>(y) * glyph.width + x] = ink ? 1 : 0;
+            }
+        }
+    }
+    return cache_.emplace(key, std::move(glyph)).first->second;
+}
+
+void Font::Draw(Surface& target, std::string_view utf8, int pixelSize, Rgb colour, int x, int y) {
+    if (!face_ || pixelSize <= 0) return;
+    const int baseline = y + Ascender(pixelSize);
+    int pen = x;
+    for (char32_t code : DecodeUtf8(utf8)) {
+        const Glyph& g = GlyphFor(code, pixelSize);
+        for (int row = 0; row < g.rows; ++row) {
+            const int ty = baseline - g.top + row;
+            if (ty < 0 || ty >= target.Height()) continue;
+            Rgb* line = target.Row(ty);
+            for (int col = 0; col < g.width; ++col) {
+                const int tx = pen + g.left + col;
+                if (tx < 0 || tx >= target.Width()) continue;
+                if (g.bits[static_cast<std::size_t>(row) * g.width + col]) line[tx] = colour;
+            }
+        }
+        pen += g.advance;
+    }
+}
+
+int Font::Measure(std::string_view utf8, int pixelSize) {
+    if (!face_ || pixelSize <= 0) return 0;
+    int width = 0;
+    for (char32_t code : DecodeUtf8(utf8)) width += GlyphFor(code, pixelSize).advance;
+    return width;
+}
+
+}  // namespace zarvo::present

@@ -1,0 +1,197 @@
+#include "present/primitives.hpp"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "app/game_state.hpp"
+#include "app/random.hpp"
+
+namespace zarvo::present {
+
+Rgb PaletteColor(int index) {
+    static constexpr std::array<Rgb, 16> kPalette = {
+        MakeRgb(0, 0, 0),     MakeRgb(0, 0, 128),     MakeRgb(0, 128, 0),   MakeRgb(0, 128, 128),
+        MakeRgb(128, 0, 0),   MakeRgb(128, 0, 128),   MakeRgb(128, 128, 0), MakeRgb(192, 192, 192),
+        MakeRgb(128, 128, 128), MakeRgb(0, 0, 255),   MakeRgb(0, 255, 0),   MakeRgb(0, 255, 255),
+        MakeRgb(255, 0, 0),   MakeRgb(255, 0, 255),   MakeRgb(255, 255, 0), MakeRgb(255, 255, 255),
+    };
+    return kPalette[static_cast<std::size_t>(index) & 15];
+}
+
+void DrawPicture(Window& window, const std::string& appPath, std::string_view file, int mode, int x, int y) {
+    Surface& temp = window.picTEMP.picture;
+    window.picTEMP.persistent = false;
+    if (!window.LoadPicture(appPath + std::string(file), temp)) return;
+    const int w = temp.Width();
+    const int h = temp.Height();
+    switch (mode) {
+        case PlaceAt:
+            Blit(window.image, x, y, w, h, temp, 0, 0);
+            break;
+        case PlaceCentred: {
+            const int cx = static_cast<int>(std::nearbyint((kWindowWidth - w) / 2.0));
+            const int cy = static_cast<int>(std::nearbyint((kWindowHeight - h) / 2.0));
+            Blit(window.image, cx, cy, w, h, temp, 0, 0);
+            break;
+        }
+        case PlaceStretched:
+            StretchBlit(window.image, 0, 0, kWindowWidth, kWindowHeight, temp, 0, 0, w, h);
+            break;
+        default:
+            break;
+    }
+}
+
+void PrintAt(Window& window, std::string_view text, double points, Rgb colour, int x, int y) {
+    window.textPoints = points;
+    window.textColour = colour;
+    window.printX = x;
+    window.printY = y;
+    const int px = PointsToPixels(points);
+    window.GothicFont().Draw(window.image, text, px, colour, x, y);
+    window.printX = x + window.GothicFont().Measure(text, px);
+    window.MarkDirty();
+}
+
+void PrintSpaced(Window& window, std::string_view text, Rgb colour, int x, int y) {
+    window.textPoints = 12.0;
+    window.textColour = colour;
+    const int px = PointsToPixels(12.0);
+    int k = 0;
+    std::string one;
+    for (char32_t code : DecodeUtf8(text)) {
+        one.clear();
+        // Re-encode the single character.
+        if (code < 0x80) {
+            one += static_cast<char>(code);
+        } else if (code < 0x800) {
+            one += static_cast<char>(0xC0 | (code >> 6));
+            one += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            one += static_cast<char>(0xE0 | (code >> 12));
+            one += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            one += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            one += static_cast<char>(0xF0 | (code >> 18));
+            one += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            one += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            one += static_cast<char>(0x80 | (code & 0x3F));
+        }
+        window.GothicFont().Draw(window.image, one, px, colour, x + 20 * k, y);
+        ++k;
+    }
+    window.MarkDirty();
+}
+
+void PrintOutlined(Window& window, std::string_view text, double points, Rgb colour, int x0, int y0) {
+    for (int i = 0; i < 9; ++i) PrintAt(window, text, points, PaletteColor(0), x0 + i % 3, y0 + i / 3);
+    PrintAt(window, text, points, colour, x0 + 1, y0 + 1);
+}
+
+void PrintShadowed(Window& window, std::string_view text, double points, int x0, int y0) {
+    for (int i = 0; i <= 10; ++i) PrintAt(window, text, points, PaletteColor(0), x0 + i, y0 + i);
+    PrintOutlined(window, text, points, PaletteColor(15), x0, y0);
+}
+
+int MeasureCaption(Window& window, std::string_view text) {
+    return window.GothicFont().Measure(text, PointsToPixels(24.0));
+}
+
+void ShowButton(Window& window, int index, std::string_view caption, int left, int top, int width, int height) {
+    if (index < 0 || index >= kButtonCount) return;
+    Button& b = window.buttons[static_cast<std::size_t>(index)];
+    b.caption = std::string(caption);
+    b.left = left;
+    b.top = top;
+    b.width = width;
+    b.height = height;
+    b.visible = true;
+    window.MarkDirty();
+}
+
+void HideButtons(Window& window) {
+    for (Button& b : window.buttons) {
+        b.visible = false;
+        b.pressed = false;
+    }
+    window.MarkDirty();
+}
+
+void DrawPanel(Window& window, int x1, int y1, int x2, int y2) {
+    FillBox(window.image, x1, y1, x2, y2, PaletteColor(0));
+    DrawBox(window.image, x1, y1, x2, y2, PaletteColor(15));
+    DrawBox(window.image, x1 + 2, y1 + 2, x2 - 2, y2 - 2, PaletteColor(15));
+    window.MarkDirty();
+}
+
+void WindowLine(Window& window, int x1, int y1, int x2, int y2, Rgb colour) {
+    DrawLine(window.image, x1, y1, x2, y2, colour);
+    window.MarkDirty();
+}
+
+void WindowBox(Window& window, int x1, int y1, int x2, int y2, Rgb colour) {
+    DrawBox(window.image, x1, y1, x2, y2, colour);
+    window.MarkDirty();
+}
+
+void WindowFilledBox(Window& window, int x1, int y1, int x2, int y2, Rgb colour) {
+    FillBox(window.image, x1, y1, x2, y2, colour);
+    window.MarkDirty();
+}
+
+void WindowCircle(Window& window, int cx, int cy, int radius, Rgb colour) {
+    DrawCircle(window.image, cx, cy, radius, colour);
+    window.MarkDirty();
+}
+
+void WindowFilledCircle(Window& window, int cx, int cy, int radius, Rgb colour, Rgb fill) {
+    FillCircle(window.image, cx, cy, radius, fill);
+    DrawCircle(window.image, cx, cy, radius, colour);
+    window.MarkDirty();
+}
+
+void WindowPixel(Window& window, int x, int y, Rgb colour) {
+    window.image.SetPixel(x, y, colour);
+    window.MarkDirty();
+}
+
+void MaskedDraw(Surface& dst, int x, int y, int w, int h, const Surface& picture, int px, int py,
+                const Surface& mask, int mx, int my) {
+    Blit(dst, x, y, w, h, mask, mx, my, RasterOp::And);
+    Blit(dst, x, y, w, h, picture, px, py, RasterOp::Or);
+}
+
+void ShowBusyBadge(Window& window, const std::string& appPath) {
+    DrawPicture(window, appPath, "Data/Sys_00.dat", PlaceAt, 465, 450);
+    window.Refresh();
+}
+
+void DrawRandomBackground(Window& window, const std::string& appPath, Random& random) {
+    const int n = random.Draw(26);
+    char name[32];
+    std::snprintf(name, sizeof name, "Data/Bg_%02d.dat", n);
+    DrawPicture(window, appPath, name, PlaceStretched, 0, 0);
+}
+
+void CreateSurfaces(GameState& state, Window& window) {
+    state.SheetSurface.Reset(42 * 17, 32 * 14);
+    state.ViewSurface.Reset(489, 200);
+    state.BackSurface.Reset(489, 200);
+    state.GateSurface.Reset(88, 200);
+    window.picBACK.SetPersistent(true);
+    Blit(state.BackSurface, 0, 0, 489, 200, window.picBACK.Image(), 0, 0);
+    window.picBACK.SetPersistent(false);
+    window.picGATE.SetPersistent(true);
+    Blit(state.GateSurface, 0, 0, 88, 200, window.picGATE.Image(), 0, 0);
+    window.picGATE.SetPersistent(false);
+}
+
+void ReleaseSurfaces(GameState& state) {
+    state.SheetSurface.Reset(0, 0);
+    state.ViewSurface.Reset(0, 0);
+    state.BackSurface.Reset(0, 0);
+    state.GateSurface.Reset(0, 0);
+}
+
+}  // namespace zarvo::present

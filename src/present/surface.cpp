@@ -1,0 +1,179 @@
+#include "present/surface.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace zarvo::present {
+
+Surface::Surface(int width, int height, Rgb fill) { Reset(width, height, fill); }
+
+void Surface::Reset(int width, int height, Rgb fill) {
+    width_ = std::max(0, width);
+    height_ = std::max(0, height);
+    pixels_.assign(static_cast<std::size_t>(width_) * height_, fill);
+}
+
+void Surface::Fill(Rgb colour) { std::fill(pixels_.begin(), pixels_.end(), colour); }
+
+void Blit(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx, int sy, RasterOp op) {
+    // Clip against the source, then the destination, moving both origins together.
+    if (sx < 0) { dx -= sx; w += sx; sx = 0; }
+    if (sy < 0) { dy -= sy; h += sy; sy = 0; }
+    if (dx < 0) { sx -= dx; w += dx; dx = 0; }
+    if (dy < 0) { sy -= dy; h += dy; dy = 0; }
+    w = std::min({w, src.Width() - sx, dst.Width() - dx});
+    h = std::min({h, src.Height() - sy, dst.Height() - dy});
+    if (w <= 0 || h <= 0) return;
+    const bool sameSurface = &dst == &src;
+    for (int row = 0; row < h; ++row) {
+        // Overlapping copies within one surface go bottom-up when moving down.
+        const int r = (sameSurface && dy > sy) ? h - 1 - row : row;
+        const Rgb* s = src.Row(sy + r) + sx;
+        Rgb* d = dst.Row(dy + r) + dx;
+        switch (op) {
+            case RasterOp::Copy:
+                std::memmove(d, s, static_cast<std::size_t>(w) * sizeof(Rgb));
+                break;
+            case RasterOp::And:
+                for (int i = 0; i < w; ++i) d[i] &= s[i];
+                break;
+            case RasterOp::Or:
+                for (int i = 0; i < w; ++i) d[i] |= s[i];
+                break;
+        }
+    }
+}
+
+void StretchBlit(Surface& dst, int dx, int dy, int dw, int dh, const Surface& src, int sx, int sy, int sw,
+                 int sh) {
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+    for (int y = 0; y < dh; ++y) {
+        const int ty = dy + y;
+        if (ty < 0 || ty >= dst.Height()) continue;
+        const int fy = sy + static_cast<int>(static_cast<long long>(y) * sh / dh);
+        if (fy < 0 || fy >= src.Height()) continue;
+        const Rgb* s = src.Row(fy);
+        Rgb* d = dst.Row(ty);
+        for (int x = 0; x < dw; ++x) {
+            const int tx = dx + x;
+            if (tx < 0 || tx >= dst.Width()) continue;
+            const int fx = sx + static_cast<int>(static_cast<long long>(x) * sw / dw);
+            if (fx < 0 || fx >= src.Width()) continue;
+            d[tx] = s[fx];
+        }
+    }
+}
+
+void FloodFill(Surface& s, int x, int y, Rgb border, Rgb fill) {
+    if (!s.Contains(x, y) || s.Pixel(x, y) == border) return;
+    // Scanline fill with an explicit stack; a visited map keeps fill == existing colour finite.
+    std::vector<std::uint8_t> seen(static_cast<std::size_t>(s.Width()) * s.Height(), 0);
+    std::vector<std::pair<int, int>> stack{{x, y}};
+    auto open = [&](int px, int py) {
+        return s.Contains(px, py) && !seen[static_cast<std::size_t>(py) * s.Width() + px] &&
+               s.Pixel(px, py) != border;
+    };
+    while (!stack.empty()) {
+        auto [cx, cy] = stack.back();
+        stack.pop_back();
+        if (!open(cx, cy)) continue;
+        int left = cx;
+        while (open(left - 1, cy)) --left;
+        int right = cx;
+        while (open(right + 1, cy)) ++right;
+        for (int px = left; px <= right; ++px) {
+            seen[static_cast<std::size_t>(cy) * s.Width() + px] = 1;
+            s.SetPixel(px, cy, fill);
+            if (open(px, cy - 1)) stack.emplace_back(px, cy - 1);
+            if (open(px, cy + 1)) stack.emplace_back(px, cy + 1);
+        }
+    }
+}
+
+void DrawLine(Surface& s, int x1, int y1, int x2, int y2, Rgb colour) {
+    const int dx = std::abs(x2 - x1);
+    const int dy = -std::abs(y2 - y1);
+    const int stepX = x1 < x2 ? 1 : -1;
+    const int stepY = y1 < y2 ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        s.SetPixel(x1, y1, colour);
+        if (x1 == x2 && y1 == y2) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) { err += dy; x1 += stepX; }
+        if (e2 <= dx) { err += dx; y1 += stepY; }
+    }
+}
+
+void DrawBox(Surface& s, int x1, int y1, int x2, int y2, Rgb colour) {
+    DrawLine(s, x1, y1, x2, y1, colour);
+    DrawLine(s, x1, y2, x2, y2, colour);
+    DrawLine(s, x1, y1, x1, y2, colour);
+    DrawLine(s, x2, y1, x2, y2, colour);
+}
+
+void FillBox(Surface& s, int x1, int y1, int x2, int y2, Rgb colour) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, s.Width() - 1);
+    y2 = std::min(y2, s.Height() - 1);
+    for (int y = y1; y <= y2; ++y) std::fill(s.Row(y) + x1, s.Row(y) + x2 + 1, colour);
+}
+
+namespace {
+
+// Midpoint circle: calls plot(x offset, y offset) for the eight octants' points.
+template <typename Plot>
+void CirclePoints(int radius, Plot plot) {
+    int x = radius;
+    int y = 0;
+    int err = 1 - radius;
+    while (x >= y) {
+        plot(x, y);
+        ++y;
+        if (err < 0) {
+            err += 2 * y + 1;
+        } else {
+            --x;
+            err += 2 * (y - x) + 1;
+        }
+    }
+}
+
+}  // namespace
+
+void DrawCircle(Surface& s, int cx, int cy, int radius, Rgb colour) {
+    if (radius <= 0) {
+        s.SetPixel(cx, cy, colour);
+        return;
+    }
+    CirclePoints(radius, [&](int x, int y) {
+        s.SetPixel(cx + x, cy + y, colour);
+        s.SetPixel(cx - x, cy + y, colour);
+        s.SetPixel(cx + x, cy - y, colour);
+        s.SetPixel(cx - x, cy - y, colour);
+        s.SetPixel(cx + y, cy + x, colour);
+        s.SetPixel(cx - y, cy + x, colour);
+        s.SetPixel(cx + y, cy - x, colour);
+        s.SetPixel(cx - y, cy - x, colour);
+    });
+}
+
+void FillCircle(Surface& s, int cx, int cy, int radius, Rgb colour) {
+    if (radius <= 0) {
+        s.SetPixel(cx, cy, colour);
+        return;
+    }
+    CirclePoints(radius, [&](int x, int y) {
+        FillBox(s, cx - x, cy + y, cx + x, cy + y, colour);
+        FillBox(s, cx - x, cy - y, cx + x, cy - y, colour);
+        FillBox(s, cx - y, cy + x, cx + y, cy + x, colour);
+        FillBox(s, cx - y, cy - x, cx + y, cy - x, colour);
+    });
+}
+
+}  // namespace zarvo::present

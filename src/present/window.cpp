@@ -1,0 +1,158 @@
+#include "present/window.hpp"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace zarvo::present {
+namespace {
+
+constexpr Rgb kFace = 0xC0C0C0;
+constexpr Rgb kHighlight = 0xFFFFFF;
+constexpr Rgb kLight = 0xDFDFDF;
+constexpr Rgb kShadow = 0x808080;
+constexpr Rgb kDarkShadow = 0x000000;
+
+}  // namespace
+
+Window::Window(platform::Platform& platform) : platform_(platform) {
+    for (int i = 0; i < kButtonCount; ++i) buttons[i].top = 48 + 32 * i;
+}
+
+bool Window::LoadFonts() {
+    const bool gothic = gothic_.Load(FontFace::Gothic);
+    if (!proportional_.Load(FontFace::ProportionalGothic) && gothic) {
+        // The OK button falls back to the window font.
+    }
+    return gothic;
+}
+
+void Window::Clear() {
+    image.Fill(kBlack);
+    printX = 0;
+    printY = 0;
+    dirty_ = true;
+}
+
+void Window::SetCursorHidden(bool hidden) {
+    cursorHidden_ = hidden;
+    platform_.SetCursorHidden(hidden);
+}
+
+void Window::DrawButton(Surface& frame, const Button& b, Font& font, double points) {
+    const int x1 = b.left;
+    const int y1 = b.top;
+    const int x2 = b.left + b.width - 1;
+    const int y2 = b.top + b.height - 1;
+    FillBox(frame, x1, y1, x2, y2, kFace);
+    if (b.pressed) {
+        DrawBox(frame, x1, y1, x2, y2, kDarkShadow);
+        DrawBox(frame, x1 + 1, y1 + 1, x2 - 1, y2 - 1, kShadow);
+    } else {
+        // A classic raised push button: light top-left edges, dark bottom-right edges.
+        DrawLine(frame, x1, y1, x2 - 1, y1, kHighlight);
+        DrawLine(frame, x1, y1, x1, y2 - 1, kHighlight);
+        DrawLine(frame, x1 + 1, y1 + 1, x2 - 2, y1 + 1, kLight);
+        DrawLine(frame, x1 + 1, y1 + 1, x1 + 1, y2 - 2, kLight);
+        DrawLine(frame, x1, y2, x2, y2, kDarkShadow);
+        DrawLine(frame, x2, y1, x2, y2, kDarkShadow);
+        DrawLine(frame, x1 + 1, y2 - 1, x2 - 1, y2 - 1, kShadow);
+        DrawLine(frame, x2 - 1, y1 + 1, x2 - 1, y2 - 1, kShadow);
+    }
+    const int px = PointsToPixels(points);
+    const int textWidth = font.Measure(b.caption, px);
+    const int shift = b.pressed ? 1 : 0;
+    const int tx = b.left + (b.width - textWidth) / 2 + shift;
+    const int ty = b.top + (b.height - px) / 2 + shift;
+    // The caption is clipped to the button's face.
+    Surface& target = frame;
+    font.Draw(target, b.caption, px, kBlack, tx, ty);
+}
+
+void Window::DrawStudy(Surface& frame) const {
+    const StudyShape& s = study;
+    if (s.width <= 0 || s.height <= 0) return;
+    const double rx = s.width / 2.0;
+    const double ry = s.height / 2.0;
+    const double cx = s.left + rx;
+    const double cy = s.top + ry;
+    for (int y = s.top; y < s.top + s.height; ++y) {
+        for (int x = s.left; x < s.left + s.width; ++x) {
+            const double nx = (x + 0.5 - cx) / rx;
+            const double ny = (y + 0.5 - cy) / ry;
+            const double d = nx * nx + ny * ny;
+            if (d > 1.0) continue;
+            // The two-pixel red outline; inside, the cross-hatch when that fill is on.
+            const double inner = ((rx - 2) > 0 && (ry - 2) > 0)
+                                     ? ((x + 0.5 - cx) / (rx - 2)) * ((x + 0.5 - cx) / (rx - 2)) +
+                                           ((y + 0.5 - cy) / (ry - 2)) * ((y + 0.5 - cy) / (ry - 2))
+                                     : 0.0;
+            if (inner > 1.0) {
+                frame.SetPixel(x, y, s.colour);
+            } else if (s.fill == ShapeFill::DiagonalCross) {
+                const int u = x - s.left;
+                const int v = y - s.top;
+                if ((u + v) % 8 == 0 || (u - v + 8 * 1000) % 8 == 0) frame.SetPixel(x, y, s.colour);
+            }
+        }
+    }
+}
+
+void Window::ComposeFrame(Surface& frame) {
+    if (frame.Width() != kWindowWidth || frame.Height() != kWindowHeight) frame.Reset(kWindowWidth, kWindowHeight);
+    Blit(frame, 0, 0, kWindowWidth, kWindowHeight, image, 0, 0);
+    if (mapBox.visible) {
+        const Surface& map = picMAP.Image();
+        Blit(frame, mapBox.left, mapBox.top, map.Width(), map.Height(), map, 0, 0);
+    }
+    if (study.visible) DrawStudy(frame);
+    for (const Button& b : buttons) {
+        if (b.visible) DrawButton(frame, b, gothic_, 14.25);
+    }
+    if (intro.visible) {
+        const Surface& pic = intro.picture;
+        Blit(frame, intro.left, intro.top, pic.Width(), pic.Height(), pic, 0, 0);
+        Button ok = intro.ok;
+        ok.left += intro.left;
+        ok.top += intro.top;
+        DrawButton(frame, ok, proportional_.Loaded() ? proportional_ : gothic_, 14.25);
+    }
+}
+
+void Window::Refresh() {
+    ComposeFrame(frame_);
+    platform_.Present(frame_.Pixels().data());
+    dirty_ = false;
+}
+
+bool Window::LoadPicture(const std::string& path, Surface& into) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes;
+    if (in) {
+        in.seekg(0, std::ios::end);
+        const auto size = in.tellg();
+        // No picture of ours comes near this; a larger file is not a picture we can use.
+        constexpr std::streamoff kMaxFileBytes = 4096LL * 4096 * 4 + 4096;
+        if (size > 0 && size <= kMaxFileBytes) {
+            bytes.resize(static_cast<std::size_t>(size));
+            in.seekg(0);
+            in.read(reinterpret_cast<char*>(bytes.data()), size);
+            if (!in) bytes.clear();
+        }
+    }
+    if (bytes.empty()) {
+        if (reported_.insert(path).second) std::fprintf(stderr, "zarvo: cannot read the picture %s\n", path.c_str());
+        return false;
+    }
+    auto picture = platform_.DecodePicture(bytes);
+    if (!picture) {
+        if (reported_.insert(path).second) std::fprintf(stderr, "zarvo: %s is not a usable picture\n", path.c_str());
+        return false;
+    }
+    into.Reset(picture->width, picture->height);
+    into.Pixels() = std::move(picture->pixels);
+    return true;
+}
+
+}  // namespace zarvo::present

@@ -1,0 +1,140 @@
+// The main window: its persistent 640 x 480 image, the controls drawn over it (ten menu
+// buttons, the course-map box, the tutorial's oval, the first-run window), the hidden picture
+// holders and the window font.
+#pragma once
+
+#include <array>
+#include <set>
+#include <string>
+
+#include "platform/platform.hpp"
+#include "present/font.hpp"
+#include "present/surface.hpp"
+
+namespace zarvo::present {
+
+inline constexpr int kWindowWidth = 640;
+inline constexpr int kWindowHeight = 480;
+inline constexpr int kButtonCount = 10;
+
+struct Button {
+    std::string caption;
+    int left = 8;
+    int top = 48;
+    int width = 81;
+    int height = 33;
+    bool visible = false;
+    bool pressed = false;  // held down under the pointer
+    bool Contains(int x, int y) const { return x >= left && y >= top && x < left + width && y < top + height; }
+};
+
+// A hidden picture control. One with a persistent image draws into its working copy; clearing
+// it restores the working copy from the stored picture.
+struct PictureHolder {
+    Surface picture;
+    Surface work;
+    bool persistent = false;
+
+    void SetPersistent(bool on) {
+        if (on && !persistent) work = picture;
+        persistent = on;
+    }
+    void Clear() { work = picture; }
+    Surface& Image() { return persistent ? work : picture; }
+    const Surface& Image() const { return persistent ? work : picture; }
+};
+
+// The course-map box: `picMAP` shown as a control at (left, top).
+struct MapBox {
+    int left = 300;
+    int top = 352;
+    bool visible = false;
+};
+
+// The tutorial's highlight oval, `shpSTUDY`.
+enum class ShapeFill : std::uint8_t { Transparent, DiagonalCross };
+struct StudyShape {
+    int left = 0;
+    int top = 0;
+    int width = 377;
+    int height = 145;
+    bool visible = false;
+    ShapeFill fill = ShapeFill::Transparent;
+    Rgb colour = 0xFF0000;
+};
+
+// The first-run window, shown modally over the main window.
+struct IntroWindowControl {
+    bool visible = false;
+    int left = 125;
+    int top = 140;
+    Surface picture;  // 389 x 200
+    Button ok{"OK", 8, 160, 369, 33, true, false};
+};
+
+class Window {
+public:
+    explicit Window(platform::Platform& platform);
+
+    platform::Platform& Platform() { return platform_; }
+
+    // The persistent image. Drawing into it through the primitives below marks it for showing
+    // when the loop is next idle; block transfers do not.
+    Surface image{kWindowWidth, kWindowHeight};
+    void MarkDirty() { dirty_ = true; }
+    bool Dirty() const { return dirty_; }
+
+    // Fills the image with black and resets the print position.
+    void Clear();
+    // Composes image and controls and hands the frame to the platform.
+    void Refresh();
+    // The frame as the player sees it (image plus controls), for Refresh and for tests.
+    void ComposeFrame(Surface& frame);
+
+    std::array<Button, kButtonCount> buttons;
+    MapBox mapBox;
+    StudyShape study;
+    IntroWindowControl intro;
+
+    // The hidden picture holders.
+    PictureHolder picTEMP;
+    PictureHolder picUMA;
+    PictureHolder picUMAM;
+    PictureHolder picKISYU;
+    PictureHolder picKISYUM;
+    PictureHolder picBASOU;
+    PictureHolder picBACK;
+    PictureHolder picGATE;
+    PictureHolder picMAP;
+    PictureHolder picMOUSE;
+
+    // Cursor: hidden (the race's transparent pointer) or the default arrow.
+    void SetCursorHidden(bool hidden);
+    bool CursorHidden() const { return cursorHidden_; }
+
+    Font& GothicFont() { return gothic_; }
+    Font& ProportionalFont() { return proportional_; }
+    bool LoadFonts();
+
+    // The current text attributes, as the last PrintAt or PrintSpaced left them.
+    double textPoints = 12.0;
+    Rgb textColour = kBlack;
+    int printX = 0;
+    int printY = 0;
+
+    // Loads a picture file; a missing or damaged file is reported once on stderr.
+    bool LoadPicture(const std::string& path, Surface& into);
+
+private:
+    void DrawButton(Surface& frame, const Button& button, Font& font, double points);
+    void DrawStudy(Surface& frame) const;
+    platform::Platform& platform_;
+    Surface frame_{kWindowWidth, kWindowHeight};
+    bool dirty_ = true;
+    bool cursorHidden_ = false;
+    Font gothic_;
+    Font proportional_;
+    std::set<std::string> reported_;
+};
+
+}  // namespace zarvo::present

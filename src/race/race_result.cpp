@@ -1,0 +1,10 @@
+// Placeholder until this screen is built; replaced by the screen itself.
+#include "app/game.hpp"
+#include "app/screens.hpp"
+
+namespace zarvo {
+
+void ShowResult(Game&) {}
+void ResultButton(Game&, int) {}
+
+}  // namespace zarvo
