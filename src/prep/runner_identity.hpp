@@ -1,0 +1,18 @@
+// How a race's runners are told apart on screen: brackets, cap and row colours, silk colours.
+#pragma once
+
+#include <string_view>
+
+#include "present/surface.hpp"
+
+namespace zarvo::prep {
+
+// One bracket digit per slot for a field whose last slot is `lastSlot` (4..15); empty otherwise.
+std::string_view BracketTable(int lastSlot);
+// Bracket of `slot` in such a field; an empty or missing digit reads as 0.
+int BracketOf(int slot, int lastSlot);
+present::Rgb BracketColour(int bracket);
+present::Rgb BracketTextColour(int bracket);
+present::Rgb SilkColour(int index);
+
+}  // namespace zarvo::prep
