@@ -1,10 +1,83 @@
-// Placeholder until this screen is built; replaced by the screen itself.
+// Scenario selection: one button per racing line, the details of the one picked, and "決定".
+#include <string>
+
 #include "app/game.hpp"
 #include "app/screens.hpp"
+#include "career/framed_box.hpp"
+#include "data/calendar.hpp"
+#include "data/horse_record.hpp"
+#include "data/rosters.hpp"
+#include "present/primitives.hpp"
 
 namespace zarvo {
+namespace {
 
-void ShowScenarioSelect(Game&) {}
-void ScenarioButton(Game&, int) {}
+constexpr int kWorldChallenge = 5;
+constexpr int kDecideButton = 9;
+
+void ShowScenarioButton(present::Window& w, int scenario) {
+    present::ShowButton(w, scenario, data::ScenarioName(scenario), 10, 40 + 33 * scenario, 620, 33);
+}
+
+bool FiveLinesCleared(const GameState& s) {
+    for (int i = 0; i < kWorldChallenge; ++i) {
+        if (s.ScenarioProgress[static_cast<std::size_t>(i)] == 0) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void ShowScenarioSelect(Game& game) {
+    GameState& s = game.state;
+    present::Window& w = game.window;
+    s.ScreenMode = 0;
+    w.Clear();
+    present::DrawRandomBackground(w, s.AppPath, game.random);
+    present::PrintOutlined(w, "シナリオを選んで下さい", 24, present::PaletteColor(15), 0, 0);
+    present::HideButtons(w);
+    for (int i = 0; i < kWorldChallenge; ++i) ShowScenarioButton(w, i);
+    // The world challenge opens only once the other five lines are cleared.
+    if (FiveLinesCleared(s)) ShowScenarioButton(w, kWorldChallenge);
+    w.Refresh();
+    s.ScreenMode = 2;
+}
+
+void ScenarioButton(Game& game, int index) {
+    GameState& s = game.state;
+    present::Window& w = game.window;
+    if (index == kDecideButton) {
+        ShowHorseSelect(game);
+        return;
+    }
+    if (index < 0 || index > kWorldChallenge) return;
+
+    s.SelectedScenario = static_cast<std::uint8_t>(index);
+    const auto scenario = static_cast<std::size_t>(index);
+    const present::Rgb yellow = present::PaletteColor(14);
+    const present::Rgb cyan = present::PaletteColor(11);
+    const present::Rgb white = present::PaletteColor(15);
+
+    // Both panels are blacked out first, so a shorter list leaves nothing of a longer one.
+    DrawFramedBox(w, 10, 250, 200, 470);
+    present::PrintAt(w, "●" + std::string(data::ScenarioName(index)) + "●", 16, yellow, 10, 250);
+    present::PrintAt(w, s.ScenarioProgress[scenario] != 0 ? "★クリア済★" : "★未クリア★", 14, cyan, 10, 270);
+    // The final race is never announced.
+    const auto& calendar = s.Calendar[scenario];
+    for (int i = 0; i < data::kRacesPerScenario; ++i) {
+        const data::RaceEntry& race = calendar[static_cast<std::size_t>(i)];
+        if (race.ClearCondition == data::kFinalRace) break;
+        present::PrintAt(w, race.Name, 14, white, 10, 290 + 20 * i);
+    }
+
+    DrawFramedBox(w, 250, 250, 450, 370);
+    present::PrintAt(w, "●騎乗可能馬●", 16, yellow, 250, 250);
+    for (int k = 0; k < data::kRideablePerScenario; ++k) {
+        present::PrintAt(w, data::HorseNameOf(s.RideableHorses[scenario][static_cast<std::size_t>(k)]), 14, white, 250,
+                         270 + 20 * k);
+    }
+
+    present::ShowButton(w, kDecideButton, "決定", 250, 440, 380, 33);
+}
 
 }  // namespace zarvo

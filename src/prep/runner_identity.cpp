@@ -1,0 +1,96 @@
+#include "prep/runner_identity.hpp"
+
+#include <array>
+
+#include "present/primitives.hpp"
+
+namespace zarvo::prep {
+namespace {
+
+// The brackets of each field size (by last slot in use, 4..15), one digit per slot.
+constexpr int kFirstBracketRow = 4;
+constexpr std::array<std::string_view, 12> kBracketTable = {
+    "01234",
+    "012345",
+    "0123456",
+    "01234567",
+    "012345677",
+    "0123456677",
+    "01234556677",
+    "012344556677",
+    "0123344556677",
+    "01223344556677",
+    "011223344556677",
+    "0011223344556677",
+};
+
+constexpr std::array<present::Rgb, 8> kBracketColours = {
+    present::MakeRgb(255, 255, 255),
+    present::MakeRgb(0, 0, 0),
+    present::MakeRgb(255, 0, 0),
+    present::MakeRgb(0, 0, 255),
+    present::MakeRgb(255, 255, 0),
+    present::MakeRgb(0, 128, 0),
+    present::MakeRgb(255, 165, 0),
+    present::MakeRgb(255, 20, 147),
+};
+
+// Palette index, as a hexadecimal digit per bracket, of the text written on its row.
+constexpr std::string_view kBracketTextPalette = "0fff0fff";
+
+constexpr std::array<present::Rgb, 14> kSilkColours = {
+    present::MakeRgb(255, 255, 255),
+    present::MakeRgb(0, 0, 0),
+    present::MakeRgb(255, 0, 0),
+    present::MakeRgb(0, 0, 255),
+    present::MakeRgb(255, 255, 0),
+    present::MakeRgb(0, 160, 0),
+    present::MakeRgb(128, 0, 192),
+    present::MakeRgb(255, 128, 255),
+    present::MakeRgb(0, 255, 255),
+    present::MakeRgb(128, 96, 0),
+    present::MakeRgb(160, 0, 0),
+    present::MakeRgb(192, 128, 255),
+    present::MakeRgb(160, 160, 160),
+    present::MakeRgb(255, 160, 0),
+};
+
+static_assert(kFirstBracketRow + kBracketTable.size() == 16);
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return 0;
+}
+
+}  // namespace
+
+std::string_view BracketTable(int lastSlot) {
+    const int row = lastSlot - kFirstBracketRow;
+    if (row < 0 || row >= static_cast<int>(kBracketTable.size())) return {};
+    return kBracketTable[static_cast<std::size_t>(row)];
+}
+
+int BracketOf(int slot, int lastSlot) {
+    const std::string_view brackets = BracketTable(lastSlot);
+    if (slot < 0 || slot >= static_cast<int>(brackets.size())) return 0;
+    return brackets[static_cast<std::size_t>(slot)] - '0';
+}
+
+present::Rgb BracketColour(int bracket) {
+    if (bracket < 0 || bracket >= static_cast<int>(kBracketColours.size())) return present::kBlack;
+    return kBracketColours[static_cast<std::size_t>(bracket)];
+}
+
+present::Rgb BracketTextColour(int bracket) {
+    // Beyond the rule's digits there is nothing to read, which counts as palette 0.
+    if (bracket < 0 || bracket >= static_cast<int>(kBracketTextPalette.size())) return present::PaletteColor(0);
+    return present::PaletteColor(HexDigit(kBracketTextPalette[static_cast<std::size_t>(bracket)]));
+}
+
+present::Rgb SilkColour(int index) {
+    if (index < 0 || index >= static_cast<int>(kSilkColours.size())) return present::kBlack;
+    return kSilkColours[static_cast<std::size_t>(index)];
+}
+
+}  // namespace zarvo::prep
