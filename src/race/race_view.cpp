@@ -1,0 +1,160 @@
+#include "race/race_view.hpp"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "app/game.hpp"
+#include "present/primitives.hpp"
+
+namespace zarvo::race {
+namespace {
+
+constexpr int kCell = 42;       // sprite cell width, also a runner's length in metres
+constexpr int kCellHeight = 32;
+constexpr int kViewWidth = 480;
+constexpr int kViewHeight = 200;
+constexpr int kStripPeriod = 48;  // the turf strip repeats every 48 columns
+constexpr int kPlayerColumn = 219;
+constexpr int kFinishColumn = 418;  // a runner at exactly the race distance has its nose on the post
+constexpr int kGateColumn = 218;
+constexpr int kGateWidth = 44;
+constexpr int kGateShownUnder = 265;
+
+// Rows by ride state and gallop frame; strong urging on frame 1 uses row 7 in the finish view.
+constexpr std::array<std::array<int, 4>, 5> kPoseRows = {{
+    {0, 1, 2, 3},
+    {4, 5, 2, 3},
+    {6, 5, 2, 3},
+    {8, 9, 10, 11},
+    {6, 7, 12, 13},
+}};
+
+int Rounded(double value) { return static_cast<int>(std::nearbyint(value)); }
+
+}  // namespace
+
+int PoseRow(int rideState, int animFrame, bool finishView) {
+    if (finishView && rideState == 2 && animFrame == 1) return 7;
+    return kPoseRows[static_cast<std::size_t>(rideState)][static_cast<std::size_t>(animFrame)];
+}
+
+void ComposeRaceView(Game& game, bool finish) {
+    GameState& s = game.state;
+    const int player = s.DistanceRun[s.PlayerSlot];
+
+    // Runners nearer the rail are drawn first so the ones further out, lower on the screen, cover them.
+    std::array<int, kMaxRunners> order{};
+    int count = 0;
+    for (int slot = 0; slot <= s.LastRunner; ++slot) {
+        int at = 0;
+        while (at < count && s.Lane[order[at]] <= s.Lane[slot]) ++at;
+        for (int k = count; k > at; --k) order[k] = order[k - 1];
+        order[at] = slot;
+        ++count;
+    }
+
+    if (finish) {
+        present::Blit(s.ViewSurface, 0, 0, kViewWidth, kViewHeight, s.BackSurface, 0, 0);
+    } else {
+        // The strip repeats, so the scroll is only an offset into it and two copies side by side.
+        const int o = ((player % kStripPeriod) + kStripPeriod) % kStripPeriod;
+        present::Blit(s.ViewSurface, 0, 0, 288, kViewHeight, s.BackSurface, o, 0);
+        present::Blit(s.ViewSurface, 288, 0, 196, kViewHeight, s.BackSurface, o, 0);
+    }
+
+    for (int k = 0; k < count; ++k) {
+        const int slot = order[k];
+        const int x = finish ? s.DistanceRun[slot] - s.RaceDistance + kFinishColumn
+                             : s.DistanceRun[slot] - player + kPlayerColumn;
+        const int row = PoseRow(s.RideState[slot], s.AnimFrame[slot], finish);
+        present::MaskedDraw(s.ViewSurface, x, s.Lane[slot] + 8, kCell, kCellHeight, s.SheetSurface,
+                            kCell * (slot + 1), kCellHeight * row, s.SheetSurface, 0, kCellHeight * row);
+    }
+
+    if (!finish && player < kGateShownUnder) {
+        present::MaskedDraw(s.ViewSurface, kGateColumn - player, 0, kGateWidth, kViewHeight, s.GateSurface, 0, 0,
+                            s.GateSurface, kGateWidth, 0);
+    }
+}
+
+void DrawCourseMap(Game& game, int r) {
+    GameState& s = game.state;
+    present::PictureHolder& map = game.window.picMAP;
+    const int d = s.RaceDistance;
+    map.Clear();
+    present::Surface& image = map.Image();
+
+    // The remaining distance in the box's top-left corner.
+    char text[32];
+    if (r < d) {
+        std::snprintf(text, sizeof text, "Last %dm", d - r);
+    } else {
+        std::snprintf(text, sizeof text, "Finish!");
+    }
+    game.window.GothicFont().Draw(image, text, present::PointsToPixels(12.0), present::kBlack, 0, 0);
+
+    int x = 0;
+    int y = 0;
+    int next = s.CourseSection;
+    switch (s.CourseSection) {
+        case 0:
+            x = Rounded((r - d + 1400) / 5.0);
+            y = 70;
+            break;
+        case 7: {
+            const int v = Rounded((r - d + 2600) / 5.0);
+            x = 180 + v;
+            y = 70;
+            if (v >= 120) next = 6;
+            break;
+        }
+        case 6: {
+            const int v = Rounded((d - r - 1600) / 6.7);
+            x = 300;
+            y = 10 + v;
+            if (v <= 0) next = 3;
+            break;
+        }
+        case 5: {
+            const int v = Rounded((d - r - 1200) / 5.0);
+            x = 140 + v;
+            y = 10;
+            if (v <= 0) next = 4;
+            break;
+        }
+        case 4: {
+            const int v = Rounded((r + 1200 - d) / 8.3);
+            x = 140;
+            y = 10 + v;
+            if (v >= 60) next = 1;
+            break;
+        }
+        case 3: {
+            const int v = Rounded((d - r - 1000) / 5.0);
+            x = 180 + v;
+            y = 10;
+            if (v <= 0) next = 2;
+            break;
+        }
+        case 2: {
+            const int v = Rounded((r + 1000 - d) / 8.3);
+            x = 180;
+            y = 10 + v;
+            if (v >= 60) next = 1;
+            break;
+        }
+        case 1:
+        default: {
+            const int v = Rounded((r - d + 500) / 5.0);
+            x = 180 + v;
+            y = 70;
+            break;
+        }
+    }
+    present::FillCircle(image, x, y, 5, present::PaletteColor(12));
+    present::DrawCircle(image, x, y, 5, present::PaletteColor(4));
+    s.CourseSection = static_cast<std::uint8_t>(next);
+}
+
+}  // namespace zarvo::race
