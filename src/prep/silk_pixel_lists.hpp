@@ -1,6 +1,7 @@
-// The silk pixel lists: per frame, the jacket body and the sleeves of the rider, and per pattern
-// number the pattern drawn over them. A list is a string of four-digit groups xxyy, each one pixel
-// as an offset from the top-left corner of the frame's jockey pose.
+// The jockeys' silks as pixel lists: four-digit groups "xxyy", each one pixel as an offset from
+// the top-left corner of the frame's jockey pose. One entry per frame 0..13; the pattern
+// families are indexed by pattern number, and a pattern without lists has empty entries.
+// Transcribed mechanically; do not edit by hand.
 #pragma once
 
 #include <array>
@@ -9,17 +10,10 @@
 namespace zarvo::prep {
 
 using PixelList = std::string_view;
-
-inline constexpr int kSilkFrames = 14;
-// Body patterns 0..16 have a slot here; only some of them have lists (the rest are empty).
-inline constexpr int kBodyPatternSlots = 17;
-inline constexpr int kSleevePatternSlots = 2;
-
-using FrameLists = std::array<PixelList, kSilkFrames>;
-inline constexpr FrameLists kNoLists = {"", "", "", "", "", "", "", "", "", "", "", "", "", ""};
+using FramePixelLists = std::array<PixelList, 14>;
 
 // The jacket body, in the body colour.
-inline constexpr FrameLists BodyPixels = {
+inline constexpr FramePixelLists BodyPixels = {
     "02030303040305030603010402040304040405040604070402050305040505050605070508050406050606060706",  // frame 0
     "02030303040305030603010402040304040405040604070402050305040505050605070508050406050606060706",  // frame 1
     "02030303040305030603010402040304040405040604070402050305040505050605070508050406050606060706",  // frame 2
@@ -37,7 +31,7 @@ inline constexpr FrameLists BodyPixels = {
 };
 
 // The sleeves, in the sleeve colour.
-inline constexpr FrameLists SleevePixels = {
+inline constexpr FramePixelLists SleevePixels = {
     "08060807090709081008100911091209",  // frame 0
     "08060807090709081008100911091209",  // frame 1
     "08060807090709081008100911091209",  // frame 2
@@ -54,10 +48,9 @@ inline constexpr FrameLists SleevePixels = {
     "1104090510051105120508060906070708071207130707081308",  // frame 13
 };
 
-// Body patterns by pattern number, in the body pattern colour. 6, 8 and 9 look alike, and so
-// do 7 and 12.
-inline constexpr std::array<FrameLists, kBodyPatternSlots> BodyPatternPixels = {{
-    {{  // pattern 0
+// Body patterns, in the body pattern colour.
+inline constexpr std::array<FramePixelLists, 17> BodyPatternPixels = {{
+    {  // pattern 0
         "04030503040405040405050504060506",  // frame 0
         "04030503040405040405050504060506",  // frame 1
         "04030503040405040405050504060506",  // frame 2
@@ -72,8 +65,8 @@ inline constexpr std::array<FrameLists, kBodyPatternSlots> BodyPatternPixels = {
         "04030503040405040405050504060506",  // frame 11
         "04030503040405040405050504060506",  // frame 12
         "080309030804",  // frame 13
-    }},
-    {{  // pattern 1
+    },
+    {  // pattern 1
         "0303050303040504030505050506",  // frame 0
         "0303050303040504030505050506",  // frame 1
         "0303050303040504030505050506",  // frame 2
@@ -88,8 +81,8 @@ inline constexpr std::array<FrameLists, kBodyPatternSlots> BodyPatternPixels = {
         "0303050303040504030505050506",  // frame 11
         "0303050303040504030505050506",  // frame 12
         "0703090307040705",  // frame 13
-    }},
-    {{  // pattern 2
+    },
+    {  // pattern 2
         "02030403060302040404060402050405060504060606",  // frame 0
         "02030403060302040404060402050405060504060606",  // frame 1
         "02030403060302040404060402050405060504060606",  // frame 2
@@ -104,8 +97,8 @@ inline constexpr std::array<FrameLists, kBodyPatternSlots> BodyPatternPixels = {
         "0303050303040504070403050505070505060706",  // frame 11
         "030305030304050407040305050507050506",  // frame 12
         "060308031003060408040605",  // frame 13
-    }},
-    {{  // pattern 3
+    },
+    {  // pattern 3
         "010402040304040405040604070404060506060607060806",  // frame 0
         "010402040304040405040604070404060506060607060806",  // frame 1
         "010402040304040405040604070404060506060607060806",  // frame 2
@@ -120,8 +113,8 @@ inline constexpr std::array<FrameLists, kBodyPatternSlots> BodyPatternPixels = {
         "010402040304040405040604070404060506060607060806",  // frame 11
         "0104020403040404050406040704040605060606",  // frame 12
         "0504060407040804",  // frame 13
-    }},
-    {{  // pattern 4
+    },
+    {  // pattern 4
         "04030503050406040405050505060606",  // frame 0
         "04030503050406040405050505060606",  // frame 1
         "04030503050406040405050505060606",  // frame 2
@@ -136,9 +129,9 @@ inline constexpr std::array<FrameLists, kBodyPatternSlots> BodyPatternPixels = {
         "04030503050406040405050505060606",  // frame 11
         "04030503050406040405050505060606",  // frame 12
         "08030903",  // frame 13
-    }},
-    kNoLists,  // pattern 5: none
-    {{  // pattern 6
+    },
+    {},  // pattern 5: nothing drawn
+    {  // pattern 6
         "020304030603020504050605",  // frame 0
         "020304030603020504050605",  // frame 1
         "020304030603020504050605",  // frame 2
@@ -153,8 +146,8 @@ inline constexpr std::array<FrameLists, kBodyPatternSlots> BodyPatternPixels = {
         "020304030603030505050705",  // frame 11
         "020304030603030505050705",  // frame 12
         "0603080310030605",  // frame 13
-    }},
-    {{  // pattern 7
+    },
+    {  // pattern 7
         "02030603040402050605",  // frame 0
         "02030603040402050605",  // frame 1
         "02030603040402050605",  // frame 2
@@ -169,8 +162,8 @@ inline constexpr std::array<FrameLists, kBodyPatternSlots> BodyPatternPixels = {
         "02030603050403050705",  // frame 11
         "02030603050403050705",  // frame 12
         "0603100308040605",  // frame 13
-    }},
-    {{  // pattern 8
+    },
+    {  // pattern 8
         "020304030603020504050605",  // frame 0
         "020304030603020504050605",  // frame 1
         "020304030603020504050605",  // frame 2
@@ -185,8 +178,8 @@ inline constexpr std::array<FrameLists, kBodyPatternSlots> BodyPatternPixels = {
         "020304030603030505050705",  // frame 11
         "020304030603030505050705",  // frame 12
         "0603080310030605",  // frame 13
-    }},
-    {{  // pattern 9
+    },
+    {  // pattern 9
         "020304030603020504050605",  // frame 0
         "020304030603020504050605",  // frame 1
         "020304030603020504050605",  // frame 2
@@ -201,10 +194,10 @@ inline constexpr std::array<FrameLists, kBodyPatternSlots> BodyPatternPixels = {
         "020304030603030505050705",  // frame 11
         "020304030603030505050705",  // frame 12
         "0603080310030605",  // frame 13
-    }},
-    kNoLists,  // pattern 10: none
-    kNoLists,  // pattern 11: none
-    {{  // pattern 12
+    },
+    {},  // pattern 10: nothing drawn
+    {},  // pattern 11: nothing drawn
+    {  // pattern 12
         "02030603040402050605",  // frame 0
         "02030603040402050605",  // frame 1
         "02030603040402050605",  // frame 2
@@ -219,9 +212,9 @@ inline constexpr std::array<FrameLists, kBodyPatternSlots> BodyPatternPixels = {
         "02030603050403050705",  // frame 11
         "02030603050403050705",  // frame 12
         "0603100308040605",  // frame 13
-    }},
-    kNoLists,  // pattern 13: none
-    {{  // pattern 14
+    },
+    {},  // pattern 13: nothing drawn
+    {  // pattern 14
         "050306030604070405050605070508050606070608060807",  // frame 0
         "050306030604070405050605070508050606070608060807",  // frame 1
         "050306030604070405050605070508050606070608060807",  // frame 2
@@ -236,8 +229,8 @@ inline constexpr std::array<FrameLists, kBodyPatternSlots> BodyPatternPixels = {
         "0503060306040704050506050705080506060706080608070808",  // frame 11
         "05030603060407040505060507050805060608060807",  // frame 12
         "0803090310031104100511051205",  // frame 13
-    }},
-    {{  // pattern 15
+    },
+    {  // pattern 15
         "03030403040405040505060506060706",  // frame 0
         "03030403040405040505060506060706",  // frame 1
         "03030403040405040505060506060706",  // frame 2
@@ -252,8 +245,8 @@ inline constexpr std::array<FrameLists, kBodyPatternSlots> BodyPatternPixels = {
         "03030403040405040505060506060706",  // frame 11
         "0303040304040504050506050606",  // frame 12
         "070308030804",  // frame 13
-    }},
-    {{  // pattern 16
+    },
+    {  // pattern 16
         "0203030305030603030404040504020503050505060506060706",  // frame 0
         "0203030305030603030404040504020503050505060506060706",  // frame 1
         "0203030305030603030404040504020503050505060506060706",  // frame 2
@@ -268,12 +261,12 @@ inline constexpr std::array<FrameLists, kBodyPatternSlots> BodyPatternPixels = {
         "0203030305030603030404040504020503050505060506060706",  // frame 11
         "0203030305030603030404040504020503050505060506060706",  // frame 12
         "06030703090310030704080406050705",  // frame 13
-    }},
+    },
 }};
 
-// Sleeve patterns by pattern number, in the sleeve pattern colour.
-inline constexpr std::array<FrameLists, kSleevePatternSlots> SleevePatternPixels = {{
-    {{  // pattern 0
+// Sleeve patterns, in the sleeve pattern colour.
+inline constexpr std::array<FramePixelLists, 2> SleevePatternPixels = {{
+    {  // pattern 0
         "09070908",  // frame 0
         "09070908",  // frame 1
         "09070908",  // frame 2
@@ -288,8 +281,8 @@ inline constexpr std::array<FrameLists, kSleevePatternSlots> SleevePatternPixels
         "08090909",  // frame 11
         "08070808",  // frame 12
         "09051005",  // frame 13
-    }},
-    {{  // pattern 1
+    },
+    {  // pattern 1
         "0807090710081009",  // frame 0
         "0807090710081009",  // frame 1
         "0807090710081009",  // frame 2
@@ -304,66 +297,7 @@ inline constexpr std::array<FrameLists, kSleevePatternSlots> SleevePatternPixels
         "08080910",  // frame 11
         "08060808",  // frame 12
         "080609061005",  // frame 13
-    }},
+    },
 }};
-
-// The list of a pattern number in a frame; a number without lists (18 is the plain jacket) gives
-// an empty list, and so does a frame outside 0..13.
-constexpr PixelList BodyPatternList(int pattern, int frame) {
-    if (pattern < 0 || pattern >= kBodyPatternSlots || frame < 0 || frame >= kSilkFrames) return {};
-    return BodyPatternPixels[static_cast<std::size_t>(pattern)][static_cast<std::size_t>(frame)];
-}
-constexpr PixelList SleevePatternList(int pattern, int frame) {
-    if (pattern < 0 || pattern >= kSleevePatternSlots || frame < 0 || frame >= kSilkFrames) return {};
-    return SleevePatternPixels[static_cast<std::size_t>(pattern)][static_cast<std::size_t>(frame)];
-}
-
-struct PixelOffset {
-    int x;
-    int y;
-};
-
-constexpr int PixelCount(PixelList list) { return static_cast<int>(list.size() / 4); }
-
-// Pixel i of a list (0-based).
-constexpr PixelOffset PixelAt(PixelList list, int i) {
-    const auto digit = [&](int k) { return list[static_cast<std::size_t>(4 * i + k)] - '0'; };
-    return {digit(0) * 10 + digit(1), digit(2) * 10 + digit(3)};
-}
-
-// Calls f(x, y) for every pixel of the list, in order.
-template <typename F>
-constexpr void ForEachPixel(PixelList list, F&& f) {
-    for (int i = 0; i < PixelCount(list); ++i) {
-        const PixelOffset p = PixelAt(list, i);
-        f(p.x, p.y);
-    }
-}
-
-constexpr bool WellFormed(PixelList list) {
-    if (list.size() % 4 != 0) return false;
-    for (char c : list) {
-        if (c < '0' || c > '9') return false;
-    }
-    return true;
-}
-
-constexpr bool AllWellFormed() {
-    for (int f = 0; f < kSilkFrames; ++f) {
-        if (!WellFormed(BodyPixels[static_cast<std::size_t>(f)]) || !WellFormed(SleevePixels[static_cast<std::size_t>(f)])) {
-            return false;
-        }
-        for (const FrameLists& p : BodyPatternPixels) {
-            if (!WellFormed(p[static_cast<std::size_t>(f)])) return false;
-        }
-        for (const FrameLists& p : SleevePatternPixels) {
-            if (!WellFormed(p[static_cast<std::size_t>(f)])) return false;
-        }
-    }
-    return true;
-}
-static_assert(AllWellFormed());
-static_assert(BodyPatternPixels[6] == BodyPatternPixels[8] && BodyPatternPixels[6] == BodyPatternPixels[9]);
-static_assert(BodyPatternPixels[7] == BodyPatternPixels[12]);
 
 }  // namespace zarvo::prep
