@@ -8,7 +8,10 @@ struct Game;
 namespace zarvo::prep {
 
 // Column 0 of the sheet: the mask of each frame; column s + 1: runner slot s, for the slots
-// 0..LastRunner of Runners.
+// 0..lastSlot of Runners (0..15). The caps take the brackets of a field whose last slot is
+// lastSlot.
+void ComposeRunnerSprites(Game& game, int lastSlot);
+// The same for the slots 0..LastRunner.
 void ComposeRunnerSprites(Game& game);
 
 }  // namespace zarvo::prep
