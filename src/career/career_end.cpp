@@ -1,10 +1,72 @@
-// Placeholder until this screen is built; replaced by the screen itself.
+// The career's end: a few words of farewell to the horse, and a completed scenario recorded.
+#include <array>
+#include <string>
+#include <string_view>
+
 #include "app/game.hpp"
 #include "app/screens.hpp"
+#include "data/horse_record.hpp"
+#include "present/primitives.hpp"
 
 namespace zarvo {
+namespace {
 
-void ShowCareerEnd(Game&) {}
-void CareerEndButton(Game&, int) {}
+constexpr int kMessageLines = 10;
+constexpr int kWorldChallenge = 5;
+
+struct Farewell {
+    std::string_view heading;
+    std::array<std::string_view, 3> lines;  // lines 1 to 3; an empty one is not shown
+};
+
+// By CareerOutcome: 0 game over, 1 game end, 2 complete.
+constexpr std::array<Farewell, 3> kFarewells = {
+    {{"Game over...",
+      {"惜しくも敗れ去ってしまいました。", "しかしチャンスはいくらでもあります。", "また頑張りましょう。"}},
+     {"Game end...", {"厳しい戦いを見事な成績でこなしました。", "今度はさらに好成績を目指しましょう。"}},
+     {"Game end...",
+      {"厳しい戦いを見事に勝ち続けました。", "さあ他の馬達が名騎手を待っていますよ。",
+       "次なる愛馬とのコンビを楽しみにしています。"}}}};
+
+}  // namespace
+
+void ShowCareerEnd(Game& game) {
+    GameState& s = game.state;
+    present::Window& w = game.window;
+    s.ScreenMode = 0;
+    w.Clear();
+    present::HideButtons(w);
+    std::array<std::string, kMessageLines> lines{};
+    present::DrawRandomBackground(w, s.AppPath, game.random);
+
+    const data::HorseText horse = s.RideableHorses[s.SelectedScenario][s.SelectedHorse];
+    lines[0] = "あなたと" + data::HorseNameOf(horse) + "は";
+
+    const std::size_t outcome = s.CareerOutcome < kFarewells.size() ? s.CareerOutcome : 0;
+    if (outcome == 2) {
+        // Only a completed career leaves a mark; the save file gets it at shutdown.
+        s.ScenarioProgress[s.SelectedScenario] = 1;
+        if (s.SelectedScenario == kWorldChallenge) {
+            EpilogueScreen(game);
+            return;
+        }
+    }
+    const Farewell& farewell = kFarewells[outcome];
+    for (std::size_t j = 0; j < farewell.lines.size(); ++j) lines[j + 1] = std::string(farewell.lines[j]);
+
+    const present::Rgb white = present::PaletteColor(15);
+    present::PrintOutlined(w, farewell.heading, 20, white, 0, 0);
+    for (int j = 0; j < kMessageLines; ++j) {
+        if (!lines[j].empty()) present::PrintOutlined(w, lines[j], 14, white, 150, 100 + 20 * j);
+    }
+    present::ShowButton(w, 0, "Return to Title", 10, 440, 620, 33);
+
+    w.Refresh();
+    s.ScreenMode = 7;
+}
+
+void CareerEndButton(Game& game, int index) {
+    if (index == 0) ShowTitle(game);
+}
 
 }  // namespace zarvo

@@ -1,9 +1,54 @@
-// Placeholder until this screen is built; replaced by the screen itself.
+// The race screen: the fixed layout, the field in the gate with "Ready!", the pause, the start.
+#include "app/event_loop.hpp"
 #include "app/game.hpp"
 #include "app/screens.hpp"
+#include "present/music.hpp"
+#include "present/primitives.hpp"
+#include "race/race_layout.hpp"
+#include "race/race_view.hpp"
 
 namespace zarvo {
 
-void StartRace(Game&) {}
+void StartRace(Game& game) {
+    GameState& s = game.state;
+    present::Window& w = game.window;
+    s.ScreenMode = 0;
+    w.Clear();
+    present::HideButtons(w);
+    present::DrawRandomBackground(w, s.AppPath, game.random);
+
+    const data::RaceEntry& race = s.Calendar[s.SelectedScenario][s.RaceIndex];
+    const data::HorseRecord& horse = s.Runners[s.PlayerSlot];
+    present::PrintOutlined(w, race.Name, 20, present::PaletteColor(15), 0, 40);
+    race::DrawRiderLabels(w, horse.Name, horse.RunningStyle);
+    race::DrawRacePanels(w);
+
+    w.SetCursorHidden(true);
+    race::OpenCourseMap(w);
+    w.Refresh();
+
+    // The field standing in the gate.
+    race::ComposeRaceView(game, false);
+    race::DrawCourseMap(game, s.DistanceRun[s.PlayerSlot]);
+    race::CopyViewToWindow(w, s.ViewSurface);
+    race::DrawPlayerMarker(w, s.Lane[s.PlayerSlot]);
+    present::PrintOutlined(w, "Ready!", 72, present::PaletteColor(15), 180, 150);
+    w.Refresh();
+
+    // The window keeps handling events meanwhile; with ScreenMode 0 only Alt+F4 acts.
+    s.LastTick = game.Now();
+    ProcessEventsFor(game, 1500);
+
+    present::PlayEffect(s, game.music, "Data/Snd_00.dat", false, false);
+    s.RideInput = 0;
+    s.UrgeCount = 0;
+    game.platform.WarpCursor(present::kWindowWidth / 2, present::kWindowHeight / 2);
+
+    s.ScreenMode = 5;
+    const std::uint32_t now = game.Now();
+    s.LastTick = now;
+    s.RaceStartTime = now;
+    s.RaceSoundStage = 0;
+}
 
 }  // namespace zarvo

@@ -1,9 +1,173 @@
-// Placeholder until this screen is built; replaced by the screen itself.
+// The race: every 100 ms the whole field moves one step and the view is redrawn.
+#include "race/race_tick.hpp"
+
+#include <cstdlib>
+
 #include "app/game.hpp"
 #include "app/screens.hpp"
+#include "present/music.hpp"
+#include "present/primitives.hpp"
+#include "race/race_layout.hpp"
+#include "race/race_rules.hpp"
+#include "race/race_view.hpp"
+#include "race/rival_riding.hpp"
 
 namespace zarvo {
+namespace race {
+namespace {
 
-void RaceTick(Game&) {}
+constexpr int kCentreX = present::kWindowWidth / 2;
+constexpr int kCentreY = present::kWindowHeight / 2;
+
+// The mouse: vertical movement urges, a pointer held well left or right steers.
+int PlayerMouseStep(Game& game) {
+    GameState& s = game.state;
+    const int p = s.PlayerSlot;
+    int x = 0;
+    int y = 0;
+    game.platform.CursorPosition(x, y);
+    s.CursorX = x;
+    s.CursorY = y;
+    if (std::abs(y - kCentreY) > 9) ++s.UrgeCount;
+    int steering = SteerStraight;
+    if (std::abs(x - kCentreX) > 150) {
+        if (x > kCentreX) {
+            steering = SteerOutward;
+            if (CheckMove(s, p, Outward) == p) s.Lane[p] += 1;
+        } else {
+            steering = SteerInward;
+            if (CheckMove(s, p, Inward) == p) s.Lane[p] -= 1;
+        }
+    }
+    // Only the height is re-centred: urging is measured afresh each tick, steering is held.
+    game.platform.WarpCursor(x, kCentreY);
+    return steering;
+}
+
+void PlayerDecision(GameState& s) {
+    const int p = s.PlayerSlot;
+    if (s.RideInput == 0 && s.UrgeCount > 0) s.RideInput = s.UrgeCount <= 2 ? 1 : 2;
+    s.RideState[p] = s.RideInput;
+    // Within the first 200 metres a click is only a ride state.
+    if (s.DistanceRun[p] > 200 && s.RideInput >= 3) ApplyWhip(s, p, s.RideInput);
+    s.RideInput = 0;
+    s.UrgeCount = 0;
+}
+
+void StepLoop(Game& game, int i, int metres, int steering) {
+    GameState& s = game.state;
+    const bool player = i == s.PlayerSlot;
+    for (int k = 0; k < metres; ++k) {
+        if (CheckMove(s, i, Forward) == i) {
+            s.DistanceRun[i] += 1;
+        } else if (player) {
+            // The blocked metre is lost, but a held steer may take the horse round.
+            if (steering == SteerOutward && CheckMove(s, i, Outward) == i) {
+                s.Lane[i] += 1;
+            } else if (steering == SteerInward && CheckMove(s, i, Inward) == i) {
+                s.Lane[i] -= 1;
+            }
+        } else {
+            RivalBlockedStep(game, i);
+        }
+    }
+    if (s.DistanceRun[i] > s.DistanceRun[s.Leader]) s.Leader = i;
+}
+
+}  // namespace
+
+int RunField(Game& game) {
+    GameState& s = game.state;
+    int steering = SteerStraight;
+    for (int i = 0; i <= s.LastRunner; ++i) {
+        const bool player = i == s.PlayerSlot;
+        if (player) {
+            steering = PlayerMouseStep(game);
+        } else {
+            RivalLaneStep(game, i);
+        }
+        // At the gate a runner decides every tick, once running every fourth.
+        if (s.AnimFrame[i] == 3 || s.DistanceRun[i] == 0) {
+            if (s.DistanceRun[i] > 0) s.RideState[i] = 0;
+            if (player) {
+                PlayerDecision(s);
+            } else {
+                DecideRivalRide(game, i);
+            }
+        }
+        // A runner still in the gate with nothing asked of it stays put.
+        if (s.RideState[i] > 0 || s.DistanceRun[i] > 0) StepLoop(game, i, PaceStep(s, i), steering);
+    }
+    return steering;
+}
+
+void DrawRaceTick(Game& game, int steering) {
+    GameState& s = game.state;
+    present::Window& w = game.window;
+    const int p = s.PlayerSlot;
+    const int r = s.DistanceRun[p];
+    const int d = s.RaceDistance;
+    const int lane = s.Lane[p];
+    if (r < d - 480) {
+        ComposeRaceView(game, false);
+        CopyViewToWindow(w, s.ViewSurface);
+        DrawPlayerMarker(w, lane);
+    } else {
+        ComposeRaceView(game, true);
+        CopyViewToWindow(w, s.ViewSurface);
+        // In the finish view the horse moves across; its frame is cut at the view's left edge.
+        const int x = r - d + 418;
+        const int y = 131 + lane;
+        const present::Rgb white = present::PaletteColor(15);
+        if (x >= 0 && x < 438) {
+            present::WindowBox(w, 80 + x, y, 122 + x, y + 32, white);
+        } else if (x >= -42 && x < 0) {
+            present::WindowLine(w, 80, y, 122 + x, y, white);
+            present::WindowLine(w, 122 + x, y, 122 + x, y + 32, white);
+            present::WindowLine(w, 80, y + 32, 122 + x, y + 32, white);
+        }
+    }
+    DrawCourseMap(game, r);
+    DrawSteeringArrow(w, steering);
+    DrawStaminaBar(w, s.Stamina[p], s.SpurtPhase[p]);
+    DrawFrontLamp(w, FindRunnerAhead(s, p) != p);
+}
+
+void PlaceFinishers(GameState& s) {
+    for (;;) {
+        int best = -1;
+        for (int i = 0; i <= s.LastRunner; ++i) {
+            if (s.Place[i] != 0 || s.DistanceRun[i] <= s.RaceDistance) continue;
+            if (best < 0 || s.DistanceRun[i] > s.DistanceRun[best]) best = i;
+        }
+        if (best < 0) return;
+        s.FinishOrder[s.FinishedCount] = best;
+        s.FinishedCount += 1;
+        s.Place[best] = s.FinishedCount;
+    }
+}
+
+}  // namespace race
+
+void RaceTick(Game& game) {
+    GameState& s = game.state;
+    const std::uint32_t now = game.Now();
+    if (now - s.LastTick < race::kRaceTickMs) return;
+    s.LastTick = now;
+
+    if (s.RaceSoundStage == 0 && now - s.RaceStartTime > 1000) {
+        present::PlayEffect(s, game.music, "Data/Snd_01.dat", true, false);
+        s.RaceSoundStage = 1;
+    } else if (s.RaceSoundStage == 1 && s.DistanceRun[s.PlayerSlot] > s.RaceDistance - 480) {
+        present::PlayEffect(s, game.music, "Data/Snd_02.dat", true, false);
+        s.RaceSoundStage = 2;
+    }
+
+    const int steering = race::RunField(game);
+    race::DrawRaceTick(game, steering);
+    race::PlaceFinishers(s);
+    if (s.FinishedCount > s.LastRunner) ShowResult(game);
+    game.window.Refresh();
+}
 
 }  // namespace zarvo

@@ -10,7 +10,7 @@
 namespace zarvo::race {
 namespace {
 
-constexpr int kCell = 42;       // sprite cell width, also a runner's length in metres
+constexpr int kCell = 42;  // sprite cell width, also a runner's length in metres
 constexpr int kCellHeight = 32;
 constexpr int kViewWidth = 480;
 constexpr int kViewHeight = 200;
@@ -30,7 +30,9 @@ constexpr std::array<std::array<int, 4>, 5> kPoseRows = {{
     {6, 7, 12, 13},
 }};
 
-int Rounded(double value) { return static_cast<int>(std::nearbyint(value)); }
+int Rounded(double value) {
+    return static_cast<int>(std::nearbyint(value));
+}
 
 }  // namespace
 
@@ -73,8 +75,8 @@ void ComposeRaceView(Game& game, bool finish) {
     }
 
     if (!finish && player < kGateShownUnder) {
-        present::MaskedDraw(s.ViewSurface, kGateColumn - player, 0, kGateWidth, kViewHeight, s.GateSurface, 0, 0,
-                            s.GateSurface, kGateWidth, 0);
+        present::MaskedDraw(s.ViewSurface, kGateColumn - player, 0, kGateWidth, kViewHeight, s.GateSurface, 0,
+                            0, s.GateSurface, kGateWidth, 0);
     }
 }
 

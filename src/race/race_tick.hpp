@@ -1,0 +1,23 @@
+// The pieces of one race tick, for the tick itself, the benchmark and the tests.
+#pragma once
+
+namespace zarvo {
+struct Game;
+struct GameState;
+}  // namespace zarvo
+
+namespace zarvo::race {
+
+inline constexpr unsigned kRaceTickMs = 100;
+
+// Every runner in slot order: steering, decision, pace and the metre-by-metre moves. Returns
+// the player's steering this tick (SteerInward, SteerStraight or SteerOutward).
+int RunField(Game& game);
+
+// The race view, the player marker, the course map and the three indicators.
+void DrawRaceTick(Game& game, int steering);
+
+// Places every runner past the line, furthest first; equal distances go to the lower slot.
+void PlaceFinishers(GameState& s);
+
+}  // namespace zarvo::race
