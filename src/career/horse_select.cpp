@@ -1,11 +1,116 @@
-// Placeholder until this screen is built; replaced by the screen itself.
+// Horse selection: the scenario's five rideable horses, the details of the one picked and its
+// gallop magnified beside them.
+#include <cmath>
+#include <string>
+#include <string_view>
+
 #include "app/game.hpp"
 #include "app/screens.hpp"
+#include "career/framed_box.hpp"
+#include "data/horse_record.hpp"
+#include "data/rosters.hpp"
+#include "prep/frame_table.hpp"
+#include "prep/runner_sprites.hpp"
+#include "present/primitives.hpp"
 
 namespace zarvo {
+namespace {
 
-void ShowHorseSelect(Game&) {}
-void HorseSelectTick(Game&) {}
-void HorseButton(Game&, int) {}
+constexpr int kBackButton = 8;
+constexpr int kDecideButton = 9;
+
+// Frame rows of the sheet, one hexadecimal digit per animation step: the gallop with the other
+// poses woven in.
+constexpr std::string_view RunCycle = "0123452301236723012389ab012367cd";
+static_assert(RunCycle.size() == 32);
+
+constexpr std::string_view kAbilityBoxes = "□□□□□□□";
+constexpr int kAbilityBoxCount = 7;
+
+int HexDigit(char c) { return c <= '9' ? c - '0' : c - 'a' + 10; }
+
+// The first n boxes; each "□" is three bytes of UTF-8.
+std::string_view AbilityBoxes(float ability) {
+    const double raw = (static_cast<double>(ability) - 5.0) * 25.0 + 2.0;
+    int n = static_cast<int>(std::nearbyint(raw));  // halves to even
+    if (n < 0) n = 0;
+    if (n > kAbilityBoxCount) n = kAbilityBoxCount;
+    return kAbilityBoxes.substr(0, static_cast<std::size_t>(n) * (kAbilityBoxes.size() / kAbilityBoxCount));
+}
+
+}  // namespace
+
+void ShowHorseSelect(Game& game) {
+    GameState& s = game.state;
+    present::Window& w = game.window;
+    s.ScreenMode = 0;
+    w.Clear();
+    present::HideButtons(w);
+    present::ShowBusyBadge(w, s.AppPath);
+
+    const auto& horses = s.RideableHorses[s.SelectedScenario];
+    for (int k = 0; k < data::kRideablePerScenario; ++k) {
+        const data::HorseText text = horses[static_cast<std::size_t>(k)];
+        present::ShowButton(w, k, data::HorseNameOf(text), 10, 50 + 33 * k, 620, 33);
+        data::ParseHorseRecord(s.Runners[static_cast<std::size_t>(k)], text);
+    }
+    prep::ComposeRunnerSprites(game, data::kRideablePerScenario - 1);
+
+    present::DrawRandomBackground(w, s.AppPath, game.random);
+    present::PrintOutlined(w, "騎乗馬を選んで下さい", 24, present::PaletteColor(15), 0, 0);
+    present::ShowButton(w, kBackButton, "戻る", 550, 440, 80, 33);
+
+    w.Refresh();
+    s.ScreenMode = 3;
+    s.LastTick = game.Now();
+    s.ShownHorse = 0;
+    s.AnimStep = 0;
+}
+
+void HorseButton(Game& game, int index) {
+    GameState& s = game.state;
+    present::Window& w = game.window;
+    if (index == kBackButton) {
+        ShowScenarioSelect(game);
+        return;
+    }
+    if (index == kDecideButton) {
+        s.RaceIndex = 0;
+        s.LostARace = false;
+        ShowRaceCard(game);
+        return;
+    }
+    if (index < 0 || index >= data::kRideablePerScenario) return;
+
+    s.SelectedHorse = static_cast<std::uint8_t>(index);
+    const data::HorseRecord& horse = s.Runners[static_cast<std::size_t>(index)];
+    const present::Rgb white = present::PaletteColor(15);
+    DrawFramedBox(w, 10, 250, 200, 330);
+    present::PrintAt(w, horse.Name, 16, present::PaletteColor(14), 10, 250);
+    present::PrintAt(w, "脚質：" + std::string(data::StyleName(horse.RunningStyle)), 14, white, 10, 270);
+    present::PrintAt(w, "能力：" + std::string(AbilityBoxes(horse.Ability)), 14, white, 10, 290);
+    present::PrintAt(w, "距離：" + std::to_string(horse.MinDistance) + "～" + std::to_string(horse.MaxDistance), 14,
+                     white, 10, 310);
+    // The animation changes horse at its next tick and keeps its place in the cycle.
+    s.ShownHorse = index + 1;
+    present::ShowButton(w, kDecideButton, "決定", 250, 440, 300, 33);
+}
+
+void HorseSelectTick(Game& game) {
+    GameState& s = game.state;
+    present::Window& w = game.window;
+    const std::uint32_t now = game.Now();
+    if (now - s.LastTick <= 80) return;
+    s.LastTick = now;
+    if (s.ShownHorse == 0) return;
+
+    const int frame = HexDigit(RunCycle[static_cast<std::size_t>(s.AnimStep)]);
+    DrawFramedBox(w, 339, 250, 541, 410);
+    // The plain copy of the cell, magnified in place: its black background fills the box.
+    present::StretchBlit(w.image, 339, 250, 202, 160, s.SheetSurface, prep::kCellWidth * s.ShownHorse,
+                         prep::kCellHeight * frame, prep::kCellWidth, prep::kCellHeight);
+    s.AnimStep = (s.AnimStep + 1) % static_cast<int>(RunCycle.size());
+    w.Refresh();
+}
 
 }  // namespace zarvo

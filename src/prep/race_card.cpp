@@ -1,11 +1,172 @@
-// Placeholder until this screen is built; replaced by the screen itself.
+// The race card: a new field for every visit, the runners in gate order on rows of their bracket
+// colours, the field galloping in place beside the table and the player's row blinking.
+#include <array>
+#include <string>
+#include <string_view>
+
 #include "app/game.hpp"
 #include "app/screens.hpp"
+#include "data/calendar.hpp"
+#include "data/horse_record.hpp"
+#include "prep/field_assembly.hpp"
+#include "prep/frame_table.hpp"
+#include "prep/runner_identity.hpp"
+#include "present/music.hpp"
+#include "present/primitives.hpp"
 
 namespace zarvo {
+namespace {
 
-void ShowRaceCard(Game&) {}
-void RaceCardTick(Game&) {}
-void RaceCardButton(Game&, int) {}
+constexpr int kStartButton = 0;
+
+// The strip beside the table where the runners gallop.
+constexpr int kStripX = 510;
+constexpr int kStripY = 60;
+constexpr int kStripWidth = 84;
+
+constexpr std::array<std::string_view, 3> kClearConditionLines = {
+    "クリア条件：一着でクリア",
+    "クリア条件：二着以内でクリア",
+    "クリア条件：三着以内でクリア",
+};
+
+constexpr std::string_view kBracketDigits = "１２３４５６７８";
+constexpr std::string_view kOneToNine = "１２３４５６７８９";
+constexpr std::string_view kZeroToNine = "０１２３４５６７８９";
+constexpr std::string_view kTens = "１";
+
+// Character k (from 0) of a UTF-8 text.
+std::string_view CharacterAt(std::string_view text, int k) {
+    std::size_t i = 0;
+    for (int n = 0; i < text.size(); ++n) {
+        std::size_t length = 1;
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead >= 0xF0) length = 4;
+        else if (lead >= 0xE0) length = 3;
+        else if (lead >= 0xC0) length = 2;
+        if (n == k) return text.substr(i, length);
+        i += length;
+    }
+    return {};
+}
+
+// 1..9 as one full-width digit; 10 and more as "１" and a second digit, starting further left so
+// that both stay inside their column.
+struct Numeral {
+    std::string text;
+    int x;
+};
+Numeral FullWidthNumber(int n, int xOneDigit, int xTwoDigits) {
+    if (n <= 9) return {std::string(CharacterAt(kOneToNine, n - 1)), xOneDigit};
+    return {std::string(kTens) + std::string(CharacterAt(kZeroToNine, n - 10)), xTwoDigits};
+}
+
+int StripHeight(int lastRunner) { return 20 * lastRunner - 12 * (lastRunner % 2) + 32; }
+
+int PopularityRank(const GameState& s, int slot) {
+    for (int k = 0; k <= s.LastRunner; ++k) {
+        if (s.PopularityOrder[static_cast<std::size_t>(k)] == slot) return k + 1;
+    }
+    return 0;
+}
+
+void DrawRow(Game& game, int i) {
+    GameState& s = game.state;
+    present::Window& w = game.window;
+    const auto slot = static_cast<std::size_t>(i);
+    const int bracket = prep::BracketOf(i, s.LastRunner);
+    const present::Rgb ink = prep::BracketTextColour(bracket);
+    const present::Rgb black = present::PaletteColor(0);
+    const int top = 60 + 20 * i;
+    const int textY = 62 + 20 * i;
+    auto separator = [&](int x) { present::WindowLine(w, x, top, x, top + 20, black); };
+
+    present::WindowFilledBox(w, 49, 61 + 20 * i, 507, 79 + 20 * i, prep::BracketColour(bracket));
+    present::PrintSpaced(w, CharacterAt(kBracketDigits, bracket), ink, 50, textY);
+    separator(68);
+    const Numeral gate = FullWidthNumber(i + 1, 80, 70);
+    present::PrintSpaced(w, gate.text, ink, gate.x, textY);
+    separator(108);
+    present::PrintSpaced(w, s.Runners[slot].Name, ink, 110, textY);
+    separator(308);
+    present::PrintSpaced(w, data::StyleName(s.Runners[slot].RunningStyle), ink, 310, textY);
+    separator(348);
+    const std::string_view rider =
+        i == s.PlayerSlot ? std::string_view("ＹＯＵ")
+                          : std::string_view(s.Jockeys[static_cast<std::size_t>(s.RunnerJockey[slot])].Name);
+    present::PrintSpaced(w, rider, ink, 350, textY);
+    separator(408);
+    const Numeral rank = FullWidthNumber(PopularityRank(s, i), 430, 410);
+    present::PrintSpaced(w, rank.text, ink, rank.x, textY);
+    present::PrintSpaced(w, "番人気", ink, 450, textY);
+}
+
+}  // namespace
+
+void ShowRaceCard(Game& game) {
+    GameState& s = game.state;
+    present::Window& w = game.window;
+    s.ScreenMode = 0;
+    w.Clear();
+    present::HideButtons(w);
+    // Assembly composes the sprites, which takes a moment: the badge says so.
+    present::ShowBusyBadge(w, s.AppPath);
+    prep::AssembleField(game);
+    present::DrawRandomBackground(w, s.AppPath, game.random);
+
+    const data::RaceEntry& race = s.Calendar[s.SelectedScenario][s.RaceIndex];
+    const present::Rgb white = present::PaletteColor(15);
+    present::PrintOutlined(w, race.Name + "(" + std::to_string(s.RaceDistance) + "m)", 20, white, 0, 0);
+    // The final race has no condition to show.
+    if (race.ClearCondition < kClearConditionLines.size()) {
+        present::PrintOutlined(w, kClearConditionLines[race.ClearCondition], 14, white, 40, 30);
+    }
+
+    present::WindowFilledBox(w, 48, 60, 508, 80 + 20 * s.LastRunner, present::PaletteColor(0));
+    for (int i = 0; i <= s.LastRunner; ++i) DrawRow(game, i);
+
+    // The background under the runners, restored before every frame of their gallop.
+    const int height = StripHeight(s.LastRunner);
+    w.picTEMP.picture.Reset(kStripWidth, height);
+    w.picTEMP.SetPersistent(true);
+    w.picTEMP.Clear();
+    present::Blit(w.picTEMP.Image(), 0, 0, kStripWidth, height, w.image, kStripX, kStripY);
+
+    present::ShowButton(w, kStartButton, "Race Start", 10, 440, 620, 33);
+    w.Refresh();
+    s.ScreenMode = 4;
+    s.LastTick = game.Now();
+    s.CardStep = 0;
+}
+
+void RaceCardTick(Game& game) {
+    GameState& s = game.state;
+    present::Window& w = game.window;
+    const std::uint32_t now = game.Now();
+    if (now - s.LastTick <= 80) return;
+    s.LastTick = now;
+
+    const present::Surface& strip = w.picTEMP.Image();
+    present::Blit(w.image, kStripX, kStripY, strip.Width(), strip.Height(), strip, 0, 0);
+    // Even gates stand in the right column, raised, so two columns fit beside the rows; later
+    // slots cover earlier ones.
+    for (int i = 0; i <= s.LastRunner; ++i) {
+        const int frame = (i + s.CardStep) % 4;
+        const int column = i % 2;
+        present::MaskedDraw(w.image, kStripX + prep::kCellWidth * column, kStripY + 20 * i - 12 * column,
+                            prep::kCellWidth, prep::kCellHeight, s.SheetSurface, prep::kCellWidth * (i + 1),
+                            prep::kCellHeight * frame, s.SheetSurface, 0, prep::kCellHeight * frame);
+    }
+    const int row = 60 + 20 * s.PlayerSlot;
+    present::WindowBox(w, 48, row, 508, row + 20, present::PaletteColor(s.CardStep % 2 == 1 ? 15 : 0));
+    s.CardStep = (s.CardStep + 1) % 4;
+    w.Refresh();
+}
+
+void RaceCardButton(Game& game, int index) {
+    if (index != kStartButton) return;
+    present::SuspendMusic(game.state, game.music);
+    StartRace(game);
+}
 
 }  // namespace zarvo
