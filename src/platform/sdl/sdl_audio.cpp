@@ -1,0 +1,214 @@
+#include "platform/sdl/sdl_audio.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "platform/midi_length.hpp"
+#include "platform/sdl/chime.hpp"
+
+namespace zarvo::platform {
+namespace {
+
+constexpr int kEffectChannel = 0;
+// Our effects are a few seconds long; anything far larger is not one of them.
+constexpr std::size_t kMaxSoundBytes = 64 * 1024 * 1024;
+
+enum class ReadResult { Ok, Missing, TooLarge };
+
+ReadResult ReadWholeFile(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& out) {
+    out.clear();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return ReadResult::Missing;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0) return ReadResult::Missing;
+    if (static_cast<std::uint64_t>(size) > limit) return ReadResult::TooLarge;
+    out.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), size)) return ReadResult::Missing;
+    return ReadResult::Ok;
+}
+
+bool IsMidi(const std::vector<std::uint8_t>& bytes) {
+    return bytes.size() >= 4 && std::memcmp(bytes.data(), "MThd", 4) == 0;
+}
+
+}  // namespace
+
+AudioOutput::~AudioOutput() {
+    if (ok_) {
+        Mix_CloseAudio();
+        Mix_Quit();
+    }
+    if (tried_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool AudioOutput::Ready() {
+    if (tried_) return ok_;
+    tried_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "zarvo: no sound (%s); playing in silence\n", SDL_GetError());
+        return false;
+    }
+    Mix_Init(MIX_INIT_MID);  // FluidSynth may be missing; the decoder check below tells
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        std::fprintf(stderr, "zarvo: no sound device (%s); playing in silence\n", Mix_GetError());
+        Mix_Quit();
+        return false;
+    }
+    ok_ = true;
+    Mix_AllocateChannels(1);  // one effect at a time
+    midi_ = Mix_HasMusicDecoder("MIDI") == SDL_TRUE;
+    if (!midi_) {
+        std::fprintf(stderr,
+                     "zarvo: no MIDI synthesiser (FluidSynth with a General MIDI sound font); the music is silent\n");
+    }
+    return true;
+}
+
+void AudioOutput::ReportOnce(const std::string& path, const std::string& what) {
+    if (reported_.insert(path).second) std::fprintf(stderr, "zarvo: %s %s\n", what.c_str(), path.c_str());
+}
+
+// ---- music ----
+
+SdlMusicDevice::~SdlMusicDevice() { Close(); }
+
+bool SdlMusicDevice::Open(const std::string& path) {
+    Close();
+    if (!audio_.Ready()) return false;
+    switch (ReadWholeFile(path, kMaxSoundBytes, file_)) {
+        case ReadResult::Missing: audio_.ReportOnce(path, "cannot read the music"); return false;
+        case ReadResult::TooLarge: audio_.ReportOnce(path, "is too large to be music:"); return false;
+        case ReadResult::Ok: break;
+    }
+    if (IsMidi(file_)) {
+        if (!audio_.MidiAvailable()) return false;
+        const auto length = MidiLengthMs(file_);
+        if (!length) {
+            audio_.ReportOnce(path, "is not a MIDI file that can be played:");
+            file_.clear();
+            return false;
+        }
+        lengthMs_ = *length;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(file_.data(), static_cast<int>(file_.size()));
+    music_ = rw != nullptr ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+    if (music_ == nullptr) {
+        audio_.ReportOnce(path, std::string("cannot be played (") + Mix_GetError() + "):");
+        file_.clear();
+        lengthMs_.reset();
+        return false;
+    }
+    if (!lengthMs_) {
+        // Other kinds of music know their own length; MIDI answers -1 here.
+        const double seconds = Mix_MusicDuration(music_);
+        if (seconds > 0) lengthMs_ = static_cast<std::uint64_t>(seconds * 1000.0 + 0.999);
+    }
+    return true;
+}
+
+void SdlMusicDevice::Play() {
+    if (music_ == nullptr || playing_ || ended_) return;
+    if (!started_) {
+        // The first play of an opened piece starts it from its beginning.
+        if (Mix_PlayMusic(music_, 0) != 0) {
+            ended_ = true;
+            return;
+        }
+        started_ = true;
+    } else if (Mix_PausedMusic() == 1 && Mix_PlayingMusic() == 1) {
+        Mix_ResumeMusic();
+    } else {
+        ended_ = true;  // the mixer finished the piece while it was stopped
+        return;
+    }
+    playing_ = true;
+    clock_.Start(SDL_GetTicks64());
+}
+
+void SdlMusicDevice::Stop() {
+    if (!playing_) return;
+    // Pausing keeps the position, so the next Play continues from here.
+    Mix_PauseMusic();
+    clock_.Pause(SDL_GetTicks64());
+    playing_ = false;
+}
+
+void SdlMusicDevice::Close() {
+    if (music_ != nullptr) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(music_);
+        music_ = nullptr;
+    }
+    file_.clear();
+    file_.shrink_to_fit();
+    lengthMs_.reset();
+    clock_.Reset();
+    started_ = false;
+    playing_ = false;
+    ended_ = false;
+}
+
+bool SdlMusicDevice::ReachedEnd() {
+    // FluidSynth reports the end seconds after the last note; our own clock knows better.
+    if (lengthMs_ && clock_.ElapsedMs(SDL_GetTicks64()) >= *lengthMs_) return true;
+    return Mix_PlayingMusic() == 0;
+}
+
+int SdlMusicDevice::Mode() {
+    if (playing_ && ReachedEnd()) {
+        clock_.Pause(SDL_GetTicks64());
+        playing_ = false;
+        ended_ = true;
+    }
+    return playing_ ? kModePlaying : kModeStopped;
+}
+
+// ---- effects ----
+
+SdlWavePlayer::~SdlWavePlayer() {
+    Halt();
+    if (chime_ != nullptr) Mix_FreeChunk(chime_);
+}
+
+void SdlWavePlayer::Halt() {
+    if (!audio_.IsOpen()) return;
+    // Once the channel is halted the mixer no longer touches the chunk, so it can go.
+    Mix_HaltChannel(kEffectChannel);
+    if (current_ != nullptr) Mix_FreeChunk(current_);
+    current_ = nullptr;
+}
+
+Mix_Chunk* SdlWavePlayer::Load(const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    switch (ReadWholeFile(path, kMaxSoundBytes, bytes)) {
+        case ReadResult::Missing: audio_.ReportOnce(path, "cannot read the sound"); return nullptr;
+        case ReadResult::TooLarge: audio_.ReportOnce(path, "is too large to be a sound:"); return nullptr;
+        case ReadResult::Ok: break;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Chunk* chunk = rw != nullptr ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (chunk == nullptr) audio_.ReportOnce(path, std::string("cannot be played (") + Mix_GetError() + "):");
+    return chunk;
+}
+
+void SdlWavePlayer::Play(const std::string& path, bool loop, bool fallback) {
+    if (!audio_.Ready()) return;
+    Halt();
+    if (!chimeTried_) {
+        chimeTried_ = true;
+        const std::vector<std::uint8_t> wave = MakeChimeWave();
+        SDL_RWops* rw = SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size()));
+        chime_ = rw != nullptr ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    }
+    current_ = Load(path);
+    Mix_Chunk* chunk = current_ != nullptr ? current_ : (fallback ? chime_ : nullptr);
+    if (chunk != nullptr) Mix_PlayChannel(kEffectChannel, chunk, loop ? -1 : 0);
+}
+
+}  // namespace zarvo::platform
