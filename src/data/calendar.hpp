@@ -18,12 +18,14 @@ struct RaceEntry {
     std::int32_t Distance = 0;
     std::uint8_t ClearCondition = 0;  // 0 win, 1 first two, 2 first three, 255 the final race
     std::uint8_t RivalTier = 0;       // 0 rows 0..9, 1 rows 10..39, 2 rows 20..39
+    bool operator==(const RaceEntry&) const = default;
 };
 
 struct Jockey {
     std::string Name;
     std::int16_t Positioning = 0;
     std::int16_t SpurtTiming = 0;
+    bool operator==(const Jockey&) const = default;
 };
 
 using CalendarTable = std::array<std::array<RaceEntry, kRacesPerScenario>, kScenarioCount>;

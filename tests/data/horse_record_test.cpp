@@ -80,9 +80,11 @@ TEST(ParseHorseRecord, WholeFieldsRoundToNearestWithHalvesToEven) {
         const char* field;
         int expected;
     };
-    const Case cases[] = {{"05", 5}, {"2.4", 2}, {"2.6", 3}, {"2.5", 2}, {"3.5", 4}, {"0.5", 0}, {"254.5", 254}};
+    const Case cases[] = {{"05", 5},  {"2.4", 2}, {"2.6", 3},    {"2.5", 2},
+                          {"3.5", 4}, {"0.5", 0}, {"254.5", 254}};
     for (const Case& c : cases) {
-        const std::string text = std::string("名/") + c.field + "/0/5/1000/" + c.field + "/0/0/0/0/0/0/0/0/0/";
+        const std::string text =
+            std::string("名/") + c.field + "/0/5/1000/" + c.field + "/0/0/0/0/0/0/0/0/0/";
         const HorseRecord record = Parsed(text);
         EXPECT_EQ(record.Coat, c.expected) << c.field;
         EXPECT_EQ(record.MaxDistance, c.expected) << c.field;
@@ -131,7 +133,7 @@ TEST(ParseHorseRecord, ReportsMalformedTextsWithTheText) {
         "",
         "ミーラヴ",
         "ミーラヴ　　　　　/2/14/5.02/1200/1800/02/18/00/05/00/02/14/14/14",  // last "/" missing
-        "ミーラヴ　　　　　/2/14/5.02/1200/1800/02/18/00/05/00/02/14/14/",   // a field short
+        "ミーラヴ　　　　　/2/14/5.02/1200/1800/02/18/00/05/00/02/14/14/",    // a field short
         "ミーラヴ　　　　　/x/14/5.02/1200/1800/02/18/00/05/00/02/14/14/14/",
         "ミーラヴ　　　　　//14/5.02/1200/1800/02/18/00/05/00/02/14/14/14/",
         "ミーラヴ　　　　　/2/14/5,02/1200/1800/02/18/00/05/00/02/14/14/14/",
@@ -165,8 +167,9 @@ TEST(ParseHorseRecord, ReportsMalformedTextsWithTheText) {
 TEST(ParseHorseRecord, AMalformedTextLeavesTheSlotAsItWas) {
     HorseRecord record = Parsed("カイザー　　　　　/2/10/5.16/1800/3200/01/14/00/01/18/00/14/14/14/");
     const HorseRecord before = record;
-    EXPECT_THROW(ParseHorseRecord(record, "ミーラヴ　　　　　/2/14/5.02/1200/1800/02/18/00/05/00/02/14/14/999/"),
-                 std::logic_error);
+    EXPECT_THROW(
+        ParseHorseRecord(record, "ミーラヴ　　　　　/2/14/5.02/1200/1800/02/18/00/05/00/02/14/14/999/"),
+        std::logic_error);
     EXPECT_EQ(record, before);
 }
 
@@ -191,8 +194,10 @@ TEST(ParseHorseRecord, NeverReadsPastTheEndOfTheText) {
 }
 
 TEST(HorseNameOf, IsTheFirstNineCharactersWithTheirFill) {
-    EXPECT_EQ(HorseNameOf("ミーラヴ　　　　　/2/14/5.02/1200/1800/02/18/00/05/00/02/14/14/14/"), Filled("ミーラヴ", 5));
-    EXPECT_EQ(HorseNameOf("ホワイトファントム/4/08/5.16/1200/1600/00/18/00/01/18/00/14/14/14/"), "ホワイトファントム");
+    EXPECT_EQ(HorseNameOf("ミーラヴ　　　　　/2/14/5.02/1200/1800/02/18/00/05/00/02/14/14/14/"),
+              Filled("ミーラヴ", 5));
+    EXPECT_EQ(HorseNameOf("ホワイトファントム/4/08/5.16/1200/1600/00/18/00/01/18/00/14/14/14/"),
+              "ホワイトファントム");
     EXPECT_EQ(HorseNameOf("ABCDEFGHIJKL"), "ABCDEFGHI");
     EXPECT_EQ(HorseNameOf("アイウ"), "アイウ");
     EXPECT_EQ(HorseNameOf(""), "");
@@ -203,8 +208,8 @@ TEST(StyleName, NamesTheClassOfTheStyle) {
         int style;
         const char* name;
     };
-    const Case cases[] = {{0, "逃げ"},  {4, "逃げ"},  {5, "先行"},  {9, "先行"}, {10, "差し"},
-                          {14, "差し"}, {15, "追込"}, {19, "追込"}};
+    const Case cases[] = {{0, "逃げ"},  {4, "逃げ"},  {5, "先行"},  {9, "先行"},
+                          {10, "差し"}, {14, "差し"}, {15, "追込"}, {19, "追込"}};
     for (const Case& c : cases) {
         EXPECT_EQ(StyleName(c.style), c.name) << c.style;
     }
