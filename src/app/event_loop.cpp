@@ -30,7 +30,7 @@ std::uint32_t MsUntilWork(Game& game, std::uint32_t maxWaitMs) {
 
 }  // namespace
 
-void RunOnce(Game& game, std::uint32_t maxWaitMs) {
+void RunDueWork(Game& game) {
     TimerTick(game);
     const std::uint32_t now = game.Now();
     if (game.music.StatusDue(now)) {
@@ -38,6 +38,10 @@ void RunOnce(Game& game, std::uint32_t maxWaitMs) {
         present::MusicStatusCheck(game.state, game.music);
     }
     if (game.window.Dirty()) game.window.Refresh();
+}
+
+void RunOnce(Game& game, std::uint32_t maxWaitMs) {
+    RunDueWork(game);
     // Never wait 0 ms in a row: a tick that declined to run must not make the loop spin.
     const std::uint32_t wait = std::max<std::uint32_t>(1, MsUntilWork(game, maxWaitMs));
     platform::InputEvent event;

@@ -110,10 +110,10 @@ void FakePlatform::QueueKeyRelease(int key, int shift) {
 
 void FakePlatform::QueueAltF4() { QueueKeyRelease(kKeyF4, kAltBit); }
 
-void FakePlatform::QueueClick(int x, int y, int button) {
-    Queue({EventType::MouseMove, x, y, 0, 0, 0});
-    Queue({EventType::MouseDown, x, y, button, 0, 0});
-    Queue({EventType::MouseUp, x, y, button, 0, 0});
+void FakePlatform::QueueClick(int x, int y, int button, std::uint32_t delayMs) {
+    Queue({EventType::MouseMove, x, y, 0, 0, 0}, delayMs);
+    Queue({EventType::MouseDown, x, y, button, 0, 0}, delayMs);
+    Queue({EventType::MouseUp, x, y, button, 0, 0}, delayMs);
 }
 
 void FakePlatform::QueueMouseRelease(int button) {

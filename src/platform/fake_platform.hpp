@@ -89,7 +89,7 @@ public:
     void Queue(const InputEvent& event, std::uint32_t delayMs = 0);
     void QueueKeyRelease(int key, int shift = 0);
     void QueueAltF4();
-    void QueueClick(int x, int y, int button = kLeftButton);
+    void QueueClick(int x, int y, int button = kLeftButton, std::uint32_t delayMs = 0);
     void QueueMouseRelease(int button);
     void MoveCursor(int x, int y);  // moves now and queues the motion event
     void Advance(std::uint32_t ms) { now += ms; }

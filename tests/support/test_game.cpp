@@ -52,7 +52,7 @@ std::string GeneratedDataFolder() {
     return folder;
 }
 
-TestGame::TestGame(TestGameOptions options) {
+TestGame::TestGame(TestGameOptions options) : options_(options) {
     platform.folder = folder.Path();
     if (options.withGameData) {
         const std::string data = GeneratedDataFolder();
@@ -63,15 +63,13 @@ TestGame::TestGame(TestGameOptions options) {
 
 void TestGame::Start() {
     // On a first run the first-run window waits for OK: answer it once it has opened.
-    platform.QueueClick(125 + 8 + 100, 140 + 160 + 10);
+    if (options_.firstRun) platform.QueueClick(125 + 8 + 100, 140 + 160 + 10, platform::kLeftButton, 1);
     try {
         int exitCode = 0;
         StartUp(game, exitCode);
     } catch (const MainWindowUnloaded&) {
         unloaded = true;
     }
-    // Drop the OK click if the window never opened.
-    Pump();
 }
 
 void TestGame::Pump() {
@@ -94,6 +92,7 @@ void TestGame::RunFor(std::uint32_t ms) {
     const std::uint32_t start = platform.now;
     try {
         while (platform.now - start < ms) RunOnce(game, ms - (platform.now - start));
+        RunDueWork(game);
     } catch (const MainWindowUnloaded&) {
         unloaded = true;
     }

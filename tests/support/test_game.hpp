@@ -55,6 +55,7 @@ public:
     bool unloaded = false;  // the main window was unloaded (shutdown ran)
 
 private:
+    TestGameOptions options_;
     present::Surface frame_;
 };
 

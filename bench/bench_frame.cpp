@@ -1,0 +1,73 @@
+// The reference (one plain 640 x 480 frame copy) and the spine's drawing costs.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/game.hpp"
+#include "app/save_file.hpp"
+#include "app/screens.hpp"
+#include "data/load_game_data.hpp"
+#include "platform/fake_platform.hpp"
+#include "present/primitives.hpp"
+#include "present/resources.hpp"
+
+namespace {
+
+void BM_FrameCopy(benchmark::State& state) {
+    std::vector<std::uint32_t> from(640 * 480, 0x123456);
+    std::vector<std::uint32_t> to(640 * 480);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size() * sizeof(std::uint32_t));
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FrameCopy);
+
+void BM_PrintOutlined24(benchmark::State& state) {
+    zarvo::platform::FakePlatform platform;
+    zarvo::present::Window window(platform);
+    window.LoadFonts();
+    for (auto _ : state) {
+        zarvo::present::PrintOutlined(window, "クリア条件：一着でクリア", 24, 0xFFFFFF, 20, 200);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PrintOutlined24);
+
+void BM_MaskedDrawSprite(benchmark::State& state) {
+    zarvo::present::Surface target(640, 480, 0x336633);
+    zarvo::present::Surface picture(42, 32, 0x804000);
+    zarvo::present::Surface mask(42, 32, 0x000000);
+    for (auto _ : state) {
+        zarvo::present::MaskedDraw(target, 300, 200, 42, 32, picture, 0, 0, mask, 0, 0);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_MaskedDrawSprite);
+
+void BM_BuildTitleScreen(benchmark::State& state) {
+    zarvo::platform::FakePlatform platform;
+    platform.folder = ZARVO_DATA_DIR;  // the build folder, with its generated Data/
+    zarvo::Game game(platform);
+    game.state.AppPath = platform.folder;
+    game.saveFolder = platform.folder;
+    game.window.LoadFonts();
+    zarvo::present::LoadResourcePictures(game.window);
+    zarvo::data::LoadGameData(game);
+    // With a save file present the title opens no first-run window.
+    char scratch[] = "/tmp/zarvo-bench-XXXXXX";
+    if (!mkdtemp(scratch)) return;
+    game.saveFolder = std::string(scratch) + "/";
+    zarvo::WriteSaveFile(game.saveFolder, game.state.ScenarioProgress);
+    for (auto _ : state) {
+        zarvo::ShowTitle(game);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BuildTitleScreen);
+
+}  // namespace

@@ -1,0 +1,224 @@
+#include "present/primitives.hpp"
+
+#include <gtest/gtest.h>
+
+#include "platform/bmp.hpp"
+#include "platform/fake_platform.hpp"
+#include "support/bmp_file.hpp"
+#include "support/test_game.hpp"
+
+namespace zarvo::present {
+namespace {
+
+class PrimitivesTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(window.LoadFonts()); }
+    platform::FakePlatform platform;
+    Window window{platform};
+    test::TempFolder folder;
+};
+
+constexpr Rgb kGrey = 0x406080;
+
+TEST_F(PrimitivesTest, PrintOutlinedGivesColouredTextWithABlackRim) {
+    window.image.Fill(kGrey);
+    PrintOutlined(window, "Zarvo 一着", 24, PaletteColor(14), 20, 20);
+    int coloured = 0;
+    for (int y = 1; y < 479; ++y) {
+        for (int x = 1; x < 639; ++x) {
+            const Rgb p = window.image.Pixel(x, y);
+            if (p == PaletteColor(14)) {
+                ++coloured;
+                // No coloured pixel touches the ground: the rim closes it in.
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        ASSERT_NE(window.image.Pixel(x + dx, y + dy), kGrey) << x << "," << y;
+            } else if (p == kBlack) {
+                // Every rim pixel is next to a coloured one.
+                bool near = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) near |= window.image.Pixel(x + dx, y + dy) == PaletteColor(14);
+                EXPECT_TRUE(near) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(coloured, 100);
+}
+
+TEST_F(PrimitivesTest, TextPrintsAreIdempotentAndEraseInBlackWithoutTrace) {
+    window.image.Fill(kBlack);
+    PrintAt(window, "ゲームスタート　難易度：低", 14.25, kWhite, 30, 40);
+    const auto once = window.image.Pixels();
+    PrintAt(window, "ゲームスタート　難易度：低", 14.25, kWhite, 30, 40);
+    EXPECT_EQ(window.image.Pixels(), once);
+    PrintAt(window, "ゲームスタート　難易度：低", 14.25, kBlack, 30, 40);
+    for (Rgb p : window.image.Pixels()) ASSERT_EQ(p, kBlack);
+}
+
+TEST_F(PrimitivesTest, PrintSpacedPutsEachCharacterTwentyPixelsOn) {
+    window.image.Fill(kBlack);
+    PrintSpaced(window, "一一", kWhite, 100, 100);
+    Surface single(640, 480);
+    window.GothicFont().Draw(single, "一", 16, kWhite, 100, 100);
+    window.GothicFont().Draw(single, "一", 16, kWhite, 120, 100);
+    EXPECT_EQ(window.image.Pixels(), single.Pixels());
+
+    PrintAt(window, "x", 30, kGrey, 0, 0);
+    PrintSpaced(window, "", PaletteColor(12), 0, 0);
+    EXPECT_EQ(window.textPoints, 12.0);
+    EXPECT_EQ(window.textColour, PaletteColor(12));
+}
+
+TEST_F(PrimitivesTest, DrawPanelHasTwoWhiteRingsAroundBlack) {
+    window.image.Fill(kGrey);
+    DrawPanel(window, 10, 20, 110, 80);
+    EXPECT_EQ(window.image.Pixel(10, 20), kWhite);
+    EXPECT_EQ(window.image.Pixel(110, 80), kWhite);
+    EXPECT_EQ(window.image.Pixel(11, 21), kBlack);
+    EXPECT_EQ(window.image.Pixel(12, 22), kWhite);
+    EXPECT_EQ(window.image.Pixel(108, 78), kWhite);
+    EXPECT_EQ(window.image.Pixel(13, 23), kBlack);
+    EXPECT_EQ(window.image.Pixel(60, 50), kBlack);
+    EXPECT_EQ(window.image.Pixel(9, 20), kGrey);
+    EXPECT_EQ(window.image.Pixel(111, 80), kGrey);
+}
+
+TEST(SurfaceTest, BoxesIncludeBothCorners) {
+    Surface s(8, 8, kGrey);
+    FillBox(s, 2, 2, 4, 4, kWhite);
+    int white = 0;
+    for (Rgb p : s.Pixels()) white += p == kWhite;
+    EXPECT_EQ(white, 9);
+    DrawBox(s, 0, 0, 7, 7, kBlack);
+    EXPECT_EQ(s.Pixel(7, 7), kBlack);
+    EXPECT_EQ(s.Pixel(0, 7), kBlack);
+    EXPECT_EQ(s.Pixel(1, 1), kGrey);
+}
+
+TEST(SurfaceTest, MaskedDrawKeepsTheGroundWhereTheMaskIsWhite) {
+    Surface ground(4, 1, kGrey);
+    Surface picture(4, 1, kBlack);
+    Surface mask(4, 1, kWhite);
+    picture.SetPixel(1, 0, 0xFF0000);
+    mask.SetPixel(1, 0, kBlack);
+    mask.SetPixel(2, 0, kBlack);  // opaque and black in the picture: a black pixel of the sprite
+    MaskedDraw(ground, 0, 0, 4, 1, picture, 0, 0, mask, 0, 0);
+    EXPECT_EQ(ground.Pixel(0, 0), kGrey);
+    EXPECT_EQ(ground.Pixel(1, 0), 0xFF0000u);
+    EXPECT_EQ(ground.Pixel(2, 0), kBlack);
+    EXPECT_EQ(ground.Pixel(3, 0), kGrey);
+}
+
+TEST(SurfaceTest, FloodFillStopsAtTheBorderColourOnly) {
+    // A black ring with a grey inside and a white spot in it; outside is grey too.
+    Surface s(9, 9, kGrey);
+    DrawBox(s, 1, 1, 7, 7, kBlack);
+    s.SetPixel(4, 4, kWhite);
+    FloodFill(s, 3, 3, kBlack, 0xFF0000);
+    EXPECT_EQ(s.Pixel(3, 3), 0xFF0000u);
+    EXPECT_EQ(s.Pixel(4, 4), 0xFF0000u);  // any colour but the border is filled over
+    EXPECT_EQ(s.Pixel(6, 6), 0xFF0000u);
+    EXPECT_EQ(s.Pixel(0, 0), kGrey);
+    EXPECT_EQ(s.Pixel(1, 1), kBlack);
+    FloodFill(s, 1, 1, kBlack, kWhite);  // starting on the border does nothing
+    EXPECT_EQ(s.Pixel(1, 1), kBlack);
+}
+
+TEST(SurfaceTest, BlitClipsAtEveryEdge) {
+    Surface src(4, 4, kWhite);
+    Surface dst(4, 4, kBlack);
+    Blit(dst, -2, -2, 4, 4, src, 0, 0);
+    EXPECT_EQ(dst.Pixel(1, 1), kWhite);
+    EXPECT_EQ(dst.Pixel(2, 2), kBlack);
+    Blit(dst, 3, 3, 10, 10, src, 0, 0);
+    EXPECT_EQ(dst.Pixel(3, 3), kWhite);
+    const Surface black(4, 4, kBlack);
+    Blit(dst, 0, 0, 4, 4, black, 3, 3, RasterOp::And);  // only one source pixel exists there
+    EXPECT_EQ(dst.Pixel(0, 0), kBlack);
+    EXPECT_EQ(dst.Pixel(1, 1), kWhite);
+}
+
+struct CentredCase {
+    int width;
+    int height;
+    int expectX;
+    int expectY;
+};
+
+class DrawPictureCentred : public PrimitivesTest, public ::testing::WithParamInterface<CentredCase> {};
+
+TEST_P(DrawPictureCentred, RoundsHalvesToEven) {
+    const CentredCase c = GetParam();
+    folder.WriteFile("pic.dat", test::EncodeBmp24(c.width, c.height,
+                                                   std::vector<std::uint32_t>(c.width * c.height, 0xFF0000)));
+    window.image.Fill(kBlack);
+    DrawPicture(window, folder.Path(), "pic.dat", PlaceCentred, 99, 99);
+    EXPECT_EQ(window.image.Pixel(c.expectX, c.expectY), 0xFF0000u);
+    EXPECT_EQ(window.image.Pixel(c.expectX - 1, c.expectY), kBlack);
+    EXPECT_EQ(window.image.Pixel(c.expectX, c.expectY - 1), kBlack);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DrawPictureCentred,
+                         ::testing::Values(CentredCase{639, 479, 0, 0}, CentredCase{3, 5, 318, 238},
+                                           CentredCase{5, 3, 318, 238}, CentredCase{170, 28, 235, 226}));
+
+TEST_F(PrimitivesTest, DrawPictureStretchedFillsTheWholeWindow) {
+    folder.WriteFile("bg.dat", test::EncodeBmp24(2, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}));
+    window.image.Fill(kGrey);
+    DrawPicture(window, folder.Path(), "bg.dat", PlaceStretched, 0, 0);
+    EXPECT_EQ(window.image.Pixel(0, 0), 0xFF0000u);
+    EXPECT_EQ(window.image.Pixel(639, 0), 0x00FF00u);
+    EXPECT_EQ(window.image.Pixel(0, 479), 0x0000FFu);
+    EXPECT_EQ(window.image.Pixel(639, 479), kWhite);
+    EXPECT_EQ(window.image.Pixel(319, 239), 0xFF0000u);
+    EXPECT_EQ(window.image.Pixel(320, 240), kWhite);
+
+    // A picture larger than the window is squeezed onto it just the same.
+    std::vector<std::uint32_t> big(800 * 600, 0x00FF00);
+    folder.WriteFile("big.dat", test::EncodeBmp24(800, 600, big));
+    DrawPicture(window, folder.Path(), "big.dat", PlaceStretched, 0, 0);
+    for (Rgb p : window.image.Pixels()) ASSERT_EQ(p, 0x00FF00u);
+}
+
+TEST_F(PrimitivesTest, MissingOrDamagedPictureDrawsNothingAndIsReportedOnce) {
+    window.image.Fill(kGrey);
+    std::string bmp = test::EncodeBmp24(10, 10, std::vector<std::uint32_t>(100, kWhite));
+    folder.WriteFile("short.dat", bmp.substr(0, 80));
+    ::testing::internal::CaptureStderr();
+    DrawPicture(window, folder.Path(), "Data/none.dat", PlaceAt, 0, 0);
+    DrawPicture(window, folder.Path(), "Data/none.dat", PlaceAt, 0, 0);
+    DrawPicture(window, folder.Path(), "short.dat", PlaceAt, 0, 0);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+    EXPECT_NE(err.find("none.dat"), std::string::npos);
+    EXPECT_NE(err.find("short.dat"), std::string::npos);
+    for (Rgb p : window.image.Pixels()) ASSERT_EQ(p, kGrey);
+}
+
+TEST(BmpDecodeTest, RefusesAbsurdOrTruncatedPictures) {
+    std::string bmp = test::EncodeBmp24(4, 4, std::vector<std::uint32_t>(16, 0x123456));
+    auto bytes = [](const std::string& s) {
+        return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
+    };
+    auto good = platform::DecodeBmp(bytes(bmp));
+    ASSERT_TRUE(good);
+    EXPECT_EQ(good->pixels[5], 0x123456u);
+
+    std::string huge = bmp;
+    huge[18] = '\xFF';
+    huge[19] = '\xFF';
+    huge[20] = '\xFF';
+    huge[21] = '\x00';  // 16 million pixels wide
+    EXPECT_FALSE(platform::DecodeBmp(bytes(huge)));
+    EXPECT_FALSE(platform::DecodeBmp(bytes(bmp.substr(0, bmp.size() - 1))));
+    EXPECT_FALSE(platform::DecodeBmp(bytes(bmp.substr(0, 20))));
+    std::string negative = bmp;
+    negative[22] = '\x00';
+    negative[23] = '\x00';
+    negative[24] = '\x00';
+    negative[25] = '\x80';  // INT32_MIN rows
+    EXPECT_FALSE(platform::DecodeBmp(bytes(negative)));
+}
+
+}  // namespace
+}  // namespace zarvo::present
