@@ -54,7 +54,9 @@ void PlayerDecision(GameState& s) {
     s.UrgeCount = 0;
 }
 
-void StepLoop(Game& game, int i, int metres, int steering) {
+}  // namespace
+
+void MoveRunner(Game& game, int i, int metres, int steering) {
     GameState& s = game.state;
     const bool player = i == s.PlayerSlot;
     for (int k = 0; k < metres; ++k) {
@@ -73,8 +75,6 @@ void StepLoop(Game& game, int i, int metres, int steering) {
     }
     if (s.DistanceRun[i] > s.DistanceRun[s.Leader]) s.Leader = i;
 }
-
-}  // namespace
 
 int RunField(Game& game) {
     GameState& s = game.state;
@@ -96,7 +96,7 @@ int RunField(Game& game) {
             }
         }
         // A runner still in the gate with nothing asked of it stays put.
-        if (s.RideState[i] > 0 || s.DistanceRun[i] > 0) StepLoop(game, i, PaceStep(s, i), steering);
+        if (s.RideState[i] > 0 || s.DistanceRun[i] > 0) MoveRunner(game, i, PaceStep(s, i), steering);
     }
     return steering;
 }

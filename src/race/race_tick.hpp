@@ -14,6 +14,10 @@ inline constexpr unsigned kRaceTickMs = 100;
 // the player's steering this tick (SteerInward, SteerStraight or SteerOutward).
 int RunField(Game& game);
 
+// Runs `metres` forward steps of runner `slot`, each checked with CheckMove; a blocked metre is
+// lost, the player may steer round by `steering`, a rival takes its blocked step.
+void MoveRunner(Game& game, int slot, int metres, int steering);
+
 // The race view, the player marker, the course map and the three indicators.
 void DrawRaceTick(Game& game, int steering);
 

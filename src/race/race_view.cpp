@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "app/game.hpp"
 #include "present/primitives.hpp"
@@ -32,6 +33,18 @@ constexpr std::array<std::array<int, 4>, 5> kPoseRows = {{
 
 int Rounded(double value) {
     return static_cast<int>(std::nearbyint(value));
+}
+
+// The text is plain ASCII; printing it a character at a time keeps the tick free of temporary
+// strings.
+void DrawMapText(present::Font& font, present::Surface& image, const char* text) {
+    const int px = present::PointsToPixels(12.0);
+    int pen = 0;
+    for (const char* c = text; *c != 0; ++c) {
+        const std::string_view one(c, 1);
+        font.Draw(image, one, px, present::kBlack, pen, 0);
+        pen += font.Measure(one, px);
+    }
 }
 
 }  // namespace
@@ -94,7 +107,7 @@ void DrawCourseMap(Game& game, int r) {
     } else {
         std::snprintf(text, sizeof text, "Finish!");
     }
-    game.window.GothicFont().Draw(image, text, present::PointsToPixels(12.0), present::kBlack, 0, 0);
+    DrawMapText(game.window.GothicFont(), image, text);
 
     int x = 0;
     int y = 0;
