@@ -1,11 +1,202 @@
-// Placeholder until this screen is built; replaced by the screen itself.
+// The epilogue: captions and six replays of historic races, then the credits.
+#include <string>
+
 #include "app/game.hpp"
 #include "app/screens.hpp"
+#include "epilogue/epilogue_steps.hpp"
+#include "epilogue/historic_races.hpp"
+#include "epilogue/replay.hpp"
+#include "prep/runner_sprites.hpp"
+#include "present/music.hpp"
+#include "present/primitives.hpp"
 
 namespace zarvo {
+namespace epilogue {
+namespace {
 
-void EpilogueScreen(Game&) {}
-void EpilogueTick(Game&) {}
-void EpilogueButton(Game&, int) {}
+constexpr int kCellWidth = 42;
+constexpr int kCellHeight = 32;
+constexpr int kBandTop = 180;
+
+// The replay runners live in the race tables of their slots: start column, end column, top and
+// action (the race is over, nothing else reads them now).
+ReplayRunner ReplayRunnerOf(const GameState& s, int slot) {
+    ReplayRunner r;
+    r.StartX = static_cast<std::int16_t>(s.RunnerStyle[slot]);
+    r.EndX = static_cast<std::int16_t>(s.DistanceRun[slot]);
+    r.Top = static_cast<std::int16_t>(s.Lane[slot]);
+    r.Action = static_cast<std::int16_t>(s.RideState[slot]);
+    return r;
+}
+
+void SetUpEpisode(Game& game, const Episode& episode) {
+    GameState& s = game.state;
+    for (int r = 0; r < episode.RunnerCount; ++r) data::ParseHorseRecord(s.Runners[r], episode.Records[r]);
+    // The caps follow the historic field's own size: fields of up to four runners are all white.
+    s.LastRunner = 7;
+    prep::ComposeRunnerSprites(game, episode.RunnerCount - 1);
+}
+
+void SetUpReplay(GameState& s, const Episode& episode) {
+    s.ReplayOrder = std::string(episode.ReplayOrder);
+    for (int r = 0; r < episode.RunnerCount; ++r) {
+        const ReplayRunner& runner = episode.Replay[r];
+        s.RunnerStyle[r] = runner.StartX;
+        s.DistanceRun[r] = runner.EndX;
+        s.Lane[r] = runner.Top;
+        s.RideState[r] = runner.Action;
+    }
+}
+
+void PrintCaption(Game& game, std::string_view caption, int grey) {
+    present::Window& w = game.window;
+    const int x = CaptionLeft(present::MeasureCaption(w, caption));
+    present::PrintAt(w, caption, 24, present::MakeRgb(grey, grey, grey), x, kCaptionTop);
+}
+
+// One tick of a caption phase; true when the phase is over.
+bool CaptionTick(Game& game, std::string_view caption, int t) {
+    if (t == kCaptionTicks - 1) return true;
+    const int grey = CaptionGrey(t);
+    if (grey >= 0) PrintCaption(game, caption, grey);
+    return false;
+}
+
+void DrawReplayFrame(Game& game, int t) {
+    GameState& s = game.state;
+    present::Window& w = game.window;
+    // The turf does not scroll: the same 320 x 120 piece twice side by side.
+    present::Blit(w.image, 0, kBandTop, 320, 120, s.BackSurface, 0, 30);
+    present::Blit(w.image, 320, kBandTop, 320, 120, s.BackSurface, 0, 30);
+    const std::string& order = s.ReplayOrder;
+    for (std::size_t k = 0; k + 1 < order.size(); k += 2) {
+        const int slot = (order[k] - '0') * 10 + (order[k + 1] - '0');
+        const ReplayRunner r = ReplayRunnerOf(s, slot);
+        const int x = ReplayX(r.StartX, r.EndX, t);
+        const int row = ReplayPoseRow(r.Action, (t + static_cast<int>(k / 2)) % 4);
+        present::MaskedDraw(w.image, x, r.Top, kCellWidth, kCellHeight, s.SheetSurface, kCellWidth * (slot + 1),
+                            kCellHeight * row, s.SheetSurface, 0, kCellHeight * row);
+    }
+    if (t < 20) {
+        // The curtain opens from the middle of the band.
+        present::FillBox(w.image, 0, kBandTop, 639, 240 - 3 * t, present::kBlack);
+        present::FillBox(w.image, 0, 299, 639, 242 + 3 * t, present::kBlack);
+    }
+    w.Refresh();
+}
+
+// One tick of a replay phase; true when the phase is over.
+bool ReplayTick(Game& game, int t) {
+    present::Window& w = game.window;
+    if (t >= 1 && t <= kReplayMotionTicks) {
+        DrawReplayFrame(game, t);
+    } else if (t >= 80 && t <= 99) {
+        // The curtain closes from the middle outwards.
+        present::FillBox(w.image, 0, 477 - 3 * t, 639, 3 * t + 2, present::kBlack);
+        w.Refresh();
+    } else if (t == kReplayTicks - 1) {
+        return true;
+    }
+    return false;
+}
+
+void NextStep(GameState& s) {
+    ++s.EpilogueStep;
+    s.StepTicks = 0;
+}
+
+}  // namespace
+
+StepKind KindOfStep(int step) {
+    if (step == kCreditsStep) return StepKind::Credits;
+    if (step >= kIdleStep) return StepKind::Idle;
+    if (step >= 2 && step <= 25) {
+        switch ((step - 2) % 4) {
+            case 0: return StepKind::EpisodeSetUp;
+            case 1: return StepKind::Caption;
+            case 2: return StepKind::ReplaySetUp;
+            default: return StepKind::Replay;
+        }
+    }
+    // 0, 26, 28, 30 choose a caption; 1, 27, 29, 31 show it.
+    return step % 2 == 0 ? StepKind::SetUp : StepKind::Caption;
+}
+
+int EpisodeOfStep(int step) { return (step - 2) / 4; }
+
+std::string_view CaptionOfStep(int step) {
+    switch (step) {
+        case 1: return "いくつもの人知を超えた名勝負";
+        case 27: return "主役の唯一のパートナーであり、";
+        case 29: return "真実を知る唯一の歴史の証人。";
+        case 31: return "それが、ジョッキー。";
+        default: return HistoricEpisode(EpisodeOfStep(step)).Caption;
+    }
+}
+
+}  // namespace epilogue
+
+void EpilogueScreen(Game& game) {
+    GameState& s = game.state;
+    s.ScreenMode = 0;
+    game.window.Clear();
+    game.window.Refresh();
+    present::PlayMusic(s, game.music, game.Now(), "Bgm_01.dat");
+    game.window.Refresh();
+    s.ScreenMode = 9;
+    s.LastTick = game.Now();
+    s.EpilogueStep = 0;
+    s.StepTicks = 0;
+}
+
+void EpilogueTick(Game& game) {
+    using namespace epilogue;
+    GameState& s = game.state;
+    const std::uint32_t now = game.Now();
+    if (now - s.LastTick < 100) return;
+    s.LastTick = now;
+
+    const int step = s.EpilogueStep;
+    const int t = s.StepTicks;
+    switch (KindOfStep(step)) {
+        case StepKind::SetUp:
+            game.window.Clear();
+            NextStep(s);
+            break;
+        case StepKind::EpisodeSetUp:
+            game.window.Clear();
+            SetUpEpisode(game, HistoricEpisode(EpisodeOfStep(step)));
+            NextStep(s);
+            break;
+        case StepKind::ReplaySetUp:
+            game.window.Clear();
+            SetUpReplay(s, HistoricEpisode(EpisodeOfStep(step)));
+            NextStep(s);
+            break;
+        case StepKind::Caption:
+            if (CaptionTick(game, CaptionOfStep(step), t)) {
+                NextStep(s);
+            } else {
+                s.StepTicks = t + 1;
+            }
+            break;
+        case StepKind::Replay:
+            if (ReplayTick(game, t)) {
+                NextStep(s);
+            } else {
+                s.StepTicks = t + 1;
+            }
+            break;
+        case StepKind::Credits:
+            if (ShowCredits(game)) s.EpilogueStep = kIdleStep;
+            break;
+        case StepKind::Idle:
+            break;
+    }
+}
+
+void EpilogueButton(Game& game, int index) {
+    if (index == 0) ShowTitle(game);
+}
 
 }  // namespace zarvo

@@ -1,0 +1,52 @@
+// The credits page that closes the epilogue.
+#include <array>
+
+#include "app/event_loop.hpp"
+#include "app/game.hpp"
+#include "epilogue/epilogue_steps.hpp"
+#include "present/primitives.hpp"
+
+namespace zarvo::epilogue {
+namespace {
+
+struct CreditLine {
+    int x0;
+    int y0;
+    std::string_view text;
+};
+
+// Role headings on the left, the people behind them on the right.
+constexpr std::array<CreditLine, 8> kCredits = {{
+    {50, 200, "背景画像協力"},
+    {260, 200, "Zarvo team（Zarvo背景工房）"},
+    {50, 255, "楽曲提供"},
+    {260, 240, "Zarvo team"},
+    {260, 265, "Zarvo音楽隊"},
+    {50, 305, "プログラム"},
+    {50, 330, "グラフィック"},
+    {260, 320, "Zarvo team"},
+}};
+
+}  // namespace
+
+bool ShowCredits(Game& game) {
+    GameState& s = game.state;
+    present::Window& w = game.window;
+    w.Clear();
+    present::DrawRandomBackground(w, s.AppPath, game.random);
+    present::PrintShadowed(w, "You are super zarvo!", 24, 10, 10);
+    for (const CreditLine& line : kCredits) {
+        present::PrintOutlined(w, line.text, 16, present::PaletteColor(15), line.x0, line.y0);
+    }
+
+    // Let the page paint before the button appears.
+    ProcessPendingEvents(game);
+    // An Esc handled just now has built the title: its buttons must not get ours.
+    if (s.ScreenMode != 9 || s.EpilogueStep != kCreditsStep) return false;
+
+    present::ShowButton(w, 0, "Return to Title", 10, 440, 620, 33);
+    w.Refresh();
+    return true;
+}
+
+}  // namespace zarvo::epilogue
