@@ -1,0 +1,83 @@
+#include "support/field_fixtures.hpp"
+
+#include <cstdio>
+
+#include "data/calendar.hpp"
+#include "data/rosters.hpp"
+
+namespace zarvo::test {
+
+std::string HorseTextOf(const HorseSpec& h) {
+    char fields[128];
+    std::snprintf(fields, sizeof fields, "/%d/%02d/%.2f/%04d/%04d/%02d/%02d/%02d/%02d/%02d/%02d/%02d/%02d/14/", h.coat,
+                  h.style, h.ability, h.minDistance, h.maxDistance, h.bodyColour, h.bodyPattern, h.bodyPatternColour,
+                  h.sleeveColour, h.sleevePattern, h.sleevePatternColour, h.hoodColour, h.nosebandColour);
+    return h.name + fields;
+}
+
+data::HorseRecord RecordOf(const HorseSpec& h) {
+    data::HorseRecord r;
+    r.Name = h.name;
+    r.Coat = static_cast<std::uint8_t>(h.coat);
+    r.RunningStyle = static_cast<std::uint8_t>(h.style);
+    r.Ability = static_cast<float>(h.ability);
+    r.MinDistance = h.minDistance;
+    r.MaxDistance = h.maxDistance;
+    r.BodyColour = static_cast<std::uint8_t>(h.bodyColour);
+    r.BodyPattern = static_cast<std::uint8_t>(h.bodyPattern);
+    r.BodyPatternColour = static_cast<std::uint8_t>(h.bodyPatternColour);
+    r.SleeveColour = static_cast<std::uint8_t>(h.sleeveColour);
+    r.SleevePattern = static_cast<std::uint8_t>(h.sleevePattern);
+    r.SleevePatternColour = static_cast<std::uint8_t>(h.sleevePatternColour);
+    r.HoodColour = static_cast<std::uint8_t>(h.hoodColour);
+    r.NosebandColour = static_cast<std::uint8_t>(h.nosebandColour);
+    r.Reserved = 14;
+    return r;
+}
+
+ScenarioFixture::ScenarioFixture(int scenario_) : scenario(scenario_) {
+    for (int row = 0; row < data::kRosterRows; ++row) {
+        char name[8];
+        std::snprintf(name, sizeof name, "R%02d", row);
+        HorseSpec spec;
+        spec.name = name;
+        spec.ability = 5.00 + row / 100.0;
+        spec.coat = row % 6;
+        roster.push_back(HorseTextOf(spec));
+    }
+    for (int k = 0; k < data::kRideablePerScenario; ++k) {
+        HorseSpec spec;
+        spec.name = "P" + std::to_string(k);
+        rideable.push_back(HorseTextOf(spec));
+    }
+}
+
+void ScenarioFixture::SetRace(GameState& s, int raceIndex, int distance, int clearCondition, int rivalTier) const {
+    data::RaceEntry& race = s.Calendar[static_cast<std::size_t>(scenario)][static_cast<std::size_t>(raceIndex)];
+    race.Name = "テスト賞";
+    race.Distance = distance;
+    race.ClearCondition = static_cast<std::uint8_t>(clearCondition);
+    race.RivalTier = static_cast<std::uint8_t>(rivalTier);
+}
+
+void ScenarioFixture::SetRosterRow(int row, const HorseSpec& spec) { roster.at(static_cast<std::size_t>(row)) = HorseTextOf(spec); }
+
+void ScenarioFixture::SetRideable(int k, const HorseSpec& spec) { rideable.at(static_cast<std::size_t>(k)) = HorseTextOf(spec); }
+
+void ScenarioFixture::Install(GameState& s) const {
+    const auto sc = static_cast<std::size_t>(scenario);
+    for (std::size_t row = 0; row < roster.size(); ++row) s.Rosters[sc][row] = roster[row];
+    for (std::size_t k = 0; k < rideable.size(); ++k) s.RideableHorses[sc][k] = rideable[k];
+    for (int j = 0; j < data::kJockeyCount; ++j) {
+        char name[8];
+        std::snprintf(name, sizeof name, "J%02d", j);
+        s.Jockeys[static_cast<std::size_t>(j)].Name = name;
+    }
+}
+
+int ScenarioFixture::RowOfName(const std::string& name) {
+    if (name.size() != 3 || name[0] != 'R') return -1;
+    return (name[1] - '0') * 10 + (name[2] - '0');
+}
+
+}  // namespace zarvo::test

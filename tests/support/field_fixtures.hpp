@@ -1,0 +1,54 @@
+// Scenario tables made for field-assembly and race-card tests: roster rows that tell which row a
+// runner came from, rideable horses and riders with names, in one scenario of a GameState.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/game_state.hpp"
+#include "data/horse_record.hpp"
+
+namespace zarvo::test {
+
+struct HorseSpec {
+    std::string name = "テスト";
+    int coat = 0;
+    int style = 10;
+    double ability = 5.00;
+    int minDistance = 1200;
+    int maxDistance = 2400;
+    int bodyColour = 0, bodyPattern = 18, bodyPatternColour = 0;
+    int sleeveColour = 0, sleevePattern = 18, sleevePatternColour = 0;
+    int hoodColour = 14, nosebandColour = 14;
+};
+
+// The horse text of a spec, in the built-in form ("name/coat/style/ability/min/max/...").
+std::string HorseTextOf(const HorseSpec& spec);
+
+// A record with the spec's values, without going through the text.
+data::HorseRecord RecordOf(const HorseSpec& spec);
+
+// Owns the texts the tables point into; keep it alive as long as the GameState reads them.
+class ScenarioFixture {
+public:
+    // Roster row r is named "R" + two digits of r, with ability 5.00 + r / 100; rideable horse k
+    // is named "P" + k. Riders are named "J" + two digits of their index.
+    explicit ScenarioFixture(int scenario = 0);
+
+    // Puts one race into the calendar at `raceIndex` of the fixture's scenario.
+    void SetRace(GameState& s, int raceIndex, int distance, int clearCondition, int rivalTier) const;
+    // Replaces roster row `row` or rideable horse `k` (call before Install).
+    void SetRosterRow(int row, const HorseSpec& spec);
+    void SetRideable(int k, const HorseSpec& spec);
+    // Points the scenario's roster, rideable horses and the riders of `s` at the fixture.
+    void Install(GameState& s) const;
+
+    // The roster row a runner's name says it came from; -1 for a rideable horse.
+    static int RowOfName(const std::string& name);
+
+    int scenario;
+    std::vector<std::string> roster;
+    std::vector<std::string> rideable;
+};
+
+}  // namespace zarvo::test

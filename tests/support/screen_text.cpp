@@ -1,0 +1,78 @@
+#include "support/screen_text.hpp"
+
+#include <stdexcept>
+#include <string>
+
+#include "present/font.hpp"
+
+namespace zarvo::test {
+namespace {
+
+std::string Encode(char32_t code) {
+    std::string one;
+    if (code < 0x80) {
+        one += static_cast<char>(code);
+    } else if (code < 0x800) {
+        one += static_cast<char>(0xC0 | (code >> 6));
+        one += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        one += static_cast<char>(0xE0 | (code >> 12));
+        one += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        one += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        one += static_cast<char>(0xF0 | (code >> 18));
+        one += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        one += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        one += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return one;
+}
+
+// print(surface, ink) draws the text; the frame shows it when drawing it again changes nothing.
+template <typename Print>
+bool Unchanged(const present::Surface& frame, std::string_view text, present::Rgb colour, Print print) {
+    present::Surface blank(frame.Width(), frame.Height(), present::kBlack);
+    print(blank, present::kWhite);
+    if (CountOther(blank, 0, 0, blank.Width() - 1, blank.Height() - 1, present::kBlack) == 0) {
+        throw std::logic_error("text without ink: " + std::string(text));
+    }
+    present::Surface copy = frame;
+    print(copy, colour);
+    return copy.Pixels() == frame.Pixels();
+}
+
+}  // namespace
+
+bool ShowsText(present::Window& window, const present::Surface& frame, std::string_view text, double points,
+               present::Rgb colour, int x, int y) {
+    const int px = present::PointsToPixels(points);
+    return Unchanged(frame, text, colour, [&](present::Surface& s, present::Rgb ink) {
+        window.GothicFont().Draw(s, text, px, ink, x, y);
+    });
+}
+
+bool ShowsSpacedText(present::Window& window, const present::Surface& frame, std::string_view text,
+                     present::Rgb colour, int x, int y) {
+    const int px = present::PointsToPixels(12.0);
+    return Unchanged(frame, text, colour, [&](present::Surface& s, present::Rgb ink) {
+        int k = 0;
+        for (char32_t code : present::DecodeUtf8(text)) {
+            window.GothicFont().Draw(s, Encode(code), px, ink, x + 20 * k, y);
+            ++k;
+        }
+    });
+}
+
+int CountColour(const present::Surface& s, int x1, int y1, int x2, int y2, present::Rgb colour) {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y) {
+        for (int x = x1; x <= x2; ++x) n += s.Pixel(x, y) == colour ? 1 : 0;
+    }
+    return n;
+}
+
+int CountOther(const present::Surface& s, int x1, int y1, int x2, int y2, present::Rgb colour) {
+    return (x2 - x1 + 1) * (y2 - y1 + 1) - CountColour(s, x1, y1, x2, y2, colour);
+}
+
+}  // namespace zarvo::test
