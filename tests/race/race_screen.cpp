@@ -1,0 +1,61 @@
+#include "race_screen.hpp"
+
+#include <string>
+
+#include "present/font.hpp"
+
+namespace zarvo::test {
+namespace {
+
+bool SameRect(const present::Surface& a, const present::Surface& b, int x, int y, int width, int height) {
+    for (int yy = y; yy < y + height; ++yy) {
+        for (int xx = x; xx < x + width; ++xx) {
+            if (a.Pixel(xx, yy) != b.Pixel(xx, yy)) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ShowsText(present::Window& window, const present::Surface& image, std::string_view text, double points,
+               present::Rgb colour, present::Rgb ground, int x, int y, int width, int height) {
+    present::Surface expected(image.Width(), image.Height(), ground);
+    window.GothicFont().Draw(expected, text, present::PointsToPixels(points), colour, x, y);
+    return InkIn(expected, ground, x, y, width, height) > 0 && SameRect(expected, image, x, y, width, height);
+}
+
+bool ShowsSpacedText(present::Window& window, const present::Surface& image, std::string_view text,
+                     present::Rgb colour, present::Rgb ground, int x, int y, int width, int height) {
+    present::Surface expected(image.Width(), image.Height(), ground);
+    int k = 0;
+    for (const char32_t code : present::DecodeUtf8(text)) {
+        std::string one;
+        // Re-encode one code point (the texts here are all in the basic plane).
+        if (code < 0x80) {
+            one += static_cast<char>(code);
+        } else if (code < 0x800) {
+            one += static_cast<char>(0xC0 | (code >> 6));
+            one += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            one += static_cast<char>(0xE0 | (code >> 12));
+            one += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            one += static_cast<char>(0x80 | (code & 0x3F));
+        }
+        window.GothicFont().Draw(expected, one, 16, colour, x + 20 * k, y);
+        ++k;
+    }
+    return InkIn(expected, ground, x, y, width, height) > 0 && SameRect(expected, image, x, y, width, height);
+}
+
+int InkIn(const present::Surface& image, present::Rgb ground, int x, int y, int width, int height) {
+    int ink = 0;
+    for (int yy = y; yy < y + height; ++yy) {
+        for (int xx = x; xx < x + width; ++xx) {
+            if (image.Pixel(xx, yy) != ground) ++ink;
+        }
+    }
+    return ink;
+}
+
+}  // namespace zarvo::test

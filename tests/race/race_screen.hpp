@@ -1,0 +1,64 @@
+// A game on the fake platform with a race field set up directly, plain test pictures, and a
+// way to compare what is shown with text printed in the game's font.
+#pragma once
+
+#include <string_view>
+
+#include "app/game.hpp"
+#include "app/screens.hpp"
+#include "support/race_field.hpp"
+#include "support/test_game.hpp"
+
+namespace zarvo::test {
+
+class RaceScreen {
+  public:
+    explicit RaceScreen(const FieldOptions& options = {}) {
+        t.Start();
+        SetUpField(s, options);
+        PaintTestSurfaces(s);
+        s.SelectedScenario = 0;
+        s.RaceIndex = 0;
+        s.Calendar[0][0] = {"有馬記念", options.distance, 1, 1};
+        s.Calendar[0][1] = {"次のレース", options.distance, 1, 1};
+    }
+
+    // The race screen up to ScreenMode 5; false when the window was unloaded on the way.
+    bool Start() {
+        try {
+            StartRace(t.game);
+        } catch (const MainWindowUnloaded&) {
+            return false;
+        }
+        return true;
+    }
+
+    // One race tick, 100 ms after the last.
+    void Tick() {
+        t.platform.now += 100;
+        RaceTick(t.game);
+    }
+
+    // The cursor placed where the next tick reads it.
+    void Cursor(int x, int y) {
+        t.platform.cursorX = x;
+        t.platform.cursorY = y;
+    }
+
+    TestGame t{{.withGameData = false}};
+    GameState& s = t.game.state;
+};
+
+// `image` shows `text` printed at `points` in `colour` at (x, y) over a plain `ground` in
+// the rectangle (x, y)-(x + width - 1, y + height - 1).
+bool ShowsText(present::Window& window, const present::Surface& image, std::string_view text, double points,
+               present::Rgb colour, present::Rgb ground, int x, int y, int width, int height);
+
+// The same for text printed a character every 20 pixels, as the tables print it.
+bool ShowsSpacedText(present::Window& window, const present::Surface& image, std::string_view text,
+                     present::Rgb colour, present::Rgb ground, int x, int y, int width, int height);
+
+// How many pixels of the rectangle are not `ground`.
+int InkIn(const present::Surface& image, present::Rgb ground, int x, int y, int width, int height);
+
+}  // namespace zarvo::test
