@@ -1,0 +1,217 @@
+#include "race/race_tick.hpp"
+
+#include <gtest/gtest.h>
+
+#include "race/race_layout.hpp"
+#include "race_screen.hpp"
+
+namespace zarvo {
+namespace {
+
+class RaceTickTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(r.Start()); }
+    // The cursor moved vertically (or not) before the next tick.
+    void TickMoving(bool moved) {
+        r.Cursor(320, moved ? 251 : 240);
+        r.Tick();
+    }
+    void Click(int button) {
+        r.t.platform.QueueMouseRelease(button);
+        r.t.Pump();
+    }
+    test::RaceScreen r{{.lastRunner = 7, .distance = 2000, .playerSlot = 0}};
+    GameState& s = r.s;
+    const int p = 0;
+};
+
+TEST_F(RaceTickTest, NothingHappensUntilAHundredMillisecondsHavePassed) {
+    const auto warps = r.t.platform.warps.size();
+    const std::uint32_t last = s.LastTick;
+    r.Cursor(500, 300);
+    r.t.platform.now += 99;
+    RaceTick(r.t.game);
+    EXPECT_EQ(r.t.platform.warps.size(), warps);
+    EXPECT_EQ(s.LastTick, last);
+    EXPECT_EQ(s.UrgeCount, 0);
+    r.t.platform.now += 1;
+    RaceTick(r.t.game);
+    EXPECT_EQ(r.t.platform.warps.size(), warps + 1);
+    EXPECT_EQ(s.CursorX, 500);
+    EXPECT_EQ(s.CursorY, 300);
+}
+
+TEST_F(RaceTickTest, TheHoofLoopAfterASecondThenTheCrowdInTheLast480) {
+    const auto& effects = r.t.platform.waves.commands;
+    const auto count = effects.size();
+    for (int i = 0; i < 10; ++i) r.Tick();  // 1000 ms: not yet more than a second
+    EXPECT_EQ(effects.size(), count);
+    s.DistanceRun[p] = 2000 - 479;  // already in the final stretch
+    r.Tick();
+    ASSERT_EQ(effects.size(), count + 1);
+    EXPECT_EQ(effects.back().path, s.AppPath + "Data/Snd_01.dat");
+    EXPECT_TRUE(effects.back().loop);
+    EXPECT_EQ(s.RaceSoundStage, 1);
+    r.Tick();
+    ASSERT_EQ(effects.size(), count + 2);
+    EXPECT_EQ(effects.back().path, s.AppPath + "Data/Snd_02.dat");
+    EXPECT_TRUE(effects.back().loop);
+    EXPECT_FALSE(effects.back().fallback);
+    r.Tick();
+    EXPECT_EQ(effects.size(), count + 2);
+}
+
+TEST_F(RaceTickTest, APlayerWhoNeverMovesStaysInTheGate) {
+    s.Difficulty = 0;
+    for (int i = 0; i < 3000 && s.FinishedCount < s.LastRunner; ++i) r.Tick();
+    for (int i = 0; i < 50; ++i) r.Tick();
+    EXPECT_EQ(s.FinishedCount, s.LastRunner);  // every rival is home
+    EXPECT_EQ(s.DistanceRun[p], 0);
+    EXPECT_EQ(s.AnimFrame[p], 0);
+    EXPECT_EQ(s.Place[p], 0);
+    EXPECT_EQ(s.ScreenMode, 5);
+}
+
+TEST_F(RaceTickTest, UrgeCountsBecomeRideStatesAtEveryFourthTick) {
+    // The first movement starts the horse from the gate at once.
+    TickMoving(true);
+    EXPECT_EQ(s.RideState[p], 1);
+    EXPECT_GT(s.DistanceRun[p], 0);
+    struct Step {
+        bool moved;
+        int rideState;
+    };
+    // Decisions on the ticks where the gallop frame comes round to 3: the 4th, 8th, 12th, 16th.
+    const Step steps[] = {{true, 1},  {false, 1}, {false, 1},              // one movement since the start
+                          {true, 1},  {true, 1},  {true, 1},  {false, 2},  // three of four
+                          {false, 2}, {false, 2}, {false, 2}, {false, 0},  // none
+                          {true, 0},  {false, 0}, {false, 0}, {true, 1}};  // two of four
+    int tick = 2;
+    for (const Step& step : steps) {
+        TickMoving(step.moved);
+        EXPECT_EQ(s.RideState[p], step.rideState) << "tick " << tick;
+        ++tick;
+    }
+}
+
+TEST_F(RaceTickTest, ClicksBeforeTwoHundredMetresOnlySetTheRideState) {
+    s.DistanceRun[p] = 150;
+    s.AnimFrame[p] = 3;
+    s.DistanceRun[1] = 600;
+    s.Leader = 1;
+    Click(platform::kRightButton);
+    EXPECT_EQ(s.RideInput, 4);
+    r.Tick();
+    EXPECT_EQ(s.RideState[p], 4);
+    EXPECT_EQ(s.SpurtPhase[p], 0);
+    EXPECT_EQ(s.StaminaSnapshot[p], -1);
+    EXPECT_DOUBLE_EQ(s.Speed[p], 5.0);
+    EXPECT_DOUBLE_EQ(s.Stamina[p], 100.01);  // the whip without a snapshot costs -0.01
+    EXPECT_EQ(s.RideInput, 0);
+}
+
+TEST_F(RaceTickTest, TheWhipPastTwoHundredMetres) {
+    s.DistanceRun[p] = 250;
+    s.AnimFrame[p] = 3;
+    s.Stamina[p] = 80.4;
+    s.DistanceRun[1] = 600;
+    s.Leader = 1;
+    Click(platform::kRightButton);
+    r.Tick();
+    EXPECT_EQ(s.RideState[p], 4);
+    EXPECT_EQ(s.StaminaSnapshot[p], 80);
+    EXPECT_DOUBLE_EQ(s.Speed[p], 5.0 + 350 / 200.0);
+    EXPECT_EQ(s.SpurtPhase[p], 2);
+    EXPECT_NEAR(s.Stamina[p], 180.4 - 0.8 - 4, 1e-9);
+}
+
+TEST_F(RaceTickTest, TheLastClickBeforeADecisionCounts) {
+    s.DistanceRun[p] = 250;
+    s.AnimFrame[p] = 1;
+    s.DistanceRun[1] = 600;
+    s.Leader = 1;
+    Click(platform::kRightButton);
+    r.Tick();
+    Click(platform::kLeftButton);
+    TickMoving(true);  // a movement does not override a click
+    r.Tick();
+    EXPECT_EQ(s.RideState[p], 3);
+    EXPECT_EQ(s.SpurtPhase[p], 1);
+    EXPECT_EQ(s.StaminaSnapshot[p], 100);
+    EXPECT_EQ(s.UrgeCount, 0);
+}
+
+TEST_F(RaceTickTest, HoldingThePointerAsideSteersAndOnlyTheHeightIsRecentred) {
+    struct Case {
+        int x;
+        int lane;
+        int steering;
+    };
+    for (const Case c : {Case{470, 0, race::SteerStraight}, Case{471, 1, race::SteerOutward},
+                         Case{639, 2, race::SteerOutward}, Case{170, 2, race::SteerStraight},
+                         Case{169, 1, race::SteerInward}}) {
+        r.Cursor(c.x, 300);
+        r.Tick();
+        EXPECT_EQ(s.Lane[p], c.lane) << c.x;
+        EXPECT_EQ(r.t.platform.warps.back(), (std::pair<int, int>{c.x, 240})) << c.x;
+        const char* arrows[] = {"", "↑", "→", "↓"};
+        present::Window& w = r.t.game.window;
+        EXPECT_TRUE(test::ShowsText(w, w.image, arrows[c.steering], 12, present::kWhite, present::kBlack, 92,
+                                    353, 18, 17))
+            << c.x;
+    }
+    // The player may go inside the rivals' rail line, down to -5.
+    for (int i = 0; i < 10; ++i) {
+        r.Cursor(0, 240);
+        r.Tick();
+    }
+    EXPECT_EQ(s.Lane[p], -5);
+}
+
+TEST(PlacingTest, PlacesByDistanceWithTiesToTheLowerSlot) {
+    GameState s;
+    test::SetUpField(s, {.lastRunner = 3, .distance = 1000});
+    s.DistanceRun = {999, 1005, 1010, 1005};
+    race::PlaceFinishers(s);
+    EXPECT_EQ(s.FinishedCount, 3);
+    EXPECT_EQ(s.FinishOrder[0], 2);
+    EXPECT_EQ(s.FinishOrder[1], 1);
+    EXPECT_EQ(s.FinishOrder[2], 3);
+    EXPECT_EQ(s.Place[2], 1);
+    EXPECT_EQ(s.Place[1], 2);
+    EXPECT_EQ(s.Place[3], 3);
+    EXPECT_EQ(s.Place[0], 0);  // 999 has not crossed; 1000 would not have either
+    s.DistanceRun = {1001, 1100, 1100, 1100};
+    race::PlaceFinishers(s);
+    EXPECT_EQ(s.FinishedCount, 4);
+    EXPECT_EQ(s.Place[0], 4);
+    EXPECT_EQ(s.FinishOrder[3], 0);
+    EXPECT_EQ(s.Place[2], 1);
+}
+
+TEST_F(RaceTickTest, TheRaceEndsInTheTickTheLastRunnerCrosses) {
+    for (int i = 0; i < 7; ++i) {
+        s.DistanceRun[i] = 2100 + 10 * i;
+        s.Place[i] = 7 - i;
+        s.FinishOrder[6 - i] = i;
+        s.Lane[i] = 100;
+    }
+    s.FinishedCount = 7;
+    s.Leader = 6;
+    s.DistanceRun[7] = 1997;
+    s.AnimFrame[7] = 1;
+    s.RideState[7] = 1;
+    s.Lane[7] = 0;
+    r.Tick();
+    EXPECT_EQ(s.Place[7], 8);
+    EXPECT_EQ(s.FinishOrder[7], 7);
+    EXPECT_EQ(s.ScreenMode, 6);
+    // What the player sees after that tick is the result, already built.
+    present::Surface shown(640, 480);
+    shown.Pixels() = r.t.platform.lastFrame;
+    EXPECT_EQ(shown.Pixel(111, 61), present::kWhite);
+    EXPECT_EQ(shown.Pixel(111, 61 + 20 * 7), present::kWhite);
+}
+
+}  // namespace
+}  // namespace zarvo
