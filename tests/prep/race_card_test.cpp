@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "app/screens.hpp"
+#include "data/horse_record.hpp"
+#include "present/primitives.hpp"
+#include "prep/runner_identity.hpp"
+#include "support/screen_text.hpp"
+#include "support/test_game.hpp"
+
+namespace zarvo {
+namespace {
+
+using present::PaletteColor;
+
+// A career in `scenario` on the card of race `raceIndex`, over a plain black background. A
+// `countDraw` in [0, 1) fixes the runner count of an ordinary race (0 gives 12, 0.99 gives 16).
+struct OnRaceCard {
+    explicit OnRaceCard(int scenario = 0, int raceIndex = 0, double countDraw = -1) {
+        t.Start();
+        t.ClickButton(0);
+        t.ClickButton(scenario);
+        t.ClickButton(9);
+        t.ClickButton(1);
+        if (raceIndex == 0 && countDraw < 0) {
+            t.ClickButton(9);
+        } else {
+            // As the result screen's "Next Race" does.
+            t.game.state.RaceIndex = static_cast<std::uint8_t>(raceIndex);
+            if (countDraw >= 0) t.game.random.Script({countDraw});
+            ShowRaceCard(t.game);
+        }
+    }
+    GameState& g() { return t.game.state; }
+    bool Spaced(std::string_view text, present::Rgb colour, int x, int y) {
+        return test::ShowsSpacedText(t.game.window, t.Frame(), text, colour, x, y);
+    }
+    int Rank(int slot) {
+        for (int k = 0; k <= g().LastRunner; ++k) {
+            if (g().PopularityOrder[static_cast<std::size_t>(k)] == slot) return k + 1;
+        }
+        return 0;
+    }
+    // Runs until the card's animation has made exactly one more step.
+    void NextStep() {
+        const int before = t.game.state.CardStep;
+        for (int i = 0; i < 20 && t.game.state.CardStep == before; ++i) t.RunFor(10);
+    }
+    test::TestGame t{{.withGameData = false}};
+};
+
+std::string FullWidth(int n) {
+    const std::string digits[] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
+    return n >= 10 ? digits[n / 10] + digits[n % 10] : digits[n];
+}
+
+TEST(RaceCard, SixteenRunnersOnRowsOfTheirBracketColours) {
+    OnRaceCard c(0, 1, 0.99);
+    const GameState& g = c.g();
+    ASSERT_EQ(g.ScreenMode, 4);
+    ASSERT_EQ(g.LastRunner, 15);
+    for (int i = 0; i <= 15; ++i) {
+        const auto slot = static_cast<std::size_t>(i);
+        const int b = prep::BracketOf(i, 15);
+        const present::Rgb ink = prep::BracketTextColour(b);
+        const int y = 62 + 20 * i;
+        EXPECT_EQ(c.t.FramePixel(60, 61 + 20 * i), prep::BracketColour(b)) << i;
+        EXPECT_EQ(c.t.FramePixel(500, 79 + 20 * i), prep::BracketColour(b)) << i;
+        EXPECT_TRUE(c.Spaced(FullWidth(b + 1), ink, 50, y)) << i;
+        EXPECT_TRUE(c.Spaced(g.Runners[slot].Name, ink, 110, y)) << i;
+        EXPECT_TRUE(c.Spaced(data::StyleName(g.Runners[slot].RunningStyle), ink, 310, y)) << i;
+        const std::string rider = i == g.PlayerSlot ? "ＹＯＵ" : g.Jockeys[static_cast<std::size_t>(g.RunnerJockey[slot])].Name;
+        EXPECT_TRUE(c.Spaced(rider, ink, 350, y)) << i;
+        EXPECT_TRUE(c.Spaced("番人気", ink, 450, y)) << i;
+        for (int x : {68, 108, 308, 348, 408}) EXPECT_EQ(c.t.FramePixel(x, 70 + 20 * i), present::kBlack) << x;
+    }
+    // The table ends with the sixteenth row.
+    EXPECT_EQ(c.t.FramePixel(300, 380), present::kBlack);
+    EXPECT_EQ(c.t.FramePixel(300, 379), prep::BracketColour(7));
+}
+
+TEST(RaceCard, WhiteAndYellowRowsAreWrittenInBlackTheOthersInWhite) {
+    OnRaceCard c(0, 1, 0.99);
+    for (int i = 0; i <= 15; ++i) {
+        const int b = prep::BracketOf(i, 15);
+        const bool dark = b == 0 || b == 4;
+        const present::Rgb ink = dark ? present::kBlack : present::kWhite;
+        const present::Rgb other = dark ? present::kWhite : present::kBlack;
+        const int y = 62 + 20 * i;
+        EXPECT_GT(test::CountColour(c.t.Frame(), 450, y, 507, y + 15, ink), 20) << i;
+        EXPECT_TRUE(c.Spaced("番人気", ink, 450, y));
+        EXPECT_FALSE(c.Spaced("番人気", other, 450, y));
+    }
+}
+
+TEST(RaceCard, GatesAndRanksFromTenStartFurtherLeft) {
+    OnRaceCard c(0, 1, 0.99);
+    const GameState& g = c.g();
+    for (int i = 0; i <= 15; ++i) {
+        const int b = prep::BracketOf(i, 15);
+        const present::Rgb ink = prep::BracketTextColour(b);
+        const int y = 62 + 20 * i;
+        const int gate = i + 1;
+        EXPECT_TRUE(c.Spaced(FullWidth(gate), ink, gate >= 10 ? 70 : 80, y)) << gate;
+        // Between the separator and a single digit there is only the row.
+        EXPECT_EQ(test::CountColour(c.t.Frame(), 69, y, 79, y + 15, ink) > 0, gate >= 10) << gate;
+        const int rank = c.Rank(i);
+        EXPECT_TRUE(c.Spaced(FullWidth(rank), ink, rank >= 10 ? 410 : 430, y)) << "rank " << rank;
+        EXPECT_EQ(test::CountColour(c.t.Frame(), 409, y, 429, y + 15, ink) > 0, rank >= 10) << "rank " << rank;
+    }
+    // The favourite's row reads １番人気.
+    const int favourite = g.PopularityOrder[0];
+    EXPECT_TRUE(c.Spaced("１番人気", prep::BracketTextColour(prep::BracketOf(favourite, 15)), 430, 62 + 20 * favourite));
+}
+
+TEST(RaceCard, TitleAndClearCondition) {
+    OnRaceCard c(0, 0);
+    EXPECT_EQ(c.g().RaceDistance, 1200);
+    EXPECT_TRUE(test::ShowsText(c.t.game.window, c.t.Frame(), "高松宮記念(1200m)", 20, PaletteColor(15), 1, 1));
+    EXPECT_TRUE(test::ShowsText(c.t.game.window, c.t.Frame(), "クリア条件：二着以内でクリア", 14, PaletteColor(15), 41, 31));
+    const auto& start = c.t.game.window.buttons[0];
+    EXPECT_TRUE(start.visible);
+    EXPECT_EQ(start.caption, "Race Start");
+    EXPECT_EQ(start.left, 10);
+    EXPECT_EQ(start.top, 440);
+    EXPECT_EQ(start.width, 620);
+    EXPECT_EQ(start.height, 33);
+    for (int i = 1; i < 10; ++i) EXPECT_FALSE(c.t.game.window.buttons[static_cast<std::size_t>(i)].visible);
+}
+
+TEST(RaceCard, TheFinalRaceHasEightRunnersAndNoCondition) {
+    OnRaceCard c(0, 6);
+    const GameState& g = c.g();
+    ASSERT_EQ(g.LastRunner, 7);
+    EXPECT_TRUE(test::ShowsText(c.t.game.window, c.t.Frame(), g.Calendar[0][6].Name + "(1600m)", 20, PaletteColor(15), 1, 1));
+    EXPECT_EQ(test::CountOther(c.t.Frame(), 0, 31, 639, 57, present::kBlack), 0);
+    for (int i = 0; i <= 7; ++i) EXPECT_EQ(c.t.FramePixel(60, 61 + 20 * i), prep::BracketColour(i)) << i;
+    EXPECT_EQ(c.t.FramePixel(300, 221), present::kBlack);
+    EXPECT_EQ(c.t.game.window.picTEMP.Image().Width(), 84);
+    EXPECT_EQ(c.t.game.window.picTEMP.Image().Height(), 160);
+}
+
+class SavedStrip : public ::testing::TestWithParam<int> {};
+
+TEST_P(SavedStrip, CoversTheRunnersOfEveryFieldSize) {
+    const int last = GetParam();
+    OnRaceCard c(0, 1, (last - 11 + 0.5) / 5.0);
+    ASSERT_EQ(c.g().LastRunner, last);
+    const present::Surface& strip = c.t.game.window.picTEMP.Image();
+    EXPECT_EQ(strip.Width(), 84);
+    // The last runner's sprite ends exactly at the strip's bottom.
+    const int lastTop = 20 * last - 12 * (last % 2);
+    EXPECT_EQ(strip.Height(), lastTop + 32);
+}
+
+INSTANTIATE_TEST_SUITE_P(FieldSizes, SavedStrip, ::testing::Values(11, 12, 13, 14, 15));
+
+TEST(RaceCard, ThePlayersRowBlinksWhiteOnOddSteps) {
+    OnRaceCard c;
+    const int p = c.g().PlayerSlot;
+    EXPECT_EQ(c.g().CardStep, 0);
+    for (int tick = 0; tick < 6; ++tick) {
+        c.NextStep();
+        ASSERT_EQ(c.g().CardStep, (tick + 1) % 4);
+        const present::Rgb frame = tick % 2 == 1 ? present::kWhite : present::kBlack;
+        EXPECT_EQ(c.t.FramePixel(300, 60 + 20 * p), frame) << tick;
+        EXPECT_EQ(c.t.FramePixel(300, 80 + 20 * p), frame) << tick;
+        EXPECT_EQ(c.t.FramePixel(48, 70 + 20 * p), frame) << tick;
+        EXPECT_EQ(c.t.FramePixel(508, 70 + 20 * p), frame) << tick;
+    }
+}
+
+TEST(RaceCard, TheGallopRestoresTheStripEveryStep) {
+    OnRaceCard c(0, 1, 0.99);
+    auto strip = [&] {
+        std::vector<present::Rgb> pixels;
+        for (int y = 60; y < 380; ++y) {
+            for (int x = 510; x < 594; ++x) pixels.push_back(c.t.FramePixel(x, y));
+        }
+        return pixels;
+    };
+    c.NextStep();
+    const auto first = strip();
+    c.NextStep();
+    const auto second = strip();
+    for (int i = 0; i < 3; ++i) c.NextStep();
+    EXPECT_NE(first, second);
+    // Four steps later the same frames show, with nothing left over from the steps between.
+    EXPECT_EQ(strip(), first);
+    // Gate 1's cap in frame 0, in the left column level with its row.
+    EXPECT_EQ(c.t.FramePixel(510 + 23, 60 + 3), prep::BracketColour(0));
+}
+
+TEST(RaceCard, MusicPlaysOnUntilRaceStart) {
+    OnRaceCard c;
+    c.t.RunFor(500);
+    EXPECT_TRUE(c.t.platform.music.playing);
+    c.t.ClickButton(0);
+    EXPECT_FALSE(c.t.platform.music.playing);
+    EXPECT_FALSE(c.g().MusicPlaying);
+    const auto& commands = c.t.platform.music.commands;
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.back(), "Stop");
+    EXPECT_EQ(c.g().ScreenMode, 5);
+}
+
+TEST(RaceCard, EachVisitAssemblesANewField) {
+    OnRaceCard c(0, 1);
+    const int before = c.g().RunnerJockey[0] * 100 + c.g().PlayerSlot;
+    bool changed = false;
+    for (int i = 0; i < 5 && !changed; ++i) {
+        ShowRaceCard(c.t.game);
+        changed = c.g().RunnerJockey[0] * 100 + c.g().PlayerSlot != before;
+    }
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(c.g().CardStep, 0);
+}
+
+TEST(RaceCard, EscGoesBackToTheTitle) {
+    OnRaceCard c;
+    c.t.platform.QueueKeyRelease(platform::kKeyEscape);
+    c.t.Pump();
+    EXPECT_EQ(c.g().ScreenMode, 1);
+}
+
+}  // namespace
+}  // namespace zarvo
