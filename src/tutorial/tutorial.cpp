@@ -1,10 +1,203 @@
-// Placeholder until this screen is built; replaced by the screen itself.
+// The tutorial: the race screen with one horse alone on the track, explained page by page
+// while the horse and a drawing of a mouse act the riding out.
 #include "app/game.hpp"
 #include "app/screens.hpp"
+#include "data/horse_record.hpp"
+#include "prep/runner_sprites.hpp"
+#include "present/primitives.hpp"
+#include "race/race_layout.hpp"
+#include "race/race_view.hpp"
+#include "tutorial/tutorial_script.hpp"
 
 namespace zarvo {
+namespace tutorial {
+namespace {
 
-void TutorialScreen(Game&) {}
-void TutorialTick(Game&) {}
+constexpr int kCell = 42;
+constexpr int kCellHeight = 32;
+constexpr int kHorseColumn = 219;
+constexpr int kScrollPerFrame = 6;
+constexpr int kMouseWidth = 75;
+constexpr int kMouseHeight = 101;
+constexpr int kDemoDistance = 2800;
+
+void ShowMessage(present::Window& w, const Page& page) {
+    const present::Rgb white = present::PaletteColor(15);
+    const present::Rgb red = present::PaletteColor(12);
+    const present::Rgb yellow = present::PaletteColor(14);
+    const present::Rgb cyan = present::PaletteColor(11);
+    if (page.kind == PageKind::None) return;
+    // The welcome is written straight onto the fresh panel.
+    if (page.kind != PageKind::Welcome) present::WindowFilledBox(w, 20, 40, 619, 100, present::PaletteColor(0));
+    const bool redTitle = page.kind == PageKind::Screen || page.kind == PageKind::Technique;
+    present::PrintSpaced(w, page.title, redTitle ? red : white, 20, 40);
+    if (!page.subtitle.empty()) {
+        present::PrintSpaced(w, page.subtitle, yellow, page.kind == PageKind::Technique ? 180 : 200, 40);
+    }
+    if (!page.line2.empty()) present::PrintSpaced(w, page.line2, page.kind == PageKind::Technique ? cyan : white, 20, 60);
+    if (!page.line3.empty()) present::PrintSpaced(w, page.line3, white, 20, 80);
+}
+
+// Runs the current step for this tick. Returns the steering of the tick, or 0 when the
+// tutorial has ended and the title has been built.
+int RunScript(Game& game) {
+    GameState& s = game.state;
+    const ScriptStep& step = ScriptStepOf(s.TutorialPage);
+    const bool show = s.TutorialPage == kFirstStep || ++s.PageTicks > kTicksPerPage;
+    if (!show) return step.steeringWaiting;
+
+    if (s.TutorialPage == kLastStep) {
+        race::CloseCourseMap(game.window);
+        ShowTitle(game);
+        return 0;
+    }
+    ShowMessage(game.window, step.page);
+    present::StudyShape& oval = game.window.study;
+    if (step.highlight == Highlight::Show) {
+        oval.left = step.oval.left;
+        oval.top = step.oval.top;
+        oval.width = step.oval.width;
+        oval.height = step.oval.height;
+        oval.visible = true;
+    } else if (step.highlight == Highlight::Hide) {
+        oval.visible = false;
+    }
+    if (step.staminaGain != 0) s.Stamina[0] += step.staminaGain;
+    if (step.spurtPhase >= 0) s.SpurtPhase[0] = step.spurtPhase;
+    if (step.demoAction >= 0) s.DemoAction = step.demoAction;
+    s.PageTicks = 0;
+    s.TutorialPage = static_cast<std::uint8_t>(step.next);
+    return step.steeringOnShow;
+}
+
+// The highlight blinks between an outline and a cross-hatched oval, five times a second.
+void BlinkHighlight(Game& game) {
+    present::StudyShape& oval = game.window.study;
+    if (!oval.visible) return;
+    oval.fill = game.state.PageTicks % 2 == 1 ? present::ShapeFill::DiagonalCross : present::ShapeFill::Transparent;
+}
+
+void DrawDemoHorse(GameState& s) {
+    const int sx = kScrollPerFrame * s.TutorialFrame;
+    present::Blit(s.ViewSurface, 0, 0, 288, 200, s.BackSurface, sx, 0);
+    present::Blit(s.ViewSurface, 288, 0, 196, 200, s.BackSurface, sx, 0);
+    // Strong urging shows its finish-view arms on frame 1.
+    const int row = race::PoseRow(s.DemoAction, s.TutorialFrame % 4, true);
+    present::MaskedDraw(s.ViewSurface, kHorseColumn, s.Lane[0], kCell, kCellHeight, s.SheetSurface, kCell,
+                        kCellHeight * row, s.SheetSurface, 0, kCellHeight * row);
+}
+
+struct MousePlace {
+    int x;
+    int y;
+};
+
+// The mouse is pushed forward as the horse is urged, shifted sideways as it is steered, and its
+// button lights up red on the first frame of each gallop while a whip is shown.
+MousePlace PrepareMouse(Game& game, int steering) {
+    GameState& s = game.state;
+    present::PictureHolder& mouse = game.window.picMOUSE;
+    mouse.Clear();
+    const int g = s.TutorialFrame % 4;
+    MousePlace at{440, 170};
+    if (steering == race::SteerInward) {
+        at.x = 400;
+        --s.Lane[0];
+    } else if (steering == race::SteerOutward) {
+        at.x = 480;
+        ++s.Lane[0];
+    }
+    switch (s.DemoAction) {
+        case 1:
+            if (g == 0) at.y = 165;
+            break;
+        case 2:
+            if (g == 0) at.y = 150;
+            if (g == 1) at.y = 165;
+            break;
+        case 3:
+            if (g == 0) present::FloodFill(mouse.Image(), 20, 20, present::kBlack, present::PaletteColor(12));
+            break;
+        case 4:
+            if (g == 0) present::FloodFill(mouse.Image(), 55, 20, present::kBlack, present::PaletteColor(12));
+            break;
+        default:
+            break;
+    }
+    return at;
+}
+
+}  // namespace
+}  // namespace tutorial
+
+void TutorialScreen(Game& game) {
+    GameState& s = game.state;
+    present::Window& w = game.window;
+    s.ScreenMode = 0;
+    w.Clear();
+    present::HideButtons(w);
+    present::ShowBusyBadge(w, s.AppPath);
+    present::DrawRandomBackground(w, s.AppPath, game.random);
+
+    // Any horse a player could ride in the first five scenarios.
+    const int scenario = game.random.Draw(5);
+    const int horse = game.random.Draw(5);
+    data::ParseHorseRecord(s.Runners[0], s.RideableHorses[scenario][horse]);
+    prep::ComposeRunnerSprites(game, 0);
+
+    const present::Rgb white = present::PaletteColor(15);
+    present::PrintOutlined(w, "チュートリアル", 24, white, 0, 0);
+    present::DrawPanel(w, 17, 37, 622, 103);
+    race::DrawRiderLabels(w, s.Runners[0].Name, s.Runners[0].RunningStyle);
+    race::DrawRacePanels(w);
+    race::OpenCourseMap(w);
+
+    w.Refresh();
+    s.ScreenMode = 8;
+    s.LastTick = game.Now();
+    s.TutorialPage = 0;
+    s.PageTicks = 0;
+    s.DemoAction = 0;
+    s.TutorialFrame = 0;
+
+    s.Lane[0] = 80;
+    s.Stamina[0] = 100;
+    s.SpurtPhase[0] = 0;
+    s.DistanceRun[0] = 0;
+    s.RaceDistance = tutorial::kDemoDistance;
+    s.CourseSection = 7;
+    w.picMOUSE.SetPersistent(true);
+}
+
+void TutorialTick(Game& game) {
+    using namespace tutorial;
+    GameState& s = game.state;
+    present::Window& w = game.window;
+    const std::uint32_t now = game.Now();
+    if (now - s.LastTick < 100) return;
+    s.LastTick = now;
+
+    s.DistanceRun[0] += 5;
+    const int steering = RunScript(game);
+    if (steering == 0) return;
+    BlinkHighlight(game);
+
+    DrawDemoHorse(s);
+    race::CopyViewToWindow(w, s.ViewSurface);
+    race::DrawCourseMap(game, s.DistanceRun[0]);
+    race::DrawSteeringArrow(w, steering);
+    race::DrawStaminaBar(w, s.Stamina[0], s.SpurtPhase[0]);
+    // No horse is ever in the demo horse's way.
+    race::DrawFrontLamp(w, false);
+
+    const MousePlace at = PrepareMouse(game, steering);
+    s.Stamina[0] -= 0.25 * s.DemoAction + 2 * s.SpurtPhase[0];
+    if (s.Stamina[0] < 1) s.Stamina[0] = 0;
+    const present::Surface& mouse = w.picMOUSE.Image();
+    present::MaskedDraw(w.image, at.x, at.y, kMouseWidth, kMouseHeight, mouse, 0, 0, mouse, kMouseWidth, 0);
+
+    s.TutorialFrame = (s.TutorialFrame + 1) % 8;
+    w.Refresh();
+}
 
 }  // namespace zarvo
