@@ -21,7 +21,10 @@ bool SameRect(const present::Surface& a, const present::Surface& b, int x, int y
 bool ShowsText(present::Window& window, const present::Surface& image, std::string_view text, double points,
                present::Rgb colour, present::Rgb ground, int x, int y, int width, int height) {
     present::Surface expected(image.Width(), image.Height(), ground);
-    window.GothicFont().Draw(expected, text, present::PointsToPixels(points), colour, x, y);
+    const int px = present::PointsToPixels(points);
+    if (width <= 0) width = window.GothicFont().Measure(text, px);
+    if (height <= 0) height = px + 2;
+    window.GothicFont().Draw(expected, text, px, colour, x, y);
     return InkIn(expected, ground, x, y, width, height) > 0 && SameRect(expected, image, x, y, width, height);
 }
 

@@ -50,7 +50,7 @@ class RaceScreen {
 };
 
 // `image` shows `text` printed at `points` in `colour` at (x, y) over a plain `ground` in
-// the rectangle (x, y)-(x + width - 1, y + height - 1).
+// the rectangle (x, y)-(x + width - 1, y + height - 1); a width or height of 0 means the text's own.
 bool ShowsText(present::Window& window, const present::Surface& image, std::string_view text, double points,
                present::Rgb colour, present::Rgb ground, int x, int y, int width, int height);
 
