@@ -44,7 +44,7 @@ AudioOutput::~AudioOutput() {
         Mix_CloseAudio();
         Mix_Quit();
     }
-    if (tried_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (subsystemHeld_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool AudioOutput::Ready() {
@@ -54,10 +54,14 @@ bool AudioOutput::Ready() {
         std::fprintf(stderr, "zarvo: no sound (%s); playing in silence\n", SDL_GetError());
         return false;
     }
+    subsystemHeld_ = true;
     Mix_Init(MIX_INIT_MID);  // FluidSynth may be missing; the decoder check below tells
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         std::fprintf(stderr, "zarvo: no sound device (%s); playing in silence\n", Mix_GetError());
         Mix_Quit();
+        // Let go of the audio subsystem at once: it keeps a thread polling for devices.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystemHeld_ = false;
         return false;
     }
     ok_ = true;

@@ -34,6 +34,7 @@ private:
     bool tried_ = false;
     bool ok_ = false;
     bool midi_ = false;
+    bool subsystemHeld_ = false;
     std::set<std::string> reported_;
 };
 

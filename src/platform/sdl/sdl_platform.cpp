@@ -127,7 +127,11 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
-    std::vector<std::uint32_t> frame_;  // the last frame, shown again whenever the window is exposed
+    // The texture holds the last frame and is shown again whenever the window is exposed.
+    // frame_ is the frame before the window exists, and a copy of every frame when the
+    // texture can be lost.
+    std::vector<std::uint32_t> frame_;
+    bool keepFrame_ = true;
     bool fullscreen_ = false;
     bool cursorHidden_ = false;
     int cursorX_ = kImageWidth / 2;
@@ -193,6 +197,10 @@ void SdlPlatform::ShowWindow(bool fullscreen) {
         std::fprintf(stderr, "zarvo: cannot open the window (%s)\n", SDL_GetError());
         std::exit(1);
     }
+    // The software renderer's texture is plain memory that nothing takes away; a GPU one can
+    // be lost, and then the last frame has to be at hand.
+    SDL_RendererInfo info{};
+    keepFrame_ = SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) == 0;
     // Fullscreen shows the image at a whole multiple of its size, black around it; the mouse
     // then reports image pixels.
     SDL_RenderSetLogicalSize(renderer_, kImageWidth, kImageHeight);
@@ -210,9 +218,13 @@ bool SdlPlatform::MakeTopMost() {
 }
 
 void SdlPlatform::Present(const std::uint32_t* pixels640x480) {
-    std::memcpy(frame_.data(), pixels640x480, frame_.size() * sizeof(std::uint32_t));
+    // A frame copy costs as much as the rest of an idle frame, so it is made only when the
+    // texture could lose its contents (or does not exist yet).
+    if (texture_ == nullptr || keepFrame_) {
+        std::memcpy(frame_.data(), pixels640x480, frame_.size() * sizeof(std::uint32_t));
+    }
     if (texture_ == nullptr) return;
-    SDL_UpdateTexture(texture_, nullptr, frame_.data(), kImageWidth * 4);
+    SDL_UpdateTexture(texture_, nullptr, pixels640x480, kImageWidth * 4);
     Redraw();
 }
 
