@@ -74,8 +74,8 @@ void DrawReplayFrame(Game& game, int t) {
         const ReplayRunner r = ReplayRunnerOf(s, slot);
         const int x = ReplayX(r.StartX, r.EndX, t);
         const int row = ReplayPoseRow(r.Action, (t + static_cast<int>(k / 2)) % 4);
-        present::MaskedDraw(w.image, x, r.Top, kCellWidth, kCellHeight, s.SheetSurface, kCellWidth * (slot + 1),
-                            kCellHeight * row, s.SheetSurface, 0, kCellHeight * row);
+        present::MaskedDraw(w.image, x, r.Top, kCellWidth, kCellHeight, s.SheetSurface,
+                            kCellWidth * (slot + 1), kCellHeight * row, s.SheetSurface, 0, kCellHeight * row);
     }
     if (t < 20) {
         // The curtain opens from the middle of the band.
@@ -112,25 +112,36 @@ StepKind KindOfStep(int step) {
     if (step >= kIdleStep) return StepKind::Idle;
     if (step >= 2 && step <= 25) {
         switch ((step - 2) % 4) {
-            case 0: return StepKind::EpisodeSetUp;
-            case 1: return StepKind::Caption;
-            case 2: return StepKind::ReplaySetUp;
-            default: return StepKind::Replay;
+            case 0:
+                return StepKind::EpisodeSetUp;
+            case 1:
+                return StepKind::Caption;
+            case 2:
+                return StepKind::ReplaySetUp;
+            default:
+                return StepKind::Replay;
         }
     }
     // 0, 26, 28, 30 choose a caption; 1, 27, 29, 31 show it.
     return step % 2 == 0 ? StepKind::SetUp : StepKind::Caption;
 }
 
-int EpisodeOfStep(int step) { return (step - 2) / 4; }
+int EpisodeOfStep(int step) {
+    return (step - 2) / 4;
+}
 
 std::string_view CaptionOfStep(int step) {
     switch (step) {
-        case 1: return "いくつもの人知を超えた名勝負";
-        case 27: return "主役の唯一のパートナーであり、";
-        case 29: return "真実を知る唯一の歴史の証人。";
-        case 31: return "それが、ジョッキー。";
-        default: return HistoricEpisode(EpisodeOfStep(step)).Caption;
+        case 1:
+            return "いくつもの人知を超えた名勝負";
+        case 27:
+            return "主役の唯一のパートナーであり、";
+        case 29:
+            return "真実を知る唯一の歴史の証人。";
+        case 31:
+            return "それが、ジョッキー。";
+        default:
+            return HistoricEpisode(EpisodeOfStep(step)).Caption;
     }
 }
 

@@ -4,6 +4,7 @@ namespace zarvo::epilogue {
 namespace {
 
 // The horses are remembered by their colours; their names are never shown.
+// clang-format off
 constexpr std::array<Episode, kEpisodeCount> kEpisodes = {{
     {
         "スーパースターの終幕",
@@ -108,9 +109,12 @@ constexpr std::array<Episode, kEpisodeCount> kEpisodes = {{
         }},
     },
 }};
+// clang-format on
 
 }  // namespace
 
-const Episode& HistoricEpisode(int index) { return kEpisodes.at(static_cast<std::size_t>(index)); }
+const Episode& HistoricEpisode(int index) {
+    return kEpisodes.at(static_cast<std::size_t>(index));
+}
 
 }  // namespace zarvo::epilogue

@@ -19,7 +19,8 @@ int CaptionLeft(int width) {
 }
 
 int ReplayX(int startX, int endX, int t) {
-    return static_cast<int>(std::nearbyint(startX + t * (endX - startX) / static_cast<double>(kReplayMotionTicks)));
+    return static_cast<int>(
+        std::nearbyint(startX + t * (endX - startX) / static_cast<double>(kReplayMotionTicks)));
 }
 
 int ReplayPoseRow(int action, int frame) {

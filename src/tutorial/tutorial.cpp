@@ -28,13 +28,15 @@ void ShowMessage(present::Window& w, const Page& page) {
     const present::Rgb cyan = present::PaletteColor(11);
     if (page.kind == PageKind::None) return;
     // The welcome is written straight onto the fresh panel.
-    if (page.kind != PageKind::Welcome) present::WindowFilledBox(w, 20, 40, 619, 100, present::PaletteColor(0));
+    if (page.kind != PageKind::Welcome)
+        present::WindowFilledBox(w, 20, 40, 619, 100, present::PaletteColor(0));
     const bool redTitle = page.kind == PageKind::Screen || page.kind == PageKind::Technique;
     present::PrintSpaced(w, page.title, redTitle ? red : white, 20, 40);
     if (!page.subtitle.empty()) {
         present::PrintSpaced(w, page.subtitle, yellow, page.kind == PageKind::Technique ? 180 : 200, 40);
     }
-    if (!page.line2.empty()) present::PrintSpaced(w, page.line2, page.kind == PageKind::Technique ? cyan : white, 20, 60);
+    if (!page.line2.empty())
+        present::PrintSpaced(w, page.line2, page.kind == PageKind::Technique ? cyan : white, 20, 60);
     if (!page.line3.empty()) present::PrintSpaced(w, page.line3, white, 20, 80);
 }
 
@@ -74,7 +76,8 @@ int RunScript(Game& game) {
 void BlinkHighlight(Game& game) {
     present::StudyShape& oval = game.window.study;
     if (!oval.visible) return;
-    oval.fill = game.state.PageTicks % 2 == 1 ? present::ShapeFill::DiagonalCross : present::ShapeFill::Transparent;
+    oval.fill =
+        game.state.PageTicks % 2 == 1 ? present::ShapeFill::DiagonalCross : present::ShapeFill::Transparent;
 }
 
 void DrawDemoHorse(GameState& s) {

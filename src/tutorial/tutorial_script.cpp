@@ -7,6 +7,7 @@ namespace {
 
 // step, next, page, highlight, oval, demo action, stamina gain, spurt phase, steering while
 // waiting, steering on the tick the page is shown
+// clang-format off
 constexpr std::array<ScriptStep, 15> kScript = {{
     {0, 1,
      {PageKind::Welcome,
@@ -114,6 +115,7 @@ constexpr std::array<ScriptStep, 15> kScript = {{
       ""},
      Highlight::Keep, {}, -1, 0, -1, 2, 2},
 }};
+// clang-format on
 
 }  // namespace
 

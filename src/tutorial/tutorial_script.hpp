@@ -7,7 +7,7 @@
 namespace zarvo::tutorial {
 
 inline constexpr int kFirstStep = 0;
-inline constexpr int kLastStep = 18;   // its 41st tick ends the tutorial
+inline constexpr int kLastStep = 18;      // its 41st tick ends the tutorial
 inline constexpr int kTicksPerPage = 40;  // a step shows its page once it has waited longer
 
 // How a page is laid out in the message panel.
@@ -42,10 +42,10 @@ struct ScriptStep {
     int next = 0;
     Page page;
     Highlight highlight = Highlight::Keep;
-    Oval oval;               // where the highlight goes when shown with this page
-    int demoAction = -1;     // the riding act shown from this page on; -1 keeps it
-    int staminaGain = 0;     // the whip's second wind
-    int spurtPhase = -1;     // -1 keeps it
+    Oval oval;                // where the highlight goes when shown with this page
+    int demoAction = -1;      // the riding act shown from this page on; -1 keeps it
+    int staminaGain = 0;      // the whip's second wind
+    int spurtPhase = -1;      // -1 keeps it
     int steeringWaiting = 2;  // 1 inward, 2 straight, 3 outward
     int steeringOnShow = 2;
 };

@@ -23,19 +23,22 @@ constexpr Rgb kTurf = 0x2A5A1E;
 
 // A sheet in which each runner's cell shows one marked pixel, at its top-right corner, in a
 // colour that names the slot and the pose row.
-Rgb Marker(int slot, int row) { return present::MakeRgb(100 + slot, 100 + row, 7); }
+Rgb Marker(int slot, int row) {
+    return present::MakeRgb(100 + slot, 100 + row, 7);
+}
 
 void InstallMarkerSheet(GameState& s) {
     s.SheetSurface.Fill(present::kBlack);
     for (int row = 0; row < 14; ++row) {
         present::FillBox(s.SheetSurface, 0, 32 * row, 41, 32 * row + 31, present::kWhite);
         s.SheetSurface.SetPixel(41, 32 * row, present::kBlack);
-        for (int slot = 0; slot < 16; ++slot) s.SheetSurface.SetPixel(42 * (slot + 1) + 41, 32 * row, Marker(slot, row));
+        for (int slot = 0; slot < 16; ++slot)
+            s.SheetSurface.SetPixel(42 * (slot + 1) + 41, 32 * row, Marker(slot, row));
     }
 }
 
 class EpilogueTest : public ::testing::Test {
-protected:
+  protected:
     test::TestGame t;
     GameState& s = t.game.state;
 
@@ -153,7 +156,8 @@ TEST_F(EpilogueTest, ACaptionFadesInAndOutInGreyAndIsWipedWithoutATrace) {
             for (int x = 0; x < 640; ++x) {
                 const bool glyph = glyphs.Pixel(x, y) == present::kWhite;
                 inked += glyph;
-                ASSERT_EQ(f.Pixel(x, y), glyph ? colour : present::kBlack) << "t=" << t0 << " at " << x << "," << y;
+                ASSERT_EQ(f.Pixel(x, y), glyph ? colour : present::kBlack)
+                    << "t=" << t0 << " at " << x << "," << y;
             }
         }
         EXPECT_GT(inked, 100);
@@ -190,7 +194,8 @@ TEST_F(EpilogueTest, ReplayRunnersGallopFromTheLeftAndStopAtTheirEnds) {
             for (int x = 0; x < 640; ++x) markers += (f.Pixel(x, y) & 0xFF) == 7;
         EXPECT_EQ(markers, static_cast<int>(expected.size())) << "t=" << tick;
         for (const Expect& e : expected) {
-            EXPECT_EQ(f.Pixel(e.x + 41, tops[e.slot]), Marker(e.slot, e.row)) << "t=" << tick << " slot " << e.slot;
+            EXPECT_EQ(f.Pixel(e.x + 41, tops[e.slot]), Marker(e.slot, e.row))
+                << "t=" << tick << " slot " << e.slot;
         }
     };
     // Episode 1, drawn in the order "040100050302": the k-th runner gallops in frame (t + k) mod 4.
@@ -201,7 +206,8 @@ TEST_F(EpilogueTest, ReplayRunnersGallopFromTheLeftAndStopAtTheirEnds) {
     RunUntilStep(5, 21);  // tick 20: the curtain is open; 40 % of the way
     expectRunners({{4, -24, 6}, {1, 16, 5}, {0, 72, 2}, {5, 28, 13}, {3, 79, 6}, {2, 35, 5}}, 20);
     RunUntilStep(5, 51);  // tick 50: at the ends
-    const std::vector<Expect> atEnd = {{4, 240, 2}, {1, 280, 3}, {0, 299, 6}, {5, 160, 7}, {3, 260, 2}, {2, 270, 3}};
+    const std::vector<Expect> atEnd = {{4, 240, 2}, {1, 280, 3}, {0, 299, 6},
+                                       {5, 160, 7}, {3, 260, 2}, {2, 270, 3}};
     expectRunners(atEnd, 50);
     // Frozen on the finish until the curtain.
     const present::Surface frozen = t.Frame();

@@ -18,14 +18,13 @@ TEST(CaptionLeftTest, CentresWithHalvesToEvenAndGoesNegativeWhenWider) {
         int left;
     };
     const Case cases[] = {
-        {448, 96},  // 14 full-width characters at 24 points
-        {1, 320},   // 319.5
-        {3, 318},   // 318.5
-        {640, 0},
-        {641, 0},    // -0.5
-        {643, -2},   // -1.5
-        {645, -2},   // -2.5
-        {704, -32},  // 22 characters
+        {448, 96},             // 14 full-width characters at 24 points
+        {1, 320},              // 319.5
+        {3, 318},              // 318.5
+        {640, 0},   {641, 0},  // -0.5
+        {643, -2},             // -1.5
+        {645, -2},             // -2.5
+        {704, -32},            // 22 characters
     };
     for (const Case& c : cases) EXPECT_EQ(CaptionLeft(c.width), c.left) << c.width;
 }

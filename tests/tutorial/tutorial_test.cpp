@@ -26,12 +26,18 @@ constexpr Rgb kMouseCorner = 0xFF00FF;
 constexpr Rgb kMouseFace = 0xE0E0E0;
 
 // The tick on which step k of the script shows its page: 1, then every 41 ticks.
-constexpr int ShowTick(int k) { return 1 + 41 * k; }
+constexpr int ShowTick(int k) {
+    return 1 + 41 * k;
+}
 
 // Turf whose every column has its own colour, so the scroll can be read off the view.
-Rgb TurfColumn(int x) { return present::MakeRgb(x & 255, x >> 8, 50); }
+Rgb TurfColumn(int x) {
+    return present::MakeRgb(x & 255, x >> 8, 50);
+}
 // The demo horse's cell marks its pose row with one pixel at its top-right corner.
-Rgb RowMarker(int row) { return present::MakeRgb(200, 10 * row, 7); }
+Rgb RowMarker(int row) {
+    return present::MakeRgb(200, 10 * row, 7);
+}
 
 // A two-button mouse: black outline and button seams, light face, a marked top-left corner;
 // the mask is opaque everywhere.
@@ -46,7 +52,7 @@ present::Surface MousePicture() {
 }
 
 class TutorialTest : public ::testing::Test {
-protected:
+  protected:
     test::TestGame t;
     GameState& s = t.game.state;
     int ticks = 0;
@@ -134,30 +140,51 @@ TEST_F(TutorialTest, EveryPageIsPrintedInItsPlacesAndColours) {
         {{"チュートリアルへようこそ！", W, 20, 40},
          {"ここでは画面の見方と騎乗技術を学んで頂きます。", W, 20, 60},
          {"まずは画面の見方からです。", W, 20, 80}},
-        {{"画面の見方その１", R, 20, 40}, {"馬の誘導方向", Y, 200, 40},
-         {"↑で内に、↓で外に誘導しています。", W, 20, 60}, {"→ならばまっすぐに走らせています。", W, 20, 80}},
-        {{"画面の見方その２", R, 20, 40}, {"馬の進路状態", Y, 200, 40},
-         {"青ければ進路をふさぐ馬はいません。", W, 20, 60}, {"赤ならばどこかしらに進路をふさぐ馬がいます。", W, 20, 80}},
-        {{"画面の見方その３", R, 20, 40}, {"馬のスタミナ", Y, 200, 40},
-         {"赤が残りのスタミナです。", W, 20, 60}, {"青は消費してしまったスタミナです。", W, 20, 80}},
-        {{"画面の見方その４", R, 20, 40}, {"馬の走行位置", Y, 200, 40},
+        {{"画面の見方その１", R, 20, 40},
+         {"馬の誘導方向", Y, 200, 40},
+         {"↑で内に、↓で外に誘導しています。", W, 20, 60},
+         {"→ならばまっすぐに走らせています。", W, 20, 80}},
+        {{"画面の見方その２", R, 20, 40},
+         {"馬の進路状態", Y, 200, 40},
+         {"青ければ進路をふさぐ馬はいません。", W, 20, 60},
+         {"赤ならばどこかしらに進路をふさぐ馬がいます。", W, 20, 80}},
+        {{"画面の見方その３", R, 20, 40},
+         {"馬のスタミナ", Y, 200, 40},
+         {"赤が残りのスタミナです。", W, 20, 60},
+         {"青は消費してしまったスタミナです。", W, 20, 80}},
+        {{"画面の見方その４", R, 20, 40},
+         {"馬の走行位置", Y, 200, 40},
          {"現在騎乗馬の走っている場所を赤点で示します。", W, 20, 60},
          {"特にコーナーの部分を走っているかどうか気を付けましょう。", W, 20, 80}},
         {{"続いて騎乗技術について見ていきましょう。", W, 20, 40}},
-        {{"騎乗技術その１", R, 20, 40}, {"馬なりで走らせる", Y, 180, 40},
-         {"操作方法：マウスを一切動かしません。", C, 20, 60}, {"馬に負担がかからないため、スタミナが全く減りません。", W, 20, 80}},
-        {{"騎乗技術その２", R, 20, 40}, {"馬を軽く追う", Y, 180, 40},
-         {"操作方法：マウスを少し前後に動かします。", C, 20, 60}, {"馬が少し加速します、スタミナが少しだけ減ります。", W, 20, 80}},
-        {{"騎乗技術その３", R, 20, 40}, {"馬を強く追う", Y, 180, 40},
-         {"操作方法：マウスを大きく前後に動かします。", C, 20, 60}, {"馬が加速します、スタミナがかなり減ります。", W, 20, 80}},
-        {{"騎乗技術その４", R, 20, 40}, {"仕掛ける（肩にムチを入れる）", Y, 180, 40},
-         {"操作方法：左クリックします。", C, 20, 60}, {"馬が気合を入れて走ります、その後スタミナが減りつづけます。", W, 20, 80}},
-        {{"騎乗技術その５", R, 20, 40}, {"仕掛ける（ムチを入れる）", Y, 180, 40},
-         {"操作方法：右クリックします。", C, 20, 60}, {"馬が全力で走ります、その後スタミナが大きく減りつづけます。", W, 20, 80}},
-        {{"騎乗技術その６", R, 20, 40}, {"内に誘導する", Y, 180, 40},
-         {"操作方法：マウスを左にずらします。", C, 20, 60}, {"馬を内に誘導します、コーナーでの負担が減ります。", W, 20, 80}},
-        {{"騎乗技術その７", R, 20, 40}, {"外に誘導する", Y, 180, 40},
-         {"操作方法：マウスを右にずらします。", C, 20, 60}, {"馬を外に誘導します、コーナーでの負担が増えます。", W, 20, 80}},
+        {{"騎乗技術その１", R, 20, 40},
+         {"馬なりで走らせる", Y, 180, 40},
+         {"操作方法：マウスを一切動かしません。", C, 20, 60},
+         {"馬に負担がかからないため、スタミナが全く減りません。", W, 20, 80}},
+        {{"騎乗技術その２", R, 20, 40},
+         {"馬を軽く追う", Y, 180, 40},
+         {"操作方法：マウスを少し前後に動かします。", C, 20, 60},
+         {"馬が少し加速します、スタミナが少しだけ減ります。", W, 20, 80}},
+        {{"騎乗技術その３", R, 20, 40},
+         {"馬を強く追う", Y, 180, 40},
+         {"操作方法：マウスを大きく前後に動かします。", C, 20, 60},
+         {"馬が加速します、スタミナがかなり減ります。", W, 20, 80}},
+        {{"騎乗技術その４", R, 20, 40},
+         {"仕掛ける（肩にムチを入れる）", Y, 180, 40},
+         {"操作方法：左クリックします。", C, 20, 60},
+         {"馬が気合を入れて走ります、その後スタミナが減りつづけます。", W, 20, 80}},
+        {{"騎乗技術その５", R, 20, 40},
+         {"仕掛ける（ムチを入れる）", Y, 180, 40},
+         {"操作方法：右クリックします。", C, 20, 60},
+         {"馬が全力で走ります、その後スタミナが大きく減りつづけます。", W, 20, 80}},
+        {{"騎乗技術その６", R, 20, 40},
+         {"内に誘導する", Y, 180, 40},
+         {"操作方法：マウスを左にずらします。", C, 20, 60},
+         {"馬を内に誘導します、コーナーでの負担が減ります。", W, 20, 80}},
+        {{"騎乗技術その７", R, 20, 40},
+         {"外に誘導する", Y, 180, 40},
+         {"操作方法：マウスを右にずらします。", C, 20, 60},
+         {"馬を外に誘導します、コーナーでの負担が増えます。", W, 20, 80}},
         {{"騎乗に必要な知識はこれだけです。", W, 20, 40}, {"それでは健闘を祈ります！", W, 20, 60}},
     };
     present::Font& font = t.game.window.GothicFont();
@@ -208,7 +235,8 @@ TEST_F(TutorialTest, TheHighlightShowsWithPageOneBlinksOnEveryTickAndGoesWithPag
         EXPECT_EQ(oval.height, p.height) << n;
         EXPECT_EQ(oval.colour, kRed);
         if (n > ShowTick(1)) {
-            EXPECT_TRUE(oval.fill != lastFill || oval.left != lastLeft || oval.top != lastTop) << "no change at " << n;
+            EXPECT_TRUE(oval.fill != lastFill || oval.left != lastLeft || oval.top != lastTop)
+                << "no change at " << n;
         }
         lastFill = oval.fill;
         lastLeft = oval.left;
@@ -244,9 +272,9 @@ TEST_F(TutorialTest, StaminaHoldsThenFallsWithEachTechniqueAndStaysEmpty) {
     };
     // Pages: technique 2 at tick 288, 3 at 329, 4 (shoulder whip) at 370, 5 (whip) at 411.
     const Check checks[] = {
-        {287, 100, 0},  {288, 99.75, 0}, {328, 89.75, 0}, {329, 89.25, 0}, {369, 69.25, 0},
-        {370, 116.5, 1}, {371, 113.75, 1}, {410, 6.5, 1},  {411, 51.5, 2},  {420, 6.5, 2},
-        {421, 1.5, 2},   {422, 0, 2},     {452, 0, 2},  {574, 0, 2},
+        {287, 100, 0},   {288, 99.75, 0},  {328, 89.75, 0}, {329, 89.25, 0}, {369, 69.25, 0},
+        {370, 116.5, 1}, {371, 113.75, 1}, {410, 6.5, 1},   {411, 51.5, 2},  {420, 6.5, 2},
+        {421, 1.5, 2},   {422, 0, 2},      {452, 0, 2},     {574, 0, 2},
     };
     for (const Check& c : checks) {
         RunToTick(c.tick);
@@ -302,11 +330,13 @@ TEST_F(TutorialTest, TheMouseIsPushedAndClickedAsEachTechniqueIsShown) {
         bool rightRed;
     };
     const Check checks[] = {
-        {287, 170, false, false},                                                   // at ease
-        {289, 165, false, false}, {290, 170, false, false}, {292, 170, false, false},  // light urging, g 0, 1, 3
-        {329, 150, false, false}, {330, 165, false, false}, {331, 170, false, false},  // strong urging, g 0, 1, 2
-        {373, 170, true, false},  {374, 170, false, false},                         // shoulder whip, g 0, 1
-        {413, 170, false, true},  {414, 170, false, false},                         // whip, g 0, 1
+        {287, 170, false, false},  // at ease
+        {289, 165, false, false}, {290, 170, false, false},
+        {292, 170, false, false},  // light urging, g 0, 1, 3
+        {329, 150, false, false}, {330, 165, false, false},
+        {331, 170, false, false},                            // strong urging, g 0, 1, 2
+        {373, 170, true, false},  {374, 170, false, false},  // shoulder whip, g 0, 1
+        {413, 170, false, true},  {414, 170, false, false},  // whip, g 0, 1
         {453, 170, false, false},
     };
     for (const Check& c : checks) {
@@ -320,6 +350,30 @@ TEST_F(TutorialTest, TheMouseIsPushedAndClickedAsEachTechniqueIsShown) {
     }
 }
 
+TEST(TutorialMouseArtTest, TheBuiltInMouseLightsTheClickedButtonRed) {
+    test::TestGame t;
+    t.Start();
+    t.ClickButton(3);
+    GameState& s = t.game.state;
+    int ticks = 0;
+    auto runTo = [&](int n) {
+        while (ticks < n) {
+            const std::uint32_t last = s.LastTick;
+            while (s.LastTick == last) t.RunFor(1);
+            ++ticks;
+        }
+    };
+    // The mouse stands at (440, 170) while the horse runs straight.
+    runTo(373);  // shoulder whip, first frame of the gallop
+    EXPECT_EQ(t.FramePixel(440 + 20, 170 + 20), kRed);
+    EXPECT_NE(t.FramePixel(440 + 55, 170 + 20), kRed);
+    runTo(374);
+    EXPECT_NE(t.FramePixel(440 + 20, 170 + 20), kRed);
+    runTo(413);  // whip
+    EXPECT_NE(t.FramePixel(440 + 20, 170 + 20), kRed);
+    EXPECT_EQ(t.FramePixel(440 + 55, 170 + 20), kRed);
+}
+
 TEST_F(TutorialTest, TheTurfScrollsSixPixelsAFrameUnderTheDemoHorseInItsPoses) {
     InstallFixtureSurfaces();
     struct Check {
@@ -328,12 +382,12 @@ TEST_F(TutorialTest, TheTurfScrollsSixPixelsAFrameUnderTheDemoHorseInItsPoses) {
     };
     // Tick n shows frame (n - 1) mod 8, gallop frame (n - 1) mod 4.
     const Check checks[] = {
-        {1, 0},   {2, 1},   {3, 2},   {8, 3},                       // at ease
-        {289, 4}, {290, 5}, {291, 2}, {292, 3},                     // light urging
-        {329, 6}, {330, 7}, {331, 2}, {332, 3},                     // strong urging, finish-view arms
-        {373, 8}, {374, 9}, {375, 10}, {376, 11},                   // shoulder whip
-        {413, 6}, {414, 7}, {415, 12}, {416, 13},                   // whip
-        {453, 0},  {454, 1},                                        // steered inside
+        {1, 0},   {2, 1},   {3, 2},    {8, 3},     // at ease
+        {289, 4}, {290, 5}, {291, 2},  {292, 3},   // light urging
+        {329, 6}, {330, 7}, {331, 2},  {332, 3},   // strong urging, finish-view arms
+        {373, 8}, {374, 9}, {375, 10}, {376, 11},  // shoulder whip
+        {413, 6}, {414, 7}, {415, 12}, {416, 13},  // whip
+        {453, 0}, {454, 1},                        // steered inside
     };
     for (const Check& c : checks) {
         RunToTick(c.tick - 1);
