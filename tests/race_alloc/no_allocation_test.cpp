@@ -1,0 +1,116 @@
+// The race tick allocates nothing: counted with this program's own global operator new.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "app/game.hpp"
+#include "app/screens.hpp"
+#include "support/race_field.hpp"
+#include "support/test_game.hpp"
+
+namespace {
+
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+
+void* Allocate(std::size_t size) {
+    if (counting) ++allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return Allocate(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace zarvo {
+namespace {
+
+class NoAllocationTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        t.Start();
+        test::SetUpField(s, {.lastRunner = 15, .distance = 3200, .playerSlot = 7});
+        test::PaintTestSurfaces(s);
+        s.Calendar[0][0] = {"テスト", 3200, 1, 1};
+        s.Difficulty = 2;
+        StartRace(t.game);
+        // The fake platform records every cursor warp; give it room up front.
+        t.platform.warps.reserve(100000);
+        // Glyphs are rasterised once and cached: let the race meet every one it will print.
+        t.game.window.GothicFont().Measure("Last 0123456789m Finish!", 16);
+        t.game.window.GothicFont().Measure("↑→↓", 16);
+    }
+    // Ticks with the pointer moving up and down and held to one side, as a rider would.
+    long CountedTicks(int ticks) {
+        allocations = 0;
+        counting = true;
+        for (int i = 0; i < ticks; ++i) {
+            t.platform.cursorX = i % 40 < 20 ? 500 : 320;
+            t.platform.cursorY = i % 2 == 0 ? 260 : 240;
+            t.platform.now += 100;
+            RaceTick(t.game);
+        }
+        counting = false;
+        return allocations;
+    }
+    void Ticks(int ticks) {
+        for (int i = 0; i < ticks; ++i) {
+            t.platform.cursorY = 255;
+            t.platform.now += 100;
+            RaceTick(t.game);
+        }
+    }
+    test::TestGame t{{.withGameData = false}};
+    GameState& s = t.game.state;
+};
+
+TEST_F(NoAllocationTest, ScrollingView) {
+    Ticks(12);  // past the start of the hoof loop, which loads its sound
+    ASSERT_EQ(s.RaceSoundStage, 1);
+    EXPECT_EQ(CountedTicks(300), 0);
+    ASSERT_EQ(s.ScreenMode, 5);
+    ASSERT_LT(s.DistanceRun[s.PlayerSlot], 3200 - 480);
+}
+
+TEST_F(NoAllocationTest, FinishView) {
+    Ticks(12);
+    for (int i = 0; i <= s.LastRunner; ++i) s.DistanceRun[i] = 3200 - 700 + 10 * i;
+    s.Leader = 15;
+    Ticks(40);  // into the finish view, and the crowd's loop started
+    ASSERT_EQ(s.RaceSoundStage, 2);
+    ASSERT_GE(s.DistanceRun[s.PlayerSlot], 3200 - 480);
+    EXPECT_EQ(CountedTicks(20), 0);
+    ASSERT_EQ(s.ScreenMode, 5);
+}
+
+TEST_F(NoAllocationTest, TheCounterSeesAllocations) {
+    counting = true;
+    allocations = 0;
+    auto* p = new std::string(100, 'x');
+    counting = false;
+    delete p;
+    EXPECT_GE(allocations, 1);
+}
+
+}  // namespace
+}  // namespace zarvo
