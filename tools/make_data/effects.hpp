@@ -1,0 +1,19 @@
+// The four sound effects, synthesised: the start, the galloping field, the crowd, the leaving chime.
+#pragma once
+
+#include <vector>
+
+namespace zarvo::make_data {
+
+// Mono samples at kSampleRate, in [-1, 1].
+std::vector<float> SynthesizeStart();      // the gates clang open under the ringing bell
+std::vector<float> SynthesizeHoofBeats();  // one seamless loop of a field at the gallop
+std::vector<float> SynthesizeCrowd();      // one seamless loop of a roaring crowd
+std::vector<float> SynthesizeChime();      // two soft notes, falling
+
+inline constexpr float kStartSeconds = 1.2f;
+inline constexpr float kHoofLoopSeconds = 2.0f;
+inline constexpr float kCrowdLoopSeconds = 4.0f;
+inline constexpr float kChimeSeconds = 0.9f;
+
+}  // namespace zarvo::make_data
