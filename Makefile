@@ -33,5 +33,13 @@ bench: game
 art-preview: game
 	cmake --build $(BUILD) --target art-preview
 
+# libFuzzer targets of the file readers, each run FUZZ_SECONDS from tests/fuzz/corpus/.
+FUZZBUILD := $(BUILD)/fuzz
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	cmake -S tests/fuzz -B $(FUZZBUILD) -DCMAKE_CXX_COMPILER=clang++-14
+	cmake --build $(FUZZBUILD) -j $(JOBS)
+	bash tests/fuzz/run_fuzzers.sh $(FUZZBUILD) $(FUZZ_SECONDS)
+
 clean:
 	rm -rf $(BUILD)

@@ -98,8 +98,10 @@ std::optional<Progress> ReadSaveFile(const std::string& folder) {
 bool WriteSaveFile(const std::string& folder, const Progress& progress) {
     if (folder.empty()) return false;
     const std::string path = folder + kSaveFileName;
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
+    // One fixed temporary name: a write cut short by a kill is overwritten by the next one
+    // instead of leaving a new stray file every time.
+    const std::string temp = path + ".new";
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     const std::string text = FormatSaveFile(progress);
     bool ok = true;

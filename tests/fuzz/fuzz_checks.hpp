@@ -1,0 +1,25 @@
+// What each fuzz target asks of the game's readers, shared by the libFuzzer programs and by the
+// corpus replay in tests/robust. A check returns an empty string when the input was handled
+// soundly, and otherwise says what went wrong.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace zarvo::fuzz {
+
+using Bytes = std::span<const std::uint8_t>;
+
+// ParseSaveFile: any bytes read to six values, and what it writes back reads the same.
+std::string CheckSaveFile(Bytes bytes);
+// DecodeBmp: a picture it accepts has sane dimensions and no more pixels than bytes.
+std::string CheckBmp(Bytes bytes);
+// The game's picture loader and DrawPicture in all three placements, from a file.
+std::string CheckPictureLoader(Bytes bytes);
+// ParseHorseRecord: parses or throws std::logic_error, leaving the record untouched.
+std::string CheckHorseText(Bytes bytes);
+// MidiLengthMs: refuses or measures, never strays.
+std::string CheckMidi(Bytes bytes);
+
+}  // namespace zarvo::fuzz
