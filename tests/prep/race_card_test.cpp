@@ -175,9 +175,10 @@ TEST(RaceCard, ThePlayersRowBlinksWhiteOnOddSteps) {
 TEST(RaceCard, TheGallopRestoresTheStripEveryStep) {
     OnRaceCard c(0, 1, 0.99);
     auto strip = [&] {
+        const present::Surface& frame = c.t.Frame();
         std::vector<present::Rgb> pixels;
         for (int y = 60; y < 380; ++y) {
-            for (int x = 510; x < 594; ++x) pixels.push_back(c.t.FramePixel(x, y));
+            for (int x = 510; x < 594; ++x) pixels.push_back(frame.Pixel(x, y));
         }
         return pixels;
     };
