@@ -63,7 +63,6 @@ double Rms(const std::vector<int>& s, std::size_t from, std::size_t to) {
 struct Effect {
     const char* file;
     double seconds;
-    bool loops;
 };
 
 class EffectFile : public ::testing::TestWithParam<Effect> {};
@@ -82,9 +81,11 @@ TEST_P(EffectFile, Is16BitPcmOfTheIntendedLengthAndLoudEnough) {
 
 // A looped effect is heard as one endless sound: the step from its last sample back to its first
 // must be no bigger than the ordinary steps inside it, and the loudness must not jump.
-TEST_P(EffectFile, LoopsJoinWithoutAJump) {
-    if (!GetParam().loops) GTEST_SKIP() << "played once";
-    const Wave wave = ParseWave(ReadBuiltFile(GetParam().file));
+class LoopedEffect : public ::testing::TestWithParam<const char*> {};
+class OneShotEffect : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LoopedEffect, JoinsWithoutAJump) {
+    const Wave wave = ParseWave(ReadBuiltFile(GetParam()));
     const auto& s = wave.samples;
     ASSERT_GT(s.size(), 10000u);
     std::vector<int> steps;
@@ -100,20 +101,23 @@ TEST_P(EffectFile, LoopsJoinWithoutAJump) {
 }
 
 // A sound played once must fade out rather than stop with a click.
-TEST_P(EffectFile, OneShotsEndInSilence) {
-    if (GetParam().loops) GTEST_SKIP() << "looped";
-    const Wave wave = ParseWave(ReadBuiltFile(GetParam().file));
+TEST_P(OneShotEffect, EndsInSilence) {
+    const Wave wave = ParseWave(ReadBuiltFile(GetParam()));
     ASSERT_GT(wave.samples.size(), 1000u);
     const std::size_t n = wave.samples.size();
     EXPECT_LT(Rms(wave.samples, n - 200, n), 100.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Effects, EffectFile,
-                         ::testing::Values(Effect{"Snd_00.dat", make_data::kStartSeconds, false},
-                                           Effect{"Snd_01.dat", make_data::kHoofLoopSeconds, true},
-                                           Effect{"Snd_02.dat", make_data::kCrowdLoopSeconds, true},
-                                           Effect{"Snd_99.dat", make_data::kChimeSeconds, false}),
+                         ::testing::Values(Effect{"Snd_00.dat", make_data::kStartSeconds},
+                                           Effect{"Snd_01.dat", make_data::kHoofLoopSeconds},
+                                           Effect{"Snd_02.dat", make_data::kCrowdLoopSeconds},
+                                           Effect{"Snd_99.dat", make_data::kChimeSeconds}),
                          [](const auto& info) { return std::string(info.param.file).substr(0, 6); });
+INSTANTIATE_TEST_SUITE_P(Effects, LoopedEffect, ::testing::Values("Snd_01.dat", "Snd_02.dat"),
+                         [](const auto& info) { return std::string(info.param).substr(0, 6); });
+INSTANTIATE_TEST_SUITE_P(Effects, OneShotEffect, ::testing::Values("Snd_00.dat", "Snd_99.dat"),
+                         [](const auto& info) { return std::string(info.param).substr(0, 6); });
 
 // The hoof loop takes over from the start sound a second into the race: by then the gates and
 // the bell must have had their say.

@@ -393,7 +393,11 @@ void PaintFireworks(Canvas& c) {
     look.shadow = Rgb(10, 10, 24);
     look.crowd = 0.85f;
     FlatStand(c, rng, -20, 660, 340, 110, look);
-    Reflection(c, 342, 480, Rgb(16, 22, 34), 0.72f, 126);  // the wet track mirrors the sky
+    Grass(c, 342, 480, Rgb(24, 34, 40), Rgb(14, 22, 26), 9, 126);
+    // The bursts shine on the wet turf.
+    c.Glow(170, 420, 90, Rgb(255, 120, 120), 0.12f);
+    c.Glow(420, 440, 110, Rgb(140, 200, 255), 0.12f);
+    c.Glow(560, 400, 70, Rgb(255, 220, 110), 0.12f);
     Rail(c, 350, 8, 28, Rgb(200, 200, 210));
     Rail(c, 440, 22, 90, Rgb(200, 200, 210));
     Calm(c, 0.95f, 0.95f);

@@ -1,6 +1,7 @@
 // Scenes of weather and the time of day: rain, snow, fog, dusk, night, dawn.
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "backgrounds.hpp"
 #include "scenery.hpp"
@@ -31,8 +32,13 @@ void PaintRainyDay(Canvas& c) {
     StraightTrack(c, cam, -6, 24, 2, 900, Rgb(84, 122, 70), Rgb(76, 114, 64), 9);
     // Standing water on the going mirrors the grey sky.
     for (int i = 0; i < 26; ++i) {
-        const float x = rng.Range(-4, 22), z = rng.Range(6, 120), w = rng.Range(1.5f, 5), d = rng.Range(1, 6);
-        GroundQuad(c, cam, x, x + w, z, z + d, Rgb(150, 156, 164), 0.35f);
+        const float x = rng.Range(-4, 22), z = rng.Range(6, 120), w = rng.Range(0.8f, 2.5f), d = rng.Range(0.8f, 3.5f);
+        std::vector<Point> puddle;
+        for (int k = 0; k < 24; ++k) {
+            const float a = 6.2832f * static_cast<float>(k) / 24;
+            puddle.push_back(cam.Project(x + w * std::cos(a), 0, z + d * std::sin(a)));
+        }
+        c.FillPolygon(puddle, Rgb(150, 156, 164), 0.35f);
     }
     StraightRail(c, cam, -6, 3, 900, 4, Rgb(226, 228, 228));
     StraightRail(c, cam, 24.5f, 3, 900, 4, Rgb(226, 228, 228));
@@ -166,6 +172,14 @@ void PaintMoonlitCourse(Canvas& c) {
     CloudLayer(c, 100, 220, 0.3f, Rgb(120, 130, 160), Rgb(40, 50, 80), 131, 5, 0.8f);
     Hills(c, 290, 40, 200, Rgb(20, 30, 46), Rgb(16, 24, 38), 300, 132);
     TreeLine(c, rng, 300, 24, Rgb(12, 20, 28), Rgb(24, 34, 46));
+    // The empty stand, a few lamps still lit.
+    c.FillRect(20, 240, 250, 302, Rgb(14, 20, 32));
+    const std::array<Point, 4> roof{Point{10, 242}, Point{260, 242}, Point{250, 230}, Point{20, 230}};
+    c.FillPolygon(roof, Rgb(20, 28, 42));
+    for (float x = 34; x < 240; x += 22) {
+        if (rng.Chance(0.35f)) c.FillRect(x, 252, x + 8, 258, Rgb(230, 200, 130));
+    }
+    c.Glow(120, 246, 40, Rgb(230, 200, 130), 0.12f);
     Grass(c, 300, 480, Rgb(36, 56, 56), Rgb(20, 36, 34), 9, 133);
     // Moonlight picks out the rails.
     Rail(c, 318, 10, 34, Rgb(170, 180, 200));
@@ -183,6 +197,17 @@ void PaintRainbow(Canvas& c) {
     TreeLine(c, rng, 282, 22, Rgb(50, 90, 60), Rgb(96, 140, 96));
     Grass(c, 282, 480, Rgb(116, 170, 90), Rgb(76, 140, 62), 9, 143);
     Rail(c, 296, 9, 30, Rgb(244, 244, 240));
+    // Back to a canter on the soft ground after the shower.
+    for (int i = 0; i < 2; ++i) {
+        HorseLook look;
+        look.coat = i ? Rgb(140, 86, 50) : Rgb(70, 46, 34);
+        look.mane = Shade(look.coat, -0.5f);
+        look.ridden = true;
+        look.silk = i ? Rgb(40, 100, 180) : Rgb(230, 200, 40);
+        look.cap = Rgb(240, 240, 240);
+        Horse(c, 260 + 110.0f * static_cast<float>(i), 384 + 8.0f * static_cast<float>(i), 44, false, Gait::Galloping,
+              0.4f * static_cast<float>(i) + 0.1f, look);
+    }
     Rail(c, 430, 24, 90, Rgb(244, 244, 240));
     Calm(c, 0.92f, 0.92f);
 }

@@ -122,9 +122,8 @@ std::vector<std::uint8_t> ComposeTitleTheme() {
                 const std::uint32_t steps[] = {0, 2 * kSixteenth, 3 * kSixteenth};
                 const int accents[] = {74, 54, 60};
                 for (int s = 0; s < 3; ++s) {
-                    for (int key : ChordKeys(chord, 62)) {
-                        if (key - 62 < 10) strings.Hold(at + steps[s], kSixteenth * 3 / 4, key, accents[s]);
-                    }
+                    const auto keys = ChordKeys(chord, 62);
+                    for (int k = 0; k < 3; ++k) strings.Hold(at + steps[s], kSixteenth * 3 / 4, keys[k], accents[s]);
                 }
             }
             // Bass: root on the strong beats, fifth between.
@@ -145,8 +144,9 @@ std::vector<std::uint8_t> ComposeTitleTheme() {
         } else if (bar >= kTheme) {
             for (std::size_t half = 0; half < 2; ++half) {
                 const Chord& chord = chords[chords.size() == 1 ? 0 : half];
-                for (int key : ChordKeys(chord, 55)) {
-                    if (key - 55 < 10) horns.Hold(start + static_cast<std::uint32_t>(half) * kBar / 2, kBar / 2 - kSixteenth, key, 46);
+                const auto keys = ChordKeys(chord, 55);
+                for (int k = 0; k < 3; ++k) {
+                    horns.Hold(start + static_cast<std::uint32_t>(half) * kBar / 2, kBar / 2 - kSixteenth, keys[k], 46);
                 }
             }
         }

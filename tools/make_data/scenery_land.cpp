@@ -27,9 +27,9 @@ void Hills(Canvas& canvas, float baseY, float amplitude, float wavelength, Color
 namespace {
 
 // Folded noise gives sharp summits; 0 at the foot, 1 at the highest peaks.
-float MountainProfile(float x, float wavelength, std::uint32_t seed) {
+float MountainProfile(float x, float wavelength, std::uint32_t seed, int octaves = 5) {
     float n = 0, w = 0.6f, f = 1 / wavelength;
-    for (int o = 0; o < 5; ++o) {
+    for (int o = 0; o < octaves; ++o) {
         n += w * (1 - std::abs(ValueNoise(x * f, 1.5f + static_cast<float>(o), seed + o) * 2 - 1));
         w *= 0.45f;
         f *= 2.1f;
@@ -47,17 +47,19 @@ void Mountains(Canvas& canvas, float baseY, float height, Color rock, Color snow
         const float profile = MountainProfile(fx, wavelength, seed);
         const float ridge = baseY - height * profile;
         // Slopes facing left catch the light.
-        const float rise = (MountainProfile(fx + 5, wavelength, seed) - MountainProfile(fx - 5, wavelength, seed)) * height / 10;
+        // Lit by the broad shape only: the small crags would paint stripes down the whole face.
+        const float rise = (MountainProfile(fx + 8, wavelength, seed, 2) - MountainProfile(fx - 8, wavelength, seed, 2)) * height / 16;
         const float light = std::clamp(0.5f + rise * 0.6f, 0.15f, 0.85f);
         const int first = static_cast<int>(std::floor(ridge));
         for (int y = std::max(first, 0); y <= std::min(static_cast<int>(baseY), canvas.Height() - 1); ++y) {
             const float fy = static_cast<float>(y);
             const float depth = std::clamp((fy - ridge) / std::max(1.0f, baseY - ridge), 0.0f, 1.0f);
-            // Gullies: darker streaks running down from the ridge.
-            const float gully = (ValueNoise(fx / 6.0f + (fy - ridge) * 0.05f, fy / 40.0f, seed + 9) - 0.5f) * 0.12f;
-            Color c = Shade(rock, (light - 0.5f) * 0.5f + gully);
+            // The ridge's light fades into a broken, weathered face further down.
+            const float face = (Fbm(fx / 34.0f, fy / 22.0f, seed + 9, 4) - 0.5f) * 0.5f;
+            const float lit = (light - 0.5f) * (1 - 0.7f * depth) + face;
+            Color c = Shade(rock, lit * 0.6f);
             const float snowEdge = snowLine + (Fbm(fx / 26.0f, fy / 14.0f, seed + 40, 3) - 0.5f) * height * 0.3f;
-            if (fy < snowEdge) c = Shade(snow, (light - 0.5f) * 0.45f + gully * 0.5f);
+            if (fy < snowEdge) c = Shade(snow, lit * 0.4f);
             c = Mix(c, Shade(rock, 0.25f), depth * 0.45f);  // haze at the foot
             const float edge = y == first ? 1 - (ridge - static_cast<float>(first)) : 1.0f;
             canvas.Blend(x, y, c, edge);
