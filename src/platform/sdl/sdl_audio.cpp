@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
@@ -37,6 +40,24 @@ bool IsMidi(const std::vector<std::uint8_t>& bytes) {
     return bytes.size() >= 4 && std::memcmp(bytes.data(), "MThd", 4) == 0;
 }
 
+// Debian's small General MIDI font: a 6 MB load where a larger system default costs 150 MB and
+// a noticeable pause.
+constexpr const char* kPreferredSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
+void ChooseSoundFont() {
+    if (std::getenv("SDL_SOUNDFONTS") != nullptr) return;  // the player has chosen one
+    struct stat info {};
+    if (stat(kPreferredSoundFont, &info) == 0) Mix_SetSoundFonts(kPreferredSoundFont);
+}
+
+// FluidSynth loads a sound font in OpenMP loops; a team of one thread per core then spins on
+// for a while after each load, a good part of a second of CPU for nothing. One thread will do.
+void KeepSynthesiserOnOneThread() {
+    if (std::getenv("OMP_NUM_THREADS") != nullptr) return;
+    using SetThreads = void (*)(int);
+    if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))) set(1);
+}
+
 }  // namespace
 
 AudioOutput::~AudioOutput() {
@@ -55,6 +76,8 @@ bool AudioOutput::Ready() {
         return false;
     }
     subsystemHeld_ = true;
+    KeepSynthesiserOnOneThread();
+    ChooseSoundFont();
     Mix_Init(MIX_INIT_MID);  // FluidSynth may be missing; the decoder check below tells
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         std::fprintf(stderr, "zarvo: no sound device (%s); playing in silence\n", Mix_GetError());
@@ -80,44 +103,59 @@ void AudioOutput::ReportOnce(const std::string& path, const std::string& what) {
 
 // ---- music ----
 
-SdlMusicDevice::~SdlMusicDevice() { Close(); }
+SdlMusicDevice::~SdlMusicDevice() {
+    Close();
+    Unload();
+}
 
 bool SdlMusicDevice::Open(const std::string& path) {
     Close();
     if (!audio_.Ready()) return false;
-    switch (ReadWholeFile(path, kMaxSoundBytes, file_)) {
+    std::vector<std::uint8_t> bytes;
+    switch (ReadWholeFile(path, kMaxSoundBytes, bytes)) {
         case ReadResult::Missing: audio_.ReportOnce(path, "cannot read the music"); return false;
         case ReadResult::TooLarge: audio_.ReportOnce(path, "is too large to be music:"); return false;
         case ReadResult::Ok: break;
     }
-    if (IsMidi(file_)) {
+    // Music loops by closing and reopening the same file. Loading a piece makes FluidSynth read
+    // the whole sound font again, a noticeable stall, so a piece closed after its end is kept
+    // and used again when the file is unchanged.
+    if (music_ != nullptr && path == path_ && bytes == file_) {
+        open_ = true;
+        return true;
+    }
+    Unload();
+    std::optional<std::uint64_t> length;
+    if (IsMidi(bytes)) {
         if (!audio_.MidiAvailable()) return false;
-        const auto length = MidiLengthMs(file_);
-        if (!length) {
+        const auto midiLength = MidiLengthMs(bytes);
+        if (!midiLength) {
             audio_.ReportOnce(path, "is not a MIDI file that can be played:");
-            file_.clear();
             return false;
         }
-        lengthMs_ = *length;
+        length = *midiLength;
     }
+    file_ = std::move(bytes);
     SDL_RWops* rw = SDL_RWFromConstMem(file_.data(), static_cast<int>(file_.size()));
     music_ = rw != nullptr ? Mix_LoadMUS_RW(rw, 1) : nullptr;
     if (music_ == nullptr) {
         audio_.ReportOnce(path, std::string("cannot be played (") + Mix_GetError() + "):");
-        file_.clear();
-        lengthMs_.reset();
+        Unload();
         return false;
     }
-    if (!lengthMs_) {
+    if (!length) {
         // Other kinds of music know their own length; MIDI answers -1 here.
         const double seconds = Mix_MusicDuration(music_);
-        if (seconds > 0) lengthMs_ = static_cast<std::uint64_t>(seconds * 1000.0 + 0.999);
+        if (seconds > 0) length = static_cast<std::uint64_t>(seconds * 1000.0 + 0.999);
     }
+    path_ = path;
+    lengthMs_ = length;
+    open_ = true;
     return true;
 }
 
 void SdlMusicDevice::Play() {
-    if (music_ == nullptr || playing_ || ended_) return;
+    if (!open_ || playing_ || ended_) return;
     if (!started_) {
         // The first play of an opened piece starts it from its beginning.
         if (Mix_PlayMusic(music_, 0) != 0) {
@@ -144,18 +182,25 @@ void SdlMusicDevice::Stop() {
 }
 
 void SdlMusicDevice::Close() {
-    if (music_ != nullptr) {
-        Mix_HaltMusic();
-        Mix_FreeMusic(music_);
-        music_ = nullptr;
-    }
-    file_.clear();
-    file_.shrink_to_fit();
-    lengthMs_.reset();
+    if (open_ && started_) Mix_HaltMusic();
+    // Only a piece that has played to its end is kept for reopening: FluidSynth restarts one
+    // halted in the middle (and paused, as the race leaves it) late by about the time it had
+    // been paused, so that one is loaded afresh.
+    if (open_ && !ended_) Unload();
+    open_ = false;
     clock_.Reset();
     started_ = false;
     playing_ = false;
     ended_ = false;
+}
+
+void SdlMusicDevice::Unload() {
+    if (music_ != nullptr) Mix_FreeMusic(music_);
+    music_ = nullptr;
+    file_.clear();
+    file_.shrink_to_fit();
+    path_.clear();
+    lengthMs_.reset();
 }
 
 bool SdlMusicDevice::ReachedEnd() {

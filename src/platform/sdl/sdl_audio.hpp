@@ -53,11 +53,16 @@ public:
 
 private:
     bool ReachedEnd();
+    void Unload();
 
     AudioOutput& audio_;
+    // The piece loaded; one that has played to its end is kept after Close for the loop.
+    std::string path_;
     std::vector<std::uint8_t> file_;  // the mixer may read the piece from here while it plays
     _Mix_Music* music_ = nullptr;
     std::optional<std::uint64_t> lengthMs_;  // none: trust the mixer to say when it is over
+    // The device's state since Open.
+    bool open_ = false;
     PlayClock clock_;
     bool started_ = false;
     bool playing_ = false;
