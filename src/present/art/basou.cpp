@@ -1,0 +1,67 @@
+// The hood and noseband template: the masks and the shapes that each runner's gear colour
+// floods, laid out as the sprite composition expects them.
+#include <array>
+#include <string_view>
+
+#include "prep/frame_table.hpp"
+#include "present/art/art.hpp"
+#include "present/art/art_grid.hpp"
+
+namespace zarvo::present::art {
+namespace {
+
+// X is black, . is white.
+constexpr std::array<std::string_view, 11> kHoodMask = {
+    "XXXXX......",
+    "XXXXXX.....",
+    ".XXXXXX....",
+    ".XXX.......",
+    ".XXX.XX.X..",
+    "..XX.XX.XX.",
+    "..XX....XXX",
+    "..XXXXXXXX.",
+    "..XXXXXXX..",
+    "...XXXXX...",
+    ".....XX....",
+};
+constexpr std::array<std::string_view, 11> kHoodImage = {
+    "XXXXXXXXXXX",
+    "X....XXXXXX",
+    "XX....XXXXX",
+    "XX..XXXXXXX",
+    "XX..XXXXXXX",
+    "XXX.XXXX.XX",
+    "XXX.XXXX..X",
+    "XXX......XX",
+    "XXX.....XXX",
+    "XXXXX..XXXX",
+    "XXXXXXXXXXX",
+};
+constexpr std::array<std::string_view, 5> kNosebandMask = {
+    "..XX.",
+    ".XXXX",
+    "XXXX.",
+    "XXX..",
+    ".X...",
+};
+constexpr std::array<std::string_view, 5> kNosebandImage = {
+    "XXXXX",
+    "XX..X",
+    "X..XX",
+    "X.XXX",
+    "XXXXX",
+};
+
+constexpr std::array<Ink, 1> kTemplateInks = {{{'X', kBlack}}};
+
+}  // namespace
+
+void PaintGearTemplate(Surface& picture) {
+    picture.Reset(16, 22, kWhite);
+    PaintGrid(picture, prep::kHoodMaskX, prep::kHoodMaskY, kHoodMask, kTemplateInks);
+    PaintGrid(picture, prep::kHoodImageX, prep::kHoodImageY, kHoodImage, kTemplateInks);
+    PaintGrid(picture, prep::kNosebandMaskX, prep::kNosebandMaskY, kNosebandMask, kTemplateInks);
+    PaintGrid(picture, prep::kNosebandImageX, prep::kNosebandImageY, kNosebandImage, kTemplateInks);
+}
+
+}  // namespace zarvo::present::art

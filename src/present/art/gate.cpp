@@ -1,0 +1,127 @@
+// The starting gate seen from the side: sixteen stalls, one every 10 rows where the runners
+// stand at the start, each with its rear door, its front door with the stall number, and the
+// overhead bar. Between the bars the field shows through.
+#include <array>
+#include <string_view>
+
+#include "present/art/art.hpp"
+#include "present/art/art_grid.hpp"
+
+namespace zarvo::present::art {
+namespace {
+
+constexpr int kGateHeight = 200;
+constexpr int kStalls = 16;
+constexpr int kStallPitch = 10;
+constexpr int kFirstStallRow = 8;  // the sprite row of lane 0
+
+// One stall, 44 columns wide, from its runner's sprite row; the next stall covers all but its
+// first ten rows. The overhead bar runs above the runner, the stall number sits on the rear door
+// clear of the heads, and the front door is two bars the heads show between.
+// o outline, m metal, s metal in shadow, n number plate.
+constexpr std::array<std::string_view, 10> kStall = {
+    ".mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm.",
+    ".ssssssssssssssssssssssssssssssssssssssssss.",
+    ".nnnnnnnnn..........................om..om..",
+    ".nnnnnnnnn..........................om..om..",
+    ".nnnnnnnnn..........................om..om..",
+    ".nnnnnnnnn..........................om..om..",
+    ".nnnnnnnnn..........................om..om..",
+    ".nnnnnnnnn..........................om..om..",
+    ".nnnnnnnnn..........................om..om..",
+    "....................................om..om..",
+};
+
+// The roof beam above the first stall.
+constexpr std::array<std::string_view, 8> kRoof = {
+    "oooooooooooooooooooooooooooooooooooooooooooo",
+    "ommmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmo",
+    "ommmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmo",
+    "osssssssssssssssssssssssssssssssssssssssssso",
+    "oooooooooooooooooooooooooooooooooooooooooooo",
+    ".om.................................om..om..",
+    ".om.................................om..om..",
+    ".om.................................om..om..",
+};
+
+// The outer wall of the last stall, down to the sill the gate stands on.
+constexpr std::array<std::string_view, 28> kOuterWall = {
+    ".mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm.",
+    ".ssssssssssssssssssssssssssssssssssssssssss.",
+    ".om.................................om..om..",
+    ".om.................................om..om..",
+    ".om.................................om..om..",
+    ".om.................................om..om..",
+    ".om.................................om..om..",
+    ".om.................................om..om..",
+    ".om.................................om..om..",
+    ".om.................................om..om..",
+    ".om.................................om..om..",
+    ".om.................................om..om..",
+    ".om.................................om..om..",
+    ".om.................................om..om..",
+    ".om.................................om..om..",
+    ".om.................................om..om..",
+    ".om.................................om..om..",
+    ".om.................................om..om..",
+    ".om.................................om..om..",
+    ".om.................................om..om..",
+    ".om.................................om..om..",
+    ".om.................................om..om..",
+    ".om.................................om..om..",
+    "oooooooooooooooooooooooooooooooooooooooooooo",
+    "ommmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmo",
+    "osssssssssssssssssssssssssssssssssssssssssso",
+    "oooooooooooooooooooooooooooooooooooooooooooo",
+    "..ooo..............................ooo......",
+};
+
+// Digits 3 wide and 5 high for the stall numbers.
+constexpr std::array<std::array<std::string_view, 5>, 10> kDigits = {{
+    {"###", "#.#", "#.#", "#.#", "###"},
+    {".#.", "##.", ".#.", ".#.", "###"},
+    {"###", "..#", "###", "#..", "###"},
+    {"###", "..#", ".##", "..#", "###"},
+    {"#.#", "#.#", "###", "..#", "..#"},
+    {"###", "#..", "###", "..#", "###"},
+    {"###", "#..", "###", "#.#", "###"},
+    {"###", "..#", ".#.", ".#.", ".#."},
+    {"###", "#.#", "###", "#.#", "###"},
+    {"###", "#.#", "###", "..#", "###"},
+}};
+
+// The number in the plate whose last column is `right`, right-aligned.
+void PaintNumber(Surface& s, int right, int top, int number) {
+    const std::array<Ink, 1> ink = {{{'#', MakeRgb(16, 16, 16)}}};
+    if (number >= 10) {
+        PaintGrid(s, right - 6, top, kDigits[static_cast<std::size_t>(number / 10)], ink);
+        PaintGrid(s, right - 2, top, kDigits[static_cast<std::size_t>(number % 10)], ink);
+    } else {
+        PaintGrid(s, right - 4, top, kDigits[static_cast<std::size_t>(number)], ink);
+    }
+}
+
+}  // namespace
+
+void PaintGate(Surface& picture) {
+    picture.Reset(2 * kGateWidth, kGateHeight, kBlack);
+    FillBox(picture, kGateWidth, 0, 2 * kGateWidth - 1, kGateHeight - 1, kWhite);
+    const std::array<Ink, 4> inks = {{{'o', MakeRgb(24, 28, 32)},
+                                      {'m', MakeRgb(228, 232, 236)},
+                                      {'s', MakeRgb(150, 158, 168)},
+                                      {'n', MakeRgb(250, 250, 250)}}};
+    auto paint = [&](int top, Grid rows) {
+        PaintGrid(picture, 0, top, rows, inks);
+        PaintGridMask(picture, kGateWidth, top, rows);
+    };
+    paint(0, kRoof);
+    // Outer stalls are nearer the stands, so each stall covers the one inside it.
+    for (int k = 0; k < kStalls; ++k) {
+        const int top = kFirstStallRow + kStallPitch * k;
+        paint(top, kStall);
+        PaintNumber(picture, 8, top + 3, k + 1);
+    }
+    paint(kFirstStallRow + kStallPitch * kStalls, kOuterWall);
+}
+
+}  // namespace zarvo::present::art

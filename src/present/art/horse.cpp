@@ -1,0 +1,202 @@
+// The horse in its four gallop poses, drawn once and coloured per coat. The head sits where
+// the hood and the noseband go in each pose, and the back where the rider's boots rest.
+#include <array>
+#include <string_view>
+
+#include "prep/frame_table.hpp"
+#include "present/art/art.hpp"
+#include "present/art/art_grid.hpp"
+
+namespace zarvo::present::art {
+namespace {
+
+// o outline, B coat, d shade, D far legs, l highlight, m mane and tail, n mane highlight,
+// h near hooves, H far hooves, e eye.
+// Pose 0: forelegs landing, hind legs thrown back; the head at its lowest.
+constexpr std::array<std::string_view, 32> kPose0 = {
+    "..........................................",
+    "..........................................",
+    "..........................................",
+    "..........................................",
+    "...............................o..........",
+    "..............................oBo.........",
+    "..............................oBBoo.......",
+    ".............................omBBBBo......",
+    "............................ommmBBBBo.....",
+    "..........................oommmBBBBBBo....",
+    ".........................ommmmBBBBBBBBoo..",
+    "........................ommmmBBBBBBeeBBBo.",
+    "..ooooooooooo.........oommmmBBBBBBBBBBBBBo",
+    ".ommmmmmlllllo.oooooooBmmmmBBBBBBBBBBBBBBo",
+    "ommmmmmmBBBBBlolllllllmmmBBBBBBBBBBBBBBBdB",
+    "ommmmmmmBBBBBBlBBBBBBBmmBBBBBBBBBBBBBBBBBo",
+    "mmooommmBBBBBBBBBBBBBBBBBBBBBBBBoBBBBBBoo.",
+    "mo..oBBBBBBBBBBBBBBBBBBBBBBBBBBo.oBBooo...",
+    "o...oBBBBBBBBBBBBBBBBBBBBBBBBBBo..oo......",
+    ".....oBBBBBBBBBBBBBBBBBBBBBBBBBo..........",
+    ".....oBBBBBBddddBBBBBBBBBBBBBBBo..........",
+    ".....odBBBBdoooodBBBBBBBBBBBBBBo..........",
+    ".....odBBBDo....odddddddddBBBBBo..........",
+    "....odBBdDDo.....oooooooooddBBBDoo........",
+    "...odBBdoDDo..............oodBBDDDooo.....",
+    "..odBddoDDDo................odBBDDHHHo....",
+    ".ohhdoooDDo..................odBooHHHHo...",
+    "ohhho.oDDo...................odBo.oooo....",
+    "hhho.oHHDo....................ohho........",
+    "ooo..oHHo.....................ohhho.......",
+    "....oHHo.......................ohhho......",
+    ".....oo.........................oho.......",
+};
+
+// Pose 1: the forelegs push off while the hind legs swing forward.
+constexpr std::array<std::string_view, 32> kPose1 = {
+    "..........................................",
+    "..........................................",
+    "...............................o..........",
+    "..............................oBo.........",
+    "..............................oBBoo.......",
+    ".............................omBBBBo......",
+    "............................ommmBBBBo.....",
+    "...........................ommmBBBBBBo....",
+    "..........................ommmBBBBBBBBoo..",
+    ".........................ommmBBBBBBeeBBBo.",
+    "........................ommmBBBBBBBBBBBBBo",
+    "....ooooooooo.........oommmBBBBBBBBBBBBBBo",
+    "..oommmmlllllo.oooooooBmmmBBBBBBBBBBBBBBdB",
+    ".ommmmmmBBBBBlolllllllmmmBBBBBBBBBBBBBBBBo",
+    "ommmmmmmBBBBBBlBBBBBBBmmBBBBBBBBoBBBBBBoo.",
+    "ommommmmBBBBBBBBBBBBBBBBBBBBBBBo.oBBooo...",
+    "mmo.oBBBBBBBBBBBBBBBBBBBBBBBBBBo..oo......",
+    "oo..oBBBBBBBBBBBBBBBBBBBBBBBBBBo..........",
+    ".....oBBBBBBBBBBBBBBBBBBBBBBBBBo..........",
+    ".....odBBBBBBBddBBBBBBBBBBBBBBBo..........",
+    "......oDBBdBBBoodBBBBBBBBBBBBBBo..........",
+    ".....oDDDDodBBo.odddddddddBBBBDo..........",
+    ".....oDDDoodBBo..ooooooooodBBBDDo.........",
+    ".....oDDo.odBBo...........odBBDDo.........",
+    ".....oDDo..odBo...........odBdDDo.........",
+    ".....oDDo..odBBo..........odBoDHoo........",
+    ".....oDDo...odhoo........odBdooHHHo.......",
+    "......oDo....ohhho.......ohBo..oHHo.......",
+    "......oHHo....oho........ohho...oo........",
+    "......oHHo.....o........ohho..............",
+    "......oHHo..............ohho..............",
+    ".......oo...............oho...............",
+};
+
+// Pose 2: all four legs gathered under the body.
+constexpr std::array<std::string_view, 32> kPose2 = {
+    "..............................o...........",
+    ".............................oBo..........",
+    ".............................oBBoo........",
+    "............................omBBBBo.......",
+    "...........................ommmBBBBo......",
+    "..........................ommmBBBBBBo.....",
+    ".........................ommmBBBBBBBBoo...",
+    ".........................ommmBBBBBeeBBBo..",
+    "........................ommmBBBBBBBBBBBBo.",
+    ".......................ommmBBBBBBBBBBBBBo.",
+    "..ooooooooooo.........ommmBBBBBBBBBBBBBdBo",
+    ".ommmmmmlllllo.ooooooommmBBBBBBBBBBBBBBBo.",
+    "ommmmmmmBBBBBlolllllllmmmBBBBBBBBBBBBBoo..",
+    "ommmmmmmBBBBBBlBBBBBBBmmBBBBBBBooBBooo....",
+    ".oooommmBBBBBBBBBBBBBBBBBBBBBBBo.oo.......",
+    "....oBBBBBBBBBBBBBBBBBBBBBBBBBBo..........",
+    "....oBBBBBBBBBBBBBBBBBBBBBBBBBBo..........",
+    ".....oBBBBBBBBBBBBBBBBBBBBBBBBBo..........",
+    ".....oddBBBBBBBBBBBBBBBBBBBBBBBo..........",
+    "......ooddBdBBBBdBBBBBBBBBBBBBBo..........",
+    "........ooDodBBBodddddddBBBBBdo...........",
+    ".........oDoodBBBooooooodBBBDo............",
+    "..........oo.odBBo.....odBBDDo............",
+    "..........oDooodBBo...odBBBDDo............",
+    "...........oDDDodBBo.ohhdBDDo.............",
+    "............oDDoodhoohhhoHDDo.............",
+    ".............oHHoohhohooHHHo..............",
+    ".............oHHHohhho.oHHo...............",
+    "..............oHHoooo...oo................",
+    "...............oo.........................",
+    "..........................................",
+    "..........................................",
+};
+
+// Pose 3: the hind legs land under the belly, the forelegs reach out; the head at its highest.
+constexpr std::array<std::string_view, 32> kPose3 = {
+    "............................oBBoo.........",
+    "...........................omBBBBo........",
+    "..........................ommmBBBBo.......",
+    "..........................ommBBBBBBo......",
+    ".........................ommmBBBBBBBoo....",
+    "........................ommmBBBBBeeBBBo...",
+    "........................ommmBBBBBBBBBBBo..",
+    ".......................ommmBBBBBBBBBBBBo..",
+    "......................ommmBBBBBBBBBBBBdBo.",
+    "..ooo.................ommmBBBBBBBBBBBBBo..",
+    ".ommmoooooooo........ommmBBBBBBBBBBBBoo...",
+    "ommmmmmmlllllo.oooooolmmmBBBBBBoBBooo.....",
+    "omommmmmBBBBBlollllllmmmBBBBBBo.oo........",
+    ".o.ommmmBBBBBBlBBBBBBmmBBBBBBBo...........",
+    "....ommmBBBBBBBBBBBBBBBBBBBBBBBo..........",
+    "....oBBBBBBBBBBBBBBBBBBBBBBBBBBo..........",
+    "....oBBBBBBBBBBBBBBBBBBBBBBBBBBo..........",
+    ".....oBBBBBBBBBBBBBBBBBBBBBBBBBo..........",
+    ".....oddBBBBBBBdBBBBBBBBBBBBBBBo..........",
+    "......ooBBBBBBBodBBBBBBBBBBBBBBBo.........",
+    ".......oDDDdBBBoodddddddddBBBBBBBo........",
+    ".......oDDDodBBBooooooooooddDBBBBBoo......",
+    ".......oDDDoodBBo.........ooDDDBBBBBooo...",
+    ".......oDDDoodBBo...........oDDDodBhhhho..",
+    "........oDDo.odBBo...........oDDDoohhhho..",
+    "........oDDDoodBBo............oDHHHoooo...",
+    ".........oDDo.odBo.............ooHHo......",
+    ".........oDHo.odBo...............oo.......",
+    "..........oHHoohho........................",
+    "..........oHHo.ohho.......................",
+    "...........oHHoohho.......................",
+    "...........oHo..oho.......................",
+};
+
+constexpr std::array<Grid, 4> kPoses = {kPose0, kPose1, kPose2, kPose3};
+
+struct CoatColours {
+    Rgb coat, shade, farLegs, highlight, mane, maneHighlight;
+};
+
+constexpr std::array<CoatColours, 6> kCoats = {{
+    {MakeRgb(128, 64, 0), MakeRgb(96, 44, 0), MakeRgb(72, 32, 0), MakeRgb(168, 96, 32), MakeRgb(128, 0, 0), MakeRgb(168, 24, 16)},  // 0: brown with a dark red mane and tail
+    {MakeRgb(255, 128, 64), MakeRgb(216, 96, 40), MakeRgb(176, 72, 32), MakeRgb(255, 176, 120), MakeRgb(255, 216, 144), MakeRgb(255, 240, 200)},  // 1: light chestnut
+    {MakeRgb(64, 64, 64), MakeRgb(44, 44, 44), MakeRgb(32, 32, 32), MakeRgb(104, 104, 104), MakeRgb(16, 16, 16), MakeRgb(40, 40, 40)},  // 2: dark grey
+    {MakeRgb(128, 128, 0), MakeRgb(96, 96, 0), MakeRgb(72, 72, 0), MakeRgb(168, 168, 48), MakeRgb(64, 48, 0), MakeRgb(96, 80, 16)},  // 3: olive
+    {MakeRgb(192, 192, 192), MakeRgb(152, 152, 152), MakeRgb(120, 120, 120), MakeRgb(232, 232, 232), MakeRgb(96, 96, 96), MakeRgb(136, 136, 136)},  // 4: light grey
+    {MakeRgb(255, 255, 255), MakeRgb(192, 192, 192), MakeRgb(160, 160, 160), MakeRgb(255, 255, 255), MakeRgb(208, 208, 208), MakeRgb(232, 232, 232)},  // 5: white with light grey shading
+}};
+
+std::array<Ink, 10> CoatInks(const CoatColours& c) {
+    return {{{'o', kBlack},
+             {'B', c.coat},
+             {'d', c.shade},
+             {'D', c.farLegs},
+             {'l', c.highlight},
+             {'m', c.mane},
+             {'n', c.maneHighlight},
+             {'h', MakeRgb(48, 48, 48)},
+             {'H', MakeRgb(28, 28, 28)},
+             {'e', kBlack}}};
+}
+
+}  // namespace
+
+void PaintHorses(Surface& picture, Surface& mask) {
+    picture.Reset(6 * prep::kCellWidth, 4 * prep::kCellHeight, kBlack);
+    mask.Reset(prep::kCellWidth, 4 * prep::kCellHeight, kWhite);
+    for (int pose = 0; pose < 4; ++pose) {
+        const Grid rows = kPoses[static_cast<std::size_t>(pose)];
+        for (int coat = 0; coat < 6; ++coat) {
+            const auto inks = CoatInks(kCoats[static_cast<std::size_t>(coat)]);
+            PaintGrid(picture, coat * prep::kCellWidth, pose * prep::kCellHeight, rows, inks);
+        }
+        PaintGridMask(mask, 0, pose * prep::kCellHeight, rows);
+    }
+}
+
+}  // namespace zarvo::present::art
