@@ -267,6 +267,22 @@ void PaintAerialCourse(Canvas& c) {
         const float w = rng.Range(40, 140), d = rng.Range(30, 120);
         GroundQuad(c, cam, x, x + w, z, z + d, Shade(Rgb(110, 150, 80), rng.Range(-0.2f, 0.15f)), 0.7f);
     }
+    // A river winding across the plain, and woods along it.
+    for (float x = -900; x < 900; x += 6) {
+        const float z = 1150 + 120 * std::sin(x / 260) + 40 * std::sin(x / 90);
+        const float z2 = 1150 + 120 * std::sin((x + 6) / 260) + 40 * std::sin((x + 6) / 90);
+        const Point a = cam.Project(x, 0, z), b = cam.Project(x + 6, 0, z2);
+        c.Line(a.x, a.y, b.x, b.y, std::max(1.0f, 9 * cam.PixelsPerMetre(z)), Rgb(96, 140, 170));
+    }
+    for (int wood = 0; wood < 14; ++wood) {
+        const float wx = rng.Range(-800, 800), wz = rng.Range(850, 1600);
+        if (std::abs(wx) < 330 && wz < 900) continue;
+        for (int t = 0; t < 40; ++t) {
+            const float tz = wz + rng.Range(-50, 50);
+            const Point p = cam.Project(wx + rng.Range(-90, 90), 0, tz);
+            c.FillCircle(p.x, p.y, std::max(1.0f, 7 * cam.PixelsPerMetre(tz)), Shade(Rgb(56, 96, 56), rng.Range(-0.15f, 0.1f)), 0.9f);
+        }
+    }
     // The oval: two straights and two bends.
     auto oval = [&](float inset) {
         std::vector<Point> pts;

@@ -84,7 +84,6 @@ void Crowd(Canvas& canvas, Rng& rng, float x0, float y0, float x1, float y1, flo
            float light);
 void Skyline(Canvas& canvas, Rng& rng, float baseY, float maxHeight, Color body, Color windows, float litShare);
 void FinishPost(Canvas& canvas, float x, float baseY, float height);
-void Bunting(Canvas& canvas, Rng& rng, float x0, float y0, float x1, float y1, float sag);
 
 // ---- course furniture on the ground, through a camera ----
 void GroundQuad(Canvas& canvas, const Camera& cam, float x0, float x1, float z0, float z1, Color c,
@@ -129,7 +128,6 @@ void Rain(Canvas& canvas, Rng& rng, int count, float slant, float length, Color 
 void Snowfall(Canvas& canvas, Rng& rng, int count, float maxRadius, float alpha);
 // Fog thickening towards row yDense and fading out above y0.
 void Fog(Canvas& canvas, int y0, int yDense, Color c, float maxAlpha);
-void Vignette(Canvas& canvas, float strength);
 // Mirrors the rows above `waterTop` into the rows below it, rippled and tinted, for still water.
 // With `oval`, the water is the ellipse inside the rectangle: a pond rather than a flooded band.
 void Reflection(Canvas& canvas, int waterTop, int waterBottom, Color tint, float tintAmount, std::uint32_t seed,
@@ -138,6 +136,5 @@ void Reflection(Canvas& canvas, int waterTop, int waterBottom, Color tint, float
 void Firework(Canvas& canvas, Rng& rng, float x, float y, float radius, Color c);
 // Pulls colours towards their grey and towards mid-tones, so printed text stays legible.
 void Calm(Canvas& canvas, float saturation, float contrast, float brightness = 0);
-void Tint(Canvas& canvas, Color c, float amount);
 
 }  // namespace zarvo::make_data

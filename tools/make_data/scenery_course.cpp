@@ -99,25 +99,6 @@ void FinishPost(Canvas& canvas, float x, float baseY, float height) {
     canvas.FillRect(x - w * 0.5f, discY - discR * 0.75f, x + w * 0.5f, discY + discR * 0.75f, Rgb(200, 30, 40));
 }
 
-void Bunting(Canvas& canvas, Rng& rng, float x0, float y0, float x1, float y1, float sag) {
-    const std::array<Color, 6> colours{Rgb(210, 50, 50), Rgb(250, 250, 250), Rgb(50, 90, 190), Rgb(240, 200, 50),
-                                       Rgb(50, 150, 80), Rgb(230, 120, 40)};
-    const int flags = static_cast<int>((x1 - x0) / 12);
-    auto at = [&](float t) {
-        return Point{x0 + (x1 - x0) * t, y0 + (y1 - y0) * t + sag * 4 * t * (1 - t)};
-    };
-    for (int i = 0; i < 40; ++i) {
-        const Point a = at(static_cast<float>(i) / 40), b = at(static_cast<float>(i + 1) / 40);
-        canvas.Line(a.x, a.y, b.x, b.y, 0.8f, Rgb(60, 60, 60));
-    }
-    for (int i = 0; i < flags; ++i) {
-        const Point a = at((static_cast<float>(i) + 0.15f) / static_cast<float>(flags));
-        const Point b = at((static_cast<float>(i) + 0.85f) / static_cast<float>(flags));
-        const std::array<Point, 3> flag{a, b, Point{(a.x + b.x) / 2, (a.y + b.y) / 2 + 8}};
-        canvas.FillPolygon(flag, colours[static_cast<std::size_t>(rng.Int(0, 5))]);
-    }
-}
-
 void GroundQuad(Canvas& canvas, const Camera& cam, float x0, float x1, float z0, float z1, Color c, float alpha) {
     const std::array<Point, 4> quad{cam.Project(x0, 0, z0), cam.Project(x1, 0, z0), cam.Project(x1, 0, z1),
                                     cam.Project(x0, 0, z1)};

@@ -32,17 +32,6 @@ void Fog(Canvas& canvas, int y0, int yDense, Color c, float maxAlpha) {
     }
 }
 
-void Vignette(Canvas& canvas, float strength) {
-    const float cx = static_cast<float>(canvas.Width()) / 2, cy = static_cast<float>(canvas.Height()) / 2;
-    for (int y = 0; y < canvas.Height(); ++y) {
-        for (int x = 0; x < canvas.Width(); ++x) {
-            const float dx = (static_cast<float>(x) - cx) / cx, dy = (static_cast<float>(y) - cy) / cy;
-            const float d = std::min(1.0f, (dx * dx + dy * dy) / 2);
-            canvas.Set(x, y, Scale(canvas.Get(x, y), 1 - strength * d * d));
-        }
-    }
-}
-
 void Reflection(Canvas& canvas, int waterTop, int waterBottom, Color tint, float tintAmount, std::uint32_t seed,
                 int x0, int x1, bool oval) {
     const float ocx = static_cast<float>(x0 + x1) / 2, ocy = static_cast<float>(waterTop + waterBottom) / 2;
@@ -94,12 +83,6 @@ void Calm(Canvas& canvas, float saturation, float contrast, float brightness) {
             auto k = [&](float v) { return 128 + (v - 128) * contrast + brightness; };
             canvas.Set(x, y, Color{k(s.r), k(s.g), k(s.b)});
         }
-    }
-}
-
-void Tint(Canvas& canvas, Color c, float amount) {
-    for (int y = 0; y < canvas.Height(); ++y) {
-        for (int x = 0; x < canvas.Width(); ++x) canvas.Blend(x, y, c, amount);
     }
 }
 
