@@ -128,10 +128,10 @@ TEST(HorseSelect, AbilityBoxesForTheRideableAbilities) {
     for (std::size_t first = 0; first < cases.size(); first += 5) {
         test::ScenarioFixture horses(0);
         for (std::size_t k = 0; k < 5; ++k) {
-            test::HorseSpec spec;
-            spec.name = "P" + std::to_string(k);
-            spec.ability = cases[first + k].ability;
-            horses.SetRideable(static_cast<int>(k), spec);
+            test::HorseValues horse;
+            horse.name = "P" + std::to_string(k);
+            horse.ability = cases[first + k].ability;
+            horses.SetRideable(static_cast<int>(k), horse);
         }
         OnHorseScreen s(0, &horses);
         present::Font& font = s.t.game.window.GothicFont();

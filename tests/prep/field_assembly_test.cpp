@@ -17,7 +17,7 @@
 namespace zarvo {
 namespace {
 
-using test::HorseSpec;
+using test::HorseValues;
 using test::ScenarioFixture;
 
 // A game with the fixture's scenario 0 installed and race 0 set; no surfaces unless asked for,
@@ -110,10 +110,10 @@ TEST(FieldAssembly, PopularityFollowsAbilityWithTiesBySlot) {
     Assembly a(7);
     // Only three abilities among forty rows, so ties are everywhere.
     for (int row = 0; row < 40; ++row) {
-        HorseSpec spec;
-        spec.name = "R" + std::string(row < 10 ? "0" : "") + std::to_string(row);
-        spec.ability = 5.00 + (row % 3) / 100.0;
-        a.fixture.SetRosterRow(row, spec);
+        HorseValues horse;
+        horse.name = "R" + std::string(row < 10 ? "0" : "") + std::to_string(row);
+        horse.ability = 5.00 + (row % 3) / 100.0;
+        a.fixture.SetRosterRow(row, horse);
     }
     for (std::uint64_t seed = 1; seed <= 50; ++seed) {
         a.game.random.Seed(seed);
@@ -136,9 +136,9 @@ TEST(FieldAssembly, PopularityFollowsAbilityWithTiesBySlot) {
 TEST(FieldAssembly, EqualAbilitiesKeepGateOrder) {
     Assembly a(3);
     for (int row = 0; row < 40; ++row) {
-        HorseSpec spec;
-        spec.name = "R" + std::string(row < 10 ? "0" : "") + std::to_string(row);
-        a.fixture.SetRosterRow(row, spec);  // all 5.00, like the player's horse
+        HorseValues horse;
+        horse.name = "R" + std::string(row < 10 ? "0" : "") + std::to_string(row);
+        a.fixture.SetRosterRow(row, horse);  // all 5.00, like the player's horse
     }
     a.Race(1600, 0, 1);
     a.game.random.Script({0.0});  // 12 runners
@@ -198,12 +198,12 @@ class FadePointOf : public ::testing::TestWithParam<FadeCase> {};
 TEST_P(FadePointOf, ThePlayersHorse) {
     const FadeCase c = GetParam();
     Assembly a(11);
-    HorseSpec spec;
-    spec.name = "P0";
-    spec.minDistance = c.minDistance;
-    spec.maxDistance = c.maxDistance;
-    spec.style = c.style;
-    a.fixture.SetRideable(0, spec);
+    HorseValues horse;
+    horse.name = "P0";
+    horse.minDistance = c.minDistance;
+    horse.maxDistance = c.maxDistance;
+    horse.style = c.style;
+    a.fixture.SetRideable(0, horse);
     a.Race(c.distance, 255, 0);
     a.Run();
     const GameState& s = a.s();

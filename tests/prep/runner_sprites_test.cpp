@@ -19,7 +19,7 @@ namespace zarvo {
 namespace {
 
 using present::Rgb;
-using test::HorseSpec;
+using test::HorseValues;
 
 using Points = std::set<std::pair<int, int>>;
 
@@ -39,7 +39,7 @@ struct Sheet {
         present::LoadResourcePictures(game.window);
         present::CreateSurfaces(game.state, game.window);
     }
-    void Set(int slot, const HorseSpec& spec) { game.state.Runners[static_cast<std::size_t>(slot)] = test::RecordOf(spec); }
+    void Set(int slot, const HorseValues& horse) { game.state.Runners[static_cast<std::size_t>(slot)] = test::RecordOf(horse); }
     void Compose(int lastSlot) { prep::ComposeRunnerSprites(game, lastSlot); }
     const present::Surface& sheet() { return game.state.SheetSurface; }
     // Pixel (x, y) of slot's cell in frame f (slot -1: the mask column).
@@ -105,15 +105,15 @@ TEST(RunnerSprites, WithTwelveRunnersGatesFiveAndSixWearYellow) {
 
 TEST(RunnerSprites, SilksInBodySleeveAndPatternColours) {
     Sheet s;
-    HorseSpec spec;
-    spec.bodyColour = 2;           // red
-    spec.sleeveColour = 3;         // blue
-    spec.bodyPattern = 15;         // a diagonal sash
-    spec.bodyPatternColour = 4;    // yellow
-    spec.sleevePattern = 1;
-    spec.sleevePatternColour = 5;  // green
+    HorseValues horse;
+    horse.bodyColour = 2;           // red
+    horse.sleeveColour = 3;         // blue
+    horse.bodyPattern = 15;         // a diagonal sash
+    horse.bodyPatternColour = 4;    // yellow
+    horse.sleevePattern = 1;
+    horse.sleevePatternColour = 5;  // green
     s.Set(0, {});
-    s.Set(1, spec);
+    s.Set(1, horse);
     s.Compose(1);
     for (int f = 0; f < 14; ++f) {
         const auto i = static_cast<std::size_t>(f);
@@ -198,7 +198,7 @@ class GearColour : public ::testing::TestWithParam<int> {};
 
 TEST_P(GearColour, HoodAndNosebandInTheirColoursWithABlackOutline) {
     Sheet s;
-    HorseSpec hooded;
+    HorseValues hooded;
     hooded.hoodColour = GetParam();
     hooded.nosebandColour = (GetParam() + 3) % 14;
     hooded.coat = 5;  // the white horse, so the outline shows against it
@@ -215,11 +215,11 @@ TEST(RunnerSprites, NoGearShowsThePlainHorse) {
     for (int gear : {14, 15, 255}) {
         Sheet s;
         for (int coat = 0; coat < 6; ++coat) {
-            HorseSpec spec;
-            spec.coat = coat;
-            spec.hoodColour = gear;
-            spec.nosebandColour = gear;
-            s.Set(coat, spec);
+            HorseValues horse;
+            horse.coat = coat;
+            horse.hoodColour = gear;
+            horse.nosebandColour = gear;
+            s.Set(coat, horse);
         }
         s.Compose(5);
         for (int coat = 0; coat < 6; ++coat) {
@@ -240,12 +240,12 @@ TEST(RunnerSprites, NoGearShowsThePlainHorse) {
 
 TEST(RunnerSprites, TheMaskIsTheHorsesAndTheJockeysOutlineTogether) {
     Sheet s;
-    HorseSpec spec;
-    spec.hoodColour = 2;
-    spec.nosebandColour = 3;
-    spec.bodyPattern = 16;
-    spec.sleevePattern = 0;
-    s.Set(0, spec);
+    HorseValues horse;
+    horse.hoodColour = 2;
+    horse.nosebandColour = 3;
+    horse.bodyPattern = 16;
+    horse.sleevePattern = 0;
+    s.Set(0, horse);
     s.Compose(0);
     const present::Surface& horseMask = s.game.window.picUMAM.picture;
     for (int f = 0; f < 14; ++f) {
@@ -285,13 +285,13 @@ TEST(RunnerSprites, SharedPatternsLookTheSame) {
     Sheet s;
     const std::vector<int> patterns = {6, 8, 9, 7, 12, 18, 5, 10, 11, 13, 17};
     for (std::size_t i = 0; i < patterns.size(); ++i) {
-        HorseSpec spec;
-        spec.bodyColour = 3;
-        spec.bodyPattern = patterns[i];
-        spec.bodyPatternColour = 4;
-        s.Set(static_cast<int>(i), spec);
+        HorseValues horse;
+        horse.bodyColour = 3;
+        horse.bodyPattern = patterns[i];
+        horse.bodyPatternColour = 4;
+        s.Set(static_cast<int>(i), horse);
     }
-    HorseSpec sleeveTwo;
+    HorseValues sleeveTwo;
     sleeveTwo.bodyColour = 3;
     sleeveTwo.sleevePattern = 2;
     sleeveTwo.sleevePatternColour = 4;
@@ -317,7 +317,7 @@ TEST(RunnerSprites, SharedPatternsLookTheSame) {
 }
 
 TEST(RunnerSprites, ANewCompositionLeavesNoTraceOfTheLastOne) {
-    std::vector<HorseSpec> race(16);
+    std::vector<HorseValues> race(16);
     for (int i = 0; i < 16; ++i) {
         race[static_cast<std::size_t>(i)].coat = i % 6;
         race[static_cast<std::size_t>(i)].bodyColour = i % 14;
@@ -331,7 +331,7 @@ TEST(RunnerSprites, ANewCompositionLeavesNoTraceOfTheLastOne) {
 
     Sheet reused;
     for (int i = 0; i < 5; ++i) {
-        HorseSpec earlier;
+        HorseValues earlier;
         earlier.coat = 5 - i;
         earlier.bodyColour = 8;
         earlier.bodyPattern = 16;
@@ -350,9 +350,9 @@ TEST(RunnerSprites, ANewCompositionLeavesNoTraceOfTheLastOne) {
 TEST(RunnerSprites, ColumnsAboveTheLastSlotKeepTheirRunners) {
     Sheet s;
     for (int i = 0; i < 16; ++i) {
-        HorseSpec spec;
-        spec.bodyColour = i % 14;
-        s.Set(i, spec);
+        HorseValues horse;
+        horse.bodyColour = i % 14;
+        s.Set(i, horse);
     }
     s.Compose(15);
     const std::vector<Rgb> high = s.Columns(6, 16);

@@ -7,7 +7,7 @@
 
 namespace zarvo::test {
 
-std::string HorseTextOf(const HorseSpec& h) {
+std::string HorseTextOf(const HorseValues& h) {
     char fields[128];
     std::snprintf(fields, sizeof fields, "/%d/%02d/%.2f/%04d/%04d/%02d/%02d/%02d/%02d/%02d/%02d/%02d/%02d/14/", h.coat,
                   h.style, h.ability, h.minDistance, h.maxDistance, h.bodyColour, h.bodyPattern, h.bodyPatternColour,
@@ -15,7 +15,7 @@ std::string HorseTextOf(const HorseSpec& h) {
     return h.name + fields;
 }
 
-data::HorseRecord RecordOf(const HorseSpec& h) {
+data::HorseRecord RecordOf(const HorseValues& h) {
     data::HorseRecord r;
     r.Name = h.name;
     r.Coat = static_cast<std::uint8_t>(h.coat);
@@ -39,16 +39,16 @@ ScenarioFixture::ScenarioFixture(int scenario_) : scenario(scenario_) {
     for (int row = 0; row < data::kRosterRows; ++row) {
         char name[8];
         std::snprintf(name, sizeof name, "R%02d", row);
-        HorseSpec spec;
-        spec.name = name;
-        spec.ability = 5.00 + row / 100.0;
-        spec.coat = row % 6;
-        roster.push_back(HorseTextOf(spec));
+        HorseValues horse;
+        horse.name = name;
+        horse.ability = 5.00 + row / 100.0;
+        horse.coat = row % 6;
+        roster.push_back(HorseTextOf(horse));
     }
     for (int k = 0; k < data::kRideablePerScenario; ++k) {
-        HorseSpec spec;
-        spec.name = "P" + std::to_string(k);
-        rideable.push_back(HorseTextOf(spec));
+        HorseValues horse;
+        horse.name = "P" + std::to_string(k);
+        rideable.push_back(HorseTextOf(horse));
     }
 }
 
@@ -60,9 +60,9 @@ void ScenarioFixture::SetRace(GameState& s, int raceIndex, int distance, int cle
     race.RivalTier = static_cast<std::uint8_t>(rivalTier);
 }
 
-void ScenarioFixture::SetRosterRow(int row, const HorseSpec& spec) { roster.at(static_cast<std::size_t>(row)) = HorseTextOf(spec); }
+void ScenarioFixture::SetRosterRow(int row, const HorseValues& horse) { roster.at(static_cast<std::size_t>(row)) = HorseTextOf(horse); }
 
-void ScenarioFixture::SetRideable(int k, const HorseSpec& spec) { rideable.at(static_cast<std::size_t>(k)) = HorseTextOf(spec); }
+void ScenarioFixture::SetRideable(int k, const HorseValues& horse) { rideable.at(static_cast<std::size_t>(k)) = HorseTextOf(horse); }
 
 void ScenarioFixture::Install(GameState& s) const {
     const auto sc = static_cast<std::size_t>(scenario);

@@ -10,7 +10,7 @@
 
 namespace zarvo::test {
 
-struct HorseSpec {
+struct HorseValues {
     std::string name = "テスト";
     int coat = 0;
     int style = 10;
@@ -22,11 +22,11 @@ struct HorseSpec {
     int hoodColour = 14, nosebandColour = 14;
 };
 
-// The horse text of a spec, in the built-in form ("name/coat/style/ability/min/max/...").
-std::string HorseTextOf(const HorseSpec& spec);
+// The horse text of these values, in the built-in form ("name/coat/style/ability/min/max/...").
+std::string HorseTextOf(const HorseValues& horse);
 
-// A record with the spec's values, without going through the text.
-data::HorseRecord RecordOf(const HorseSpec& spec);
+// A record with the horse's values, without going through the text.
+data::HorseRecord RecordOf(const HorseValues& horse);
 
 // Owns the texts the tables point into; keep it alive as long as the GameState reads them.
 class ScenarioFixture {
@@ -38,8 +38,8 @@ public:
     // Puts one race into the calendar at `raceIndex` of the fixture's scenario.
     void SetRace(GameState& s, int raceIndex, int distance, int clearCondition, int rivalTier) const;
     // Replaces roster row `row` or rideable horse `k` (call before Install).
-    void SetRosterRow(int row, const HorseSpec& spec);
-    void SetRideable(int k, const HorseSpec& spec);
+    void SetRosterRow(int row, const HorseValues& horse);
+    void SetRideable(int k, const HorseValues& horse);
     // Points the scenario's roster, rideable horses and the riders of `s` at the fixture.
     void Install(GameState& s) const;
 
