@@ -21,48 +21,26 @@ int PointsToPixels(double points) { return static_cast<int>(std::lround(points *
 
 std::u32string DecodeUtf8(std::string_view text) {
     std::u32string out;
-    out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        int extra = 0;
-        char32_t code = 0;
-        if (b < 0x80) {
-            code = b;
-        } else if ((b & 0xE0) == 0xC0) {
-            code = b & 0x1F;
-            extra = 1;
-        } else if ((b & 0xF0) == 0xE0) {
-            code = b & 0x0F;
-            extra = 2;
-        } else if ((b & 0xF8) == 0xF0) {
-            code = b & 0x07;
-            extra = 3;
-        } else {
-            out.push_back(U'\uFFFD');
-            ++i;
-            continue;
-        }
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            if (i + k >= text.size()) {
-                ok = false;
-                break;
-            }
-            const auto c = static_cast<unsigned char>(text[i + k]);
-            if ((c & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            code = (code << 6) | (c & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(U'\uFFFD');
-            ++i;
-            continue;
-        }
-        out.push_back(code);
-        i += 1 + extra;
+    ForEachCodePoint(text, [&](char32_t code) { out.push_back(code); });
+    return out;
+}
+
+std::string EncodeUtf8(char32_t code) {
+    std::string out;
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
     }
     return out;
 }
@@ -178,30 +156,33 @@ const Font::Glyph& Font::GlyphFor(char32_t code, int pixelSize) {
     return cache_.emplace(key, std::move(glyph)).first->second;
 }
 
+int Font::DrawCodePoint(Surface& target, char32_t code, int pixelSize, Rgb colour, int x, int y) {
+    if (!face_ || pixelSize <= 0) return 0;
+    const int baseline = y + Ascender(pixelSize);
+    const Glyph& g = GlyphFor(code, pixelSize);
+    for (int row = 0; row < g.rows; ++row) {
+        const int ty = baseline - g.top + row;
+        if (ty < 0 || ty >= target.Height()) continue;
+        Rgb* line = target.Row(ty);
+        const std::uint8_t* bits = g.bits.data() + static_cast<std::size_t>(row) * g.width;
+        for (int col = 0; col < g.width; ++col) {
+            const int tx = x + g.left + col;
+            if (tx >= 0 && tx < target.Width() && bits[col]) line[tx] = colour;
+        }
+    }
+    return g.advance;
+}
+
 void Font::Draw(Surface& target, std::string_view utf8, int pixelSize, Rgb colour, int x, int y) {
     if (!face_ || pixelSize <= 0) return;
-    const int baseline = y + Ascender(pixelSize);
     int pen = x;
-    for (char32_t code : DecodeUtf8(utf8)) {
-        const Glyph& g = GlyphFor(code, pixelSize);
-        for (int row = 0; row < g.rows; ++row) {
-            const int ty = baseline - g.top + row;
-            if (ty < 0 || ty >= target.Height()) continue;
-            Rgb* line = target.Row(ty);
-            for (int col = 0; col < g.width; ++col) {
-                const int tx = pen + g.left + col;
-                if (tx < 0 || tx >= target.Width()) continue;
-                if (g.bits[static_cast<std::size_t>(row) * g.width + col]) line[tx] = colour;
-            }
-        }
-        pen += g.advance;
-    }
+    ForEachCodePoint(utf8, [&](char32_t code) { pen += DrawCodePoint(target, code, pixelSize, colour, pen, y); });
 }
 
 int Font::Measure(std::string_view utf8, int pixelSize) {
     if (!face_ || pixelSize <= 0) return 0;
     int width = 0;
-    for (char32_t code : DecodeUtf8(utf8)) width += GlyphFor(code, pixelSize).advance;
+    ForEachCodePoint(utf8, [&](char32_t code) { width += GlyphFor(code, pixelSize).advance; });
     return width;
 }
 

@@ -59,28 +59,10 @@ void PrintSpaced(Window& window, std::string_view text, Rgb colour, int x, int y
     window.textColour = colour;
     const int px = PointsToPixels(12.0);
     int k = 0;
-    std::string one;
-    for (char32_t code : DecodeUtf8(text)) {
-        one.clear();
-        // Re-encode the single character.
-        if (code < 0x80) {
-            one += static_cast<char>(code);
-        } else if (code < 0x800) {
-            one += static_cast<char>(0xC0 | (code >> 6));
-            one += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            one += static_cast<char>(0xE0 | (code >> 12));
-            one += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            one += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            one += static_cast<char>(0xF0 | (code >> 18));
-            one += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            one += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            one += static_cast<char>(0x80 | (code & 0x3F));
-        }
-        window.GothicFont().Draw(window.image, one, px, colour, x + 20 * k, y);
+    ForEachCodePoint(text, [&](char32_t code) {
+        window.GothicFont().DrawCodePoint(window.image, code, px, colour, x + 20 * k, y);
         ++k;
-    }
+    });
     window.MarkDirty();
 }
 

@@ -185,8 +185,8 @@ TEST_F(PrimitivesTest, MissingOrDamagedPictureDrawsNothingAndIsReportedOnce) {
     std::string bmp = test::EncodeBmp24(10, 10, std::vector<std::uint32_t>(100, kWhite));
     folder.WriteFile("short.dat", bmp.substr(0, 80));
     ::testing::internal::CaptureStderr();
-    DrawPicture(window, folder.Path(), "Data/none.dat", PlaceAt, 0, 0);
-    DrawPicture(window, folder.Path(), "Data/none.dat", PlaceAt, 0, 0);
+    DrawPicture(window, folder.Path(), "none.dat", PlaceAt, 0, 0);
+    DrawPicture(window, folder.Path(), "none.dat", PlaceAt, 0, 0);
     DrawPicture(window, folder.Path(), "short.dat", PlaceAt, 0, 0);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
