@@ -43,7 +43,9 @@ TEST_P(WorldChallenge, IsOfferedOnlyOnceTheFiveLinesAreCleared) {
     EXPECT_EQ(s.t.game.state.ScreenMode, 2);
     const auto& b = s.t.game.window.buttons;
     EXPECT_EQ(b[5].visible, GetParam().offered);
-    if (GetParam().offered) EXPECT_EQ(b[5].caption, "世界挑戦");
+    if (GetParam().offered) {
+        EXPECT_EQ(b[5].caption, "世界挑戦");
+    }
     EXPECT_FALSE(b[9].visible);
 }
 

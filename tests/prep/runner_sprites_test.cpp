@@ -133,15 +133,21 @@ TEST(RunnerSprites, SilksInBodySleeveAndPatternColours) {
         }
         EXPECT_GT(bodySeen, 0) << f;
         for (auto p : sleeves) {
-            if (!pattern.count(p) && !sleevePattern.count(p)) EXPECT_EQ(at(p), prep::SilkColour(3)) << f;
+            if (!pattern.count(p) && !sleevePattern.count(p)) {
+                EXPECT_EQ(at(p), prep::SilkColour(3)) << f;
+            }
         }
         for (auto p : pattern) {
-            if (!sleevePattern.count(p)) EXPECT_EQ(at(p), prep::SilkColour(4)) << f;
+            if (!sleevePattern.count(p)) {
+                EXPECT_EQ(at(p), prep::SilkColour(4)) << f;
+            }
         }
         for (auto p : sleevePattern) EXPECT_EQ(at(p), prep::SilkColour(5)) << f;
         // The plain runner of slot 0 shows its white body where runner 1 shows its sash.
         for (auto p : pattern) {
-            if (!sleeves.count(p) && body.count(p)) EXPECT_EQ(s.At(0, f, jx + p.first, jy + p.second), prep::SilkColour(0));
+            if (!sleeves.count(p) && body.count(p)) {
+                EXPECT_EQ(s.At(0, f, jx + p.first, jy + p.second), prep::SilkColour(0));
+            }
         }
     }
     // Pattern 15 in frame 0 covers (3, 3) of the jockey, a body pixel.
@@ -259,7 +265,9 @@ TEST(RunnerSprites, TheMaskIsTheHorsesAndTheJockeysOutlineTogether) {
                 ASSERT_EQ(m, expectedOpaque ? present::kBlack : present::kWhite) << "frame " << f << " " << x << "," << y;
                 opaque += expectedOpaque;
                 // What the runner shows outside its mask is black, so the masked draw adds nothing there.
-                if (!expectedOpaque) ASSERT_EQ(s.At(0, f, x, y), present::kBlack) << "frame " << f << " " << x << "," << y;
+                if (!expectedOpaque) {
+                    ASSERT_EQ(s.At(0, f, x, y), present::kBlack) << "frame " << f << " " << x << "," << y;
+                }
             }
         }
         EXPECT_GT(opaque, 200) << f;
