@@ -31,7 +31,7 @@ bench: game
 	./$(BUILD)/zarvo-bench
 
 art-preview: game
-	cmake --build $(BUILD) --target art-preview
+	cmake --build $(BUILD) --target art-preview sheet-preview
 
 # libFuzzer targets of the file readers, each run FUZZ_SECONDS from tests/fuzz/corpus/.
 FUZZBUILD := $(BUILD)/fuzz
