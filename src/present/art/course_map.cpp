@@ -24,7 +24,7 @@ constexpr int kFinishX = 280;
 
 constexpr Rgb kGround = MakeRgb(212, 226, 196);
 constexpr Rgb kInfield = MakeRgb(120, 178, 96);
-constexpr Rgb kInfieldDark = MakeRgb(96, 156, 80);
+constexpr Rgb kInfieldDark = MakeRgb(110, 170, 90);
 constexpr Rgb kRailLine = MakeRgb(72, 96, 64);
 constexpr Rgb kTrack = MakeRgb(244, 238, 214);
 
@@ -80,6 +80,11 @@ void PaintInfield(Surface& s) {
     const std::array<Ink, 3> inks = {
         {{'g', MakeRgb(56, 128, 56)}, {'G', MakeRgb(36, 96, 44)}, {'t', MakeRgb(112, 80, 48)}}};
     for (int k = 0; k < 4; ++k) PaintGrid(s, kOuterBendX + 9 + (k % 2) * 12, 18 + k * 11, tree, inks);
+    // Outside the course, below the corner kept for the text: a row of trees and the car park.
+    for (int k = 0; k < 7; ++k) PaintGrid(s, 14 + 16 * k + (k % 2) * 3, 48 + (k % 3), tree, inks);
+    FillBox(s, 20, 28, 104, 40, MakeRgb(176, 180, 176));
+    DrawBox(s, 20, 28, 104, 40, MakeRgb(144, 148, 144));
+    for (int x = 26; x < 104; x += 8) FillBox(s, x, 30, x, 38, kWhite);
 }
 
 void PaintStands(Surface& s) {

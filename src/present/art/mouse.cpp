@@ -42,8 +42,10 @@ void PaintMouse(Surface& picture) {
     // The cable, left to the shell's outline where they meet.
     for (int y = 0; y < 16; ++y) {
         const int cx = CableX(y);
+        s.SetPixel(cx - 1, y, kBlack);
         s.SetPixel(cx, y, kCable);
-        s.SetPixel(cx + 1, y, MakeRgb(136, 136, 144));
+        s.SetPixel(cx + 1, y, MakeRgb(150, 150, 158));
+        s.SetPixel(cx + 2, y, kBlack);
     }
     for (int y = 0; y < kMouseHeight; ++y) {
         for (int x = 0; x < kMouseWidth; ++x) {
@@ -72,7 +74,7 @@ void PaintMouse(Surface& picture) {
     // The mask: black over the shell and the cable.
     for (int y = 0; y < kMouseHeight; ++y) {
         for (int x = 0; x < kMouseWidth; ++x) {
-            const bool cable = y < 16 && (x == CableX(y) || x == CableX(y) + 1);
+            const bool cable = y < 16 && x >= CableX(y) - 1 && x <= CableX(y) + 2;
             s.SetPixel(kMouseWidth + x, y, (InShell(x, y) || cable) ? kBlack : kWhite);
         }
     }

@@ -61,6 +61,7 @@ constexpr std::array<std::string_view, 7> kFinishBoard = {
     "..ps.",
 };
 
+constexpr Rgb kInfieldFar = MakeRgb(112, 164, 96);
 constexpr Rgb kHedge = MakeRgb(34, 92, 40);
 constexpr Rgb kHedgeLight = MakeRgb(52, 118, 52);
 constexpr Rgb kHedgeDark = MakeRgb(22, 66, 30);
@@ -75,7 +76,7 @@ void PaintHedge(Surface& s) {
             // Rounded bushes along the top, 8 px apart, a little lighter where the sun falls.
             const int bump = (px % 8) - 4;
             const int crown = 2 + (bump * bump) / 6;
-            Rgb c = y < crown ? MakeRgb(150, 196, 224) : kHedge;
+            Rgb c = y < crown ? kInfieldFar : kHedge;
             if (y >= crown && y < crown + 2) c = kHedgeLight;
             const std::uint32_t h = Hash(px, y);
             if (y >= crown + 2 && (h & 7) == 0) c = kHedgeDark;
