@@ -151,6 +151,14 @@ echo "measured: start-up to the drawn title (first-run window up) ${startup_ms} 
 echo "measured: idle title over 10 s: ${idle_cpu_ms} ms CPU (user+sys) = $(awk "BEGIN {printf \"%.2f\", $idle_cpu_ms / 100}") % of one core"
 echo "measured: peak resident memory (VmHWM) ${peak_kb} kB"
 
+# ---- a second copy leaves the first alone: it ends at once, with no window of its own ----
+(cd "$work/game" && exec timeout 10 ./zarvo) >"$work/second.log" 2>&1
+second_status=$?
+[ "$second_status" -eq 0 ] || { cat "$work/second.log"; fail "a second copy ended with status $second_status"; }
+windows=$(xdotool search --name '^Zarvo$' 2>/dev/null | wc -l)
+[ "$windows" -eq 1 ] || fail "$windows windows named Zarvo while one copy runs"
+kill -0 "$game_pid" 2>/dev/null || fail "the first copy ended when a second one started"
+
 # ---- quit with "終了" ----
 xdotool mousemove 320 456 click 1
 status=
@@ -169,4 +177,25 @@ game_pid=
 expected=$(printf ' 0 \r\n%.0s' 1 2 3 4 5 6 | od -An -c)
 actual=$(od -An -c "$work/game/Zarvo_01.Dat")
 [ "$actual" = "$expected" ] || fail "the save file holds: $actual"
-echo "PASS: first run, title, quit; the save file holds six \" 0 \" lines"
+echo "title: 終了 quits with status 0; the save file holds six \" 0 \" lines"
+
+# ---- a second start: no first-run window; Alt+F4 quits ----
+# X delivers Alt's release before F4's, so this is the press-time shift state at work.
+(cd "$work/game" && exec ./zarvo) >"$work/game.log" 2>&1 &
+game_pid=$!
+wait_for_pixel 14 296 "$face" || fail "no title on the second start"
+[ "$(pixel $((intro_left + 3)) $((intro_top + 150)))" != "$intro_ground" ] || fail "the first-run window came again"
+xdotool mousemove 320 200 key alt+F4
+status=
+for _ in $(seq 1 500); do
+    if ! kill -0 "$game_pid" 2>/dev/null; then
+        wait "$game_pid"
+        status=$?
+        break
+    fi
+    sleep 0.02
+done
+[ -n "$status" ] || fail "Alt+F4 did not end the game"
+game_pid=
+[ "$status" -eq 0 ] || fail "the game ended with status $status after Alt+F4"
+echo "PASS: first run, title, second copy refused, 終了, second start, Alt+F4"

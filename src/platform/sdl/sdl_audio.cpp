@@ -82,9 +82,8 @@ bool AudioOutput::Ready() {
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         std::fprintf(stderr, "zarvo: no sound device (%s); playing in silence\n", Mix_GetError());
         Mix_Quit();
-        // Let go of the audio subsystem at once: it keeps a thread polling for devices.
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        subsystemHeld_ = false;
+        // The audio subsystem stays up until exit: quitting it now would wait up to 100 ms for
+        // its device-polling thread, which costs next to nothing while it runs.
         return false;
     }
     ok_ = true;

@@ -176,6 +176,11 @@ bool SdlPlatform::CreateTexture() {
 }
 
 void SdlPlatform::ShowWindow(bool fullscreen) {
+    // On a 640 x 480 desktop the fullscreen window is exactly the borderless window at the
+    // top-left, and asking for fullscreen there only makes SDL wait 100 ms for a window manager
+    // that may not be there.
+    const ScreenInfo screen = CurrentScreen();
+    if (screen.width == kImageWidth && screen.height == kImageHeight) fullscreen = false;
     fullscreen_ = fullscreen;
     if (window_ != nullptr) {
         SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -183,11 +188,11 @@ void SdlPlatform::ShowWindow(bool fullscreen) {
         Redraw();
         return;
     }
-    SDL_Rect screen{0, 0, kImageWidth, kImageHeight};
-    SDL_GetDisplayBounds(0, &screen);
+    SDL_Rect bounds{0, 0, kImageWidth, kImageHeight};
+    SDL_GetDisplayBounds(0, &bounds);
     Uint32 flags = SDL_WINDOW_BORDERLESS;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("Zarvo", screen.x, screen.y, kImageWidth, kImageHeight, flags);
+    window_ = SDL_CreateWindow("Zarvo", bounds.x, bounds.y, kImageWidth, kImageHeight, flags);
     if (window_ != nullptr) {
         // The software renderer: a frame is a plain copy, with no GL context and its threads.
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -327,7 +332,7 @@ bool SdlPlatform::Translate(const SDL_Event& e, InputEvent& event) {
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             if (renderer_ != nullptr) CreateTexture();
-            Redraw();
+                    Redraw();
             return false;
         default:
             return false;

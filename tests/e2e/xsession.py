@@ -1,0 +1,366 @@
+"""A virtual X server with the game running in it, for the end-to-end tests.
+
+Starts Xvfb on a free display (optionally with openbox), runs a fresh copy of the game folder,
+takes screenshots as plain pixel arrays, drives the pointer and keys with xdotool, and asks
+the X server (XFixes) whether the pointer is visible. Standard library only.
+"""
+
+import ctypes
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+SKIPPED = 77
+
+
+class Failure(Exception):
+    pass
+
+
+def fail(message):
+    raise Failure(message)
+
+
+def skip(message):
+    print("skipped: " + message)
+    sys.exit(SKIPPED)
+
+
+def require_tools(*tools):
+    for tool in tools:
+        if shutil.which(tool) is None:
+            skip(tool + " is missing; run scripts/install-deps")
+
+
+def hex6(colour):
+    return "%06X" % colour
+
+
+# ---- screenshots ----
+
+class Shot:
+    """One screenshot: RGB bytes, row by row from the top."""
+
+    def __init__(self, width, height, rgb):
+        self.width = width
+        self.height = height
+        self.rgb = rgb
+
+    def px(self, x, y):
+        i = 3 * (y * self.width + x)
+        return (self.rgb[i] << 16) | (self.rgb[i + 1] << 8) | self.rgb[i + 2]
+
+    def row(self, y, x1, x2):
+        """The colours of (x1..x2, y), both ends included."""
+        return [self.px(x, y) for x in range(x1, x2 + 1)]
+
+    def save_png(self, path):
+        stride = 3 * self.width
+        raw = b"".join(b"\x00" + self.rgb[y * stride:(y + 1) * stride] for y in range(self.height))
+
+        def chunk(kind, data):
+            body = kind + data
+            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+        with open(path, "wb") as out:
+            out.write(b"\x89PNG\r\n\x1a\n")
+            out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)))
+            out.write(chunk(b"IDAT", zlib.compress(raw, 6)))
+            out.write(chunk(b"IEND", b""))
+
+
+def parse_ppm(data):
+    # "P6 <width> <height> <maxval>" and one whitespace byte, then the pixels.
+    fields = []
+    pos = 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos) + 1
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    if fields[0] != b"P6" or int(fields[3]) != 255:
+        fail("unexpected screenshot format %r" % fields)
+    width, height = int(fields[1]), int(fields[2])
+    rgb = data[pos + 1:pos + 1 + 3 * width * height]
+    if len(rgb) != 3 * width * height:
+        fail("short screenshot")
+    return Shot(width, height, rgb)
+
+
+# ---- the pointer, through XFixes ----
+
+class _CursorImage(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short),
+                ("width", ctypes.c_ushort), ("height", ctypes.c_ushort),
+                ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
+                ("cursor_serial", ctypes.c_ulong),
+                ("pixels", ctypes.POINTER(ctypes.c_ulong)),
+                ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
+
+
+class CursorProbe:
+    """Reads the pointer image the X server shows right now (screenshots never include it)."""
+
+    def __init__(self, display):
+        try:
+            self.x11 = ctypes.CDLL("libX11.so.6")
+            self.xfixes = ctypes.CDLL("libXfixes.so.3")
+        except OSError as e:
+            skip("no libX11/libXfixes to read the pointer (%s)" % e)
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.x11.XFree.argtypes = [ctypes.c_void_p]
+        self.xfixes.XFixesQueryExtension.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
+                                                    ctypes.POINTER(ctypes.c_int)]
+        self.xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(_CursorImage)
+        self.xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+        self.display = self.x11.XOpenDisplay(display.encode())
+        if not self.display:
+            fail("cannot open %s for the pointer probe" % display)
+        event_base, error_base = ctypes.c_int(), ctypes.c_int()
+        if not self.xfixes.XFixesQueryExtension(self.display, ctypes.byref(event_base), ctypes.byref(error_base)):
+            fail("the X server has no XFixes")
+
+    def opaque_pixels(self):
+        """How many pixels of the current pointer image are not fully transparent."""
+        image = self.xfixes.XFixesGetCursorImage(self.display)
+        if not image:
+            fail("XFixesGetCursorImage failed")
+        c = image.contents
+        count = sum(1 for i in range(c.width * c.height) if (c.pixels[i] >> 24) & 0xFF)
+        self.x11.XFree(image)
+        return count
+
+    def visible(self):
+        return self.opaque_pixels() > 0
+
+    def close(self):
+        if self.display:
+            self.x11.XCloseDisplay(self.display)
+            self.display = None
+
+
+# ---- the X server and the game ----
+
+class XSession:
+    def __init__(self, name, width=640, height=480, window_manager=False, env=None):
+        self.name = name
+        self.width = width
+        self.height = height
+        self.window_manager = window_manager
+        self.extra_env = env or {}
+        self.work = tempfile.mkdtemp(prefix="zarvo-e2e-%s." % name)
+        self.game_dir = os.path.join(self.work, "game")
+        self.xvfb = None
+        self.wm = None
+        self.game = None
+        self.game_log = None
+        self.probe = None
+        self.last_shot = None
+        self.env = None
+        source = os.environ.get("ZARVO_GAME_DIR", "")
+        if not source or not os.access(os.path.join(source, "zarvo"), os.X_OK):
+            skip("no game at ${ZARVO_GAME_DIR}/zarvo (%s); build it with 'make game'" % (source or "unset"))
+        if not os.path.isfile(os.path.join(source, "Data", "Sys_00.dat")):
+            skip("no generated Data folder in %s" % source)
+        self.source = source
+        self.shots_dir = os.path.join(source, "e2e", name)
+        shutil.rmtree(self.shots_dir, ignore_errors=True)
+        os.makedirs(self.shots_dir)
+
+    # -- X --
+
+    def start_x(self):
+        read_fd, write_fd = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "%dx%dx24" % (self.width, self.height),
+             "-nolisten", "tcp"],
+            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.work, "xvfb.log"), "w"))
+        os.close(write_fd)
+        number = b""
+        deadline = time.time() + 10
+        while time.time() < deadline and not number.endswith(b"\n"):
+            part = os.read(read_fd, 16)
+            if not part:
+                break
+            number += part
+        os.close(read_fd)
+        if not number.strip():
+            fail("Xvfb did not start: " + open(os.path.join(self.work, "xvfb.log")).read())
+        display = ":" + number.decode().strip()
+        run = os.path.join(self.work, "run")
+        home = os.path.join(self.work, "home")
+        os.makedirs(run, mode=0o700)
+        os.makedirs(home)
+        env = dict(os.environ)
+        for key in ("SDL_AUDIODRIVER", "SDL_VIDEODRIVER", "SDL_DISKAUDIOFILE", "WAYLAND_DISPLAY"):
+            env.pop(key, None)
+        # Our own runtime folder (the instance lock) and home (openbox's settings, XDG data).
+        env.update({"DISPLAY": display, "XDG_RUNTIME_DIR": run, "HOME": home,
+                    "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+                    "XDG_DATA_HOME": os.path.join(home, ".local", "share")})
+        env.update(self.extra_env)
+        self.env = env
+        self.wait_until(lambda: subprocess.run(["xdpyinfo"], env=env, stdout=subprocess.DEVNULL,
+                                               stderr=subprocess.DEVNULL).returncode == 0,
+                        10, "Xvfb on %s answers" % display)
+        if self.window_manager:
+            self.wm = subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL,
+                                       stderr=open(os.path.join(self.work, "openbox.log"), "w"))
+            self.wait_until(self._wm_running, 10, "openbox is running")
+        self.probe = CursorProbe(display)
+
+    def _wm_running(self):
+        out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                             capture_output=True, text=True).stdout
+        return "window id" in out
+
+    # -- the game --
+
+    def install_game(self):
+        os.makedirs(self.game_dir)
+        shutil.copy2(os.path.join(self.source, "zarvo"), self.game_dir)
+        shutil.copytree(os.path.join(self.source, "Data"), os.path.join(self.game_dir, "Data"))
+
+    def data_path(self, name):
+        return os.path.join(self.game_dir, "Data", name)
+
+    def save_path(self):
+        return os.path.join(self.game_dir, "Zarvo_01.Dat")
+
+    def start_game(self):
+        self.game_log = open(os.path.join(self.work, "game.log"), "w")
+        self.started = time.time()
+        self.game = subprocess.Popen(["./zarvo"], cwd=self.game_dir, env=self.env, stdout=self.game_log,
+                                     stderr=subprocess.STDOUT)
+
+    def game_running(self):
+        return self.game is not None and self.game.poll() is None
+
+    def wait_for_exit(self, timeout):
+        try:
+            return self.game.wait(timeout)
+        except subprocess.TimeoutExpired:
+            fail("the game did not end within %d s" % timeout)
+
+    def log_text(self):
+        if self.game_log is None:
+            return ""
+        self.game_log.flush()
+        with open(self.game_log.name, errors="replace") as f:
+            return f.read()
+
+    # -- eyes and hands --
+
+    def shot(self):
+        data = subprocess.run(["import", "-window", "root", "ppm:-"], env=self.env, capture_output=True).stdout
+        self.last_shot = parse_ppm(data)
+        return self.last_shot
+
+    def keep(self, name, shot=None):
+        """Keeps a screenshot under the game folder's e2e/ for whoever wants to look."""
+        (shot or self.last_shot).save_png(os.path.join(self.shots_dir, name + ".png"))
+
+    def xdo(self, *args):
+        result = subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env, capture_output=True, text=True)
+        if result.returncode != 0:
+            fail("xdotool %s: %s" % (" ".join(map(str, args)), result.stderr.strip()))
+
+    def move(self, x, y):
+        self.xdo("mousemove", x, y)
+
+    def click(self, x, y, button=1):
+        self.xdo("mousemove", x, y, "click", button)
+
+    def key(self, name):
+        self.xdo("key", name)
+
+    def cursor_visible(self):
+        return self.probe.visible()
+
+    def wait_until(self, condition, timeout, what, interval=0.02):
+        deadline = time.time() + timeout
+        while True:
+            if condition():
+                return
+            if self.game is not None and self.game.poll() is not None:
+                fail("the game ended (status %s) while waiting until %s" % (self.game.returncode, what))
+            if time.time() > deadline:
+                fail("timed out after %.0f s waiting until %s" % (timeout, what))
+            time.sleep(interval)
+
+    def wait_for_screen(self, test, timeout, what):
+        """Screenshots until `test(shot)` holds; returns that shot."""
+        found = []
+
+        def look():
+            s = self.shot()
+            if test(s):
+                found.append(s)
+                return True
+            return False
+
+        self.wait_until(look, timeout, what)
+        return found[0]
+
+    # -- the end --
+
+    def close(self, keep_work=False):
+        if self.probe is not None:
+            self.probe.close()
+        for proc in (self.game, self.wm, self.xvfb):
+            if proc is not None and proc.poll() is None:
+                proc.terminate()
+                try:
+                    proc.wait(5)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+                    proc.wait()
+        if self.game_log is not None:
+            self.game_log.close()
+        if not keep_work:
+            shutil.rmtree(self.work, ignore_errors=True)
+
+    def report_failure(self, message):
+        print("FAIL: " + message)
+        log = self.log_text()
+        if log:
+            print("--- the game's output:")
+            print(log.rstrip())
+        if self.last_shot is not None:
+            path = os.path.join(self.shots_dir, "failure.png")
+            self.last_shot.save_png(path)
+            print("--- last screenshot kept at " + path)
+
+
+def run(name, scenario, **session_args):
+    """Runs `scenario(session)` in a fresh X session; exit status 0 pass, 1 fail, 77 skipped."""
+    require_tools("Xvfb", "xdpyinfo", "xdotool", "import", "xprop")
+    if session_args.get("window_manager"):
+        require_tools("openbox")
+    session = XSession(name, **session_args)
+    ok = False
+    try:
+        session.start_x()
+        session.install_game()
+        scenario(session)
+        ok = True
+    except Failure as e:
+        session.report_failure(str(e))
+    finally:
+        session.close()
+    if ok:
+        print("PASS: %s (screenshots in %s)" % (name, session.shots_dir))
+    sys.exit(0 if ok else 1)
