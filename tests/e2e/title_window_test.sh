@@ -48,6 +48,28 @@ fail() {
 
 now_ms() { date +%s%3N; }
 
+# ---- a fresh copy of the game folder: no save file, its own lock ----
+mkdir -p "$work/game" "$work/run"
+chmod 700 "$work/run"
+cp "$game_dir/zarvo" "$work/game/"
+[ -d "$game_dir/Data" ] && cp -r "$game_dir/Data" "$work/game/"
+# Its own runtime folder, so that a copy of the game running elsewhere does not hold our lock.
+export XDG_RUNTIME_DIR="$work/run"
+unset SDL_AUDIODRIVER SDL_VIDEODRIVER
+
+# ---- no display: a clear message and status 1, nothing written ----
+# Without a display SDL quietly falls back to its "offscreen" driver; "dummy" can be asked for.
+for video in "" dummy; do
+    (cd "$work/game" && exec env -u DISPLAY -u WAYLAND_DISPLAY ${video:+SDL_VIDEODRIVER=$video} timeout 10 ./zarvo) \
+        >"$work/nodisplay.log" 2>&1
+    nodisplay_status=$?
+    grep -q "no display" "$work/nodisplay.log" && [ "$nodisplay_status" -eq 1 ] || {
+        cat "$work/nodisplay.log"
+        fail "without a display (video driver '${video:-default}') the game ended with status $nodisplay_status"
+    }
+done
+[ -e "$work/game/Zarvo_01.Dat" ] && fail "a run without a display wrote the save file"
+
 # ---- the X server: Xvfb picks a free display itself and tells us its number ----
 : >"$work/display"
 Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
@@ -65,15 +87,6 @@ for _ in $(seq 1 100); do
     sleep 0.05
 done
 xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
-
-# ---- a fresh copy of the game folder: no save file, its own lock ----
-mkdir -p "$work/game" "$work/run"
-chmod 700 "$work/run"
-cp "$game_dir/zarvo" "$work/game/"
-[ -d "$game_dir/Data" ] && cp -r "$game_dir/Data" "$work/game/"
-# Its own runtime folder, so that a copy of the game running elsewhere does not hold our lock.
-export XDG_RUNTIME_DIR="$work/run"
-unset SDL_AUDIODRIVER SDL_VIDEODRIVER
 
 shot() { import -window root "$work/shot.png" 2>/dev/null; }
 # The colour of one pixel of the last screenshot, as RRGGBB.

@@ -265,7 +265,7 @@ class XSession:
     # -- eyes and hands --
 
     def shot(self):
-        data = subprocess.run(["import", "-window", "root", "ppm:-"], env=self.env, capture_output=True).stdout
+        data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env, capture_output=True).stdout
         self.last_shot = parse_ppm(data)
         return self.last_shot
 
