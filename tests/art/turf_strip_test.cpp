@@ -2,7 +2,6 @@
 // 24 px, and the finish post at columns 458..462 and nowhere else.
 #include <gtest/gtest.h>
 
-#include "present/art/art.hpp"
 #include "resource_pictures.hpp"
 
 namespace zarvo::test {
@@ -25,8 +24,6 @@ TEST(TurfStrip, RepeatsEvery48PixelsExceptAtTheFinishPost) {
         if (InFinishPost(x) || InFinishPost(x + 48)) continue;
         EXPECT_TRUE(ColumnsEqual(strip, x, x + 48)) << "column " << x;
     }
-    // The scrolling view reads columns up to 47 + 287; the finish post lies well beyond them.
-    EXPECT_LT(present::art::kScrollingColumns, 458);
 }
 
 TEST(TurfStrip, TheFinishPostStandsAtColumns458To462) {

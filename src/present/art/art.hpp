@@ -25,8 +25,6 @@ inline constexpr int kRailPostPitch = 24;
 // Columns of the finish post, which only the finish view shows.
 inline constexpr int kFinishPostLeft = 458;
 inline constexpr int kFinishPostRight = 462;
-// Columns the scrolling view takes from the strip: an offset below 48 plus 288 columns.
-inline constexpr int kScrollingColumns = kStripPeriod - 1 + 288;
 void PaintTurfStrip(Surface& picture);
 
 // picGATE (88 x 200): the starting gate in columns 0..43, its mask in columns 44..87.
