@@ -45,6 +45,23 @@ Progress ParseSaveFile(std::string_view text) {
     return progress;
 }
 
+bool SaveFileIntact(std::string_view text) {
+    std::size_t pos = 0;
+    for (int line = 0; line < 6; ++line) {
+        if (pos >= text.size()) return false;
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view row = text.substr(pos, end - pos);
+        pos = end + 1;
+        const auto first = row.find_first_not_of(" \t\r");
+        if (first == std::string_view::npos) return false;
+        row = row.substr(first, row.find_last_not_of(" \t\r") - first + 1);
+        if (row.size() > 3 || row.find_first_not_of("0123456789") != std::string_view::npos) return false;
+        if (std::stoi(std::string(row)) > 255) return false;
+    }
+    return true;
+}
+
 namespace {
 
 bool FolderWritable(const std::string& folder) { return !folder.empty() && access(folder.c_str(), W_OK | X_OK) == 0; }
@@ -84,7 +101,7 @@ bool SaveFileExists(const std::string& folder) {
     return !folder.empty() && stat((folder + kSaveFileName).c_str(), &info) == 0;
 }
 
-std::optional<Progress> ReadSaveFile(const std::string& folder) {
+std::optional<Progress> ReadSaveFile(const std::string& folder, bool* damaged) {
     if (folder.empty()) return std::nullopt;
     std::ifstream in(folder + kSaveFileName, std::ios::binary);
     if (!in) return std::nullopt;
@@ -92,6 +109,7 @@ std::optional<Progress> ReadSaveFile(const std::string& folder) {
     std::string text(4096, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(in.gcount()));
+    if (damaged) *damaged = !SaveFileIntact(text);
     return ParseSaveFile(text);
 }
 

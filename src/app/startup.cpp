@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "app/display_mode.hpp"
@@ -23,6 +25,14 @@ bool StartUp(Game& game, int& exitCode) {
         exitCode = 1;
         return false;
     }
+    // Without its Data folder the game still runs, without pictures and in silence: say so once
+    // here; the picture and sound players keep quiet about the files of a missing folder.
+    struct stat data{};
+    if (stat((game.state.AppPath + "Data").c_str(), &data) != 0 || !S_ISDIR(data.st_mode)) {
+        std::fprintf(stderr, "zarvo: no Data folder in %s; playing without its pictures, music and sounds\n",
+                     game.state.AppPath.c_str());
+    }
+
     present::LoadResourcePictures(game.window);
 
     // Switch to 640 x 480 at the current depth when the display offers it.
@@ -42,8 +52,16 @@ bool StartUp(Game& game, int& exitCode) {
     if (game.saveFolder.empty()) {
         std::fprintf(stderr, "zarvo: no writable folder for the save file; progress will not be kept\n");
         game.saveWarned = true;
+    } else if (game.saveFolder != game.state.AppPath) {
+        std::fprintf(stderr, "zarvo: the game's folder is read-only; keeping the save file in %s\n",
+                     game.saveFolder.c_str());
     }
-    game.state.ScenarioProgress = ReadSaveFile(game.saveFolder).value_or(Progress{});
+    bool damaged = false;
+    game.state.ScenarioProgress = ReadSaveFile(game.saveFolder, &damaged).value_or(Progress{});
+    if (damaged) {
+        std::fprintf(stderr, "zarvo: the save file %s%s is damaged; what it no longer shows counts as not cleared\n",
+                     game.saveFolder.c_str(), kSaveFileName);
+    }
 
     for (int attempt = 0; attempt < 11; ++attempt) {
         if (game.platform.MakeTopMost()) break;

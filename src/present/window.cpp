@@ -1,5 +1,7 @@
 #include "present/window.hpp"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -142,7 +144,13 @@ bool Window::LoadPicture(const std::string& path, Surface& into) {
         }
     }
     if (bytes.empty()) {
-        if (reported_.insert(path).second) std::fprintf(stderr, "zarvo: cannot read the picture %s\n", path.c_str());
+        // A missing folder was told at start-up, not once for each of its pictures.
+        struct stat folder{};
+        const std::string folderPath = path.substr(0, path.find_last_of('/') + 1);
+        const bool folderThere = folderPath.empty() || stat(folderPath.c_str(), &folder) == 0;
+        if (folderThere && reported_.insert(path).second) {
+            std::fprintf(stderr, "zarvo: cannot read the picture %s\n", path.c_str());
+        }
         return false;
     }
     auto picture = platform_.DecodePicture(bytes);

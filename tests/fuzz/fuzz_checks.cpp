@@ -57,6 +57,7 @@ std::string CheckSaveFile(Bytes bytes) {
     const Progress progress = ParseSaveFile(AsText(bytes));
     const std::string written = FormatSaveFile(progress);
     if (ParseSaveFile(written) != progress) return "the written file reads back differently: " + written;
+    if (!SaveFileIntact(written)) return "the written file does not read as intact: " + written;
     std::size_t lines = 0;
     for (std::size_t at = 0; (at = written.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
     if (lines != 6) return "the written file has " + std::to_string(lines) + " lines";

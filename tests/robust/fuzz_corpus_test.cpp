@@ -17,6 +17,8 @@ struct Target {
     std::string (*check)(Bytes);
 };
 
+void PrintTo(const Target& t, std::ostream* os) { *os << t.corpus; }
+
 class FuzzCorpus : public testing::TestWithParam<Target> {};
 
 TEST_P(FuzzCorpus, EveryCommittedInputIsHandledSoundly) {
