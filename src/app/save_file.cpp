@@ -91,6 +91,7 @@ std::string ChooseSaveFolder(const std::string& appPath) {
     } else {
         return {};
     }
+    while (base.size() > 1 && base.back() == '/') base.pop_back();  // "~/.data/" is fine too
     const std::string folder = base + "/zarvo/";
     if (!MakeFolders(folder) || !FolderWritable(folder)) return {};
     return folder;

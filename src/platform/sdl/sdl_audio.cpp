@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +60,30 @@ void KeepSynthesiserOnOneThread() {
     if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))) set(1);
 }
 
+// ALSA explains a missing sound card in a dozen lines of its own on stderr; the player gets our
+// one line instead.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 }  // namespace
 
 AudioOutput::~AudioOutput() {
@@ -71,7 +97,12 @@ AudioOutput::~AudioOutput() {
 bool AudioOutput::Ready() {
     if (tried_) return ok_;
     tried_ = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    int initialised = 0;
+    {
+        QuietStderr quiet;
+        initialised = SDL_InitSubSystem(SDL_INIT_AUDIO);
+    }
+    if (initialised != 0) {
         std::fprintf(stderr, "zarvo: no sound (%s); playing in silence\n", SDL_GetError());
         return false;
     }
@@ -79,7 +110,12 @@ bool AudioOutput::Ready() {
     KeepSynthesiserOnOneThread();
     ChooseSoundFont();
     Mix_Init(MIX_INIT_MID);  // FluidSynth may be missing; the decoder check below tells
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    int opened = 0;
+    {
+        QuietStderr quiet;
+        opened = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024);
+    }
+    if (opened != 0) {
         std::fprintf(stderr, "zarvo: no sound device (%s); playing in silence\n", Mix_GetError());
         Mix_Quit();
         // The audio subsystem stays up until exit: quitting it now would wait up to 100 ms for
@@ -97,6 +133,10 @@ bool AudioOutput::Ready() {
 }
 
 void AudioOutput::ReportOnce(const std::string& path, const std::string& what) {
+    // A missing folder was told at start-up, not once for each of its files.
+    struct stat folder {};
+    const std::string folderPath = path.substr(0, path.find_last_of('/') + 1);
+    if (!folderPath.empty() && stat(folderPath.c_str(), &folder) != 0) return;
     if (reported_.insert(path).second) std::fprintf(stderr, "zarvo: %s %s\n", what.c_str(), path.c_str());
 }
 
