@@ -23,11 +23,11 @@ Window::Window(platform::Platform& platform) : platform_(platform) {
 }
 
 bool Window::LoadFonts() {
-    const bool gothic = gothic_.Load(FontFace::Gothic);
-    if (!proportional_.Load(FontFace::ProportionalGothic) && gothic) {
-        // The OK button falls back to the window font.
-    }
-    return gothic;
+    // Without the window font nothing can be shown; the font has said so, once.
+    if (!gothic_.Load(FontFace::Gothic)) return false;
+    // Without the proportional one the OK button falls back to the window font.
+    proportional_.Load(FontFace::ProportionalGothic);
+    return true;
 }
 
 void Window::Clear() {
@@ -42,34 +42,43 @@ void Window::SetCursorHidden(bool hidden) {
     platform_.SetCursorHidden(hidden);
 }
 
-void Window::DrawButton(Surface& frame, const Button& b, Font& font, double points) {
-    const int x1 = b.left;
-    const int y1 = b.top;
-    const int x2 = b.left + b.width - 1;
-    const int y2 = b.top + b.height - 1;
-    FillBox(frame, x1, y1, x2, y2, kFace);
+void Window::PaintButtonFace(Surface& face, const Button& b, Font& font) {
+    const int x2 = b.width - 1;
+    const int y2 = b.height - 1;
+    face.Reset(b.width, b.height, kFace);
     if (b.pressed) {
-        DrawBox(frame, x1, y1, x2, y2, kDarkShadow);
-        DrawBox(frame, x1 + 1, y1 + 1, x2 - 1, y2 - 1, kShadow);
+        DrawBox(face, 0, 0, x2, y2, kDarkShadow);
+        DrawBox(face, 1, 1, x2 - 1, y2 - 1, kShadow);
     } else {
         // A classic raised push button: light top-left edges, dark bottom-right edges.
-        DrawLine(frame, x1, y1, x2 - 1, y1, kHighlight);
-        DrawLine(frame, x1, y1, x1, y2 - 1, kHighlight);
-        DrawLine(frame, x1 + 1, y1 + 1, x2 - 2, y1 + 1, kLight);
-        DrawLine(frame, x1 + 1, y1 + 1, x1 + 1, y2 - 2, kLight);
-        DrawLine(frame, x1, y2, x2, y2, kDarkShadow);
-        DrawLine(frame, x2, y1, x2, y2, kDarkShadow);
-        DrawLine(frame, x1 + 1, y2 - 1, x2 - 1, y2 - 1, kShadow);
-        DrawLine(frame, x2 - 1, y1 + 1, x2 - 1, y2 - 1, kShadow);
+        DrawLine(face, 0, 0, x2 - 1, 0, kHighlight);
+        DrawLine(face, 0, 0, 0, y2 - 1, kHighlight);
+        DrawLine(face, 1, 1, x2 - 2, 1, kLight);
+        DrawLine(face, 1, 1, 1, y2 - 2, kLight);
+        DrawLine(face, 0, y2, x2, y2, kDarkShadow);
+        DrawLine(face, x2, 0, x2, y2, kDarkShadow);
+        DrawLine(face, 1, y2 - 1, x2 - 1, y2 - 1, kShadow);
+        DrawLine(face, x2 - 1, 1, x2 - 1, y2 - 1, kShadow);
     }
-    const int px = PointsToPixels(points);
-    const int textWidth = font.Measure(b.caption, px);
+    const int px = PointsToPixels(14.25);
     const int shift = b.pressed ? 1 : 0;
-    const int tx = b.left + (b.width - textWidth) / 2 + shift;
-    const int ty = b.top + (b.height - px) / 2 + shift;
-    // The caption is clipped to the button's face.
-    Surface& target = frame;
-    font.Draw(target, b.caption, px, kBlack, tx, ty);
+    // The caption is clipped to the face.
+    font.Draw(face, b.caption, px, kBlack, (b.width - font.Measure(b.caption, px)) / 2 + shift,
+              (b.height - px) / 2 + shift);
+}
+
+void Window::DrawButton(Surface& frame, const Button& b, Font& font, ButtonFace& cache) {
+    if (b.width <= 0 || b.height <= 0) return;
+    if (cache.caption != b.caption || cache.width != b.width || cache.height != b.height ||
+        cache.pressed != b.pressed || cache.font != &font) {
+        PaintButtonFace(cache.pixels, b, font);
+        cache.caption = b.caption;
+        cache.width = b.width;
+        cache.height = b.height;
+        cache.pressed = b.pressed;
+        cache.font = &font;
+    }
+    Blit(frame, b.left, b.top, b.width, b.height, cache.pixels, 0, 0);
 }
 
 void Window::DrawStudy(Surface& frame) const {
@@ -109,8 +118,9 @@ void Window::ComposeFrame(Surface& frame) {
         Blit(frame, mapBox.left, mapBox.top, map.Width(), map.Height(), map, 0, 0);
     }
     if (study.visible) DrawStudy(frame);
-    for (const Button& b : buttons) {
-        if (b.visible) DrawButton(frame, b, gothic_, 14.25);
+    for (int i = 0; i < kButtonCount; ++i) {
+        const Button& b = buttons[static_cast<std::size_t>(i)];
+        if (b.visible) DrawButton(frame, b, gothic_, faces_[static_cast<std::size_t>(i)]);
     }
     if (intro.visible) {
         const Surface& pic = intro.picture;
@@ -118,7 +128,7 @@ void Window::ComposeFrame(Surface& frame) {
         Button ok = intro.ok;
         ok.left += intro.left;
         ok.top += intro.top;
-        DrawButton(frame, ok, proportional_.Loaded() ? proportional_ : gothic_, 14.25);
+        DrawButton(frame, ok, proportional_.Loaded() ? proportional_ : gothic_, faces_[kButtonCount]);
     }
 }
 

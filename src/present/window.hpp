@@ -126,7 +126,18 @@ public:
     bool LoadPicture(const std::string& path, Surface& into);
 
 private:
-    void DrawButton(Surface& frame, const Button& button, Font& font, double points);
+    // A button's face is drawn once per look and reused: the title repaints ten times a second.
+    struct ButtonFace {
+        std::string caption;
+        int width = 0;
+        int height = 0;
+        bool pressed = false;
+        const Font* font = nullptr;
+        Surface pixels;
+    };
+    void DrawButton(Surface& frame, const Button& button, Font& font, ButtonFace& cache);
+    static void PaintButtonFace(Surface& face, const Button& button, Font& font);
+    std::array<ButtonFace, kButtonCount + 1> faces_;
     void DrawStudy(Surface& frame) const;
     platform::Platform& platform_;
     Surface frame_{kWindowWidth, kWindowHeight};
