@@ -1,0 +1,212 @@
+#!/usr/bin/env bash
+# The real game, in its own Xvfb, with things missing or broken around it:
+#   no-font    no Japanese font (an empty fontconfig set-up): one message, exit status 1
+#   no-data    no Data folder: one message, the title all the same, a clean quit
+#   bad-sound  title music and exit sound of random bytes: one message each, a clean quit
+#   kills      killed with SIGKILL at random moments of start-up and the title, many times:
+#              the save file is always absent or complete, and the next start is not blocked
+# Each run uses a fresh copy of the game folder and the dummy sound driver (a working, silent
+# device), so that every line on stderr is the game's own.
+#
+# Exit 77 (skipped) when the game or the X tools are missing.
+set -u
+case_name=${1:?usage: real_game_faults.sh no-font|no-data|bad-sound|kills}
+
+game_dir=${ZARVO_GAME_DIR:-}
+if [ -z "$game_dir" ] || [ ! -x "$game_dir/zarvo" ]; then
+    echo "skipped: no game at \${ZARVO_GAME_DIR}/zarvo (${game_dir:-unset}); build it with 'make game'"
+    exit 77
+fi
+for tool in Xvfb xdpyinfo xdotool import convert; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "skipped: $tool is missing; run scripts/install-deps"
+        exit 77
+    fi
+done
+if [ "$case_name" = bad-sound ] && [ ! -d "$game_dir/Data" ]; then
+    echo "skipped: $game_dir has no Data folder yet to break; build it with 'make game'"
+    exit 77
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zarvo-faults.XXXXXX")
+xvfb_pid=
+game_pid=
+cleanup() {
+    [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL ($case_name): $*"
+    if [ -f "$work/game.log" ]; then
+        echo "--- the game's output:"
+        cat "$work/game.log"
+    fi
+    exit 1
+}
+
+# ---- the X server ----
+: >"$work/display"
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 100); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.05
+done
+display_number=$(tr -dc '0-9' <"$work/display")
+[ -n "$display_number" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
+export DISPLAY=":$display_number"
+for _ in $(seq 1 100); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.05
+done
+xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
+
+mkdir -p "$work/run"
+chmod 700 "$work/run"
+export XDG_RUNTIME_DIR="$work/run"
+export SDL_AUDIODRIVER=dummy
+unset SDL_VIDEODRIVER
+
+# A fresh game folder: the program, the Data folder when `with_data` is set, a save file
+# ("none" for a first run).
+fresh_game() {
+    local with_data=$1 save=$2
+    rm -rf "$work/game"
+    mkdir -p "$work/game"
+    cp "$game_dir/zarvo" "$work/game/"
+    if [ "$with_data" = yes ] && [ -d "$game_dir/Data" ]; then cp -r "$game_dir/Data" "$work/game/"; fi
+    if [ "$save" != none ]; then cp "$save" "$work/game/Zarvo_01.Dat"; fi
+}
+printf ' 0 \r\n%.0s' 1 2 3 4 5 6 >"$work/six_zeros"
+
+start_game() {
+    (cd "$work/game" && exec "$@" ./zarvo) >"$work/game.log" 2>&1 &
+    game_pid=$!
+}
+
+shot() { import -window root "$work/shot.png" 2>/dev/null; }
+pixel() { convert "$work/shot.png" -format "%[hex:p{$1,$2}]" info: 2>/dev/null | cut -c1-6; }
+wait_for_pixel() {
+    for _ in $(seq 1 500); do
+        shot
+        [ "$(pixel "$1" "$2")" = "$3" ] && return 0
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended early"
+        sleep 0.02
+    done
+    return 1
+}
+# Waits up to 10 s for the game to end; its exit status lands in $status.
+status=
+wait_for_exit() {
+    status=
+    for _ in $(seq 1 500); do
+        if ! kill -0 "$game_pid" 2>/dev/null; then
+            wait "$game_pid"
+            status=$?
+            game_pid=
+            return 0
+        fi
+        sleep 0.02
+    done
+    return 1
+}
+face=C0C0C0
+
+# Title up, then 終了: the game must end with status 0.
+title_then_quit() {
+    wait_for_pixel 14 284 "$face" || fail "no title button face at (14, 284)"
+    xdotool mousemove 320 456 click 1
+    wait_for_exit || fail "the game did not end after 終了"
+    [ "$status" -eq 0 ] || fail "the game ended with status $status"
+}
+
+# The game's stderr must be exactly the given number of lines, each its own "zarvo: " line.
+expect_lines() {
+    local count=$1
+    local lines ours
+    lines=$(grep -c . "$work/game.log")
+    ours=$(grep -c '^zarvo: ' "$work/game.log")
+    [ "$lines" -eq "$count" ] && [ "$ours" -eq "$count" ] ||
+        fail "expected $count line(s) of the game's own, got $lines line(s), $ours of them the game's"
+}
+
+case $case_name in
+no-font)
+    fresh_game yes "$work/six_zeros"
+    printf '<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig></fontconfig>\n' \
+        >"$work/fonts.conf"
+    start_game env FONTCONFIG_FILE="$work/fonts.conf" XDG_CACHE_HOME="$work/cache"
+    wait_for_exit || fail "the game did not end without a font"
+    [ "$status" -eq 1 ] || fail "exit status $status without a font, not 1"
+    expect_lines 1
+    grep -q 'Japanese font' "$work/game.log" || fail "the message does not say a Japanese font is missing"
+    cmp -s "$work/six_zeros" "$work/game/Zarvo_01.Dat" || fail "the save file was touched"
+    echo "PASS: no font: one message, status 1"
+    ;;
+no-data)
+    fresh_game no "$work/six_zeros"
+    start_game
+    title_then_quit
+    expect_lines 1
+    grep -q '^zarvo: no Data folder in ' "$work/game.log" || fail "the message is not about the Data folder"
+    cmp -s "$work/six_zeros" "$work/game/Zarvo_01.Dat" || fail "the save file was not kept"
+    echo "PASS: no Data folder: one message, the title, a clean quit"
+    ;;
+bad-sound)
+    fresh_game yes "$work/six_zeros"
+    head -c 20000 /dev/urandom >"$work/game/Data/Bgm_00.dat"
+    { printf 'RIFF\x10\x27\x00\x00WAVE'; head -c 10000 /dev/urandom; } >"$work/game/Data/Snd_99.dat"
+    start_game
+    title_then_quit
+    expect_lines 2
+    grep -q 'Bgm_00.dat' "$work/game.log" || fail "nothing said about the title music"
+    grep -q 'Snd_99.dat' "$work/game.log" || fail "nothing said about the exit sound"
+    echo "PASS: broken music and sound: one message each, the title, a clean quit"
+    ;;
+kills)
+    fresh_game yes none
+    RANDOM=8  # the same kill moments every run
+    saved=0
+    for round in $(seq 1 12); do
+        rm -f "$work/game/Zarvo_01.Dat"  # every round a first run, which writes the file
+        start_game
+        # Sometimes the first-run window is answered first, so that the kill may land on the
+        # title's first save.
+        kill_ms=$((RANDOM % 1500))
+        if [ $((round % 2)) -eq 0 ]; then
+            ok_ms=$((RANDOM % 800))
+            sleep "$(printf '0.%03d' "$ok_ms")"
+            xdotool mousemove 317 316 click 1 2>/dev/null
+        fi
+        sleep "$(printf '%d.%03d' $((kill_ms / 1000)) $((kill_ms % 1000)))"
+        kill -9 "$game_pid" 2>/dev/null
+        wait "$game_pid" 2>/dev/null
+        game_pid=
+        if [ -e "$work/game/Zarvo_01.Dat" ]; then
+            saved=$((saved + 1))
+            cmp -s "$work/six_zeros" "$work/game/Zarvo_01.Dat" ||
+                fail "round $round: a damaged save file: $(od -An -c "$work/game/Zarvo_01.Dat")"
+        fi
+        strays=$(find "$work/game" -maxdepth 1 -name 'Zarvo_01.Dat?*' | wc -l)
+        [ "$strays" -le 1 ] || fail "round $round: $strays temporary files beside the save file"
+    done
+    # The killed copies held the instance lock; it must have gone with them.
+    rm -f "$work/game/Zarvo_01.Dat"
+    start_game
+    wait_for_pixel $((125 + 12)) $((140 + 176)) "$face" || fail "after the kills: no first-run window"
+    xdotool mousemove 317 316 click 1
+    title_then_quit
+    cmp -s "$work/six_zeros" "$work/game/Zarvo_01.Dat" || fail "after the kills: no sound save file"
+    echo "PASS: 12 kills at random moments ($saved after the first save) left the save file absent or" \
+        "complete; the next start is not blocked"
+    ;;
+*)
+    echo "unknown case $case_name"
+    exit 2
+    ;;
+esac
