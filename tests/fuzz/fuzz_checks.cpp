@@ -26,7 +26,7 @@ std::string_view AsText(Bytes bytes) {
 
 // A program folder of our own for the loader, made once per process and removed at exit.
 class ScratchFolder {
-public:
+  public:
     ScratchFolder() {
         const char* shm = "/dev/shm";
         std::string base = access(shm, W_OK) == 0 ? shm : std::filesystem::temp_directory_path().string();
@@ -41,7 +41,7 @@ public:
     }
     const std::string& Path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -69,7 +69,8 @@ std::string CheckBmp(Bytes bytes) {
     if (!picture) return {};
     if (picture->width <= 0 || picture->height <= 0 || picture->width > platform::kMaxPictureSide ||
         picture->height > platform::kMaxPictureSide) {
-        return "accepted a " + std::to_string(picture->width) + " x " + std::to_string(picture->height) + " picture";
+        return "accepted a " + std::to_string(picture->width) + " x " + std::to_string(picture->height) +
+               " picture";
     }
     const std::size_t area = static_cast<std::size_t>(picture->width) * picture->height;
     if (picture->pixels.size() != area) return "pixel count does not match the size";
@@ -92,8 +93,10 @@ std::string CheckPictureLoader(Bytes bytes) {
     const auto decoded = platform::DecodeBmp(bytes);
     present::Surface loaded;
     const bool ok = window.LoadPicture(appPath + "Data/Pic.dat", loaded);
-    if (ok != decoded.has_value()) return ok ? "the loader took a file the decoder refuses" : "the loader refused a picture";
-    if (ok && (loaded.Width() != decoded->width || loaded.Height() != decoded->height || loaded.Pixels() != decoded->pixels)) {
+    if (ok != decoded.has_value())
+        return ok ? "the loader took a file the decoder refuses" : "the loader refused a picture";
+    if (ok && (loaded.Width() != decoded->width || loaded.Height() != decoded->height ||
+               loaded.Pixels() != decoded->pixels)) {
         return "the loader's picture differs from the decoded one";
     }
     // Placed as the badge is, centred, stretched, and half off the window's corner.
@@ -121,12 +124,14 @@ std::string CheckHorseText(Bytes bytes) {
     } catch (const std::exception& e) {
         return std::string("threw something other than std::logic_error: ") + e.what();
     }
-    if (record.Name != text.substr(0, text.find('/'))) return "the name is not the text before the first \"/\"";
+    if (record.Name != text.substr(0, text.find('/')))
+        return "the name is not the text before the first \"/\"";
     // A text that opens in the middle of a character loses the stray bytes; otherwise the name
     // is the text's first characters.
     const std::string name = data::HorseNameOf(text);
     const bool opensWithCharacter = text.empty() || (static_cast<unsigned char>(text[0]) & 0xC0) != 0x80;
-    if (opensWithCharacter ? text.substr(0, name.size()) != name : text.find(name) == std::string_view::npos) {
+    if (opensWithCharacter ? text.substr(0, name.size()) != name
+                           : text.find(name) == std::string_view::npos) {
         return "HorseNameOf is not taken from the text";
     }
     try {
@@ -139,7 +144,8 @@ std::string CheckHorseText(Bytes bytes) {
 
 std::string CheckMidi(Bytes bytes) {
     const auto length = platform::MidiLengthMs(bytes);
-    if (length && (bytes.size() < 14 || AsText(bytes).substr(0, 4) != "MThd")) return "measured a file with no MIDI header";
+    if (length && (bytes.size() < 14 || AsText(bytes).substr(0, 4) != "MThd"))
+        return "measured a file with no MIDI header";
     return {};
 }
 

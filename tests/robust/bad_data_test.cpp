@@ -19,7 +19,9 @@ namespace {
 using test::StderrLines;
 
 constexpr present::Rgb kBadgeColour = 0x30A050;
-present::Rgb BackgroundColour(int n) { return present::MakeRgb(40 + 8 * n, 20, 200 - 4 * n); }
+present::Rgb BackgroundColour(int n) {
+    return present::MakeRgb(40 + 8 * n, 20, 200 - 4 * n);
+}
 std::string BackgroundName(int n) {
     char name[16];
     std::snprintf(name, sizeof name, "Bg_%02d.dat", n);
@@ -30,7 +32,8 @@ std::string BackgroundName(int n) {
 // colour, so that the screen tells which one was drawn.
 void WriteDataFolder(const test::TempFolder& folder) {
     std::filesystem::create_directory(folder.Path() + "Data");
-    folder.WriteFile("Data/Sys_00.dat", test::EncodeBmp24(8, 8, std::vector<std::uint32_t>(64, kBadgeColour)));
+    folder.WriteFile("Data/Sys_00.dat",
+                     test::EncodeBmp24(8, 8, std::vector<std::uint32_t>(64, kBadgeColour)));
     for (int n = 0; n < 26; ++n) {
         folder.WriteFile("Data/" + BackgroundName(n),
                          test::EncodeBmp24(4, 3, std::vector<std::uint32_t>(12, BackgroundColour(n))));
@@ -38,7 +41,9 @@ void WriteDataFolder(const test::TempFolder& folder) {
 }
 
 // The random draw that makes DrawRandomBackground pick background n.
-double Background(int n) { return (n + 0.5) / 26.0; }
+double Background(int n) {
+    return (n + 0.5) / 26.0;
+}
 
 // A point of the title and scenario screens that only the background covers.
 constexpr int kOpenX = 320;
@@ -69,11 +74,13 @@ TEST(MissingData, WithoutTheDataFolderTheGameSaysSoOnceAndPlaysOn) {
 
 struct Damage {
     const char* name;
-    std::string file;                                     // in Data/
+    std::string file;                                    // in Data/
     std::function<void(const std::string& path)> apply;  // spoils the file at `path`
 };
 
-void Truncate(const std::string& path) { std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2); }
+void Truncate(const std::string& path) {
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+}
 
 void AbsurdSize(const std::string& path) {
     // Width and height far beyond any screen, in an otherwise sound header.
@@ -93,7 +100,9 @@ void RandomBytes(const std::string& path) {
     std::fclose(f);
 }
 
-void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+void PrintTo(const Damage& d, std::ostream* os) {
+    *os << d.name;
+}
 
 class DamagedPicture : public testing::TestWithParam<Damage> {};
 
@@ -125,15 +134,18 @@ TEST_P(DamagedPicture, IsToldOnceAndLeftOutWhileTheRestIsDrawn) {
     EXPECT_NE(lines[0].find("Data/" + GetParam().file), std::string::npos) << lines[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, DamagedPicture,
-    testing::Values(Damage{"BackgroundMissing", BackgroundName(7), [](const std::string& p) { std::remove(p.c_str()); }},
-                    Damage{"BackgroundTruncated", BackgroundName(7), Truncate},
-                    Damage{"BackgroundOfAbsurdSize", BackgroundName(7), AbsurdSize},
-                    Damage{"BackgroundOfRandomBytes", BackgroundName(7), RandomBytes},
-                    Damage{"BadgeMissing", "Sys_00.dat", [](const std::string& p) { std::remove(p.c_str()); }},
-                    Damage{"BadgeTruncated", "Sys_00.dat", Truncate}),
-    [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedPicture,
+                         testing::Values(Damage{"BackgroundMissing", BackgroundName(7),
+                                                [](const std::string& p) { std::remove(p.c_str()); }},
+                                         Damage{"BackgroundTruncated", BackgroundName(7), Truncate},
+                                         Damage{"BackgroundOfAbsurdSize", BackgroundName(7), AbsurdSize},
+                                         Damage{"BackgroundOfRandomBytes", BackgroundName(7), RandomBytes},
+                                         Damage{"BadgeMissing", "Sys_00.dat",
+                                                [](const std::string& p) { std::remove(p.c_str()); }},
+                                         Damage{"BadgeTruncated", "Sys_00.dat", Truncate}),
+                         [](const testing::TestParamInfo<Damage>& info) {
+                             return std::string(info.param.name);
+                         });
 
 struct DamagedSave {
     const char* name;
@@ -141,7 +153,9 @@ struct DamagedSave {
     Progress readAs;
 };
 
-void PrintTo(const DamagedSave& d, std::ostream* os) { *os << d.name; }
+void PrintTo(const DamagedSave& d, std::ostream* os) {
+    *os << d.name;
+}
 
 class DamagedSaveFile : public testing::TestWithParam<DamagedSave> {};
 
@@ -174,7 +188,8 @@ std::string SeededNoise(std::size_t size) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DamagedSaveFile,
     testing::Values(DamagedSave{"RandomBytes", SeededNoise(300), Progress{}},
-                    DamagedSave{"OneLineSpoilt", " 1 \r\n 1 \r\n\x01\x7Fzz\r\n 0 \r\n 1 \r\n 0 \r\n", Progress{1, 1, 0, 0, 1, 0}},
+                    DamagedSave{"OneLineSpoilt", " 1 \r\n 1 \r\n\x01\x7Fzz\r\n 0 \r\n 1 \r\n 0 \r\n",
+                                Progress{1, 1, 0, 0, 1, 0}},
                     DamagedSave{"CutShort", " 1 \r\n 0 \r\n 1", Progress{1, 0, 1, 0, 0, 0}},
                     DamagedSave{"Empty", "", Progress{}}),
     [](const testing::TestParamInfo<DamagedSave>& info) { return std::string(info.param.name); });

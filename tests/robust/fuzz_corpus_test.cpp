@@ -17,17 +17,21 @@ struct Target {
     std::string (*check)(Bytes);
 };
 
-void PrintTo(const Target& t, std::ostream* os) { *os << t.corpus; }
+void PrintTo(const Target& t, std::ostream* os) {
+    *os << t.corpus;
+}
 
 class FuzzCorpus : public testing::TestWithParam<Target> {};
 
 TEST_P(FuzzCorpus, EveryCommittedInputIsHandledSoundly) {
-    const std::filesystem::path folder = std::filesystem::path(ZARVO_SOURCE_DIR) / "tests/fuzz/corpus" / GetParam().corpus;
+    const std::filesystem::path folder =
+        std::filesystem::path(ZARVO_SOURCE_DIR) / "tests/fuzz/corpus" / GetParam().corpus;
     ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
     int inputs = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         std::ifstream in(entry.path(), std::ios::binary);
-        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                              std::istreambuf_iterator<char>()};
         EXPECT_EQ(GetParam().check(bytes), "") << entry.path();
         ++inputs;
     }
@@ -37,8 +41,11 @@ TEST_P(FuzzCorpus, EveryCommittedInputIsHandledSoundly) {
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus,
                          testing::Values(Target{"save_file", CheckSaveFile}, Target{"bmp", CheckBmp},
                                          Target{"picture_loader", CheckPictureLoader},
-                                         Target{"horse_record", CheckHorseText}, Target{"midi_length", CheckMidi}),
-                         [](const testing::TestParamInfo<Target>& info) { return std::string(info.param.corpus); });
+                                         Target{"horse_record", CheckHorseText},
+                                         Target{"midi_length", CheckMidi}),
+                         [](const testing::TestParamInfo<Target>& info) {
+                             return std::string(info.param.corpus);
+                         });
 
 }  // namespace
 }  // namespace zarvo::fuzz

@@ -44,7 +44,8 @@ void RunUnprivileged(const std::function<std::string()>& body) {
     close(pipeEnds[1]);
     std::string faults;
     char buffer[512];
-    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) faults.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        faults.append(buffer, static_cast<std::size_t>(n));
     close(pipeEnds[0]);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -87,10 +88,12 @@ TEST(SaveFolder, AReadOnlyGameFolderKeepsTheSaveFileUnderXdgDataHome) {
             t.game.state.ScenarioProgress[2] = 1;
             t.ClickButton(4);
             Check(faults, t.unloaded, "終了 did not quit");
-            Check(faults, ReadSaveFile(expectedFolder) == Progress{0, 0, 1, 0, 0, 0}, "the quit did not save there");
+            Check(faults, ReadSaveFile(expectedFolder) == Progress{0, 0, 1, 0, 0, 0},
+                  "the quit did not save there");
             Check(faults, !t.folder.Exists(kSaveFileName), "a save file in the read-only game folder");
             const auto lines = err.Take();
-            Check(faults, lines.size() == 1, "said " + std::to_string(lines.size()) + " lines:\n" + err.Text());
+            Check(faults, lines.size() == 1,
+                  "said " + std::to_string(lines.size()) + " lines:\n" + err.Text());
             Check(faults, !lines.empty() && lines[0].find(expectedFolder) != std::string::npos,
                   "the message does not name " + expectedFolder);
             chmod(t.folder.Path().c_str(), 0755);
@@ -118,10 +121,12 @@ TEST(SaveFolder, WithNoWritableFolderTheGameSaysSoOnceAndPlaysOn) {
             t.platform.QueueAltF4();
             t.RunFor(100);
             Check(faults, t.unloaded, "Alt+F4 did not quit");
-            Check(faults, std::filesystem::is_empty(data.Path()), "something was written under $XDG_DATA_HOME");
+            Check(faults, std::filesystem::is_empty(data.Path()),
+                  "something was written under $XDG_DATA_HOME");
             Check(faults, !t.folder.Exists(kSaveFileName), "a save file in the read-only game folder");
             const auto lines = err.Take();
-            Check(faults, lines.size() == 1, "said " + std::to_string(lines.size()) + " lines:\n" + err.Text());
+            Check(faults, lines.size() == 1,
+                  "said " + std::to_string(lines.size()) + " lines:\n" + err.Text());
             Check(faults, !lines.empty() && lines[0].find("no writable folder") != std::string::npos,
                   "not the no-writable-folder message");
             chmod(t.folder.Path().c_str(), 0755);

@@ -28,12 +28,12 @@ std::string TinyWave() {
                            static_cast<char>(v >> 24)};
     };
     auto u16 = [](std::uint32_t v) { return std::string{static_cast<char>(v), static_cast<char>(v >> 8)}; };
-    return "RIFF" + u32(36 + samples.size()) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(8000) + u32(8000) +
-           u16(1) + u16(8) + "data" + u32(samples.size()) + samples;
+    return "RIFF" + u32(36 + samples.size()) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(8000) +
+           u32(8000) + u16(1) + u16(8) + "data" + u32(samples.size()) + samples;
 }
 
 class SdlSound : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);  // a working, silent device
         std::filesystem::create_directory(folder.Path() + "Data");
@@ -114,7 +114,9 @@ struct NoDevice {
     const char* diskFile;  // for the disk driver: where it would write
 };
 
-void PrintTo(const NoDevice& d, std::ostream* os) { *os << d.name; }
+void PrintTo(const NoDevice& d, std::ostream* os) {
+    *os << d.name;
+}
 
 class SdlSoundWithoutDevice : public testing::TestWithParam<NoDevice> {};
 
@@ -149,7 +151,9 @@ TEST_P(SdlSoundWithoutDevice, IsToldOnceAndEverythingElseIsSilent) {
 INSTANTIATE_TEST_SUITE_P(Kinds, SdlSoundWithoutDevice,
                          testing::Values(NoDevice{"DeviceCannotOpen", "disk", "/nonexistent/zarvo/out.raw"},
                                          NoDevice{"NoSuchDriver", "nosuchdriver", nullptr}),
-                         [](const testing::TestParamInfo<NoDevice>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<NoDevice>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace zarvo::platform

@@ -10,7 +10,7 @@
 namespace zarvo::test {
 
 class StderrLines {
-public:
+  public:
     StderrLines() { testing::internal::CaptureStderr(); }
     ~StderrLines() {
         if (capturing_) testing::internal::GetCapturedStderr();
@@ -33,7 +33,7 @@ public:
     }
     const std::string& Text() const { return text_; }
 
-private:
+  private:
     bool capturing_ = true;
     std::string text_;
 };

@@ -14,6 +14,7 @@ constexpr int kSide = 32;
 
 // One character a pixel: K outline, B coat, b coat in shadow, h coat in light, M mane,
 // W blaze, E eye, R bridle, N nostril, '.' clear.
+// clang-format off
 constexpr std::array<std::string_view, kSide> kHead = {
     "................................",
     ".................K...K..........",
@@ -48,19 +49,30 @@ constexpr std::array<std::string_view, kSide> kHead = {
     "..................KBBBBBBBBBBBMK",
     "..................KKKKKKKKKKKKKK",
 };
+// clang-format on
 
 std::uint32_t Colour(char c) {
     switch (c) {
-        case 'K': return 0x2A1A10FF;
-        case 'B': return 0x9A5A2AFF;
-        case 'b': return 0x6E3E1CFF;
-        case 'h': return 0xC07A40FF;
-        case 'M': return 0x1A1A1AFF;
-        case 'W': return 0xF4F0E8FF;
-        case 'E': return 0x000000FF;
-        case 'R': return 0xD02020FF;
-        case 'N': return 0x3A2418FF;
-        default: return 0x00000000;
+        case 'K':
+            return 0x2A1A10FF;
+        case 'B':
+            return 0x9A5A2AFF;
+        case 'b':
+            return 0x6E3E1CFF;
+        case 'h':
+            return 0xC07A40FF;
+        case 'M':
+            return 0x1A1A1AFF;
+        case 'W':
+            return 0xF4F0E8FF;
+        case 'E':
+            return 0x000000FF;
+        case 'R':
+            return 0xD02020FF;
+        case 'N':
+            return 0x3A2418FF;
+        default:
+            return 0x00000000;
     }
 }
 
@@ -69,7 +81,8 @@ std::vector<std::uint32_t> Draw(int scale) {
     const int side = kSide * scale;
     std::vector<std::uint32_t> rgba(static_cast<std::size_t>(side) * side);
     for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) rgba[static_cast<std::size_t>(y) * side + x] = Colour(kHead[y / scale][x / scale]);
+        for (int x = 0; x < side; ++x)
+            rgba[static_cast<std::size_t>(y) * side + x] = Colour(kHead[y / scale][x / scale]);
     }
     return rgba;
 }
@@ -79,7 +92,8 @@ std::vector<std::uint32_t> Draw(int scale) {
 int main(int argc, char** argv) {
     for (std::string_view row : kHead) {
         if (row.size() != kSide) {
-            std::fprintf(stderr, "make-icon: a row of the head is %zu pixels wide, not %d\n", row.size(), kSide);
+            std::fprintf(stderr, "make-icon: a row of the head is %zu pixels wide, not %d\n", row.size(),
+                         kSide);
             return 1;
         }
     }
