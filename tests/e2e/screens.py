@@ -335,11 +335,16 @@ def check_result(shot, k):
 # ---- the career end and the tutorial ----
 
 def is_career_end(shot):
-    """The farewell: the first line's white text with its black rim at (151, 101), one button."""
-    if not button_at(shot, 10, 440, 620) or shot.px(48, 70) == BLACK and shot.px(200, 61) == WHITE:
+    """The farewell: one button, no table, and the first line's white text with its black rim
+    from (151, 101)."""
+    if not button_at(shot, 10, 440, 620) or is_result(shot) or card_last_slot(shot) is not None:
         return False
-    white = sum(1 for y in range(101, 118) for x in range(151, 400) if shot.px(x, y) == WHITE)
-    return white > 100
+    rimmed = 0
+    for y in range(101, 118):
+        for x in range(151, 400):
+            if shot.px(x, y) == WHITE and BLACK in (shot.px(x - 1, y), shot.px(x + 1, y)):
+                rimmed += 1
+    return rimmed > 50
 
 
 def is_tutorial(shot):

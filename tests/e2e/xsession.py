@@ -154,6 +154,17 @@ class CursorProbe:
 
 # ---- the X server and the game ----
 
+OPENBOX_CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
+  <desktops><number>1</number></desktops>
+  <keyboard>
+    <keybind key="A-F4"><action name="Close"/></keybind>
+  </keyboard>
+  <mouse></mouse>
+</openbox_config>
+"""
+
 class XSession:
     def __init__(self, name, width=640, height=480, window_manager=False, env=None):
         self.name = name
@@ -217,10 +228,43 @@ class XSession:
                                                stderr=subprocess.DEVNULL).returncode == 0,
                         10, "Xvfb on %s answers" % display)
         if self.window_manager:
-            self.wm = subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL,
+            # Our own settings, whatever the system's are: Alt+F4 closes the active window.
+            config = os.path.join(self.work, "openbox-rc.xml")
+            with open(config, "w") as f:
+                f.write(OPENBOX_CONFIG)
+            self.wm = subprocess.Popen(["openbox", "--config-file", config], env=env, stdout=subprocess.DEVNULL,
                                        stderr=open(os.path.join(self.work, "openbox.log"), "w"))
             self.wait_until(self._wm_running, 10, "openbox is running")
         self.probe = CursorProbe(display)
+
+    def managed_windows(self):
+        """The window manager's client windows: (id, WM_NAME, _NET_WM_STATE)."""
+        out = subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST"], env=self.env, capture_output=True,
+                             text=True).stdout
+        windows = []
+        for wid in out.split("#", 1)[1].replace(",", " ").split() if "#" in out else []:
+            props = subprocess.run(["xprop", "-id", wid, "WM_NAME", "_NET_WM_STATE"], env=self.env,
+                                   capture_output=True, text=True).stdout
+            name = state = ""
+            for line in props.splitlines():
+                if line.startswith("WM_NAME"):
+                    name = line.split("=", 1)[-1].strip().strip('"')
+                elif line.startswith("_NET_WM_STATE"):
+                    state = line.split("=", 1)[-1].strip()
+            windows.append((wid, name, state))
+        return windows
+
+    def window_geometry(self, wid):
+        """(x, y, width, height) of a window on the screen."""
+        out = subprocess.run(["xwininfo", "-id", wid], env=self.env, capture_output=True, text=True).stdout
+        values = {}
+        for line in out.splitlines():
+            key, _, value = line.strip().partition(":")
+            values[key] = value.strip()
+        try:
+            return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+        except (KeyError, ValueError):
+            fail("xwininfo does not know window %s" % wid)
 
     def _wm_running(self):
         out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
@@ -347,7 +391,7 @@ class XSession:
 
 def run(name, scenario, **session_args):
     """Runs `scenario(session)` in a fresh X session; exit status 0 pass, 1 fail, 77 skipped."""
-    require_tools("Xvfb", "xdpyinfo", "xdotool", "import", "xprop")
+    require_tools("Xvfb", "xdpyinfo", "xdotool", "import", "xprop", "xwininfo")
     if session_args.get("window_manager"):
         require_tools("openbox")
     session = XSession(name, **session_args)

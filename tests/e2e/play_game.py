@@ -1,0 +1,370 @@
+#!/usr/bin/env python3
+"""Plays the real game in a virtual X server as a player would, and checks every screen.
+
+    play_game.py career   first run, a career's first race ridden to the end, its result and
+                          the next screen, Esc from a race, the whole tutorial, Alt+F4
+    play_game.py window   a 1280 x 1024 screen (no 640 x 480 mode: the game runs in a window)
+    play_game.py openbox  under a window manager, where Alt+F4 is a close request
+    play_game.py sound    SDL's disk audio driver: the title music, its pause in the race, its loop
+
+Screenshots are kept in ${ZARVO_GAME_DIR}/e2e/<run>/. Exit 77 (skipped) without the game or the
+X tools.
+"""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import screens as S  # noqa: E402
+import xsession  # noqa: E402
+from xsession import fail  # noqa: E402
+
+# The first race of the sprint line: 1200 m, cleared by finishing in the first two.
+FIRST_RACE_METRES = 1200
+FIRST_RACE_PLACES_TO_CLEAR = 2
+
+
+def log(message):
+    print(message, flush=True)
+
+
+# ---- from the first start to the race card ----
+
+def first_start(x):
+    """The first run in a fresh folder: the first-run window, OK, the title."""
+    x.start_game()
+    shot = x.wait_for_screen(S.intro_shown, 20, "the first-run window shows its OK button")
+    log("first-run window up %.1f s after the start" % (time.time() - x.started))
+    x.keep("01-first-run")
+    if os.path.exists(x.save_path()):
+        fail("the save file was written before OK was pressed")
+    x.click((640 - 389) // 2 + 8 + 184, (480 - 200) // 2 + 160 + 16)
+    x.wait_until(lambda: os.path.exists(x.save_path()), 5, "OK has written the save file")
+    shot = x.wait_for_screen(lambda s: not S.intro_shown(s) and S.is_title(s), 5, "the title without the window")
+    S.check_title(shot)
+    x.keep("02-title")
+    if not x.cursor_visible():
+        fail("the pointer is hidden on the title")
+    return shot
+
+
+def to_race_card(x, keep=True):
+    """Title → "ゲームスタート　難易度：低" → "短距離路線" → "決定" → the first horse → "決定"."""
+    x.click(320, 280 + 16)
+    before = x.wait_for_screen(lambda s: S.button_at(s, 10, 40, 620) and not S.is_title(s), 10,
+                               "the scenario selection")
+    for i in range(5):
+        S.expect_button(before, 10, 40 + 33 * i, 620, "scenario button %d" % i)
+    S.no_button(before, 10, 205, 620, "the world challenge before the other five are cleared")
+    S.no_button(before, 250, 440, 380, "決定 before a scenario is picked")
+    if keep:
+        x.keep("03-scenario-select")
+
+    x.click(320, 40 + 16)
+    shot = x.wait_for_screen(lambda s: S.button_at(s, 250, 440, 380), 5, "the scenario's details and 決定")
+    S.check_framed_box(shot, before, 10, 250, 200, 470, [(150, 460), (195, 440)], "the races panel")
+    S.check_framed_box(shot, before, 250, 250, 450, 370, [(440, 255), (445, 365)], "the horses panel")
+    if keep:
+        x.keep("04-scenario-details")
+
+    x.click(440, 440 + 16)
+    before = x.wait_for_screen(lambda s: S.button_at(s, 550, 440, 80) and S.button_at(s, 10, 50, 620), 10,
+                               "the horse selection")
+    for k in range(5):
+        S.expect_button(before, 10, 50 + 33 * k, 620, "horse button %d" % k)
+    S.no_button(before, 250, 440, 300, "決定 before a horse is picked")
+    if keep:
+        x.keep("05-horse-select")
+
+    x.click(320, 50 + 16)
+    shot = x.wait_for_screen(lambda s: S.button_at(s, 250, 440, 300) and s.px(338, 300) == S.WHITE, 5,
+                             "the horse's details, its gallop and 決定")
+    S.check_framed_box(shot, before, 10, 250, 200, 330, [(195, 255), (195, 325)], "the horse's details panel")
+    S.check_framed_box(shot, before, 339, 250, 541, 410, [], "the gallop panel")
+    if keep:
+        x.keep("06-horse-details")
+
+    x.click(400, 440 + 16)
+    return wait_for_card(x, "07-race-card" if keep else None)
+
+
+def wait_for_card(x, keep_as):
+    shot = x.wait_for_screen(S.is_race_card, 15, "the race card")
+    k = S.check_race_card(shot)
+    # The player's row blinks: framed in white on every second step of 80 ms.
+    player = None
+    deadline = time.time() + 3
+    while player is None and time.time() < deadline:
+        shot = x.shot()
+        player = S.card_player_row(shot, k)
+    if player is None:
+        fail("no row of the race card is framed in white")
+    if keep_as:
+        x.keep(keep_as)
+    log("race card: %d runners, the player in gate %d" % (k + 1, player + 1))
+    return shot, k, player
+
+
+# ---- the race ----
+
+class Ride:
+    """What the rider saw of one race."""
+
+    def __init__(self):
+        self.ready = None
+        self.lanes = []       # (phase, lane) from the white frame round the horse
+        self.dots = []        # map dot positions
+        self.reach = []       # (whips given, how far the stamina bar's colours reach)
+        self.result = None
+        self.last = None
+
+
+def start_race(x, keep_as=None):
+    x.click(320, 440 + 16)
+    shot = x.wait_for_screen(S.race_panels_shown, 10, "the race screen")
+    S.check_race_panels(shot, "the race screen")
+    if keep_as:
+        x.keep(keep_as)
+    if x.cursor_visible():
+        fail("the pointer shows over the race screen")
+    return shot
+
+
+def ride(x, ready, seconds=None, keep_prefix=None):
+    """Rides: the mouse up and down before every tick, out and then in, both whips in the last
+    480 metres. Until the result shows, or for `seconds` after the start."""
+    r = Ride()
+    r.ready = ready
+    ready_map = S.map_region(ready)
+    dot = S.map_dot(ready)
+    if dot is None:
+        fail("no position disc on the course map at the start")
+    r.dots.append(dot)
+    started = time.time()
+    steer, phase, whips, whip_time = 560, "out", 0, 0
+    step = 0
+    kept_running = False
+    while True:
+        step += 1
+        now = time.time() - started
+        if seconds is not None and now > seconds:
+            break
+        if now > 150:
+            fail("the race did not end within 150 s")
+        # Twice a tick, so that every tick sees the pointer away from the centre line.
+        x.move(steer, 215 if step % 2 else 265)
+        time.sleep(0.035)
+        if step % 3:
+            continue
+        shot = x.shot()
+        if S.is_result(shot):
+            r.result = shot
+            break
+        r.last = shot
+        if S.same_share(ready_map, S.map_region(shot)) < 0.8:
+            fail("the course map box is not shown during the race")
+        dot = S.map_dot(shot)
+        if dot is not None:
+            r.dots.append(dot)
+        lane = S.player_marker_lane(shot)
+        if lane is not None:
+            r.lanes.append((phase, lane))
+        r.reach.append((whips, S.spurt_bar_reach(shot)))
+        if step % 30 == 0 and x.cursor_visible():
+            fail("the pointer shows during the race")
+        if keep_prefix and not kept_running and now > 6:
+            x.keep(keep_prefix + "-running")
+            kept_running = True
+        # Out for a few seconds, then towards the rail.
+        if phase == "out" and (now > 6 or any(l > r.lanes[0][1] + 2 for p, l in r.lanes if p == "out")):
+            steer, phase = 80, "in"
+        # The last 480 metres: the disc on the home straight from map x 184 on.
+        if dot is not None and dot[0] >= 190 and abs(dot[1] - 70) < 2:
+            if phase != "home":
+                steer, phase = 320, "home"
+                if keep_prefix:
+                    x.keep(keep_prefix + "-final-stretch")
+            if whips == 0:
+                x.xdo("click", 1)  # the shoulder whip
+                whips, whip_time = 1, time.time()
+            elif whips == 1 and time.time() - whip_time > 0.6:
+                x.xdo("click", 3)  # the whip, in a later decision
+                whips = 2
+    return r
+
+
+def check_ride(r):
+    outs = [l for p, l in r.lanes if p == "out"]
+    ins = [l for p, l in r.lanes if p == "in"]
+    if not outs or max(outs) <= outs[0]:
+        fail("steering outwards never moved the horse out (lanes %s)" % outs)
+    if not ins or min(ins) >= max(outs):
+        fail("steering inwards never moved the horse in (lanes %s)" % ins)
+    xs = [d[0] for d in r.dots]
+    if any(b < a - 1 for a, b in zip(xs, xs[1:])):
+        fail("the position disc went backwards: %s" % xs)
+    # Both whips taken: the bar holds 100, then 150, then 200 (blue up to x 189, 239, 289).
+    before = [reach for w, reach in r.reach if w == 0]
+    after = [reach for w, reach in r.reach if w == 2]
+    if not before or max(before) > 190:
+        fail("the stamina bar reaches x %s before any whip" % (max(before) if before else "?"))
+    if not after or max(after) != 289:
+        fail("after both whips the stamina bar reaches x %s, not 289" % (max(after) if after else "?"))
+    log("ride: lanes out %d→%d, in →%d; whips: bar to x %d" % (outs[0], max(outs), min(ins), max(after)))
+
+
+def check_after_race(x, shot, race_map, what):
+    if S.same_share(race_map, S.map_region(shot)) > 0.2:
+        fail("the course map box is still shown on " + what)
+    if not x.cursor_visible():
+        fail("the pointer is still hidden on " + what)
+
+
+# ---- the runs ----
+
+def career(x):
+    first_start(x)
+    card, k, player = to_race_card(x)
+    card_colours = sorted(S.card_row_colour(card, i) for i in range(k + 1))
+    you = S.rider_mask(card, 350, player, S.card_row_colour(card, player))
+
+    ready = start_race(x, "08-race-ready")
+    if S.map_dot(ready) != (round((0 - FIRST_RACE_METRES + 1400) / 5), 70):
+        fail("the disc at the start is at %s, not at map (40, 70)" % (S.map_dot(ready),))
+    r = ride(x, ready, keep_prefix="09-race")
+    check_ride(r)
+
+    result = r.result
+    x.keep("10-result")
+    colours = S.check_result(result, k)
+    if sorted(colours) != card_colours:
+        fail("the result's rows are not the card's runners: %s" % [S.hex6(c) for c in colours])
+    places = [p for p in range(k + 1) if S.rider_mask(result, 372, p, colours[p]) == you]
+    if len(places) != 1:
+        fail("the player's row (ＹＯＵ) is found at places %s of the result" % places)
+    place = places[0] + 1
+    check_after_race(x, result, S.map_region(r.ready), "the result screen")
+    log("result: the player finished %d of %d" % (place, k + 1))
+
+    x.click(320, 440 + 16)
+    if place <= FIRST_RACE_PLACES_TO_CLEAR:
+        x.wait_for_screen(S.is_race_card, 15, "the next race's card (Next Race)")
+        card, k, player = wait_for_card(x, "11-next-race-card")
+    else:
+        x.wait_for_screen(S.is_career_end, 10, "the career end (Game over...)")
+        x.keep("11-career-end")
+        x.click(320, 440 + 16)
+        x.wait_for_screen(S.is_title, 10, "the title after the career end")
+        card, k, player = to_race_card(x, keep=False)
+
+    # Esc from inside a race.
+    ready = start_race(x)
+    r = ride(x, ready, seconds=4)
+    x.keep("12-second-race")
+    x.key("Escape")
+    shot = x.wait_for_screen(S.is_title, 10, "the title after Esc in the race")
+    S.check_title(shot)
+    check_after_race(x, shot, S.map_region(ready), "the title after Esc")
+    x.keep("13-title-after-esc")
+
+    # The tutorial, played to its end.
+    x.click(320, 400 + 16)
+    shot = x.wait_for_screen(S.is_tutorial, 10, "the tutorial")
+    began = time.time()
+    S.check_race_panels(shot, "the tutorial")
+    S.check_panel(shot, 17, 37, 622, 103, "the tutorial's message panel")
+    dot = S.map_dot(shot)
+    if dot is None or abs(dot[0] - 140) > 2 or dot[1] != 70:
+        fail("the tutorial's course map disc is at %s, not near (140, 70)" % (dot,))
+    x.keep("14-tutorial")
+    tutorial_map = S.map_region(shot)
+    shot = x.wait_for_screen(lambda s: S.highlight_round_direction_box(s) > 4, 10,
+                             "the red oval round the direction box")
+    x.keep("15-tutorial-highlight")
+    shot = x.wait_for_screen(S.is_title, 80, "the title after the tutorial's last page")
+    took = time.time() - began
+    if not 57 <= took <= 80:
+        fail("the tutorial took %.1f s, not about 57.5 s (575 ticks)" % took)
+    S.check_title(shot)
+    check_after_race(x, shot, tutorial_map, "the title after the tutorial")
+    x.keep("16-title-after-tutorial")
+    log("tutorial: %.1f s to the title" % took)
+
+    quit_with_alt_f4(x)
+
+
+def quit_with_alt_f4(x, close_request=False):
+    """Alt+F4 (the window manager turns it into a close request): status 0, progress saved."""
+    os.remove(x.save_path())
+    x.move(320, 240)  # the keys go to the window under the pointer when nothing has the focus
+    x.key("alt+F4")
+    status = x.wait_for_exit(10)
+    if status != 0:
+        fail("the game ended with status %d after Alt+F4" % status)
+    if not os.path.exists(x.save_path()):
+        fail("Alt+F4 did not write the save file")
+    with open(x.save_path(), "rb") as f:
+        lines = f.read().split(b"\r\n")
+    if len(lines) != 7 or lines[6] != b"" or not all(line.strip().isdigit() for line in lines[:6]):
+        fail("the save file holds %r, not six numbers" % lines)
+    log("Alt+F4%s: status 0, the save file holds %s" % (" (a close request)" if close_request else "",
+                                                         [int(line) for line in lines[:6]]))
+
+
+def in_a_window(x):
+    """No 640 x 480 mode: the game keeps the desktop and shows its window at the top-left."""
+    first_start(x)
+    shot = x.shot()
+    # Outside the 640 x 480 window is the bare screen, the same everywhere.
+    ground = shot.px(x.width - 1, x.height - 1)
+    for px, py in ((640, 0), (700, 200), (639, 480), (1000, 900), (640, 479)):
+        if shot.px(px, py) != ground:
+            fail("(%d, %d) outside the window is %s, not the screen's %s" % (px, py, S.hex6(shot.px(px, py)),
+                                                                           S.hex6(ground)))
+    x.click(320, 280 + 16)
+    x.wait_for_screen(lambda s: S.button_at(s, 10, 40, 620), 10, "the scenario selection")
+    x.keep("03-scenario-select")
+    x.key("Escape")
+    x.wait_for_screen(S.is_title, 10, "the title after Esc")
+    quit_with_alt_f4(x)
+
+
+def under_openbox(x):
+    """The window manager manages the game's window, which covers the 640 x 480 screen, and
+    keeps Alt+F4 for itself."""
+    first_start(x)
+    games = [w for w in x.managed_windows() if w[1] == "Zarvo"]
+    if len(games) != 1:
+        fail("the window manager does not manage one window named Zarvo: %s" % x.managed_windows())
+    geometry = x.window_geometry(games[0][0])
+    if geometry != (0, 0, 640, 480):
+        fail("the game's window is at %s, not covering the screen" % (geometry,))
+    card, k, player = to_race_card(x, keep=False)
+    x.keep("07-race-card")
+    quit_with_alt_f4(x, close_request=True)
+
+
+RUNS = {
+    "career": (career, {}),
+    "window": (in_a_window, {"width": 1280, "height": 1024}),
+    "openbox": (under_openbox, {"window_manager": True}),
+}
+
+
+def main():
+    name = sys.argv[1] if len(sys.argv) > 1 else "career"
+    if name == "sound":
+        import sound_run
+        scenario, args = sound_run.RUN
+    elif name in RUNS:
+        scenario, args = RUNS[name]
+    else:
+        print(__doc__)
+        sys.exit(2)
+    xsession.run(name, scenario, **args)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,233 @@
+"""The sound run: the game's mix captured by SDL's disk audio driver and measured.
+
+The title music is replaced by a short piece of four organ notes, one a second (A4, C5, D#5,
+F#5), and the effects by plain tones far above them, so that each window of the capture says
+which note and which effect sound in it. The run stays on the title for two loops of the
+piece, rides a whole race, and waits on the result for the music to come back.
+"""
+
+import math
+import os
+import struct
+import time
+
+import screens as S
+import play_game as P
+from xsession import fail
+
+RATE = 44100
+NOTES = (69, 72, 75, 78)
+NOTE_HZ = tuple(440.0 * 2 ** ((n - 69) / 12) for n in NOTES)
+PIECE_S = 4.0
+STATUS_INTERVAL_S = 1.0
+EFFECT_HZ = {"Snd_00.dat": 2900.0, "Snd_01.dat": 3300.0, "Snd_02.dat": 3700.0, "Snd_99.dat": 4100.0}
+EFFECT_S = {"Snd_00.dat": 0.6, "Snd_01.dat": 0.4, "Snd_02.dat": 0.4, "Snd_99.dat": 0.5}
+WINDOW = 2205  # 50 ms
+HEARD = 150.0  # amplitude (of 32767) from which a tone counts as sounding
+
+
+# ---- the test's own music and effects ----
+
+def var_length(n):
+    out = [n & 0x7F]
+    n >>= 7
+    while n:
+        out.insert(0, (n & 0x7F) | 0x80)
+        n >>= 7
+    return bytes(out)
+
+
+def make_piece():
+    """A format-0 file at 960 ticks a second: church organ, four notes of one second each."""
+    events = [(0, b"\xff\x51\x03" + (1000000).to_bytes(3, "big")), (0, b"\xc0\x13")]
+    for i, note in enumerate(NOTES):
+        events.append((960 * i, bytes([0x90, note, 100])))
+        events.append((960 * (i + 1), bytes([0x80, note, 0])))
+    events.sort(key=lambda e: (e[0], e[1][0] != 0x80))
+    track, now = b"", 0
+    for at, data in events:
+        track += var_length(at - now) + data
+        now = at
+    track += b"\x00\xff\x2f\x00"
+    return b"MThd" + struct.pack(">IHHH", 6, 0, 1, 960) + b"MTrk" + struct.pack(">I", len(track)) + track
+
+
+def make_tone(hz, seconds):
+    frames = int(RATE * seconds)
+    fade = int(RATE * 0.01)
+    samples = bytearray()
+    for i in range(frames):
+        envelope = min(1.0, i / fade, (frames - 1 - i) / fade)
+        v = int(9000 * envelope * math.sin(2 * math.pi * hz * i / RATE))
+        samples += struct.pack("<hh", v, v)
+    header = b"RIFF" + struct.pack("<I", 36 + len(samples)) + b"WAVE"
+    header += b"fmt " + struct.pack("<IHHIIHH", 16, 1, 2, RATE, RATE * 4, 4, 16)
+    return header + b"data" + struct.pack("<I", len(samples)) + bytes(samples)
+
+
+# ---- measuring the capture ----
+
+def mono(raw):
+    count = len(raw) // 4
+    both = struct.unpack("<%dh" % (2 * count), raw[:4 * count])
+    return [(both[2 * i] + both[2 * i + 1]) * 0.5 for i in range(count)]
+
+
+class Analysis:
+    """Per 50 ms window: the amplitude of each note and each effect tone."""
+
+    def __init__(self, samples):
+        hann = [0.5 - 0.5 * math.cos(2 * math.pi * i / (WINDOW - 1)) for i in range(WINDOW)]
+        freqs = list(NOTE_HZ) + list(EFFECT_HZ.values())
+        tables = []
+        for f in freqs:
+            w = 2 * math.pi * f / RATE
+            tables.append(([h * math.cos(w * i) for i, h in enumerate(hann)],
+                           [h * math.sin(w * i) for i, h in enumerate(hann)]))
+        self.notes, self.effects, self.rms = [], [], []
+        for start in range(0, len(samples) - WINDOW + 1, WINDOW):
+            block = samples[start:start + WINDOW]
+            amps = []
+            for cos_t, sin_t in tables:
+                re = sum(map(float.__mul__, block, cos_t))
+                im = sum(map(float.__mul__, block, sin_t))
+                amps.append(4.0 * math.hypot(re, im) / WINDOW)  # a sine of amplitude A reads A
+            self.notes.append(amps[:len(NOTE_HZ)])
+            self.effects.append(dict(zip(EFFECT_HZ, amps[len(NOTE_HZ):])))
+            self.rms.append(math.sqrt(sum(v * v for v in block) / WINDOW))
+
+    def note(self, w):
+        """The note sounding in window w (0..3), or None."""
+        amps = self.notes[w]
+        best = max(range(len(amps)), key=lambda i: amps[i])
+        return best if amps[best] > HEARD else None
+
+    def effect_heard(self, w, name):
+        return self.effects[w][name] > HEARD
+
+
+def window_of(frame):
+    return frame // WINDOW
+
+
+def seconds(w):
+    return w * WINDOW / RATE
+
+
+def starts_of_piece(a, first, last):
+    """Windows where the piece begins again: note 0 after a window without it."""
+    return [w for w in range(max(first, 1), last) if a.note(w) == 0 and a.note(w - 1) is None]
+
+
+def last_note_window(a, first, last):
+    sounding = [w for w in range(first, last) if a.note(w) is not None]
+    return sounding[-1] if sounding else None
+
+
+# ---- the run ----
+
+def sound(x):
+    with open(x.data_path("Bgm_00.dat"), "wb") as f:
+        f.write(make_piece())
+    for name, hz in EFFECT_HZ.items():
+        with open(x.data_path(name), "wb") as f:
+            f.write(make_tone(hz, EFFECT_S[name]))
+    capture = os.path.join(x.game_dir, "out.raw")
+
+    def frame_now():
+        return os.path.getsize(capture) // 4 if os.path.exists(capture) else 0
+
+    P.first_start(x)
+    x.wait_until(lambda: frame_now() > RATE * (2 * PIECE_S + 2 * STATUS_INTERVAL_S + 1), 20,
+                 "two loops of the title music have played")
+    card, k, player = P.to_race_card(x, keep=False)
+    suspended = frame_now()
+    ready = P.start_race(x)
+    race_shown = frame_now()
+    r = P.ride(x, ready)
+    result_shown = frame_now()
+    x.wait_until(lambda: frame_now() > result_shown + RATE * (PIECE_S + STATUS_INTERVAL_S + 1.5), 20,
+                 "the music has played on after the result")
+    P.quit_with_alt_f4(x)
+
+    with open(capture, "rb") as f:
+        samples = mono(f.read())
+    a = Analysis(samples)
+    total = len(a.notes)
+    w_suspend, w_race, w_result = window_of(suspended), window_of(race_shown), window_of(result_shown)
+    print("capture: %.1f s; race card left at %.1f s, race screen %.1f s, result %.1f s"
+          % (seconds(total), seconds(w_suspend), seconds(w_race), seconds(w_result)), flush=True)
+
+    # The title music is audible, and it loops: each start of the piece comes no later than one
+    # status interval after the end of the one before.
+    heard = [w for w in range(w_suspend) if a.note(w) is not None]
+    if not heard:
+        fail("no music on the title (loudest window %.0f rms)" % max(a.rms[:w_suspend] or [0]))
+    loud = max(a.rms[w] for w in heard)
+    if loud < 1000:
+        fail("the title music is barely audible: %.0f rms at its loudest" % loud)
+    first = heard[0]
+    order = [a.note(w) for w in range(first, first + int(PIECE_S / seconds(1)) - 2) if a.note(w) is not None]
+    if [n for i, n in enumerate(order) if i == 0 or n != order[i - 1]] != [0, 1, 2, 3]:
+        fail("the piece's notes come as %s, not A C D# F#" % order)
+    starts = [first] + starts_of_piece(a, first + 1, w_suspend)
+    if len(starts) < 3:
+        fail("the title piece started %d times before the race, not three" % len(starts))
+    for earlier, later in zip(starts, starts[1:]):
+        end = seconds(earlier) + PIECE_S
+        gap = seconds(later) - end
+        if not -0.15 <= gap <= STATUS_INTERVAL_S + 0.2:
+            fail("the title piece started again %.2f s after its end (at %.2f s), not within %.1f s"
+                 % (gap, seconds(later), STATUS_INTERVAL_S))
+        print("title piece: ended at %.2f s, started again %.2f s later" % (end, gap), flush=True)
+
+    # The result screen opens with its sound: that is when the race ended (the screenshot that
+    # saw the result came a little later).
+    exit_sound = [w for w in range(max(w_race, w_result - 20), min(total, w_result + 10))
+                  if a.effect_heard(w, "Snd_99.dat")]
+    if not exit_sound:
+        fail("no result sound when the result showed")
+    w_end = exit_sound[0]
+
+    # The race: no music from "Race Start" to the result, while the race's effects sound.
+    for w in range(w_suspend + 2, w_end):
+        if a.note(w) is not None:
+            fail("music (note %d) at %.2f s, during the race" % (a.note(w), seconds(w)))
+    start_effect = [w for w in range(w_race, w_end) if a.effect_heard(w, "Snd_00.dat")]
+    if not start_effect or not 1.2 <= seconds(start_effect[0] - w_race) <= 2.0:
+        fail("the start sound does not come 1.5 s after the race screen (%s)"
+             % (seconds(start_effect[0] - w_race) if start_effect else "never"))
+    gallop = [w for w in range(w_race, w_end) if a.effect_heard(w, "Snd_01.dat")]
+    home = [w for w in range(w_race, w_end) if a.effect_heard(w, "Snd_02.dat")]
+    if not gallop or seconds(gallop[0] - start_effect[0]) < 0.95:
+        fail("the gallop loop does not start a second after the start sound")
+    if not home or home[0] < gallop[-1] - 1:
+        fail("the final-stretch loop does not take over from the gallop")
+    span = home[-1] - gallop[0] + 1
+    if len(gallop) + len(home) < 0.8 * span:
+        fail("the race's loops are silent in %d of %d windows" % (span - len(gallop) - len(home), span))
+    print("race: start sound at +%.2f s, gallop from +%.2f s, final stretch from +%.2f s, no music"
+          % (seconds(start_effect[0] - w_race), seconds(gallop[0] - w_race), seconds(home[0] - w_race)),
+          flush=True)
+
+    # The result: the exit sound, and the piece goes on from where the race card left it.
+    paused_on = [a.note(w) for w in range(w_suspend - 3, w_suspend) if a.note(w) is not None]
+    resumed = [w for w in range(w_end, total) if a.note(w) is not None]
+    if not paused_on or not resumed:
+        fail("cannot tell where the music paused (%s) or resumed (%s)" % (paused_on, resumed[:1]))
+    if seconds(resumed[0] - w_end) > 0.3:
+        fail("the music came back %.2f s after the result sound" % seconds(resumed[0] - w_end))
+    if a.note(resumed[0]) not in (paused_on[-1], (paused_on[-1] + 1) % 4):
+        fail("the music paused on note %d and came back on note %d: it did not go on where it stopped"
+             % (paused_on[-1], a.note(resumed[0])))
+    after = starts_of_piece(a, resumed[0] + 1, total)
+    if not after:
+        fail("the piece did not loop after the race")
+    end = last_note_window(a, resumed[0], after[0])
+    if seconds(after[0] - end) > STATUS_INTERVAL_S + 0.3:
+        fail("after the race the piece started again %.2f s after its last note" % seconds(after[0] - end))
+    print("result: the music paused on note %d and went on with note %d; looped %.2f s after its last note"
+          % (paused_on[-1], a.note(resumed[0]), seconds(after[0] - end)), flush=True)
+
+
+RUN = (sound, {"env": {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": "out.raw"}})
