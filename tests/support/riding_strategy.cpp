@@ -34,33 +34,26 @@ RiderMove RidingStrategy::Next(const GameState& s) {
     const int p = s.PlayerSlot;
     const int run = s.DistanceRun[p];
     const int toGo = s.RaceDistance - run;
-    const double stamina = s.Stamina[p];
     const int phase = s.SpurtPhase[p];
-    ++ticks_;
 
-    // Urging: hard in the run home, lightly while stamina is to spare, and always at the gate.
-    bool urge = false;
-    if (run == 0) {
-        urge = true;
-    } else if (phase > 0) {
-        urge = stamina > 3;
-    } else if (stamina > 45 + 0.02 * toGo) {
-        urge = ticks_ % 4 == 0;  // one tick in four: light urging
-    }
-    if (urge) move.cursorY = ticks_ % 2 == 0 ? 260 : 220;
+    // One movement takes the horse out of the gate; after that it runs at its own pace, which
+    // costs no stamina, until the spurt.
+    if (run == 0) move.cursorY = 260;
 
     // The line: round a runner in the way, otherwise towards the rail.
     if (Blocked(s, p)) {
         move.cursorX = s.Lane[p] >= 150 ? 100 : 540;
-    } else if (s.Lane[p] > -5 && InsideClear(s, p)) {
+    } else if (plan_.keepToRail && s.Lane[p] > -5 && InsideClear(s, p)) {
         move.cursorX = 100;
     }
 
-    // The whips, once each, past 200 metres; a pending click waits for the decision.
-    if (s.RideInput == 0 && run > 200) {
-        if (phase == 0 && toGo <= 600) move.release = 1;
-        if (phase == 1 && toGo <= 300) move.release = 2;
-    }
+    // The spurt, past 200 metres: a click waits for the next decision, so one at a time. A whip
+    // repeated after its first time only keeps the ride state, the fastest there is.
+    if (s.RideInput != 0 || run <= 200) return move;
+    const int earlier = plan_.earlierPerStyle * s.RunnerStyle[p];
+    if (phase == 0 && toGo <= plan_.firstWhipToGo + earlier) move.release = 1;
+    if (phase == 1) move.release = toGo <= plan_.secondWhipToGo + earlier ? 2 : 1;
+    if (phase == 2 && s.Stamina[p] > 0) move.release = 2;
     return move;
 }
 

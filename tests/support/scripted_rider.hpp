@@ -20,14 +20,25 @@ struct RiderMove {
     int release = 0;    // a mouse button released (1 left: shoulder whip, 2 right: whip), or 0
 };
 
-// Breaks from the gate at once, urges lightly while there is stamina to spare, keeps to the
-// rail unless a runner is in the way, whips 600 and 300 metres out and rides hard home.
+// When the rider asks what of the horse.
+struct RidingPlan {
+    int firstWhipToGo = 500;   // metres to go at the shoulder whip
+    int secondWhipToGo = 200;  // metres to go at the whip
+    int earlierPerStyle = 10;  // both this much earlier per point of running style: closers spurt longer
+    bool keepToRail = true;    // steer in whenever the inside is clear
+};
+
+// Breaks from the gate at once and then lets the horse run at its own pace, saving its
+// stamina, keeps to the rail unless a runner is in the way, and spends everything in the run
+// home: the shoulder whip, then the whip, each repeated at every decision while stamina lasts.
 class RidingStrategy {
   public:
+    RidingStrategy() = default;
+    explicit RidingStrategy(const RidingPlan& plan) : plan_(plan) {}
     RiderMove Next(const GameState& s);
 
   private:
-    int ticks_ = 0;
+    RidingPlan plan_;
 };
 
 // Rides the current race on the fake platform until the race screen is left (or `maxTicks`

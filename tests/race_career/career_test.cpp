@@ -1,0 +1,99 @@
+// Whole careers played through the screens, every race ridden by the scripted rider.
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
+
+#include "app/save_file.hpp"
+#include "support/scripted_rider.hpp"
+#include "support/test_game.hpp"
+
+namespace zarvo {
+namespace {
+
+int ButtonWithCaption(const present::Window& w, std::string_view caption) {
+    for (int i = 0; i < present::kButtonCount; ++i) {
+        if (w.buttons[i].visible && w.buttons[i].caption == caption) return i;
+    }
+    return -1;
+}
+
+struct Career {
+    std::vector<int> places;
+    std::vector<std::string> buttons;  // the result screen's button after each race
+};
+
+// From the title: the difficulty, the scenario, the horse, then every race to the career end.
+Career PlayCareer(test::TestGame& t, int difficulty, int scenario, int horse) {
+    GameState& s = t.game.state;
+    present::Window& w = t.game.window;
+    Career career;
+    t.ClickButton(difficulty);
+    t.ClickButton(scenario);
+    t.ClickButton(ButtonWithCaption(w, "決定"));
+    t.ClickButton(horse);
+    t.ClickButton(ButtonWithCaption(w, "決定"));
+    test::RidingStrategy rider;
+    while (s.ScreenMode == 4 && career.places.size() < data::kRacesPerScenario) {
+        t.ClickButton(ButtonWithCaption(w, "Race Start"));
+        EXPECT_EQ(s.ScreenMode, 5);
+        test::RideRace(t.game, t.platform, rider);
+        if (s.ScreenMode != 6) break;
+        career.places.push_back(s.Place[s.PlayerSlot]);
+        for (int i = 0; i < 4; ++i) {
+            if (w.buttons[i].visible) {
+                career.buttons.push_back(w.buttons[i].caption);
+                t.ClickButton(i);
+                break;
+            }
+        }
+    }
+    return career;
+}
+
+int RacesBeforeTheFinal(const GameState& s, int scenario) {
+    int races = 0;
+    while (s.Calendar[scenario][races].ClearCondition != data::kFinalRace) ++races;
+    return races;
+}
+
+TEST(CareerTest, AWonCareerEndsCompleteAndIsSaved) {
+    test::TestGame t;
+    t.Start();
+    const Career career = PlayCareer(t, 0, 0, 2);
+    const GameState& s = t.game.state;
+    const int races = RacesBeforeTheFinal(s, 0) + 1;
+    ASSERT_EQ(static_cast<int>(career.places.size()), races);
+    for (int k = 0; k < races; ++k) EXPECT_EQ(career.places[k], 1) << "race " << k;
+    for (int k = 0; k + 1 < races; ++k) EXPECT_EQ(career.buttons[k], "Next Race");
+    EXPECT_EQ(career.buttons.back(), "Complete!!");
+    EXPECT_EQ(s.CareerOutcome, 2);
+    EXPECT_EQ(s.ScreenMode, 7);
+    EXPECT_EQ(s.ScenarioProgress[0], 1);
+    EXPECT_EQ(t.game.window.buttons[0].caption, "Return to Title");
+
+    // Back to the title, then quit: the completion reaches the save file.
+    t.ClickButton(0);
+    EXPECT_EQ(s.ScreenMode, 1);
+    t.platform.QueueAltF4();
+    t.Pump();
+    ASSERT_TRUE(t.unloaded);
+    Progress saved{};
+    saved[0] = 1;
+    EXPECT_EQ(t.folder.ReadFile(kSaveFileName), FormatSaveFile(saved));
+}
+
+TEST(CareerTest, AMissedConditionEndsTheCareerWithNothingRecorded) {
+    test::TestGame t;
+    t.Start();
+    const Career career = PlayCareer(t, 0, 1, 1);
+    const GameState& s = t.game.state;
+    ASSERT_FALSE(career.buttons.empty());
+    EXPECT_EQ(career.buttons.back(), "Game over...");
+    EXPECT_EQ(s.CareerOutcome, 0);
+    EXPECT_EQ(s.ScreenMode, 7);
+    EXPECT_EQ(s.ScenarioProgress[1], 0);
+}
+
+}  // namespace
+}  // namespace zarvo
