@@ -1,0 +1,123 @@
+// The race: one tick of a 16-runner field in the scrolling and in the finish view (simulation
+// and drawing, without handing the frame to the platform), and a whole 3200 m race simulated
+// without drawing. Compare with BM_FrameCopy, one plain 640 x 480 frame copy.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "app/game.hpp"
+#include "data/load_game_data.hpp"
+#include "platform/fake_platform.hpp"
+#include "prep/field_assembly.hpp"
+#include "present/resources.hpp"
+#include "race/race_layout.hpp"
+#include "race/race_tick.hpp"
+
+namespace {
+
+using zarvo::Game;
+using zarvo::GameState;
+
+// A 16-runner field for 天皇賞（春）, 3200 m, the longest race, ready to run.
+struct RaceGame {
+    RaceGame() {
+        platform.folder = ZARVO_DATA_DIR;
+        GameState& s = game.state;
+        s.AppPath = platform.folder;
+        game.window.LoadFonts();
+        zarvo::present::LoadResourcePictures(game.window);
+        zarvo::data::LoadGameData(game);
+        s.Difficulty = 2;
+        s.SelectedScenario = 2;
+        s.SelectedHorse = 2;
+        s.RaceIndex = 1;
+        // The field size is drawn at random: look for a seed that gives the full sixteen.
+        for (std::uint64_t seed = 1; s.LastRunner != 15; ++seed) {
+            game.random.Seed(seed);
+            zarvo::prep::AssembleField(game);
+        }
+        zarvo::race::OpenCourseMap(game.window);
+        platform.warps.reserve(1 << 20);
+    }
+    // Every runner `behind` metres short of `at`, in its own lane, the player among them.
+    void Place(int at) {
+        GameState& s = game.state;
+        for (int i = 0; i <= s.LastRunner; ++i) {
+            s.DistanceRun[i] = at - 3 * i;
+            s.Lane[i] = 10 * i;
+        }
+        s.Leader = 0;
+    }
+    // The player's pointer moves every tick: strong urging, held straight.
+    void Tick() {
+        platform.cursorY = platform.cursorY == 240 ? 260 : 240;
+        const int steering = zarvo::race::RunField(game);
+        zarvo::race::DrawRaceTick(game, steering);
+        zarvo::race::PlaceFinishers(game.state);
+    }
+    zarvo::platform::FakePlatform platform;
+    Game game{platform};
+};
+
+void RaceTickIn(benchmark::State& state, int from, int until) {
+    RaceGame r;
+    GameState& s = r.game.state;
+    s.CourseSection = 1;
+    r.Place(from);
+    for (auto _ : state) {
+        r.Tick();
+        // Back to the start of the stretch before anyone reaches the end of it.
+        if (s.DistanceRun[s.Leader] >= until) r.Place(from);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_RaceTick16Scrolling(benchmark::State& state) {
+    RaceTickIn(state, 1000, 2600);
+}
+BENCHMARK(BM_RaceTick16Scrolling)->Unit(benchmark::kMicrosecond);
+
+void BM_RaceTick16Finish(benchmark::State& state) {
+    RaceTickIn(state, 3200 - 470, 3200 - 10);
+}
+BENCHMARK(BM_RaceTick16Finish)->Unit(benchmark::kMicrosecond);
+
+// From the gate to the last runner home, the field only: no drawing.
+void BM_WholeRace3200Headless(benchmark::State& state) {
+    RaceGame r;
+    GameState& s = r.game.state;
+    const GameState start = s;
+    long ticks = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.DistanceRun = start.DistanceRun;
+        s.Lane = start.Lane;
+        s.Stamina = start.Stamina;
+        s.Speed = start.Speed;
+        s.FadePoint = start.FadePoint;
+        s.StaminaSnapshot = start.StaminaSnapshot;
+        s.SpurtPhase = start.SpurtPhase;
+        s.RideState = start.RideState;
+        s.AnimFrame = start.AnimFrame;
+        s.ChaseGap = start.ChaseGap;
+        s.Place = start.Place;
+        s.BlockedTimer = start.BlockedTimer;
+        s.PrefersInside = start.PrefersInside;
+        s.FinishedCount = 0;
+        s.Leader = 0;
+        s.CourseSection = start.CourseSection;
+        state.ResumeTiming();
+        while (s.FinishedCount <= s.LastRunner) {
+            r.platform.cursorY = r.platform.cursorY == 240 ? 260 : 240;
+            zarvo::race::RunField(r.game);
+            zarvo::race::PlaceFinishers(s);
+            ++ticks;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["ticks"] =
+        benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_WholeRace3200Headless)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
