@@ -168,6 +168,21 @@ TEST_F(RaceTickTest, HoldingThePointerAsideSteersAndOnlyTheHeightIsRecentred) {
     EXPECT_EQ(s.Lane[p], -5);
 }
 
+TEST_F(RaceTickTest, EscStopsTheRaceAtOnce) {
+    for (int i = 0; i < 20; ++i) TickMoving(true);
+    r.t.platform.QueueKeyRelease(platform::kKeyEscape);
+    r.t.Pump();
+    EXPECT_EQ(s.ScreenMode, 1);
+    EXPECT_EQ(r.t.platform.waves.commands.back().path, s.AppPath + "Data/Snd_99.dat");
+    EXPECT_FALSE(r.t.platform.cursorHidden);
+    EXPECT_FALSE(r.t.game.window.mapBox.visible);
+    EXPECT_EQ(s.FinishedCount, 0);
+    // The timer no longer reaches the race.
+    const int run = s.DistanceRun[p];
+    r.t.RunFor(500);
+    EXPECT_EQ(s.DistanceRun[p], run);
+}
+
 TEST(PlacingTest, PlacesByDistanceWithTiesToTheLowerSlot) {
     GameState s;
     test::SetUpField(s, {.lastRunner = 3, .distance = 1000});
