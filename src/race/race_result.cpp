@@ -32,14 +32,10 @@ std::string_view Wide(std::string_view digits, int k) {
 void PrintNumber(present::Window& w, int n, present::Rgb colour, int x, int y) {
     if (n < 10) {
         present::PrintSpaced(w, Wide(kOnes, n - 1), colour, x + 20, y);
-    } else {
-        std::array<char, 8> text{};
-        const std::string_view one = Wide(kOnes, 0);
-        const std::string_view unit = Wide(kTens, n - 10);
-        std::copy(one.begin(), one.end(), text.begin());
-        std::copy(unit.begin(), unit.end(), text.begin() + 3);
-        present::PrintSpaced(w, std::string_view(text.data(), 6), colour, x, y);
+        return;
     }
+    present::PrintSpaced(w, Wide(kOnes, 0), colour, x, y);
+    present::PrintSpaced(w, Wide(kTens, n - 10), colour, x + 20, y);
 }
 
 int PopularityRank(const GameState& s, int slot) {
