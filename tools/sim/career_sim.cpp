@@ -1,0 +1,174 @@
+#include "sim/career_sim.hpp"
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "app/game.hpp"
+#include "app/save_file.hpp"
+#include "app/screens.hpp"
+#include "app/shutdown.hpp"
+#include "app/switchboard.hpp"
+#include "data/calendar.hpp"
+#include "platform/fake_platform.hpp"
+#include "support/scripted_rider.hpp"
+
+namespace zarvo::sim {
+namespace {
+
+std::string MakeTempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zarvo-sim-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
+    return pattern + "/";
+}
+
+}  // namespace
+
+void Tally::Add(const Tally& other) {
+    for (int r = 0; r < kMaxRaces; ++r) {
+        RaceTally& a = races[r];
+        const RaceTally& b = other.races[r];
+        a.ridden += b.ridden;
+        a.cleared += b.cleared;
+        a.runners += b.runners;
+        for (int p = 0; p <= kMaxPlace; ++p) a.places[p] += b.places[p];
+    }
+    careers += other.careers;
+    complete += other.complete;
+    gameEnd += other.gameEnd;
+    gameOver += other.gameOver;
+    stuck += other.stuck;
+}
+
+struct HeadlessGame::Impl {
+    std::string folder;
+    platform::FakePlatform platform;
+    Game game{platform};
+
+    GameState& State() { return game.state; }
+
+    // A menu button, as a click on it would press it.
+    void Press(int index) { ButtonClick(game, index); }
+
+    int VisibleResultButton() {
+        for (int i = 0; i < 4; ++i) {
+            if (game.window.buttons[i].visible) return i;
+        }
+        return -1;
+    }
+
+    void BackToTitle() {
+        if (State().ScreenMode != 1) KeyRelease(game, platform::kKeyEscape, 0);
+    }
+
+    // Title → difficulty → scenario → 決定 → horse → 決定: the card of the first race.
+    bool ToFirstRaceCard(const Settings& settings, long k) {
+        BackToTitle();
+        // Every career starts from its own seed, as if the game had been started at another
+        // moment.
+        game.random.Seed(settings.seed * 0x100000001B3ull + static_cast<std::uint64_t>(k));
+        Press(settings.difficulty);
+        Press(settings.scenario);
+        Press(9);
+        Press(settings.horse >= 0 ? settings.horse : static_cast<int>(k % 5));
+        Press(9);
+        return State().ScreenMode == 4;
+    }
+
+    // Race Start, then the scripted rider to the line. The race's place, or 0 when the race did
+    // not end.
+    int RideThisRace(Tally& tally) {
+        GameState& s = State();
+        const int race = s.RaceIndex;
+        Press(0);
+        test::RidingStrategy rider;
+        test::RideRace(game, platform, rider);
+        if (s.ScreenMode != 6) {
+            ++tally.stuck;
+            BackToTitle();
+            return 0;
+        }
+        const int place = s.Place[s.PlayerSlot];
+        RaceTally& t = tally.races[race];
+        ++t.ridden;
+        ++t.places[place <= kMaxPlace ? place : 0];
+        t.runners += s.LastRunner + 1;
+        return place;
+    }
+};
+
+HeadlessGame::HeadlessGame(const std::string& dataFolder) : impl_(std::make_unique<Impl>()) {
+    impl_->folder = MakeTempFolder();
+    if (!dataFolder.empty()) {
+        std::error_code ignored;
+        std::filesystem::create_directory_symlink(std::filesystem::absolute(dataFolder), impl_->folder + "Data", ignored);
+    }
+    // The first five scenarios cleared: the world challenge is offered, and there is no
+    // first-run window to answer.
+    std::ofstream(impl_->folder + kSaveFileName, std::ios::binary) << FormatSaveFile(Progress{1, 1, 1, 1, 1, 0});
+    impl_->platform.folder = impl_->folder;
+    int exitCode = 0;
+    try {
+        started_ = StartUp(impl_->game, exitCode) && impl_->game.state.ScreenMode == 1;
+    } catch (const MainWindowUnloaded&) {
+        started_ = false;
+    }
+}
+
+HeadlessGame::~HeadlessGame() {
+    std::error_code ignored;
+    std::filesystem::remove_all(impl_->folder, ignored);  // the Data link goes, not what it points at
+}
+
+void HeadlessGame::PlayCareer(const Settings& settings, long k, Tally& tally) {
+    Impl& g = *impl_;
+    GameState& s = g.State();
+    if (!g.ToFirstRaceCard(settings, k)) {
+        ++tally.stuck;
+        g.BackToTitle();
+        return;
+    }
+    ++tally.careers;
+    while (s.ScreenMode == 4) {
+        const int race = s.RaceIndex;
+        const bool final = s.Calendar[settings.scenario][race].ClearCondition == data::kFinalRace;
+        if (g.RideThisRace(tally) == 0) return;
+        const int button = g.VisibleResultButton();
+        // "Game end..." after a cleared race that was not the final: the final was not earned.
+        if (button == 0 || button == 3 || (button == 2 && !final)) ++tally.races[race].cleared;
+        if (button == 1) ++tally.gameOver;
+        if (button == 2) ++tally.gameEnd;
+        if (button == 3) ++tally.complete;
+        g.Press(button);
+    }
+    // The career end, or the epilogue after the world challenge: back to the title.
+    if (s.ScreenMode == 7) g.Press(0);
+    g.BackToTitle();
+}
+
+void HeadlessGame::PlayRace(const Settings& settings, int race, long k, Tally& tally) {
+    Impl& g = *impl_;
+    GameState& s = g.State();
+    if (!g.ToFirstRaceCard(settings, k)) {
+        ++tally.stuck;
+        g.BackToTitle();
+        return;
+    }
+    // A new card for the chosen race, as the result screen builds it after a won race.
+    s.RaceIndex = static_cast<std::uint8_t>(race);
+    s.LostARace = false;
+    ShowRaceCard(g.game);
+    ++tally.careers;
+    const int place = g.RideThisRace(tally);
+    if (place > 0) {
+        const int button = g.VisibleResultButton();
+        const bool final = s.Calendar[settings.scenario][race].ClearCondition == data::kFinalRace;
+        if (button == 0 || button == 3 || (button == 2 && !final)) ++tally.races[race].cleared;
+    }
+    g.BackToTitle();
+}
+
+}  // namespace zarvo::sim
