@@ -183,6 +183,23 @@ TEST_F(RaceTickTest, EscStopsTheRaceAtOnce) {
     EXPECT_EQ(s.DistanceRun[p], run);
 }
 
+// The millisecond count wraps about every 49.7 days; the race measures by differences.
+TEST(RaceClockTest, TheRaceRunsOnAcrossTheWrapOfTheMillisecondCount) {
+    test::RaceScreen r{{.lastRunner = 7, .distance = 2000, .playerSlot = 0}};
+    r.t.platform.now = 0xFFFFFFFFu - 2000;
+    ASSERT_TRUE(r.Start());
+    EXPECT_EQ(r.s.ScreenMode, 5);
+    ASSERT_GT(r.t.platform.now, 0xFFFFFFFFu - 600);  // the wrap is half a second away
+    const auto warps = r.t.platform.warps.size();
+    r.Cursor(320, 260);
+    r.t.RunFor(2500);
+    ASSERT_LT(r.t.platform.now, 3000u);
+    // Every 100 ms across the wrap the race ticked once, and the hoof loop started after a second.
+    EXPECT_GE(r.t.platform.warps.size() - warps, 23u);
+    EXPECT_EQ(r.s.RaceSoundStage, 1);
+    EXPECT_GT(r.s.DistanceRun[0], 0);
+}
+
 TEST(PlacingTest, PlacesByDistanceWithTiesToTheLowerSlot) {
     GameState s;
     test::SetUpField(s, {.lastRunner = 3, .distance = 1000});
