@@ -35,18 +35,6 @@ int Rounded(double value) {
     return static_cast<int>(std::nearbyint(value));
 }
 
-// The text is plain ASCII; printing it a character at a time keeps the tick free of temporary
-// strings.
-void DrawMapText(present::Font& font, present::Surface& image, const char* text) {
-    const int px = present::PointsToPixels(12.0);
-    int pen = 0;
-    for (const char* c = text; *c != 0; ++c) {
-        const std::string_view one(c, 1);
-        font.Draw(image, one, px, present::kBlack, pen, 0);
-        pen += font.Measure(one, px);
-    }
-}
-
 }  // namespace
 
 int PoseRow(int rideState, int animFrame, bool finishView) {
@@ -107,7 +95,7 @@ void DrawCourseMap(Game& game, int r) {
     } else {
         std::snprintf(text, sizeof text, "Finish!");
     }
-    DrawMapText(game.window.GothicFont(), image, text);
+    game.window.GothicFont().Draw(image, text, present::PointsToPixels(12.0), present::kBlack, 0, 0);
 
     int x = 0;
     int y = 0;
