@@ -1,6 +1,7 @@
 // The six scenarios and their race calendars.
 #include "data/calendar.hpp"
 
+#include <array>
 #include <stdexcept>
 
 namespace zarvo::data {
@@ -73,6 +74,15 @@ std::string_view ScenarioName(int scenario) {
         throw std::logic_error("no scenario " + std::to_string(scenario));
     }
     return kScenarioNames[static_cast<std::size_t>(scenario)];
+}
+
+std::string_view ClearConditionLine(std::uint8_t clearCondition) {
+    static constexpr std::array<std::string_view, 3> kLines = {
+        "クリア条件：一着でクリア",
+        "クリア条件：二着以内でクリア",
+        "クリア条件：三着以内でクリア",
+    };
+    return clearCondition < kLines.size() ? kLines[clearCondition] : std::string_view{};
 }
 
 void FillCalendar(CalendarTable& calendar) {

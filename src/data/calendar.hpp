@@ -34,6 +34,9 @@ using JockeyTable = std::array<Jockey, kJockeyCount>;
 // "短距離路線", "中距離路線", "長距離路線", "クラシック", "牝馬路線", "世界挑戦".
 std::string_view ScenarioName(int scenario);
 
+// The race card's and the result screen's line for a clear condition; empty for the final race.
+std::string_view ClearConditionLine(std::uint8_t clearCondition);
+
 void FillCalendar(CalendarTable& calendar);
 void FillJockeys(JockeyTable& jockeys);
 

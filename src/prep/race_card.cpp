@@ -24,11 +24,6 @@ constexpr int kStripX = 510;
 constexpr int kStripY = 60;
 constexpr int kStripWidth = 84;
 
-constexpr std::array<std::string_view, 3> kClearConditionLines = {
-    "クリア条件：一着でクリア",
-    "クリア条件：二着以内でクリア",
-    "クリア条件：三着以内でクリア",
-};
 
 constexpr std::string_view kBracketDigits = "１２３４５６７８";
 constexpr std::string_view kOneToNine = "１２３４５６７８９";
@@ -118,8 +113,8 @@ void ShowRaceCard(Game& game) {
     const present::Rgb white = present::PaletteColor(15);
     present::PrintOutlined(w, race.Name + "(" + std::to_string(s.RaceDistance) + "m)", 20, white, 0, 0);
     // The final race has no condition to show.
-    if (race.ClearCondition < kClearConditionLines.size()) {
-        present::PrintOutlined(w, kClearConditionLines[race.ClearCondition], 14, white, 40, 30);
+    if (const std::string_view line = data::ClearConditionLine(race.ClearCondition); !line.empty()) {
+        present::PrintOutlined(w, line, 14, white, 40, 30);
     }
 
     present::WindowFilledBox(w, 48, 60, 508, 80 + 20 * s.LastRunner, present::PaletteColor(0));

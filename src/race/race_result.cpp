@@ -5,6 +5,7 @@
 
 #include "app/game.hpp"
 #include "app/screens.hpp"
+#include "data/calendar.hpp"
 #include "prep/runner_identity.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
@@ -15,11 +16,6 @@ namespace {
 
 constexpr std::string_view kOnes = "１２３４５６７８９";
 constexpr std::string_view kTens = "０１２３４５６７８９";
-constexpr std::array<std::string_view, 3> kClearConditions = {
-    "クリア条件：一着でクリア",
-    "クリア条件：二着以内でクリア",
-    "クリア条件：三着以内でクリア",
-};
 
 enum RaceVerdict : int { Cleared = 0, Missed = 1, FinalLost = 2, FinalWon = 3 };
 
@@ -102,8 +98,8 @@ void ShowResult(Game& game) {
     const data::RaceEntry& race = s.Calendar[s.SelectedScenario][s.RaceIndex];
     const present::Rgb white = present::PaletteColor(15);
     present::PrintOutlined(w, race.Name, 20, white, 0, 0);
-    if (race.ClearCondition < kClearConditions.size()) {
-        present::PrintOutlined(w, kClearConditions[race.ClearCondition], 14, white, 40, 30);
+    if (const std::string_view line = data::ClearConditionLine(race.ClearCondition); !line.empty()) {
+        present::PrintOutlined(w, line, 14, white, 40, 30);
     }
     DrawResultTable(game);
 
