@@ -158,6 +158,9 @@ private:
         GameState& s = t_->game.state;
         const int roll = Uniform(0, 999);
         if (roll < 2) {
+            // Now and then behind other input, so that it lands while a screen is being built.
+            const int before = Uniform(0, 3) == 0 ? Uniform(1, 3) : 0;
+            for (int i = 0; i < before; ++i) QueueOne();
             Kind("Alt+F4");
             t_->platform.QueueAltF4();
             t_->Pump();
@@ -219,11 +222,21 @@ private:
             t_->folder.WriteFile(kSaveFileName, progress);
         }
         t_->platform.now = static_cast<std::uint32_t>(rng_());
+        // Input that was waiting before the title was ready: start-up takes it as it goes.
+        const int early = Uniform(0, 4) == 0 ? Uniform(1, 3) : 0;
+        for (int i = 0; i < early; ++i) QueueOne();
+        const bool quits = Chance(0.05);
+        if (quits) t_->platform.QueueAltF4();
         gKind = "start-up";
         t_->Start();
-        if (t_->unloaded || t_->game.state.ScreenMode != 1) {
-            Fail("start-up did not reach the title");
+        t_->Pump();
+        if (t_->unloaded) {
+            if (!quits) return Fail("start-up ended the game");
+            CheckShutdown();
+            if (error_.empty()) Restart();
+            return;
         }
+        if (t_->game.state.ScreenMode != 1) Fail("start-up did not reach the title");
     }
 
     void CheckShutdown() {
@@ -367,6 +380,7 @@ TEST_P(Monkey, RandomInputAcrossEveryScreenKeepsTheGameWhole) {
     __sanitizer_set_death_callback(SayWhereWeWere);
 #endif
     std::printf("monkey: seed %llu, %ld events\n", static_cast<unsigned long long>(gSeed), events);
+    std::fflush(stdout);
     Runner monkey(gSeed);
     const std::string error = monkey.Run(events);
     ASSERT_EQ(error, "");

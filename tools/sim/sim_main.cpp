@@ -5,7 +5,7 @@
 //   zarvo-sim --races N --race R [--scenario S] [--difficulty D] ...
 //   zarvo-sim --all [--careers N] [--details]   every scenario at every difficulty
 //
-// Career k of a run always starts from the same seed (--seed and k), so the figures do not
+// Career k of a run is a fresh game from its own seed (--seed and k), so the figures do not
 // depend on -j.
 #include <sys/wait.h>
 #include <unistd.h>
@@ -100,12 +100,14 @@ struct Job {
 
 Tally RunJob(const Options& o, const Settings& settings, const Job& job) {
     Tally tally;
-    HeadlessGame game(o.data);
-    if (!game.Started()) {
-        std::fprintf(stderr, "zarvo-sim: the game did not start (no Japanese font?)\n");
-        std::_Exit(1);
-    }
     for (long k = job.first; k < job.last; ++k) {
+        // A fresh game for each: nothing of one career (a carried fraction of a metre, the
+        // music's state) reaches the next.
+        HeadlessGame game(o.data);
+        if (!game.Started()) {
+            std::fprintf(stderr, "zarvo-sim: the game did not start (no Japanese font?)\n");
+            std::_Exit(1);
+        }
         if (o.races > 0) {
             game.PlayRace(settings, o.race, k, tally);
         } else {
