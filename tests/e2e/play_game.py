@@ -210,7 +210,7 @@ def check_ride(r):
     after = [reach for w, reach in r.reach if w == 2]
     if not before or max(before) > 190:
         fail("the stamina bar reaches x %s before any whip" % (max(before) if before else "?"))
-    if not after or max(after) != 289:
+    if not after or max(after) not in (289, 290):  # 290: red over it all, with 200 stamina
         fail("after both whips the stamina bar reaches x %s, not 289" % (max(after) if after else "?"))
     log("ride: lanes out %d→%d, in →%d; whips: bar to x %d" % (outs[0], max(outs), min(ins), max(after)))
 
