@@ -15,11 +15,10 @@ constexpr std::uint32_t kLongestWaitMs = 500;
 std::uint32_t MsUntilWork(Game& game, std::uint32_t maxWaitMs) {
     const std::uint32_t now = game.Now();
     std::uint32_t wait = maxWaitMs;
-    const std::uint32_t period = TickPeriodMs(game.state.ScreenMode);
-    if (period != 0) {
-        // The tick runs once more than `period` has passed since LastTick.
+    const std::uint32_t due = TickPeriodMs(game.state.ScreenMode);
+    if (due != 0) {
         const std::uint32_t elapsed = now - game.state.LastTick;
-        wait = std::min(wait, elapsed > period ? 0u : period + 1 - elapsed);
+        wait = std::min(wait, elapsed >= due ? 0u : due - elapsed);
     }
     if (game.music.statusIntervalMs != 0) {
         const std::uint32_t elapsed = now - game.music.lastStatusMs;

@@ -8,10 +8,12 @@
 namespace zarvo {
 
 std::uint32_t TickPeriodMs(int screenMode) {
+    // The title and the two animations wait for more than their period, the race, the
+    // tutorial and the epilogue for their period itself.
     switch (screenMode) {
-        case 1: return 100;  // title pulse
-        case 3: return 80;   // horse-selection animation
-        case 4: return 80;   // race-card animation
+        case 1: return 101;  // title pulse
+        case 3: return 81;   // horse-selection animation
+        case 4: return 81;   // race-card animation
         case 5: return 100;  // race
         case 8: return 100;  // tutorial
         case 9: return 100;  // epilogue
