@@ -48,7 +48,9 @@ void StopMusic(MusicChannel& music) {
 }
 
 void PlayEffect(const GameState& state, MusicChannel& music, std::string_view file, bool loop, bool fallback) {
-    music.waves.Play(state.AppPath + std::string(file), loop, fallback);
+    music.effectPath.assign(state.AppPath);
+    music.effectPath.append(file);
+    music.waves.Play(music.effectPath, loop, fallback);
 }
 
 }  // namespace zarvo::present
