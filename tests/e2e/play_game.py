@@ -123,7 +123,9 @@ class Ride:
 
 def start_race(x, keep_as=None):
     x.click(320, 440 + 16)
-    shot = x.wait_for_screen(S.race_panels_shown, 10, "the race screen")
+    # The panels show first; the field in the gate and the map's disc a moment later.
+    shot = x.wait_for_screen(lambda s: S.race_panels_shown(s) and S.map_dot(s) is not None, 10,
+                             "the race screen with the field in the gate")
     S.check_race_panels(shot, "the race screen")
     if keep_as:
         x.keep(keep_as)
@@ -275,6 +277,8 @@ def career(x):
     began = time.time()
     S.check_race_panels(shot, "the tutorial")
     S.check_panel(shot, 17, 37, 622, 103, "the tutorial's message panel")
+    # The first tick puts the disc on the map.
+    shot = x.wait_for_screen(lambda s: S.map_dot(s) is not None, 5, "the tutorial's first tick")
     dot = S.map_dot(shot)
     if dot is None or abs(dot[0] - 140) > 2 or dot[1] != 70:
         fail("the tutorial's course map disc is at %s, not near (140, 70)" % (dot,))
