@@ -115,8 +115,10 @@ def seconds(w):
 
 
 def starts_of_piece(a, first, last):
-    """Windows where the piece begins again: note 0 after a window without it."""
-    return [w for w in range(max(first, 1), last) if a.note(w) == 0 and a.note(w - 1) is None]
+    """Windows where the piece begins again: its first note after silence or after its last
+    note (a restart can follow the end at once)."""
+    return [w for w in range(max(first, 1), last)
+            if a.note(w) == 0 and a.note(w - 1) in (None, len(NOTES) - 1)]
 
 
 def last_note_window(a, first, last):
