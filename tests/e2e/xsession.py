@@ -154,6 +154,15 @@ class CursorProbe:
 
 # ---- the X server and the game ----
 
+def _die_with_us():
+    """Run in each child before it starts: it gets SIGTERM when this script dies, even by
+    SIGKILL (a CTest timeout), so that no X server or game is left behind."""
+    try:
+        ctypes.CDLL(None).prctl(1, 15)  # PR_SET_PDEATHSIG, SIGTERM
+    except (OSError, AttributeError):
+        pass
+
+
 OPENBOX_CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
   <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
@@ -189,7 +198,7 @@ class XSession:
         self.source = source
         self.shots_dir = os.path.join(source, "e2e", name)
         shutil.rmtree(self.shots_dir, ignore_errors=True)
-        os.makedirs(self.shots_dir)
+        os.makedirs(self.shots_dir, exist_ok=True)
 
     # -- X --
 
@@ -198,7 +207,8 @@ class XSession:
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "%dx%dx24" % (self.width, self.height),
              "-nolisten", "tcp"],
-            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.work, "xvfb.log"), "w"))
+            pass_fds=(write_fd,), preexec_fn=_die_with_us, stdout=subprocess.DEVNULL,
+            stderr=open(os.path.join(self.work, "xvfb.log"), "w"))
         os.close(write_fd)
         number = b""
         deadline = time.time() + 10
@@ -232,7 +242,8 @@ class XSession:
             config = os.path.join(self.work, "openbox-rc.xml")
             with open(config, "w") as f:
                 f.write(OPENBOX_CONFIG)
-            self.wm = subprocess.Popen(["openbox", "--config-file", config], env=env, stdout=subprocess.DEVNULL,
+            self.wm = subprocess.Popen(["openbox", "--config-file", config], env=env, preexec_fn=_die_with_us,
+                                       stdout=subprocess.DEVNULL,
                                        stderr=open(os.path.join(self.work, "openbox.log"), "w"))
             self.wait_until(self._wm_running, 10, "openbox is running")
         self.probe = CursorProbe(display)
@@ -288,7 +299,7 @@ class XSession:
         self.game_log = open(os.path.join(self.work, "game.log"), "w")
         self.started = time.time()
         self.game = subprocess.Popen(["./zarvo"], cwd=self.game_dir, env=self.env, stdout=self.game_log,
-                                     stderr=subprocess.STDOUT)
+                                     stderr=subprocess.STDOUT, preexec_fn=_die_with_us)
 
     def game_running(self):
         return self.game is not None and self.game.poll() is None
