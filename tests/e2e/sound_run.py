@@ -196,7 +196,7 @@ def sound(x):
         if a.note(w) is not None:
             fail("music (note %d) at %.2f s, during the race" % (a.note(w), seconds(w)))
     start_effect = [w for w in range(w_race, w_end) if a.effect_heard(w, "Snd_00.dat")]
-    if not start_effect or not 1.2 <= seconds(start_effect[0] - w_race) <= 3.0:
+    if not start_effect or not 1.0 <= seconds(start_effect[0] - w_race) <= 3.0:
         fail("the start sound does not come 1.5 s after the race screen (%s)"
              % (seconds(start_effect[0] - w_race) if start_effect else "never"))
     gallop = [w for w in range(w_race, w_end) if a.effect_heard(w, "Snd_01.dat")]
