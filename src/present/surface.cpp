@@ -17,6 +17,23 @@ void Surface::Reset(int width, int height, Rgb fill) {
 
 void Surface::Fill(Rgb colour) { std::fill(pixels_.begin(), pixels_.end(), colour); }
 
+namespace {
+
+// Sprites are drawn between different surfaces, so the rows never overlap; saying so lets the
+// compiler combine several pixels at a time. A same-surface transfer goes pixel by pixel.
+template <typename Op>
+void CombineRow(Rgb* d, const Rgb* s, int w, Op op) {
+    if (d + w <= s || s + w <= d) {
+        Rgb* __restrict out = d;
+        const Rgb* __restrict in = s;
+        for (int i = 0; i < w; ++i) out[i] = op(out[i], in[i]);
+    } else {
+        for (int i = 0; i < w; ++i) d[i] = op(d[i], s[i]);
+    }
+}
+
+}  // namespace
+
 void Blit(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx, int sy, RasterOp op) {
     // Clip against the source, then the destination, moving both origins together.
     if (sx < 0) { dx -= sx; w += sx; sx = 0; }
@@ -37,10 +54,10 @@ void Blit(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx
                 std::memmove(d, s, static_cast<std::size_t>(w) * sizeof(Rgb));
                 break;
             case RasterOp::And:
-                for (int i = 0; i < w; ++i) d[i] &= s[i];
+                CombineRow(d, s, w, [](Rgb a, Rgb b) { return a & b; });
                 break;
             case RasterOp::Or:
-                for (int i = 0; i < w; ++i) d[i] |= s[i];
+                CombineRow(d, s, w, [](Rgb a, Rgb b) { return a | b; });
                 break;
         }
     }
