@@ -9,6 +9,7 @@
 #
 # Exit 77 (skipped) when the game or the X tools are missing.
 set -u
+. "$(dirname "$0")/../e2e/x_server.sh"
 
 game_dir=${ZARVO_GAME_DIR:-}
 if [ -z "$game_dir" ] || [ ! -x "$game_dir/zarvo" ] || [ ! -f "$game_dir/cmake_install.cmake" ]; then
@@ -118,34 +119,8 @@ player_owns "$work/xdg" "$work/home" "$work/run"
 chmod 666 "$work/game.log"
 
 # ---- the X server ----
-: >"$work/display"
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.05
-done
-display_number=$(tr -dc '0-9' <"$work/display")
-[ -n "$display_number" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-export DISPLAY=":$display_number"
-for _ in $(seq 1 100); do
-    xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.05
-done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
+start_xvfb
 
-shot() { import -window root "$work/shot.png" 2>/dev/null; }
-pixel() { convert "$work/shot.png" -format "%[hex:p{$1,$2}]" info: 2>/dev/null | cut -c1-6; }
-wait_for_pixel() {
-    for _ in $(seq 1 500); do
-        shot
-        [ "$(pixel "$1" "$2")" = "$3" ] && return 0
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended early"
-        sleep 0.02
-    done
-    return 1
-}
 
 face=C0C0C0
 # Started through the link, from a folder that is neither the prefix nor the game's.
