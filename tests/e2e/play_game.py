@@ -175,7 +175,18 @@ def ride(x, ready, seconds=None, keep_prefix=None):
             r.lanes.append((phase, lane))
         r.reach.append((whips, S.spurt_bar_reach(shot)))
         if step % 30 == 0 and x.cursor_visible():
-            fail("the pointer shows during the race")
+            # The race may have ended since the screenshot: the result brings the arrow back.
+            ended = None
+            for _ in range(20):
+                later = x.shot()
+                if S.is_result(later):
+                    ended = later
+                    break
+                time.sleep(0.05)
+            if ended is None:
+                fail("the pointer shows during the race")
+            r.result = ended
+            break
         if keep_prefix and not kept_running and now > 6:
             x.keep(keep_prefix + "-running")
             kept_running = True
