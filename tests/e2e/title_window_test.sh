@@ -147,17 +147,7 @@ kill -0 "$game_pid" 2>/dev/null || fail "the first copy ended when a second one 
 
 # ---- quit with "終了" ----
 xdotool mousemove 320 456 click 1
-status=
-for _ in $(seq 1 500); do
-    if ! kill -0 "$game_pid" 2>/dev/null; then
-        wait "$game_pid"
-        status=$?
-        break
-    fi
-    sleep 0.02
-done
-[ -n "$status" ] || fail "the game did not end after 終了"
-game_pid=
+wait_for_exit || fail "the game did not end after 終了"
 [ "$status" -eq 0 ] || fail "the game ended with status $status"
 
 expected=$(printf ' 0 \r\n%.0s' 1 2 3 4 5 6 | od -An -c)
@@ -172,16 +162,6 @@ game_pid=$!
 wait_for_pixel 14 296 "$face" || fail "no title on the second start"
 [ "$(pixel $((intro_left + 3)) $((intro_top + 150)))" != "$intro_ground" ] || fail "the first-run window came again"
 xdotool mousemove 320 200 key alt+F4
-status=
-for _ in $(seq 1 500); do
-    if ! kill -0 "$game_pid" 2>/dev/null; then
-        wait "$game_pid"
-        status=$?
-        break
-    fi
-    sleep 0.02
-done
-[ -n "$status" ] || fail "Alt+F4 did not end the game"
-game_pid=
+wait_for_exit || fail "Alt+F4 did not end the game"
 [ "$status" -eq 0 ] || fail "the game ended with status $status after Alt+F4"
 echo "PASS: first run, title, second copy refused, 終了, second start, Alt+F4"

@@ -141,17 +141,7 @@ done
 echo "title: shown by the installed game"
 
 xdotool mousemove 320 456 click 1
-status=
-for _ in $(seq 1 500); do
-    if ! kill -0 "$game_pid" 2>/dev/null; then
-        wait "$game_pid"
-        status=$?
-        break
-    fi
-    sleep 0.02
-done
-[ -n "$status" ] || fail "the game did not end after 終了"
-game_pid=
+wait_for_exit || fail "the game did not end after 終了"
 [ "$status" -eq 0 ] || fail "the game ended with status $status"
 
 expected=$(printf ' 0 \r\n%.0s' 1 2 3 4 5 6 | od -An -c)

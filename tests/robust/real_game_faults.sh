@@ -75,21 +75,6 @@ start_game() {
     game_pid=$!
 }
 
-# Waits up to 10 s for the game to end; its exit status lands in $status.
-status=
-wait_for_exit() {
-    status=
-    for _ in $(seq 1 500); do
-        if ! kill -0 "$game_pid" 2>/dev/null; then
-            wait "$game_pid"
-            status=$?
-            game_pid=
-            return 0
-        fi
-        sleep 0.02
-    done
-    return 1
-}
 face=C0C0C0
 
 # Title up, then 終了: the game must end with status 0.
