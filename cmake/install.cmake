@@ -13,6 +13,13 @@ install(CODE "
   endif()")
 install(DIRECTORY ${CMAKE_BINARY_DIR}/Data DESTINATION ${ZARVO_INSTALL_FOLDER})
 
+# Tells the game its folder is the system's: it keeps the save file under $XDG_DATA_HOME/zarvo/
+# whoever runs it, root included, instead of beside itself as an unpacked copy does. Not in the
+# build folder itself, or the built game would take itself for an installed one.
+file(WRITE ${CMAKE_BINARY_DIR}/for-install/installed
+  "This copy of Zarvo was installed: it keeps its save file under $XDG_DATA_HOME/zarvo/.\n")
+install(FILES ${CMAKE_BINARY_DIR}/for-install/installed DESTINATION ${ZARVO_INSTALL_FOLDER})
+
 # bin/zarvo -> ../lib/zarvo/zarvo, relative so that the whole prefix can be moved.
 install(CODE "
   set(bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")

@@ -29,7 +29,9 @@ struct Game {
     Random random;
     platform::DisplayMode savedMode;  // the mode to restore at exit; index -1 when none
     std::string saveFolder;           // where Zarvo_01.Dat lives; empty when nothing is writable
+    std::string oldSaveFolder;        // the program folder, read too when the save lives elsewhere
     bool saveWarned = false;          // "cannot save" is said once
+    bool saveBlocked = false;         // the save file there cannot be read: never overwrite it
     bool unloaded = false;
 
     std::uint32_t Now() { return platform.TickCount(); }

@@ -13,13 +13,60 @@
 
 namespace zarvo {
 
+namespace {
+
+void CannotWrite(Game& game) {
+    if (game.saveWarned) return;
+    std::fprintf(stderr, "zarvo: cannot write the save file in %s\n",
+                 game.saveFolder.empty() ? "any folder" : game.saveFolder.c_str());
+    game.saveWarned = true;
+}
+
+// A file the player cannot read may hold all their progress: it is left alone, and the game
+// plays on without saving rather than replace it with what little it knows.
+void TellUnreadable(Game& game, const SaveFileRead& read) {
+    const std::string path = game.saveFolder + kSaveFileName;
+    std::fprintf(stderr,
+                 "zarvo: cannot read the save file %s (%s); playing without saving so that it is kept. "
+                 "Make it readable (chmod u+rw '%s') and start again\n",
+                 path.c_str(), read.problem.c_str(), path.c_str());
+    game.saveBlocked = true;
+}
+
+// The progress of the save file, and of a copy left in the program folder by an earlier run
+// (the folder since made read-only, or written by root): per scenario the higher.
+Progress ReadProgress(Game& game) {
+    const SaveFileRead read = InspectSaveFile(game.saveFolder);
+    if (read.state == SaveFileRead::State::Unreadable) TellUnreadable(game, read);
+    if (read.state == SaveFileRead::State::Damaged) {
+        std::fprintf(stderr, "zarvo: the save file %s%s is damaged (%s); what it no longer shows counts as not cleared\n",
+                     game.saveFolder.c_str(), kSaveFileName, read.problem.c_str());
+    }
+    Progress progress = read.progress;
+    if (!game.oldSaveFolder.empty()) {
+        const SaveFileRead old = InspectSaveFile(game.oldSaveFolder);
+        progress = MergeProgress(progress, old.progress);
+    }
+    return progress;
+}
+
+}  // namespace
+
 bool StartUp(Game& game, int& exitCode) {
     exitCode = 0;
-    // A second copy leaves everything to the first: nothing shown, nothing touched.
-    if (!game.platform.AcquireInstanceLock()) return false;
-
     game.state.AppPath = game.platform.ExecutableFolder();
     if (game.state.AppPath.empty() || game.state.AppPath.back() != '/') game.state.AppPath += '/';
+    // An installed game's folder belongs to the system, whoever runs it (root could write there).
+    struct stat marker{};
+    const bool installed = stat((game.state.AppPath + kInstalledMarker).c_str(), &marker) == 0;
+    game.saveFolder = ChooseSaveFolder(game.state.AppPath, installed);
+    if (game.saveFolder != game.state.AppPath) game.oldSaveFolder = game.state.AppPath;
+
+    // A second copy on the same save file leaves everything to the first: nothing shown,
+    // nothing touched.
+    if (!game.platform.AcquireInstanceLock(game.saveFolder.empty() ? game.state.AppPath : game.saveFolder)) {
+        return false;
+    }
 
     if (!game.window.LoadFonts()) {
         exitCode = 1;
@@ -48,21 +95,14 @@ bool StartUp(Game& game, int& exitCode) {
     }
     game.platform.ShowWindow(switched);
 
-    game.saveFolder = ChooseSaveFolder(game.state.AppPath);
     if (game.saveFolder.empty()) {
         std::fprintf(stderr, "zarvo: no writable folder for the save file; progress will not be kept\n");
         game.saveWarned = true;
-    } else if (game.saveFolder != game.state.AppPath) {
+    } else if (!installed && game.saveFolder != game.state.AppPath) {
         std::fprintf(stderr, "zarvo: the game's folder is read-only; keeping the save file in %s\n",
                      game.saveFolder.c_str());
     }
-    bool damaged = false;
-    game.state.ScenarioProgress = ReadSaveFile(game.saveFolder, &damaged).value_or(Progress{});
-    if (damaged) {
-        std::fprintf(stderr, "zarvo: the save file %s%s is damaged; what it no longer shows counts as not cleared\n",
-                     game.saveFolder.c_str(), kSaveFileName);
-    }
-
+    game.state.ScenarioProgress = ReadProgress(game);
     for (int attempt = 0; attempt < 11; ++attempt) {
         if (game.platform.MakeTopMost()) break;
     }
@@ -75,12 +115,31 @@ bool StartUp(Game& game, int& exitCode) {
 }
 
 void SaveProgress(Game& game) {
-    if (WriteSaveFile(game.saveFolder, game.state.ScenarioProgress)) return;
-    if (!game.saveWarned) {
-        std::fprintf(stderr, "zarvo: cannot write the save file in %s\n",
-                     game.saveFolder.empty() ? "any folder" : game.saveFolder.c_str());
-        game.saveWarned = true;
+    if (game.saveBlocked) return;
+    if (game.saveFolder.empty()) {
+        CannotWrite(game);
+        return;
     }
+    // Another copy (or a hand) may have changed the file since: what it records is kept too.
+    const SaveFileRead disk = InspectSaveFile(game.saveFolder);
+    if (disk.state == SaveFileRead::State::Unreadable) {
+        TellUnreadable(game, disk);
+        return;
+    }
+    if (disk.state == SaveFileRead::State::Damaged) {
+        const std::string copy = KeepSaveFileCopy(game.saveFolder);
+        if (copy.empty()) {
+            std::fprintf(stderr, "zarvo: cannot keep a copy of the damaged save file %s%s; leaving it as it is\n",
+                         game.saveFolder.c_str(), kSaveFileName);
+            game.saveBlocked = true;
+            return;
+        }
+        std::fprintf(stderr, "zarvo: the damaged save file is kept as %s\n", copy.c_str());
+    }
+    if (disk.state != SaveFileRead::State::Absent) {
+        game.state.ScenarioProgress = MergeProgress(game.state.ScenarioProgress, disk.progress);
+    }
+    if (!WriteSaveFile(game.saveFolder, game.state.ScenarioProgress)) CannotWrite(game);
 }
 
 void Shutdown(Game& game) {

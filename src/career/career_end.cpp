@@ -5,6 +5,7 @@
 
 #include "app/game.hpp"
 #include "app/screens.hpp"
+#include "app/shutdown.hpp"
 #include "data/horse_record.hpp"
 #include "present/primitives.hpp"
 
@@ -44,8 +45,12 @@ void ShowCareerEnd(Game& game) {
 
     const std::size_t outcome = s.CareerOutcome < kFarewells.size() ? s.CareerOutcome : 0;
     if (outcome == 2) {
-        // Only a completed career leaves a mark; the save file gets it at shutdown.
-        s.ScenarioProgress[s.SelectedScenario] = 1;
+        // Only a completed career leaves a mark, and it is saved at once: a game ended by a
+        // lost display or a signal must not take it along.
+        if (s.ScenarioProgress[s.SelectedScenario] != 1) {
+            s.ScenarioProgress[s.SelectedScenario] = 1;
+            SaveProgress(game);
+        }
         if (s.SelectedScenario == kWorldChallenge) {
             EpilogueScreen(game);
             return;

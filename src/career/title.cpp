@@ -51,7 +51,7 @@ void ShowTitle(Game& game) {
     }
     w.Refresh();
 
-    if (!SaveFileExists(game.saveFolder)) {
+    if (!SaveFileExists(game.saveFolder) && !SaveFileExists(game.oldSaveFolder)) {
         ShowIntroWindow(game);
         SaveProgress(game);
     }

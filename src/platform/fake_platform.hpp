@@ -78,7 +78,10 @@ public:
     bool ChangeDisplayMode(const DisplayMode& mode) override;
     void RestoreDisplayMode(const DisplayMode& saved) override;
 
-    bool AcquireInstanceLock() override { return !otherInstanceRunning; }
+    bool AcquireInstanceLock(const std::string& saveFolder) override {
+        lockFolder = saveFolder;
+        return !otherInstanceRunning;
+    }
     std::string ExecutableFolder() override { return folder; }
 
     MusicDevice& Music() override { return music; }
@@ -99,6 +102,7 @@ public:
     std::uint32_t now = 1000;
     std::string folder = "/nonexistent/";
     bool otherInstanceRunning = false;
+    std::string lockFolder;  // what the lock was asked for
     bool windowShown = false;
     bool shownFullscreen = false;
     int topMostFailures = 0;

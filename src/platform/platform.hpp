@@ -116,8 +116,9 @@ public:
     virtual bool ChangeDisplayMode(const DisplayMode& mode) = 0;
     virtual void RestoreDisplayMode(const DisplayMode& saved) = 0;
 
-    // True when this is the only running copy of the game (the lock is held until exit).
-    virtual bool AcquireInstanceLock() = 0;
+    // True when this is the only copy of the game running on the save file in `saveFolder`
+    // (the lock is held until exit).
+    virtual bool AcquireInstanceLock(const std::string& saveFolder) = 0;
 
     // The folder of the executable, ending in "/".
     virtual std::string ExecutableFolder() = 0;

@@ -3,9 +3,10 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <vector>
+
+#include "platform/read_file.hpp"
 
 namespace zarvo::present {
 namespace {
@@ -139,20 +140,10 @@ void Window::Refresh() {
 }
 
 bool Window::LoadPicture(const std::string& path, Surface& into) {
-    std::ifstream in(path, std::ios::binary);
+    // No picture of ours comes near this; a larger file is not a picture we can use.
+    constexpr std::size_t kMaxFileBytes = 4096ULL * 4096 * 4 + 4096;
     std::vector<std::uint8_t> bytes;
-    if (in) {
-        in.seekg(0, std::ios::end);
-        const auto size = in.tellg();
-        // No picture of ours comes near this; a larger file is not a picture we can use.
-        constexpr std::streamoff kMaxFileBytes = 4096LL * 4096 * 4 + 4096;
-        if (size > 0 && size <= kMaxFileBytes) {
-            bytes.resize(static_cast<std::size_t>(size));
-            in.seekg(0);
-            in.read(reinterpret_cast<char*>(bytes.data()), size);
-            if (!in) bytes.clear();
-        }
-    }
+    platform::ReadRegularFile(path, kMaxFileBytes, bytes);
     if (bytes.empty()) {
         // A missing folder was told at start-up, not once for each of its pictures.
         struct stat folder{};

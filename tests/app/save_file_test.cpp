@@ -33,7 +33,34 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"short", " 1 \r\n 1 \r\n", {1, 1, 0, 0, 0, 0}},
                       ParseCase{"garbage", " x \r\n-1\r\n256\r\n1.5\r\n 2 \r\n\r\n", {0, 0, 0, 0, 2, 0}},
                       ParseCase{"empty", "", {0, 0, 0, 0, 0, 0}},
-                      ParseCase{"binary", std::string("\0\xff\x01\n\n", 5), {0, 0, 0, 0, 0, 0}}),
+                      ParseCase{"binary", std::string("\0\xff\x01\n\n", 5), {0, 0, 0, 0, 0, 0}},
+                      ParseCase{"leadingZeros", "0001\r\n000\r\n01\r\n0\r\n00255\r\n0256\r\n", {1, 0, 1, 0, 255, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct IntactCase {
+    const char* name;
+    std::string text;
+    bool intact;
+};
+
+class SaveFileIntactness : public ::testing::TestWithParam<IntactCase> {};
+
+// What counts as damaged decides whether a copy is kept before the file is replaced.
+TEST_P(SaveFileIntactness, IsJudgedByItsSixNumbers) {
+    EXPECT_EQ(SaveFileIntact(GetParam().text), GetParam().intact);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SaveFileIntactness,
+    ::testing::Values(IntactCase{"asWritten", FormatSaveFile({1, 0, 1, 0, 0, 255}), true},
+                      IntactCase{"leadingZeros", "0001\r\n 0000 \r\n1\r\n0\r\n0\r\n0\r\n", true},
+                      IntactCase{"lf", "1\n0\n1\n0\n0\n0\n", true},
+                      IntactCase{"noFinalLineEnd", " 1 \r\n 0 \r\n 1 \r\n 0 \r\n 0 \r\n 0 ", true},
+                      IntactCase{"crOnly", " 1 \r 0 \r 1 \r 0 \r 0 \r 0 \r", false},
+                      IntactCase{"utf16", std::string(" \0" "1\0 \0\r\0\n\0", 10) + std::string(50, '\0'), false},
+                      IntactCase{"fiveLines", " 1 \r\n 0 \r\n 1 \r\n 0 \r\n 0 \r\n", false},
+                      IntactCase{"blankLine", " 1 \r\n\r\n 1 \r\n 0 \r\n 0 \r\n 0 \r\n", false},
+                      IntactCase{"above255", "256\n0\n0\n0\n0\n0\n", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SaveFileTest, RoundTripAndAtomicReplaceLeaveOnlyTheFile) {
@@ -60,6 +87,32 @@ TEST(SaveFileTest, AnUnwritableProgramFolderFallsBackToTheDataHome) {
     EXPECT_EQ(folder, home.Path() + "data/zarvo/");
     EXPECT_TRUE(WriteSaveFile(folder, Progress{}));
     EXPECT_EQ(ChooseSaveFolder(home.Path()), home.Path());
+    unsetenv("XDG_DATA_HOME");
+}
+
+// An $XDG_DATA_HOME that cannot hold the folder is passed over for ~/.local/share, as the XDG
+// rules say, instead of leaving the game without a save.
+TEST(SaveFileTest, AnUnusableDataHomeFallsBackToTheDefault) {
+    test::TempFolder home;
+    home.WriteFile("a-file", "");
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    setenv("HOME", home.Path().c_str(), 1);
+    for (const std::string& dataHome : {home.Path() + "a-file", std::string("relative/data"), std::string()}) {
+        setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+        EXPECT_EQ(ChooseSaveFolder(home.Path() + "missing/"), home.Path() + ".local/share/zarvo/") << dataHome;
+    }
+    setenv("HOME", savedHome.c_str(), 1);
+    unsetenv("XDG_DATA_HOME");
+}
+
+// The install leaves a marker: then the save goes under $XDG_DATA_HOME even when the program
+// folder could be written (root can write anywhere).
+TEST(SaveFileTest, AnInstalledCopyKeepsItsSaveUnderTheDataHome) {
+    test::TempFolder home;
+    setenv("XDG_DATA_HOME", (home.Path() + "data").c_str(), 1);
+    EXPECT_EQ(ChooseSaveFolder(home.Path(), true), home.Path() + "data/zarvo/");
+    EXPECT_EQ(ChooseSaveFolder(home.Path(), false), home.Path());
     unsetenv("XDG_DATA_HOME");
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/save_file.hpp"
 #include "app/switchboard.hpp"
 #include "prep/runner_identity.hpp"
 #include "present/primitives.hpp"
@@ -255,6 +256,18 @@ TEST_F(CareerEndTest, OnlyACompletedCareerIsRecorded) {
     EXPECT_EQ(s.ScenarioProgress[0] + s.ScenarioProgress[1] + s.ScenarioProgress[3] + s.ScenarioProgress[4] +
                   s.ScenarioProgress[5],
               0);
+}
+
+// A game that ends without its shutdown (a lost display, a signal) must not lose the career.
+TEST_F(CareerEndTest, ACompletedCareerIsSavedAtOnce) {
+    r.t.game.saveFolder = r.t.folder.Path();
+    s.CareerOutcome = 2;
+    ShowCareerEnd(r.t.game);
+    EXPECT_EQ(ReadSaveFile(r.t.folder.Path()), (Progress{0, 0, 1, 0, 0, 0}));
+    s.RideableHorses[5][3] = kKaiser;
+    s.SelectedScenario = 5;
+    ShowCareerEnd(r.t.game);  // the world challenge, on its way to the epilogue
+    EXPECT_EQ(ReadSaveFile(r.t.folder.Path()), (Progress{0, 0, 1, 0, 0, 1}));
 }
 
 TEST_F(CareerEndTest, TheWorldChallengeGoesStraightToTheEpilogue) {

@@ -142,7 +142,18 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DamagedPicture,
                                          Damage{"BackgroundOfRandomBytes", BackgroundName(7), RandomBytes},
                                          Damage{"BadgeMissing", "Sys_00.dat",
                                                 [](const std::string& p) { std::remove(p.c_str()); }},
-                                         Damage{"BadgeTruncated", "Sys_00.dat", Truncate}),
+                                         Damage{"BadgeTruncated", "Sys_00.dat", Truncate},
+                                         // Neither may hang the game or be read as endless.
+                                         Damage{"BackgroundIsANamedPipe", BackgroundName(7),
+                                                [](const std::string& p) {
+                                                    std::remove(p.c_str());
+                                                    mkfifo(p.c_str(), 0644);
+                                                }},
+                                         Damage{"BadgeIsAFolder", "Sys_00.dat",
+                                                [](const std::string& p) {
+                                                    std::remove(p.c_str());
+                                                    mkdir(p.c_str(), 0755);
+                                                }}),
                          [](const testing::TestParamInfo<Damage>& info) {
                              return std::string(info.param.name);
                          });
@@ -159,7 +170,8 @@ void PrintTo(const DamagedSave& d, std::ostream* os) {
 
 class DamagedSaveFile : public testing::TestWithParam<DamagedSave> {};
 
-TEST_P(DamagedSaveFile, IsToldOnceReadForWhatItHoldsAndWrittenSoundAtExit) {
+// What the file held is never lost: it is kept beside the new one as Zarvo_01.Dat.bak.
+TEST_P(DamagedSaveFile, IsToldOnceReadForWhatItHoldsKeptAndWrittenSoundAtExit) {
     test::TestGame t({.firstRun = false, .withGameData = false});
     WriteDataFolder(t.folder);
     t.folder.WriteFile(kSaveFileName, GetParam().contents);
@@ -172,10 +184,14 @@ TEST_P(DamagedSaveFile, IsToldOnceReadForWhatItHoldsAndWrittenSoundAtExit) {
     t.RunFor(100);
     ASSERT_TRUE(t.unloaded);
     EXPECT_EQ(t.folder.ReadFile(kSaveFileName), FormatSaveFile(GetParam().readAs));
+    const std::string copy = std::string(kSaveFileName) + ".bak";
+    ASSERT_TRUE(t.folder.Exists(copy));
+    EXPECT_EQ(t.folder.ReadFile(copy), GetParam().contents);
 
     const auto lines = err.Take();
-    ASSERT_EQ(lines.size(), 1u) << err.Text();
+    ASSERT_EQ(lines.size(), 2u) << err.Text();
     EXPECT_NE(lines[0].find(t.folder.Path() + kSaveFileName), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find(t.folder.Path() + copy), std::string::npos) << lines[1];
 }
 
 std::string SeededNoise(std::size_t size) {
@@ -191,13 +207,16 @@ INSTANTIATE_TEST_SUITE_P(
                     DamagedSave{"OneLineSpoilt", " 1 \r\n 1 \r\n\x01\x7Fzz\r\n 0 \r\n 1 \r\n 0 \r\n",
                                 Progress{1, 1, 0, 0, 1, 0}},
                     DamagedSave{"CutShort", " 1 \r\n 0 \r\n 1", Progress{1, 0, 1, 0, 0, 0}},
-                    DamagedSave{"Empty", "", Progress{}}),
+                    DamagedSave{"Empty", "", Progress{}},
+                    DamagedSave{"CarriageReturnsOnly", " 1 \r 0 \r 1 \r 0 \r 0 \r 0 \r", Progress{}},
+                    DamagedSave{"Utf16", std::string("\xff\xfe 1 \r\n", 8) + std::string(" \0" "1\0 \0\r\0\n\0", 10),
+                                Progress{}}),
     [](const testing::TestParamInfo<DamagedSave>& info) { return std::string(info.param.name); });
 
 TEST(SoundSaveFile, IsReadWithoutAWord) {
     test::TestGame t({.firstRun = false, .withGameData = false});
     WriteDataFolder(t.folder);
-    t.folder.WriteFile(kSaveFileName, "1\n 0\n1 \n0\n0\n1\n");  // blanks and bare LFs are fine
+    t.folder.WriteFile(kSaveFileName, "1\n 0\n1 \n0\n0\n001\n");  // blanks, bare LFs, zeros in front
     StderrLines err;
     t.Start();
     EXPECT_EQ(t.game.state.ScenarioProgress, (Progress{1, 0, 1, 0, 0, 1}));

@@ -5,6 +5,10 @@
 #   bad-sound  title music and exit sound of random bytes: one message each, a clean quit
 #   kills      killed with SIGKILL at random moments of start-up and the title, many times:
 #              the save file is always absent or complete, and the next start is not blocked
+#   hangup     SIGHUP (the terminal closed): a clean quit with status 0, the save file written
+#   lost-display  the X server goes away: the save file is written on the way out
+#   closed-std  started with standard output and error closed: no file the game opens gets
+#              its messages, and it plays and quits as usual
 # Each run uses a fresh copy of the game folder and the dummy sound driver (a working, silent
 # device), so that every line on stderr is the game's own.
 #
@@ -69,6 +73,10 @@ fresh_game() {
     if [ "$save" != none ]; then cp "$save" "$work/game/Zarvo_01.Dat"; fi
 }
 printf ' 0 \r\n%.0s' 1 2 3 4 5 6 >"$work/six_zeros"
+# Sound progress in bare LF lines: the game reads it as it is and, when it saves, rewrites it
+# in its own CR LF form, which tells that a save happened.
+printf '1\n0\n1\n0\n0\n0\n' >"$work/lf_save"
+printf ' 1 \r\n 0 \r\n 1 \r\n 0 \r\n 0 \r\n 0 \r\n' >"$work/lf_save_rewritten"
 
 start_game() {
     (cd "$work/game" && exec "$@" ./zarvo) >"$work/game.log" 2>&1 &
@@ -164,6 +172,36 @@ kills)
     cmp -s "$work/six_zeros" "$work/game/Zarvo_01.Dat" || fail "after the kills: no sound save file"
     echo "PASS: 12 kills at random moments ($saved after the first save) left the save file absent or" \
         "complete; the next start is not blocked"
+    ;;
+hangup | lost-display)
+    fresh_game yes "$work/lf_save"
+    start_game
+    wait_for_pixel 14 284 "$face" || fail "no title button face at (14, 284)"
+    if [ "$case_name" = hangup ]; then
+        kill -HUP "$game_pid"
+    else
+        kill "$xvfb_pid"
+        wait "$xvfb_pid" 2>/dev/null
+        xvfb_pid=
+    fi
+    wait_for_exit || fail "the game did not end"
+    if [ "$case_name" = hangup ]; then
+        [ "$status" -eq 0 ] || fail "the game ended with status $status after SIGHUP"
+    fi
+    cmp -s "$work/lf_save_rewritten" "$work/game/Zarvo_01.Dat" ||
+        fail "the progress was not saved on the way out: $(od -An -c "$work/game/Zarvo_01.Dat")"
+    echo "PASS: $case_name: the game ended and saved the progress (status $status)"
+    ;;
+closed-std)
+    fresh_game no "$work/six_zeros"  # no Data folder: the game has a message to give
+    (cd "$work/game" && exec ./zarvo) >&- 2>&- &
+    game_pid=$!
+    title_then_quit
+    cmp -s "$work/six_zeros" "$work/game/Zarvo_01.Dat" || fail "the save file was spoilt: $(od -An -c "$work/game/Zarvo_01.Dat")"
+    if grep -rl --exclude=zarvo 'zarvo:' "$work/game" "$XDG_RUNTIME_DIR" 2>/dev/null; then
+        fail "the game's messages went into the files above"
+    fi
+    echo "PASS: closed standard output and error: the messages went nowhere, the files are sound"
     ;;
 *)
     echo "unknown case $case_name"

@@ -136,5 +136,79 @@ TEST(SaveFolder, WithNoWritableFolderTheGameSaysSoOnceAndPlaysOn) {
     });
 }
 
+// A file the player cannot read may hold all their progress: it is never replaced, and the
+// player is told how to get it back.
+TEST(SaveFolder, AnUnreadableSaveFileIsLeftAloneAndThePlayerToldHowToFixIt) {
+    RunUnprivileged([] {
+        std::string faults;
+        {
+            test::TestGame t({.firstRun = false, .withGameData = false});
+            WriteDataFolder(t.folder);
+            const std::string path = t.folder.Path() + kSaveFileName;
+            const std::string text = FormatSaveFile({1, 1, 0, 1, 0, 0});
+            t.folder.WriteFile(kSaveFileName, text);
+            chmod(path.c_str(), 0);
+            test::StderrLines err;
+            t.Start();
+            Check(faults, t.game.state.ScreenMode == 1, "no title");
+            Check(faults, !t.game.window.intro.visible, "the first-run window opened");
+            t.game.state.ScenarioProgress[5] = 1;  // a career cleared meanwhile
+            t.ClickButton(4);
+            Check(faults, t.unloaded, "終了 did not quit");
+            struct stat info{};
+            Check(faults, stat(path.c_str(), &info) == 0 && (info.st_mode & 0777) == 0, "the file was replaced");
+            chmod(path.c_str(), 0644);
+            Check(faults, t.folder.ReadFile(kSaveFileName) == text, "the file was changed");
+            const auto lines = err.Take();
+            Check(faults, lines.size() == 1, "said " + std::to_string(lines.size()) + " lines:\n" + err.Text());
+            Check(faults, !lines.empty() && lines[0].find(path) != std::string::npos &&
+                              lines[0].find("chmod") != std::string::npos,
+                  "the message does not name the file and the fix");
+        }
+        return faults;
+    });
+}
+
+// An installed game's folder is the system's: the save lives under $XDG_DATA_HOME without a
+// word, whoever runs it. A copy root once left in the program folder still counts.
+TEST(SaveFolder, AnInstalledGameSavesUnderXdgDataHomeQuietlyAndKeepsAnOldCopysProgress) {
+    test::TempFolder data;
+    setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
+    const std::string saveFolder = data.Path() + "zarvo/";
+    std::filesystem::create_directory(saveFolder);
+    WriteSaveFile(saveFolder, {0, 0, 1, 0, 0, 0});
+    test::TestGame t({.firstRun = false, .withGameData = false});
+    WriteDataFolder(t.folder);
+    t.folder.WriteFile(kInstalledMarker, "");
+    const std::string oldCopy = FormatSaveFile({1, 0, 0, 0, 0, 0});
+    t.folder.WriteFile(kSaveFileName, oldCopy);
+    test::StderrLines err;
+    t.Start();
+    EXPECT_EQ(t.game.saveFolder, saveFolder);
+    EXPECT_EQ(t.platform.lockFolder, saveFolder) << "the lock goes with the save file";
+    EXPECT_EQ(t.game.state.ScenarioProgress, (Progress{1, 0, 1, 0, 0, 0}));
+    EXPECT_FALSE(t.game.window.intro.visible);
+    t.ClickButton(4);
+    ASSERT_TRUE(t.unloaded);
+    EXPECT_EQ(ReadSaveFile(saveFolder), (Progress{1, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(t.folder.ReadFile(kSaveFileName), oldCopy) << "the program folder was written";
+    EXPECT_TRUE(err.Take().empty()) << err.Text();
+    unsetenv("XDG_DATA_HOME");
+}
+
+// Two copies on one save file (started with different runtime folders, say): the one that
+// quits last must not take back what the other recorded.
+TEST(SaveFolder, ProgressOnDiskIsKeptWhenTheGameWrites) {
+    test::TestGame t({.firstRun = false, .withGameData = false});
+    WriteDataFolder(t.folder);
+    t.folder.WriteFile(kSaveFileName, FormatSaveFile({1, 0, 0, 0, 0, 0}));
+    t.Start();
+    WriteSaveFile(t.folder.Path(), {0, 0, 0, 1, 0, 1});  // the other copy's career
+    t.game.state.ScenarioProgress[2] = 1;                // and ours
+    t.ClickButton(4);
+    ASSERT_TRUE(t.unloaded);
+    EXPECT_EQ(ReadSaveFile(t.folder.Path()), (Progress{1, 0, 1, 1, 0, 1}));
+}
+
 }  // namespace
 }  // namespace zarvo

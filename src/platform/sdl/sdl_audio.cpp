@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 
 #include "platform/midi_length.hpp"
+#include "platform/read_file.hpp"
 #include "platform/sdl/chime.hpp"
 
 namespace zarvo::platform {
@@ -21,22 +21,6 @@ namespace {
 constexpr int kEffectChannel = 0;
 // Our effects are a few seconds long; anything far larger is not one of them.
 constexpr std::size_t kMaxSoundBytes = 64 * 1024 * 1024;
-
-enum class ReadResult { Ok, Missing, TooLarge };
-
-ReadResult ReadWholeFile(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& out) {
-    out.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return ReadResult::Missing;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0) return ReadResult::Missing;
-    if (static_cast<std::uint64_t>(size) > limit) return ReadResult::TooLarge;
-    out.resize(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), size)) return ReadResult::Missing;
-    return ReadResult::Ok;
-}
 
 bool IsMidi(const std::vector<std::uint8_t>& bytes) {
     return bytes.size() >= 4 && std::memcmp(bytes.data(), "MThd", 4) == 0;
@@ -151,10 +135,11 @@ bool SdlMusicDevice::Open(const std::string& path) {
     Close();
     if (!audio_.Ready()) return false;
     std::vector<std::uint8_t> bytes;
-    switch (ReadWholeFile(path, kMaxSoundBytes, bytes)) {
-        case ReadResult::Missing: audio_.ReportOnce(path, "cannot read the music"); return false;
-        case ReadResult::TooLarge: audio_.ReportOnce(path, "is too large to be music:"); return false;
-        case ReadResult::Ok: break;
+    switch (ReadRegularFile(path, kMaxSoundBytes, bytes)) {
+        case FileRead::Missing: audio_.ReportOnce(path, "cannot read the music"); return false;
+        case FileRead::TooLarge: audio_.ReportOnce(path, "is too large to be music:"); return false;
+        case FileRead::NotAFile: audio_.ReportOnce(path, "cannot play music from what is not a file:"); return false;
+        case FileRead::Ok: break;
     }
     // Music loops by closing and reopening the same file. Loading a piece makes FluidSynth read
     // the whole sound font again, a noticeable stall, so a piece closed after its end is kept
@@ -274,10 +259,11 @@ void SdlWavePlayer::Halt() {
 
 Mix_Chunk* SdlWavePlayer::Load(const std::string& path) {
     std::vector<std::uint8_t> bytes;
-    switch (ReadWholeFile(path, kMaxSoundBytes, bytes)) {
-        case ReadResult::Missing: audio_.ReportOnce(path, "cannot read the sound"); return nullptr;
-        case ReadResult::TooLarge: audio_.ReportOnce(path, "is too large to be a sound:"); return nullptr;
-        case ReadResult::Ok: break;
+    switch (ReadRegularFile(path, kMaxSoundBytes, bytes)) {
+        case FileRead::Missing: audio_.ReportOnce(path, "cannot read the sound"); return nullptr;
+        case FileRead::TooLarge: audio_.ReportOnce(path, "is too large to be a sound:"); return nullptr;
+        case FileRead::NotAFile: audio_.ReportOnce(path, "cannot play a sound from what is not a file:"); return nullptr;
+        case FileRead::Ok: break;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     Mix_Chunk* chunk = rw != nullptr ? Mix_LoadWAV_RW(rw, 1) : nullptr;

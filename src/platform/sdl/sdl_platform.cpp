@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -15,6 +17,7 @@
 #include "platform/bmp.hpp"
 #include "platform/sdl/instance_lock.hpp"
 #include "platform/sdl/key_memory.hpp"
+#include "platform/sdl/quiet_stderr.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 
 namespace zarvo::platform {
@@ -75,6 +78,21 @@ int ButtonCode(Uint8 button) {
     }
 }
 
+// Closing the terminal (SIGHUP) ends the game as SIGTERM does, through its shutdown and its save.
+// SDL turns SIGTERM into a quit event itself; this one becomes a close request here.
+volatile std::sig_atomic_t hangUp = 0;
+
+void OnHangUp(int) { hangUp = 1; }
+
+void CloseOnHangUp() {
+    struct sigaction current {};
+    if (sigaction(SIGHUP, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;  // nohup
+    struct sigaction action {};
+    action.sa_handler = OnHangUp;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGHUP, &action, nullptr);
+}
+
 // Quits SDL after every other member has let go of it.
 struct SdlSession {
     SdlSession() = default;
@@ -108,7 +126,9 @@ public:
     bool ChangeDisplayMode(const DisplayMode& mode) override;
     void RestoreDisplayMode(const DisplayMode& saved) override;
 
-    bool AcquireInstanceLock() override { return lock_.Acquire(DefaultInstanceLockPath()); }
+    bool AcquireInstanceLock(const std::string& saveFolder) override {
+        return lock_.Acquire(InstanceLockPath(saveFolder));
+    }
     std::string ExecutableFolder() override;
 
     MusicDevice& Music() override { return music_; }
@@ -246,6 +266,12 @@ void SdlPlatform::Redraw() {
 bool SdlPlatform::WaitEvent(InputEvent& event, std::uint32_t timeoutMs) {
     const std::uint64_t deadline = SDL_GetTicks64() + timeoutMs;
     for (;;) {
+        if (hangUp != 0) {
+            hangUp = 0;
+            event = InputEvent{};
+            event.type = EventType::CloseRequest;
+            return true;
+        }
         SDL_Event e;
         const std::uint64_t now = SDL_GetTicks64();
         int got = 0;
@@ -426,7 +452,13 @@ std::unique_ptr<Platform> CreateSdlPlatform() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    int initialised = 0;
+    {
+        // Without a display, Wayland's client library complains on its own first.
+        QuietStderr quiet;
+        initialised = SDL_Init(SDL_INIT_VIDEO);
+    }
+    if (initialised != 0) {
         std::fprintf(stderr, "zarvo: no display; set DISPLAY to a running X server (%s)\n", SDL_GetError());
         return nullptr;
     }
@@ -438,6 +470,7 @@ std::unique_ptr<Platform> CreateSdlPlatform() {
         SDL_Quit();
         return nullptr;
     }
+    CloseOnHangUp();
     return std::make_unique<SdlPlatform>();
 }
 
