@@ -145,15 +145,37 @@ wait_for_exit || fail "the game did not end after 終了"
 [ "$status" -eq 0 ] || fail "the game ended with status $status"
 
 expected=$(printf ' 0 \r\n%.0s' 1 2 3 4 5 6 | od -An -c)
+# Whoever plays, an installed game keeps its save under $XDG_DATA_HOME/zarvo/.
+save="$work/xdg/zarvo/Zarvo_01.Dat"
+[ -f "$save" ] || fail "no save file at \$XDG_DATA_HOME/zarvo/Zarvo_01.Dat; found: $(find "$work" -name 'Zarvo_01*')"
+[ "$(od -An -c "$save")" = "$expected" ] || fail "the save file holds: $(od -An -c "$save")"
+[ -e "$prefix/lib/zarvo/Zarvo_01.Dat" ] && fail "a save file appeared in the game folder"
+grep -q 'read-only' "$work/game.log" && fail "the installed game talks about its read-only folder: $(cat "$work/game.log")"
 if [ -n "$xdg_check" ]; then
-    save="$work/xdg/zarvo/Zarvo_01.Dat"
-    [ -f "$save" ] || fail "no save file at \$XDG_DATA_HOME/zarvo/Zarvo_01.Dat; found: $(find "$work" -name 'Zarvo_01*')"
-    [ "$(od -An -c "$save")" = "$expected" ] || fail "the save file holds: $(od -An -c "$save")"
-    [ -e "$prefix/lib/zarvo/Zarvo_01.Dat" ] && fail "a save file appeared in the read-only game folder"
-    echo "PASS: installed, started through bin/zarvo, saved under \$XDG_DATA_HOME/zarvo/"
+    echo "PASS: installed, started through bin/zarvo, saved under \$XDG_DATA_HOME/zarvo/ without a word about it"
 else
-    save="$prefix/lib/zarvo/Zarvo_01.Dat"
-    [ -f "$save" ] || fail "no save file beside the game"
-    [ "$(od -An -c "$save")" = "$expected" ] || fail "the save file holds: $(od -An -c "$save")"
-    echo "PASS: installed, started through bin/zarvo (the \$XDG_DATA_HOME check was skipped)"
+    echo "PASS: installed, started through bin/zarvo as root, saved under \$XDG_DATA_HOME/zarvo/"
+fi
+
+# ---- root plays too: the game folder is writable for root, and still not the save's place ----
+if [ "$(id -u)" -eq 0 ] && [ -n "$xdg_check" ]; then
+    chmod -R u+w "$prefix"
+    mkdir -p "$work/root-xdg"
+    (cd "$work/home" && exec env -u SDL_AUDIODRIVER -u SDL_VIDEODRIVER \
+        HOME="$work/home" XDG_DATA_HOME="$work/root-xdg" DISPLAY="$DISPLAY" "$prefix/bin/zarvo") \
+        >"$work/game.log" 2>&1 &
+    game_pid=$!
+    wait_for_pixel $((125 + 12)) $((140 + 176)) "$face" || fail "root: no first-run window with its OK button"
+    xdotool mousemove 317 316 click 1
+    for _ in $(seq 1 250); do
+        shot
+        [ "$(pixel 137 316)" != "$face" ] && [ "$(pixel 14 284)" = "$face" ] && break
+        sleep 0.02
+    done
+    xdotool mousemove 320 456 click 1
+    wait_for_exit || fail "root: the game did not end after 終了"
+    [ "$status" -eq 0 ] || fail "root: the game ended with status $status"
+    [ -f "$work/root-xdg/zarvo/Zarvo_01.Dat" ] || fail "root: no save file under \$XDG_DATA_HOME/zarvo/"
+    [ -e "$prefix/lib/zarvo/Zarvo_01.Dat" ] && fail "root: a save file in the installed game folder"
+    echo "PASS: root too keeps the installed game's save under \$XDG_DATA_HOME/zarvo/"
 fi

@@ -44,6 +44,14 @@ void KeepSynthesiserOnOneThread() {
     if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))) set(1);
 }
 
+// FluidSynth's own log, reached through SDL_mixer's use of it (no header of ours needs it).
+using SynthLogFunction = void (*)(int level, const char* message, void* data);
+using SetSynthLog = SynthLogFunction (*)(int level, SynthLogFunction function, void* data);
+constexpr int kSynthLogLevels = 5;  // panic, error, warning, information, debugging
+constexpr int kSynthLogWarning = 2;
+
+SetSynthLog FindSetSynthLog() { return reinterpret_cast<SetSynthLog>(dlsym(RTLD_DEFAULT, "fluid_set_log_function")); }
+
 // ALSA explains a missing sound card in a dozen lines of its own on stderr; the player gets our
 // one line instead.
 class QuietStderr {
@@ -75,6 +83,11 @@ AudioOutput::~AudioOutput() {
         Mix_CloseAudio();
         Mix_Quit();
     }
+    if (synthesiserLogOurs_) {
+        if (SetSynthLog set = FindSetSynthLog()) {
+            for (int level = 0; level < kSynthLogLevels; ++level) set(level, nullptr, nullptr);
+        }
+    }
     if (subsystemHeld_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -92,6 +105,12 @@ bool AudioOutput::Ready() {
     }
     subsystemHeld_ = true;
     KeepSynthesiserOnOneThread();
+    // A score of huge chords made FluidSynth print a line for every voice it could not find,
+    // tens of thousands of them: its log comes here, and the player hears of it once.
+    if (SetSynthLog set = FindSetSynthLog()) {
+        for (int level = 0; level < kSynthLogLevels; ++level) set(level, SynthesiserLog, this);
+        synthesiserLogOurs_ = true;
+    }
     ChooseSoundFont();
     Mix_Init(MIX_INIT_MID);  // FluidSynth may be missing; the decoder check below tells
     int opened = 0;
@@ -114,6 +133,14 @@ bool AudioOutput::Ready() {
                      "zarvo: no MIDI synthesiser (FluidSynth with a General MIDI sound font); the music is silent\n");
     }
     return true;
+}
+
+void AudioOutput::SynthesiserLog(int level, const char* message, void* self) {
+    if (level > kSynthLogWarning) return;
+    auto* audio = static_cast<AudioOutput*>(self);
+    if (audio->synthesiserTold_.exchange(true)) return;
+    std::fprintf(stderr, "zarvo: the MIDI synthesiser has trouble with the music (%s); further reports left out\n",
+                 message != nullptr ? message : "");
 }
 
 void AudioOutput::ReportOnce(const std::string& path, const std::string& what) {

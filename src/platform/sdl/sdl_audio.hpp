@@ -1,6 +1,7 @@
 // Music and effects on SDL2_mixer: MIDI through FluidSynth, waves on one mixer channel.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -31,10 +32,14 @@ public:
     void ReportOnce(const std::string& path, const std::string& what);
 
 private:
+    static void SynthesiserLog(int level, const char* message, void* self);
+
     bool tried_ = false;
     bool ok_ = false;
     bool midi_ = false;
     bool subsystemHeld_ = false;
+    bool synthesiserLogOurs_ = false;
+    std::atomic<bool> synthesiserTold_{false};  // set from the mixing thread
     std::set<std::string> reported_;
 };
 
