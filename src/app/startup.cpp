@@ -4,6 +4,7 @@
 
 #include "app/display_mode.hpp"
 #include "app/game.hpp"
+#include "app/game_settings.hpp"
 #include "app/save_file.hpp"
 #include "app/screens.hpp"
 #include "app/shutdown.hpp"
@@ -67,6 +68,7 @@ bool StartUp(Game& game, int& exitCode) {
     if (!game.platform.AcquireInstanceLock(game.saveFolder.empty() ? game.state.AppPath : game.saveFolder)) {
         return false;
     }
+    LoadSettings(game);
 
     if (!game.window.LoadFonts()) {
         exitCode = 1;
