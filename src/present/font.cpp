@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace zarvo::present {
 
@@ -110,6 +111,17 @@ bool Font::Load(FontFace face) {
     face_ = ftFace;
     path_ = file;
     return true;
+}
+
+bool Font::DrawsText() {
+    if (!face_) return false;
+    for (char32_t code : std::u32string_view(U"終了Zarvo")) {
+        const Glyph& glyph = GlyphFor(code, 16);
+        for (std::uint8_t bit : glyph.bits) {
+            if (bit != 0) return true;
+        }
+    }
+    return false;
 }
 
 Font::Font() = default;

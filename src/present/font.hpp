@@ -48,6 +48,9 @@ public:
     int DrawCodePoint(Surface& target, char32_t code, int pixelSize, Rgb colour, int x, int y);
     // Advance width of the text in pixels.
     int Measure(std::string_view utf8, int pixelSize);
+    // False when a few of the game's own characters come out without a single pixel: a damaged
+    // font file that FreeType still opens.
+    bool DrawsText();
 
 private:
     struct Glyph {

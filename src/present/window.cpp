@@ -26,6 +26,11 @@ Window::Window(platform::Platform& platform) : platform_(platform) {
 bool Window::LoadFonts() {
     // Without the window font nothing can be shown; the font has said so, once.
     if (!gothic_.Load(FontFace::Gothic)) return false;
+    // A scrambled font opens but draws nothing: the game goes on, the player knows why it is mute.
+    if (!gothic_.DrawsText()) {
+        std::fprintf(stderr, "zarvo: the font %s draws no text (a damaged file?); reinstall fonts-ipafont-gothic\n",
+                     gothic_.Path().c_str());
+    }
     // Without the proportional one the OK button falls back to the window font.
     proportional_.Load(FontFace::ProportionalGothic);
     return true;

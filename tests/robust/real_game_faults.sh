@@ -7,6 +7,8 @@
 #              the save file is always absent or complete, and the next start is not blocked
 #   hangup     SIGHUP (the terminal closed): a clean quit with status 0, the save file written
 #   lost-display  the X server goes away: the save file is written on the way out
+#   bad-font   the Japanese font's glyph data scrambled (its names intact, so it is chosen):
+#              one message about the font, and the game still plays and quits
 #   closed-std  started with standard output and error closed: no file the game opens gets
 #              its messages, and it plays and quits as usual
 # Each run uses a fresh copy of the game folder and the dummy sound driver (a working, silent
@@ -191,6 +193,31 @@ hangup | lost-display)
     cmp -s "$work/lf_save_rewritten" "$work/game/Zarvo_01.Dat" ||
         fail "the progress was not saved on the way out: $(od -An -c "$work/game/Zarvo_01.Dat")"
     echo "PASS: $case_name: the game ended and saved the progress (status $status)"
+    ;;
+bad-font)
+    fresh_game yes "$work/six_zeros"
+    font=$(fc-match -f '%{file}' IPAGothic 2>/dev/null)
+    [ -f "$font" ] || { echo "skipped: no IPAGothic font to spoil"; exit 77; }
+    mkdir -p "$work/fonts"
+    # Every byte of the glyph outlines ('glyf' table) replaced, the rest of the file as it is.
+    python3 - "$font" "$work/fonts/spoilt.ttf" <<'PY'
+import random, struct, sys
+data = bytearray(open(sys.argv[1], 'rb').read())
+tables = struct.unpack('>H', data[4:6])[0]
+for i in range(tables):
+    tag, _, offset, length = struct.unpack('>4sIII', data[12 + 16 * i:28 + 16 * i])
+    if tag == b'glyf':
+        rng = random.Random(8)
+        data[offset:offset + length] = bytes(rng.randrange(256) for _ in range(length))
+open(sys.argv[2], 'wb').write(data)
+PY
+    printf '<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig><dir>%s</dir><cachedir>%s</cachedir></fontconfig>\n' \
+        "$work/fonts" "$work/fontcache" >"$work/fonts.conf"
+    start_game env FONTCONFIG_FILE="$work/fonts.conf"
+    title_then_quit
+    expect_lines 1
+    grep -q 'spoilt.ttf draws no text' "$work/game.log" || fail "the message does not name the spoilt font"
+    echo "PASS: a font that draws nothing: one message, the title, a clean quit"
     ;;
 closed-std)
     fresh_game no "$work/six_zeros"  # no Data folder: the game has a message to give
