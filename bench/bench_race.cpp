@@ -51,7 +51,7 @@ struct RaceGame {
     // The player's pointer moves every tick: strong urging, held straight.
     void Tick() {
         platform.cursorY = platform.cursorY == 240 ? 260 : 240;
-        const int steering = zarvo::race::RunField(game);
+        const int steering = zarvo::race::RunField(game, game.Rider().Next(game));
         zarvo::race::DrawRaceTick(game, steering);
         zarvo::race::PlaceFinishers(game.state);
     }

@@ -8,6 +8,7 @@
 
 #include "app/game_state.hpp"
 #include "app/random.hpp"
+#include "core/live_mouse.hpp"
 #include "platform/platform.hpp"
 #include "present/music.hpp"
 #include "present/window.hpp"
@@ -31,6 +32,10 @@ struct Game {
     std::string saveFolder;           // where Zarvo_01.Dat lives; empty when nothing is writable
     bool saveWarned = false;          // "cannot save" is said once
     bool unloaded = false;
+    LiveMouse liveMouse;
+    RideInput* rideInput = nullptr;  // who rides the race instead of the live mouse
+
+    RideInput& Rider() { return rideInput != nullptr ? *rideInput : liveMouse; }
 
     std::uint32_t Now() { return platform.TickCount(); }
 };
