@@ -109,7 +109,7 @@ void BM_WholeRace3200Headless(benchmark::State& state) {
         state.ResumeTiming();
         while (s.FinishedCount <= s.LastRunner) {
             r.platform.cursorY = r.platform.cursorY == 240 ? 260 : 240;
-            zarvo::race::RunField(r.game);
+            zarvo::race::RunField(r.game, r.game.Rider().Next(r.game));
             zarvo::race::PlaceFinishers(s);
             ++ticks;
         }
