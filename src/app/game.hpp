@@ -6,9 +6,14 @@
 #include <exception>
 #include <string>
 
+#include "app/command_line.hpp"
 #include "app/game_state.hpp"
 #include "app/random.hpp"
+<<<<<<< HEAD
 #include "core/live_mouse.hpp"
+=======
+#include "app/settings.hpp"
+>>>>>>> main
 #include "platform/platform.hpp"
 #include "present/music.hpp"
 #include "present/window.hpp"
@@ -31,6 +36,11 @@ struct Game {
     platform::DisplayMode savedMode;  // the mode to restore at exit; index -1 when none
     std::string saveFolder;           // where Zarvo_01.Dat lives; empty when nothing is writable
     bool saveWarned = false;          // "cannot save" is said once
+    CommandLine commandLine;          // the options the game was started with
+    std::string settingsPath;         // zarvo.conf; empty: the settings are not kept (the tests)
+    Settings storedSettings;          // what the file says
+    Settings settings;                // what this run uses: the file's, the options over it
+    bool settingsWarned = false;      // "cannot keep the settings" is said once
     bool unloaded = false;
     LiveMouse liveMouse;
     RideInput* rideInput = nullptr;  // who rides the race instead of the live mouse
