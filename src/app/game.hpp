@@ -9,11 +9,8 @@
 #include "app/command_line.hpp"
 #include "app/game_state.hpp"
 #include "app/random.hpp"
-<<<<<<< HEAD
-#include "core/live_mouse.hpp"
-=======
 #include "app/settings.hpp"
->>>>>>> main
+#include "core/live_mouse.hpp"
 #include "platform/platform.hpp"
 #include "present/music.hpp"
 #include "present/window.hpp"
