@@ -114,7 +114,7 @@ public:
     bool TestDisplayMode(const zarvo::platform::DisplayMode&) override { return false; }
     bool ChangeDisplayMode(const zarvo::platform::DisplayMode&) override { return false; }
     void RestoreDisplayMode(const zarvo::platform::DisplayMode&) override {}
-    bool AcquireInstanceLock() override { return true; }
+    bool AcquireInstanceLock(const std::string&) override { return true; }
     std::string ExecutableFolder() override { return folder_; }
     zarvo::platform::MusicDevice& Music() override { return real_->Music(); }
     zarvo::platform::WavePlayer& Waves() override { return real_->Waves(); }

@@ -117,10 +117,7 @@ bool Font::Load(FontFace face) {
 bool Font::DrawsText() {
     if (!face_) return false;
     for (char32_t code : std::u32string_view(U"終了Zarvo")) {
-        const Glyph& glyph = GlyphFor(code, 16);
-        for (std::uint8_t bit : glyph.bits) {
-            if (bit != 0) return true;
-        }
+        if (!GlyphFor(code, 16).runs.empty()) return true;
     }
     return false;
 }
