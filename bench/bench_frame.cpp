@@ -1,4 +1,4 @@
-// The reference (one plain 640 x 480 frame copy) and the spine's drawing costs.
+// The reference (one plain 640 x 480 frame copy) and the costs of text, sprites and the title.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
