@@ -15,8 +15,8 @@ import subprocess
 import sys
 
 PUBLISHED_CAREERS = 1000
-# How many standard deviations a rate may stray: at four, a faithful game fails about once in
-# sixteen thousand cells, and the seed is fixed, so it passes or fails the same every run.
+# How many standard deviations a rate may stray: at four, a game that plays as published fails one
+# in about sixteen thousand cells, and the seed is fixed, so it passes or fails the same every run.
 Z_LIMIT = 4.0
 ROW = re.compile(r"^\| (\S+) \| ([0-9.]+) % \| ([0-9.]+) % \| ([0-9.]+) % \|$")
 DIFFICULTIES = ("low", "middle", "high")
