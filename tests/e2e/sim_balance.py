@@ -55,7 +55,7 @@ def main():
     faults = []
     if sorted(measured) != sorted(published):
         faults.append("the scenarios are %s, the README has %s" % (sorted(measured), sorted(published)))
-    pooled = [[0.0, 0.0] for _ in DIFFICULTIES]
+    pooled = [0.0 for _ in DIFFICULTIES]
     for scenario, rates in published.items():
         for d, p in enumerate(rates):
             got = measured.get(scenario, [math.nan] * 3)[d]
@@ -64,17 +64,17 @@ def main():
             if not abs(got - p) <= Z_LIMIT * spread:
                 faults.append("%s at %s: %.1f %%, published %.1f %% (allowed ±%.1f)"
                               % (scenario, DIFFICULTIES[d], 100 * got, 100 * p, 100 * Z_LIMIT * spread))
-            pooled[d][0] += got
-            pooled[d][1] += p
+            pooled[d] += got
     # Over all scenarios a harder game is won less often.
-    low, high = pooled[0][0] / len(published), pooled[2][0] / len(published)
-    if not low > high:
-        faults.append("over all scenarios low wins %.1f %% of careers, high %.1f %%" % (100 * low, 100 * high))
+    low, middle, high = (total / len(published) for total in pooled)
+    if not low > middle > high:
+        faults.append("over all scenarios low wins %.1f %% of careers, middle %.1f %%, high %.1f %%"
+                      % (100 * low, 100 * middle, 100 * high))
     for fault in faults:
         print("FAIL: " + fault)
     if not faults:
-        print("PASS: every rate within %.0f standard deviations of the README's; low %.1f %% > high %.1f %%"
-              % (Z_LIMIT, 100 * low, 100 * high))
+        print("PASS: every rate within %.0f standard deviations of the README's; low %.1f %% > middle %.1f %% > "
+              "high %.1f %%" % (Z_LIMIT, 100 * low, 100 * middle, 100 * high))
     sys.exit(1 if faults else 0)
 
 
