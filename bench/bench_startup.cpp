@@ -72,6 +72,8 @@ bool HaveDisplay(benchmark::State& state) {
 }
 
 // The trivial program: SDL's video, a 640 x 480 window, a renderer, one black frame shown.
+// The renderer is SDL's software one, as the game's, so that the two differ by the game's
+// own work and not by a GPU driver's start.
 void BM_StartUpTrivialSdlWindow(benchmark::State& state) {
     if (!HaveDisplay(state)) return;
     for (auto _ : state) {
@@ -80,7 +82,7 @@ void BM_StartUpTrivialSdlWindow(benchmark::State& state) {
             return;
         }
         SDL_Window* window = SDL_CreateWindow("trivial", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 640, 480, 0);
-        SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+        SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
         if (renderer != nullptr) {
             SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
             SDL_RenderClear(renderer);
