@@ -28,11 +28,9 @@ game: deps $(BUILD)/CMakeCache.txt
 run: game
 	./$(BUILD)/zarvo
 
-# The real-window tests time a live game against screenshots; on a machine loaded by the
-# parallel run one of them can miss its moment, so a failed test gets one more try.
 test: deps-tests game $(TESTBUILD)/CMakeCache.txt
 	cmake --build $(TESTBUILD) -j $(JOBS)
-	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
+	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Every figure also as a ratio to a 640 x 480 frame copy of the same run; the real-window ones
 # on Xvfb desktops of 640 x 480, 1280 x 960 and 1920 x 1440 (scripts/bench.sh).
