@@ -126,7 +126,13 @@ class CursorProbe:
                                                     ctypes.POINTER(ctypes.c_int)]
         self.xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(_CursorImage)
         self.xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+        # The server resets when its last client (the starter's xdpyinfo) leaves, and refuses
+        # connections meanwhile: wait for it to take one.
+        deadline = time.time() + 10
         self.display = self.x11.XOpenDisplay(display.encode())
+        while not self.display and time.time() < deadline:
+            time.sleep(0.05)
+            self.display = self.x11.XOpenDisplay(display.encode())
         if not self.display:
             fail("cannot open %s for the pointer probe" % display)
         event_base, error_base = ctypes.c_int(), ctypes.c_int()

@@ -9,6 +9,8 @@
 #   lost-display  the X server goes away: the save file is written on the way out
 #   bad-font   the Japanese font's glyph data scrambled (its names intact, so it is chosen):
 #              one message about the font, and the game still plays and quits
+#   no-display  no X server and no runtime folder: our one line and status 1, no library's
+#              message before it
 #   closed-std  started with standard output and error closed: no file the game opens gets
 #              its messages, and it plays and quits as usual
 # Each run uses a fresh copy of the game folder and the dummy sound driver (a working, silent
@@ -218,6 +220,15 @@ PY
     expect_lines 1
     grep -q 'spoilt.ttf draws no text' "$work/game.log" || fail "the message does not name the spoilt font"
     echo "PASS: a font that draws nothing: one message, the title, a clean quit"
+    ;;
+no-display)
+    fresh_game yes "$work/six_zeros"
+    start_game env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR
+    wait_for_exit || fail "the game did not end without a display"
+    [ "$status" -eq 1 ] || fail "exit status $status without a display, not 1"
+    expect_lines 1
+    grep -q '^zarvo: no display' "$work/game.log" || fail "the line is not the game's no-display message"
+    echo "PASS: no display: our one line, status 1"
     ;;
 closed-std)
     fresh_game no "$work/six_zeros"  # no Data folder: the game has a message to give
