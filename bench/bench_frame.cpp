@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/game.hpp"
-#include "app/save_file.hpp"
-#include "app/screens.hpp"
-#include "data/load_game_data.hpp"
+#include "core/game.hpp"
+#include "core/save_file.hpp"
+#include "screens/screens.hpp"
+#include "app/load_game_data.hpp"
 #include "platform/fake_platform.hpp"
 #include "present/primitives.hpp"
 #include "present/resources.hpp"

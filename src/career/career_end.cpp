@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/game.hpp"
-#include "app/screens.hpp"
+#include "core/game.hpp"
+#include "screens/screens.hpp"
 #include "data/horse_record.hpp"
 #include "present/primitives.hpp"
 
@@ -37,7 +37,7 @@ void ShowCareerEnd(Game& game) {
     w.Clear();
     present::HideButtons(w);
     std::array<std::string, kMessageLines> lines{};
-    present::DrawRandomBackground(w, s.AppPath, game.random);
+    present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
 
     const data::HorseText horse = s.RideableHorses[s.SelectedScenario][s.SelectedHorse];
     lines[0] = "あなたと" + data::HorseNameOf(horse) + "は";

@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/game.hpp"
-#include "app/screens.hpp"
+#include "core/game.hpp"
+#include "screens/screens.hpp"
 #include "career/framed_box.hpp"
 #include "data/horse_record.hpp"
 #include "data/rosters.hpp"
-#include "prep/frame_table.hpp"
+#include "present/art/frame_table.hpp"
 #include "prep/runner_sprites.hpp"
 #include "present/primitives.hpp"
 
@@ -56,7 +56,7 @@ void ShowHorseSelect(Game& game) {
     }
     prep::ComposeRunnerSprites(game, data::kRideablePerScenario - 1);
 
-    present::DrawRandomBackground(w, s.AppPath, game.random);
+    present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
     present::PrintOutlined(w, "騎乗馬を選んで下さい", 24, present::PaletteColor(15), 0, 0);
     present::ShowButton(w, kBackButton, "戻る", 550, 440, 80, 33);
 

@@ -1,8 +1,8 @@
 // Scenario selection: one button per racing line, the details of the one picked, and "決定".
 #include <string>
 
-#include "app/game.hpp"
-#include "app/screens.hpp"
+#include "core/game.hpp"
+#include "screens/screens.hpp"
 #include "career/framed_box.hpp"
 #include "data/calendar.hpp"
 #include "data/horse_record.hpp"
@@ -33,7 +33,7 @@ void ShowScenarioSelect(Game& game) {
     present::Window& w = game.window;
     s.ScreenMode = 0;
     w.Clear();
-    present::DrawRandomBackground(w, s.AppPath, game.random);
+    present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
     present::PrintOutlined(w, "シナリオを選んで下さい", 24, present::PaletteColor(15), 0, 0);
     present::HideButtons(w);
     for (int i = 0; i < kWorldChallenge; ++i) ShowScenarioButton(w, i);

@@ -1,12 +1,11 @@
 // The title screen: the pulsing name and the menu.
 #include <array>
 
-#include "app/event_loop.hpp"
-#include "app/game.hpp"
-#include "app/save_file.hpp"
-#include "app/screens.hpp"
-#include "app/shutdown.hpp"
-#include "app/switchboard.hpp"
+#include "core/event_loop.hpp"
+#include "core/game.hpp"
+#include "core/save_file.hpp"
+#include "screens/screens.hpp"
+#include "core/switchboard.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
 
@@ -41,8 +40,8 @@ void ShowTitle(Game& game) {
     w.study.visible = false;
     w.Refresh();
 
-    present::PlayMusic(s, game.music, game.Now(), "Bgm_00.dat");
-    present::DrawRandomBackground(w, s.AppPath, game.random);
+    present::PlayMusic(game.music, game.Now(), "Bgm_00.dat");
+    present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
     present::PrintShadowed(w, "Zarvo", 72, 10, 10);
     ProcessPendingEvents(game);
 

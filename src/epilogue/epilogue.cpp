@@ -1,8 +1,8 @@
 // The epilogue: captions and six replays of historic races, then the credits.
 #include <string>
 
-#include "app/game.hpp"
-#include "app/screens.hpp"
+#include "core/game.hpp"
+#include "screens/screens.hpp"
 #include "epilogue/epilogue_steps.hpp"
 #include "epilogue/historic_races.hpp"
 #include "epilogue/replay.hpp"
@@ -152,7 +152,7 @@ void EpilogueScreen(Game& game) {
     s.ScreenMode = 0;
     game.window.Clear();
     game.window.Refresh();
-    present::PlayMusic(s, game.music, game.Now(), "Bgm_01.dat");
+    present::PlayMusic(game.music, game.Now(), "Bgm_01.dat");
     game.window.Refresh();
     s.ScreenMode = 9;
     s.LastTick = game.Now();

@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/game.hpp"
-#include "app/screens.hpp"
+#include "core/game.hpp"
+#include "screens/screens.hpp"
 #include "data/calendar.hpp"
 #include "data/horse_record.hpp"
 #include "prep/field_assembly.hpp"
-#include "prep/frame_table.hpp"
+#include "present/art/frame_table.hpp"
 #include "prep/runner_identity.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
@@ -107,7 +107,7 @@ void ShowRaceCard(Game& game) {
     // Assembly composes the sprites, which takes a moment: the badge says so.
     present::ShowBusyBadge(w, s.AppPath);
     prep::AssembleField(game);
-    present::DrawRandomBackground(w, s.AppPath, game.random);
+    present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
 
     const data::RaceEntry& race = s.Calendar[s.SelectedScenario][s.RaceIndex];
     const present::Rgb white = present::PaletteColor(15);
@@ -160,7 +160,7 @@ void RaceCardTick(Game& game) {
 
 void RaceCardButton(Game& game, int index) {
     if (index != kStartButton) return;
-    present::SuspendMusic(game.state, game.music);
+    present::SuspendMusic(game.music);
     StartRace(game);
 }
 

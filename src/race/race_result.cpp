@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/game.hpp"
-#include "app/screens.hpp"
+#include "core/game.hpp"
+#include "screens/screens.hpp"
 #include "data/calendar.hpp"
 #include "prep/runner_identity.hpp"
 #include "present/music.hpp"
@@ -91,9 +91,9 @@ void ShowResult(Game& game) {
     w.Clear();
     present::HideButtons(w);
     // This also ends the race's looping sound.
-    present::PlayEffect(s, game.music, "Data/Snd_99.dat", false, true);
-    present::ResumeMusic(s, game.music, game.Now());
-    present::DrawRandomBackground(w, s.AppPath, game.random);
+    present::PlayEffect(game.music, "Data/Snd_99.dat", false, true);
+    present::ResumeMusic(game.music, game.Now());
+    present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
 
     const data::RaceEntry& race = s.Calendar[s.SelectedScenario][s.RaceIndex];
     const present::Rgb white = present::PaletteColor(15);

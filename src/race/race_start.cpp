@@ -1,7 +1,7 @@
 // The race screen: the fixed layout, the field in the gate with "Ready!", the pause, the start.
-#include "app/event_loop.hpp"
-#include "app/game.hpp"
-#include "app/screens.hpp"
+#include "core/event_loop.hpp"
+#include "core/game.hpp"
+#include "screens/screens.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
 #include "race/race_layout.hpp"
@@ -15,7 +15,7 @@ void StartRace(Game& game) {
     s.ScreenMode = 0;
     w.Clear();
     present::HideButtons(w);
-    present::DrawRandomBackground(w, s.AppPath, game.random);
+    present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
 
     const data::RaceEntry& race = s.Calendar[s.SelectedScenario][s.RaceIndex];
     const data::HorseRecord& horse = s.Runners[s.PlayerSlot];
@@ -39,7 +39,7 @@ void StartRace(Game& game) {
     s.LastTick = game.Now();
     ProcessEventsFor(game, 1500);
 
-    present::PlayEffect(s, game.music, "Data/Snd_00.dat", false, false);
+    present::PlayEffect(game.music, "Data/Snd_00.dat", false, false);
     s.RideInput = 0;
     s.UrgeCount = 0;
     game.Rider().Start(game);

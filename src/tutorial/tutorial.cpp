@@ -1,7 +1,7 @@
 // The tutorial: the race screen with one horse alone on the track, explained page by page
 // while the horse and a drawing of a mouse act the riding out.
-#include "app/game.hpp"
-#include "app/screens.hpp"
+#include "core/game.hpp"
+#include "screens/screens.hpp"
 #include "data/horse_record.hpp"
 #include "prep/runner_sprites.hpp"
 #include "present/primitives.hpp"
@@ -140,7 +140,7 @@ void TutorialScreen(Game& game) {
     w.Clear();
     present::HideButtons(w);
     present::ShowBusyBadge(w, s.AppPath);
-    present::DrawRandomBackground(w, s.AppPath, game.random);
+    present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
 
     // Any horse a player could ride in the first five scenarios.
     const int scenario = game.random.Draw(5);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/switchboard.hpp"
+#include "core/switchboard.hpp"
 #include "support/test_game.hpp"
 
 namespace zarvo {

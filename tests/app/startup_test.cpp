@@ -3,10 +3,10 @@
 #include <cstdlib>
 
 #include "app/display_mode.hpp"
-#include "app/save_file.hpp"
-#include "app/screens.hpp"
+#include "core/save_file.hpp"
+#include "screens/screens.hpp"
 #include "app/shutdown.hpp"
-#include "app/switchboard.hpp"
+#include "core/switchboard.hpp"
 #include "support/test_game.hpp"
 
 namespace zarvo {

@@ -1,4 +1,4 @@
-#include "app/switchboard.hpp"
+#include "core/switchboard.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/save_file.hpp"
-#include "app/screens.hpp"
+#include "core/save_file.hpp"
+#include "screens/screens.hpp"
 #include "app/shutdown.hpp"
 #include "present/primitives.hpp"
 #include "support/test_game.hpp"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screens.hpp"
+#include "screens/screens.hpp"
 #include "data/horse_record.hpp"
 #include "present/font.hpp"
 #include "present/primitives.hpp"

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "app/screens.hpp"
+#include "screens/screens.hpp"
 #include "data/calendar.hpp"
 #include "data/horse_record.hpp"
 #include "present/primitives.hpp"

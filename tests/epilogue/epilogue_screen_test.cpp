@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/save_file.hpp"
-#include "app/screens.hpp"
-#include "app/switchboard.hpp"
+#include "core/save_file.hpp"
+#include "screens/screens.hpp"
+#include "core/switchboard.hpp"
 #include "epilogue/historic_races.hpp"
 #include "present/primitives.hpp"
 #include "support/test_game.hpp"
@@ -82,7 +82,7 @@ class EpilogueTest : public ::testing::Test {
         EXPECT_EQ(s.ScreenMode, 1);
         ASSERT_GT(t.platform.waves.commands.size(), effects);
         EXPECT_NE(t.platform.waves.commands[effects].path.find("Data/Snd_99.dat"), std::string::npos);
-        EXPECT_EQ(s.CurrentMusic, "Bgm_00.dat");
+        EXPECT_EQ(t.game.music.CurrentMusic, "Bgm_00.dat");
         EXPECT_EQ(t.game.window.buttons[0].caption, "ゲームスタート　難易度：低");
         EXPECT_EQ(t.game.window.buttons[0].top, 280);
     }
@@ -91,7 +91,7 @@ class EpilogueTest : public ::testing::Test {
 TEST_F(EpilogueTest, TheBuilderStartsItsOwnMusicOnABlackScreen) {
     EXPECT_EQ(s.ScreenMode, 9);
     EXPECT_EQ(s.EpilogueStep, 0);
-    EXPECT_EQ(s.CurrentMusic, "Bgm_01.dat");
+    EXPECT_EQ(t.game.music.CurrentMusic, "Bgm_01.dat");
     EXPECT_NE(t.platform.music.openPath.find("Data/Bgm_01.dat"), std::string::npos);
     EXPECT_TRUE(CaptionColours().empty());
     // A menu button click is not for the epilogue before its credits.
@@ -107,7 +107,7 @@ TEST_F(EpilogueTest, TheWholeScriptRunsItsStepsForTheirTicksThenWaitsOnTheCredit
         NextTick();
         ++ticksPerStep[static_cast<std::size_t>(step)];
         ++total;
-        EXPECT_EQ(s.CurrentMusic, "Bgm_01.dat");
+        EXPECT_EQ(t.game.music.CurrentMusic, "Bgm_01.dat");
     }
     const std::vector<int> captions = {1, 3, 7, 11, 15, 19, 23, 27, 29, 31};
     const std::vector<int> replays = {5, 9, 13, 17, 21, 25};
@@ -137,7 +137,7 @@ TEST_F(EpilogueTest, TheWholeScriptRunsItsStepsForTheirTicksThenWaitsOnTheCredit
     EXPECT_EQ(s.ScreenMode, 9);
     t.ClickButton(0);
     EXPECT_EQ(s.ScreenMode, 1);
-    EXPECT_EQ(s.CurrentMusic, "Bgm_00.dat");
+    EXPECT_EQ(t.game.music.CurrentMusic, "Bgm_00.dat");
     EXPECT_EQ(t.folder.ReadFile(kSaveFileName), saveBefore);
 }
 
@@ -330,7 +330,7 @@ TEST(EpilogueFromCareerEndTest, CompletingTheWorldChallengeGoesStraightToTheEpil
     EXPECT_EQ(s.ScenarioProgress[5], 1);
     EXPECT_EQ(s.ScreenMode, 9);
     EXPECT_EQ(s.EpilogueStep, 0);
-    EXPECT_EQ(s.CurrentMusic, "Bgm_01.dat");
+    EXPECT_EQ(t.game.music.CurrentMusic, "Bgm_01.dat");
     for (const auto& b : t.game.window.buttons) EXPECT_FALSE(b.visible);
 }
 

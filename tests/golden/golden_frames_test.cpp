@@ -9,11 +9,11 @@
 #include <ostream>
 #include <string>
 
-#include "app/save_file.hpp"
-#include "app/screens.hpp"
-#include "app/switchboard.hpp"
+#include "core/save_file.hpp"
+#include "screens/screens.hpp"
+#include "core/switchboard.hpp"
 #include "epilogue/epilogue_steps.hpp"
-#include "support/scripted_rider.hpp"
+#include "rider/scripted_rider.hpp"
 #include "support/test_game.hpp"
 
 namespace zarvo {

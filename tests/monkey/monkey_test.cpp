@@ -15,10 +15,10 @@
 #include <sstream>
 #include <string>
 
-#include "app/game.hpp"
-#include "app/save_file.hpp"
-#include "app/screens.hpp"
-#include "support/scripted_rider.hpp"
+#include "core/game.hpp"
+#include "core/save_file.hpp"
+#include "screens/screens.hpp"
+#include "rider/scripted_rider.hpp"
 #include "support/test_game.hpp"
 
 #if defined(__has_include)

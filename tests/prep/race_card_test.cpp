@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/screens.hpp"
+#include "screens/screens.hpp"
 #include "data/horse_record.hpp"
 #include "present/primitives.hpp"
 #include "prep/runner_identity.hpp"
@@ -200,7 +200,7 @@ TEST(RaceCard, MusicPlaysOnUntilRaceStart) {
     EXPECT_TRUE(c.t.platform.music.playing);
     c.t.ClickButton(0);
     EXPECT_FALSE(c.t.platform.music.playing);
-    EXPECT_FALSE(c.g().MusicPlaying);
+    EXPECT_FALSE(c.t.game.music.MusicPlaying);
     const auto& commands = c.t.platform.music.commands;
     ASSERT_FALSE(commands.empty());
     EXPECT_EQ(commands.back(), "Stop");

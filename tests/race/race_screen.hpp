@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "app/game.hpp"
-#include "app/screens.hpp"
+#include "core/game.hpp"
+#include "screens/screens.hpp"
 #include "support/race_field.hpp"
 #include "support/test_game.hpp"
 

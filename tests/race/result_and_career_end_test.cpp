@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/switchboard.hpp"
+#include "core/switchboard.hpp"
 #include "prep/runner_identity.hpp"
 #include "present/primitives.hpp"
 #include "race_screen.hpp"
@@ -119,7 +119,7 @@ TEST_F(ResultTest, LeavesTheRaceBehind) {
     Race(1, 1);
     Finish(1);
     s.RaceSoundStage = 2;
-    present::SuspendMusic(s, r.t.game.music);
+    present::SuspendMusic(r.t.game.music);
     w.SetCursorHidden(true);
     w.picMAP.SetPersistent(true);
     w.mapBox.visible = true;
@@ -129,7 +129,7 @@ TEST_F(ResultTest, LeavesTheRaceBehind) {
     EXPECT_FALSE(effect.loop);
     EXPECT_TRUE(effect.fallback);
     EXPECT_EQ(r.t.game.music.statusIntervalMs, 1000u);
-    EXPECT_TRUE(s.MusicPlaying);
+    EXPECT_TRUE(r.t.game.music.MusicPlaying);
     EXPECT_FALSE(r.t.platform.cursorHidden);
     EXPECT_FALSE(w.mapBox.visible);
     EXPECT_FALSE(w.picMAP.persistent);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "race_screen.hpp"
-#include "support/scripted_rider.hpp"
+#include "rider/scripted_rider.hpp"
 
 namespace zarvo {
 namespace {

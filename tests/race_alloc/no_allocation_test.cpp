@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "app/game.hpp"
-#include "app/screens.hpp"
+#include "core/game.hpp"
+#include "screens/screens.hpp"
 #include "support/race_field.hpp"
 #include "support/test_game.hpp"
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/save_file.hpp"
-#include "support/scripted_rider.hpp"
+#include "core/save_file.hpp"
+#include "rider/scripted_rider.hpp"
 #include "support/test_game.hpp"
 
 namespace zarvo {

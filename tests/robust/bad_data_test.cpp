@@ -8,7 +8,7 @@
 #include <functional>
 #include <random>
 
-#include "app/save_file.hpp"
+#include "core/save_file.hpp"
 #include "robust/stderr_lines.hpp"
 #include "support/bmp_file.hpp"
 #include "support/test_game.hpp"
@@ -40,7 +40,7 @@ void WriteDataFolder(const test::TempFolder& folder) {
     }
 }
 
-// The random draw that makes DrawRandomBackground pick background n.
+// The random draw that picks background n.
 double Background(int n) {
     return (n + 0.5) / 26.0;
 }

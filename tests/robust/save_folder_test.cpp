@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/save_file.hpp"
+#include "core/save_file.hpp"
 #include "robust/stderr_lines.hpp"
 #include "support/bmp_file.hpp"
 #include "support/test_game.hpp"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/screens.hpp"
-#include "app/switchboard.hpp"
+#include "screens/screens.hpp"
+#include "core/switchboard.hpp"
 #include "data/horse_record.hpp"
 #include "present/font.hpp"
 #include "present/primitives.hpp"
@@ -125,7 +125,7 @@ TEST_F(TutorialTest, TheFirstPageComesAtOnceEachNextOne41TicksLaterAnd575TicksIn
     EXPECT_FALSE(t.game.window.study.visible);
     // The title's music was playing all along and goes on.
     EXPECT_EQ(t.platform.music.playsFromStart, 1);
-    EXPECT_EQ(s.CurrentMusic, "Bgm_00.dat");
+    EXPECT_EQ(t.game.music.CurrentMusic, "Bgm_00.dat");
 }
 
 TEST_F(TutorialTest, EveryPageIsPrintedInItsPlacesAndColours) {

@@ -7,14 +7,14 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "app/game.hpp"
-#include "app/save_file.hpp"
-#include "app/screens.hpp"
+#include "core/game.hpp"
+#include "core/save_file.hpp"
+#include "screens/screens.hpp"
 #include "app/shutdown.hpp"
-#include "app/switchboard.hpp"
+#include "core/switchboard.hpp"
 #include "data/calendar.hpp"
 #include "platform/fake_platform.hpp"
-#include "support/scripted_rider.hpp"
+#include "rider/scripted_rider.hpp"
 
 namespace zarvo::sim {
 namespace {

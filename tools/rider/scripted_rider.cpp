@@ -1,7 +1,7 @@
-#include "support/scripted_rider.hpp"
+#include "rider/scripted_rider.hpp"
 
-#include "app/event_loop.hpp"
-#include "app/game.hpp"
+#include "core/event_loop.hpp"
+#include "core/game.hpp"
 
 namespace zarvo::test {
 

@@ -30,10 +30,6 @@ struct GameState {
     bool LostARace = false;
     std::uint8_t CareerOutcome = 0;  // 0 game over, 1 game end, 2 complete
 
-    // Music.
-    std::string CurrentMusic;
-    bool MusicPlaying = false;
-
     std::string ReplayOrder;  // the epilogue's drawing order of the current replay
     std::uint32_t LastTick = 0;
 
