@@ -16,10 +16,10 @@ struct MusicChannel {
     platform::WavePlayer& waves;
     std::uint32_t statusIntervalMs = 1000;
     std::uint32_t lastStatusMs = 0;
-    std::string folder;        // the program folder, ending with "/": Data/ is in it
-    std::string CurrentMusic;  // the piece asked for last, "" for none
+    std::string folder{};        // the program folder, ending with "/": Data/ is in it
+    std::string CurrentMusic{};  // the piece asked for last, "" for none
     bool MusicPlaying = false;
-    std::string effectPath;  // reused, so that a race tick starting an effect allocates nothing
+    std::string effectPath{};  // reused, so that a race tick starting an effect allocates nothing
     bool StatusDue(std::uint32_t now) const { return statusIntervalMs != 0 && now - lastStatusMs >= statusIntervalMs; }
     void SetStatusInterval(std::uint32_t ms, std::uint32_t now) {
         statusIntervalMs = ms;
