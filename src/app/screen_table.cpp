@@ -1,5 +1,6 @@
-// Every screen by its ScreenMode. The title and the two animations wait for more than their
-// period, the race, the tutorial and the epilogue for their period itself.
+// Every screen by its ScreenMode, in the enum's order. The title's pulse and the two
+// animations run once more than 100 and 80 ms have passed, the race, the tutorial and the
+// epilogue every 100 ms.
 #include "core/game.hpp"
 #include "app/shutdown.hpp"
 #include "screens/screens.hpp"
@@ -9,16 +10,16 @@ namespace {
 
 constexpr ScreenTable kScreens{
     {{
-        {},                                                                // 0: being built
-        {ShowTitle, TitleTick, 101, TitleButton},                          // 1
-        {ShowScenarioSelect, nullptr, 0, ScenarioButton},                  // 2
-        {ShowHorseSelect, HorseSelectTick, 81, HorseButton},               // 3
-        {ShowRaceCard, RaceCardTick, 81, RaceCardButton},                  // 4
-        {StartRace, RaceTick, 100, nullptr},                               // 5
-        {ShowResult, nullptr, 0, ResultButton},                            // 6
-        {ShowCareerEnd, nullptr, 0, CareerEndButton},                      // 7
-        {TutorialScreen, TutorialTick, 100, nullptr},                      // 8
-        {EpilogueScreen, EpilogueTick, 100, EpilogueButton},               // 9
+        {},                                                                // Building
+        {ShowTitle, TitleTick, 101, TitleButton},                          // Title
+        {ShowScenarioSelect, nullptr, 0, ScenarioButton},                  // ScenarioSelect
+        {ShowHorseSelect, HorseSelectTick, 81, HorseButton},               // HorseSelect
+        {ShowRaceCard, RaceCardTick, 81, RaceCardButton},                  // RaceCard
+        {StartRace, RaceTick, 100, nullptr},                               // Race
+        {ShowResult, nullptr, 0, ResultButton},                            // Result
+        {ShowCareerEnd, nullptr, 0, CareerEndButton},                      // CareerEnd
+        {TutorialScreen, TutorialTick, 100, nullptr},                      // Tutorial
+        {EpilogueScreen, EpilogueTick, 100, EpilogueButton},               // Epilogue
     }},
     Shutdown,
 };

@@ -43,7 +43,7 @@ std::string_view AbilityBoxes(float ability) {
 void ShowHorseSelect(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
-    s.ScreenMode = 0;
+    s.ScreenMode = ScreenMode::Building;
     w.Clear();
     present::HideButtons(w);
     present::ShowBusyBadge(w, s.AppPath);
@@ -61,7 +61,7 @@ void ShowHorseSelect(Game& game) {
     present::ShowButton(w, kBackButton, "戻る", 550, 440, 80, 33);
 
     w.Refresh();
-    s.ScreenMode = 3;
+    s.ScreenMode = ScreenMode::HorseSelect;
     s.LastTick = game.Now();
     s.ShownHorse = 0;
     s.AnimStep = 0;
@@ -99,9 +99,6 @@ void HorseButton(Game& game, int index) {
 void HorseSelectTick(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
-    const std::uint32_t now = game.Now();
-    if (now - s.LastTick <= 80) return;
-    s.LastTick = now;
     if (s.ShownHorse == 0) return;
 
     const int frame = HexDigit(RunCycle[static_cast<std::size_t>(s.AnimStep)]);

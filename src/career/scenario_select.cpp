@@ -31,7 +31,7 @@ bool FiveLinesCleared(const GameState& s) {
 void ShowScenarioSelect(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
-    s.ScreenMode = 0;
+    s.ScreenMode = ScreenMode::Building;
     w.Clear();
     present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
     present::PrintOutlined(w, "シナリオを選んで下さい", 24, present::PaletteColor(15), 0, 0);
@@ -40,7 +40,7 @@ void ShowScenarioSelect(Game& game) {
     // The world challenge opens only once the other five lines are cleared.
     if (FiveLinesCleared(s)) ShowScenarioButton(w, kWorldChallenge);
     w.Refresh();
-    s.ScreenMode = 2;
+    s.ScreenMode = ScreenMode::ScenarioSelect;
 }
 
 void ScenarioButton(Game& game, int index) {

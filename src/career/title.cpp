@@ -30,7 +30,7 @@ constexpr std::array<MenuEntry, 5> kMenu = {{
 void ShowTitle(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
-    s.ScreenMode = 0;
+    s.ScreenMode = ScreenMode::Building;
     w.Clear();
     present::HideButtons(w);
     present::ShowBusyBadge(w, s.AppPath);
@@ -55,7 +55,7 @@ void ShowTitle(Game& game) {
         SaveProgress(game);
     }
 
-    s.ScreenMode = 1;
+    s.ScreenMode = ScreenMode::Title;
     s.LastTick = game.Now();
     s.PulseValue = 0;
     s.PulseFalling = false;
@@ -63,9 +63,6 @@ void ShowTitle(Game& game) {
 
 void TitleTick(Game& game) {
     GameState& s = game.state;
-    const std::uint32_t now = game.Now();
-    if (now - s.LastTick <= 100) return;
-    s.LastTick = now;
     if (s.PulseFalling) {
         if (s.PulseValue <= 0) {
             s.PulseValue += 10;

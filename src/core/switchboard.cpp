@@ -7,9 +7,8 @@ namespace zarvo {
 
 const ScreenEntry& ActiveScreen(const Game& game) {
     static const ScreenEntry none;
-    const int mode = game.state.ScreenMode;
-    if (game.screens == nullptr || mode < 0 || mode >= kScreenModes) return none;
-    return game.screens->entries[static_cast<std::size_t>(mode)];
+    if (game.screens == nullptr) return none;
+    return (*game.screens)[game.state.ScreenMode];
 }
 
 std::uint32_t TickPeriodMs(const Game& game) {
@@ -19,7 +18,11 @@ std::uint32_t TickPeriodMs(const Game& game) {
 
 void TimerTick(Game& game) {
     const ScreenEntry& screen = ActiveScreen(game);
-    if (screen.tick != nullptr) screen.tick(game);
+    if (screen.tick == nullptr) return;
+    const std::uint32_t now = game.Now();
+    if (now - game.state.LastTick < screen.periodMs) return;
+    game.state.LastTick = now;
+    screen.tick(game);
 }
 
 void ButtonClick(Game& game, int index) {
@@ -28,25 +31,23 @@ void ButtonClick(Game& game, int index) {
     if (screen.button != nullptr) screen.button(game, index);
 }
 
-void ShowScreen(Game& game, int mode) {
-    game.screens->entries[static_cast<std::size_t>(mode)].build(game);
-}
+void ShowScreen(Game& game, ScreenMode mode) { (*game.screens)[mode].build(game); }
 
 void KeyRelease(Game& game, int key, int shift) {
     if (key == platform::kKeyEscape) {
-        if (game.state.ScreenMode < 2) return;
+        if (game.state.ScreenMode == ScreenMode::Building || game.state.ScreenMode == ScreenMode::Title) return;
         present::PlayEffect(game.music, "Data/Snd_99.dat", false, true);
         game.window.SetCursorHidden(false);
         game.window.picMAP.SetPersistent(false);
         game.window.mapBox.visible = false;
-        ShowScreen(game, 1);
+        ShowScreen(game, ScreenMode::Title);
         return;
     }
     if (key == platform::kKeyF4 && shift == platform::kAltBit) UnloadMainWindow(game);
 }
 
 void MouseRelease(Game& game, int button) {
-    if (game.state.ScreenMode != 5) return;
+    if (game.state.ScreenMode != ScreenMode::Race) return;
     game.Rider().ButtonReleased(button);
 }
 

@@ -42,7 +42,7 @@ bool ShowCredits(Game& game) {
     // Let the page paint before the button appears.
     ProcessPendingEvents(game);
     // An Esc handled just now has built the title: its buttons must not get ours.
-    if (s.ScreenMode != 9 || s.EpilogueStep != kCreditsStep) return false;
+    if (s.ScreenMode != ScreenMode::Epilogue || s.EpilogueStep != kCreditsStep) return false;
 
     present::ShowButton(w, 0, "Return to Title", 10, 440, 620, 33);
     w.Refresh();

@@ -149,12 +149,12 @@ std::string_view CaptionOfStep(int step) {
 
 void EpilogueScreen(Game& game) {
     GameState& s = game.state;
-    s.ScreenMode = 0;
+    s.ScreenMode = ScreenMode::Building;
     game.window.Clear();
     game.window.Refresh();
     present::PlayMusic(game.music, game.Now(), "Bgm_01.dat");
     game.window.Refresh();
-    s.ScreenMode = 9;
+    s.ScreenMode = ScreenMode::Epilogue;
     s.LastTick = game.Now();
     s.EpilogueStep = 0;
     s.StepTicks = 0;
@@ -163,10 +163,6 @@ void EpilogueScreen(Game& game) {
 void EpilogueTick(Game& game) {
     using namespace epilogue;
     GameState& s = game.state;
-    const std::uint32_t now = game.Now();
-    if (now - s.LastTick < 100) return;
-    s.LastTick = now;
-
     const int step = s.EpilogueStep;
     const int t = s.StepTicks;
     switch (KindOfStep(step)) {

@@ -101,7 +101,7 @@ void DrawRow(Game& game, int i) {
 void ShowRaceCard(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
-    s.ScreenMode = 0;
+    s.ScreenMode = ScreenMode::Building;
     w.Clear();
     present::HideButtons(w);
     // Assembly composes the sprites, which takes a moment: the badge says so.
@@ -129,7 +129,7 @@ void ShowRaceCard(Game& game) {
 
     present::ShowButton(w, kStartButton, "Race Start", 10, 440, 620, 33);
     w.Refresh();
-    s.ScreenMode = 4;
+    s.ScreenMode = ScreenMode::RaceCard;
     s.LastTick = game.Now();
     s.CardStep = 0;
 }
@@ -137,10 +137,6 @@ void ShowRaceCard(Game& game) {
 void RaceCardTick(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
-    const std::uint32_t now = game.Now();
-    if (now - s.LastTick <= 80) return;
-    s.LastTick = now;
-
     const present::Surface& strip = w.picTEMP.Image();
     present::Blit(w.image, kStripX, kStripY, strip.Width(), strip.Height(), strip, 0, 0);
     // Even gates stand in the right column, raised, so two columns fit beside the rows; later

@@ -12,7 +12,7 @@ namespace zarvo {
 void StartRace(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
-    s.ScreenMode = 0;
+    s.ScreenMode = ScreenMode::Building;
     w.Clear();
     present::HideButtons(w);
     present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
@@ -44,7 +44,7 @@ void StartRace(Game& game) {
     s.UrgeCount = 0;
     game.Rider().Start(game);
 
-    s.ScreenMode = 5;
+    s.ScreenMode = ScreenMode::Race;
     const std::uint32_t now = game.Now();
     s.LastTick = now;
     s.RaceStartTime = now;

@@ -140,8 +140,6 @@ void PlaceFinishers(GameState& s) {
 void RaceTick(Game& game) {
     GameState& s = game.state;
     const std::uint32_t now = game.Now();
-    if (now - s.LastTick < race::kRaceTickMs) return;
-    s.LastTick = now;
 
     if (s.RaceSoundStage == 0 && now - s.RaceStartTime > 1000) {
         present::PlayEffect(game.music, "Data/Snd_01.dat", true, false);

@@ -136,7 +136,7 @@ MousePlace PrepareMouse(Game& game, int steering) {
 void TutorialScreen(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
-    s.ScreenMode = 0;
+    s.ScreenMode = ScreenMode::Building;
     w.Clear();
     present::HideButtons(w);
     present::ShowBusyBadge(w, s.AppPath);
@@ -156,7 +156,7 @@ void TutorialScreen(Game& game) {
     race::OpenCourseMap(w);
 
     w.Refresh();
-    s.ScreenMode = 8;
+    s.ScreenMode = ScreenMode::Tutorial;
     s.LastTick = game.Now();
     s.TutorialPage = 0;
     s.PageTicks = 0;
@@ -176,10 +176,6 @@ void TutorialTick(Game& game) {
     using namespace tutorial;
     GameState& s = game.state;
     present::Window& w = game.window;
-    const std::uint32_t now = game.Now();
-    if (now - s.LastTick < 100) return;
-    s.LastTick = now;
-
     s.DistanceRun[0] += 5;
     const int steering = RunScript(game);
     if (steering == 0) return;

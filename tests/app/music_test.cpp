@@ -112,7 +112,7 @@ TEST_F(MusicFlowTest, NoStatusEventRestartsTheMusicDuringARace) {
 TEST_F(MusicFlowTest, AfterEscFromARaceTheTitleMusicLoopsAgain) {
     // The race suspended the music; Esc leads to the title, which starts the piece anew.
     present::SuspendMusic(t.game.music);
-    t.game.state.ScreenMode = 5;
+    t.game.state.ScreenMode = ScreenMode::Race;
     t.platform.QueueKeyRelease(platform::kKeyEscape);
     t.Pump();
     EXPECT_EQ(device.playsFromStart, 2);

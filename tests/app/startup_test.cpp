@@ -48,7 +48,7 @@ TEST_F(StartUpTest, SwitchesWhenTheTestPassesAndRestoresAtShutdown) {
     t.Start();
     EXPECT_EQ(t.platform.displayCalls, (std::vector<std::string>{"test 1", "change 1"}));
     EXPECT_TRUE(t.platform.shownFullscreen);
-    EXPECT_EQ(t.game.state.ScreenMode, 1);
+    EXPECT_EQ(t.game.state.ScreenMode, ScreenMode::Title);
     t.ClickButton(4);
     EXPECT_TRUE(t.unloaded);
     EXPECT_EQ(t.platform.displayCalls.back(), "restore 0");

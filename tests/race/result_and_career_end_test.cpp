@@ -84,7 +84,7 @@ TEST_F(ResultTest, JudgesTheClearConditionAndOffersOneButton) {
         s.LostARace = c.lostBefore;
         Finish(c.place);
         ShowResult(r.t.game);
-        EXPECT_EQ(s.ScreenMode, 6) << c.what;
+        EXPECT_EQ(s.ScreenMode, ScreenMode::Result) << c.what;
         ASSERT_EQ(VisibleButton(), c.button) << c.what;
         const present::Button& b = w.buttons[c.button];
         EXPECT_EQ(b.caption, c.caption) << c.what;
@@ -106,13 +106,13 @@ TEST_F(ResultTest, EachEndButtonLeadsToTheCareerEndWithItsOutcome) {
         Finish(button == 3 ? 1 : 2);
         ShowResult(r.t.game);
         ResultButton(r.t.game, button);
-        EXPECT_EQ(s.CareerOutcome, button - 1);
-        EXPECT_EQ(s.ScreenMode, 7);
+        EXPECT_EQ(s.CareerOutcome, static_cast<CareerOutcome>(button - 1));
+        EXPECT_EQ(s.ScreenMode, ScreenMode::CareerEnd);
         EXPECT_EQ(s.ScenarioProgress[0], button == 3 ? 1 : 0);
     }
     ShowResult(r.t.game);
     ResultButton(r.t.game, 4);
-    EXPECT_EQ(s.ScreenMode, 6);
+    EXPECT_EQ(s.ScreenMode, ScreenMode::Result);
 }
 
 TEST_F(ResultTest, LeavesTheRaceBehind) {
@@ -212,9 +212,9 @@ TEST_F(CareerEndTest, SaysGoodbyeByOutcome) {
         {"Game end...", "厳しい戦いを見事に勝ち続けました。", "さあ他の馬達が名騎手を待っていますよ。",
          "次なる愛馬とのコンビを楽しみにしています。"}};
     for (int outcome = 0; outcome < 3; ++outcome) {
-        s.CareerOutcome = static_cast<std::uint8_t>(outcome);
+        s.CareerOutcome = static_cast<CareerOutcome>(outcome);
         ShowCareerEnd(r.t.game);
-        EXPECT_EQ(s.ScreenMode, 7);
+        EXPECT_EQ(s.ScreenMode, ScreenMode::CareerEnd);
         const auto& t = texts[outcome];
         EXPECT_TRUE(test::ShowsText(w, w.image, t[0], 20, kWhite, kBlack, 1, 1, 0, 0)) << outcome;
         EXPECT_TRUE(
@@ -239,18 +239,18 @@ TEST_F(CareerEndTest, SaysGoodbyeByOutcome) {
 
 TEST_F(CareerEndTest, OnlyACompletedCareerIsRecorded) {
     for (const int outcome : {0, 1}) {
-        s.CareerOutcome = static_cast<std::uint8_t>(outcome);
+        s.CareerOutcome = static_cast<CareerOutcome>(outcome);
         ShowCareerEnd(r.t.game);
         EXPECT_EQ(s.ScenarioProgress[2], 0) << outcome;
     }
-    s.CareerOutcome = 2;
+    s.CareerOutcome = CareerOutcome::Complete;
     ShowCareerEnd(r.t.game);
     EXPECT_EQ(s.ScenarioProgress[2], 1);
     // Completed again, it stays completed; leaving by Esc keeps it too.
     ShowCareerEnd(r.t.game);
     r.t.platform.QueueKeyRelease(platform::kKeyEscape);
     r.t.Pump();
-    EXPECT_EQ(s.ScreenMode, 1);
+    EXPECT_EQ(s.ScreenMode, ScreenMode::Title);
     EXPECT_EQ(s.ScenarioProgress[2], 1);
     EXPECT_EQ(s.ScenarioProgress[0] + s.ScenarioProgress[1] + s.ScenarioProgress[3] + s.ScenarioProgress[4] +
                   s.ScenarioProgress[5],
@@ -260,20 +260,20 @@ TEST_F(CareerEndTest, OnlyACompletedCareerIsRecorded) {
 TEST_F(CareerEndTest, TheWorldChallengeGoesStraightToTheEpilogue) {
     s.RideableHorses[5][3] = kKaiser;
     s.SelectedScenario = 5;
-    s.CareerOutcome = 2;
+    s.CareerOutcome = CareerOutcome::Complete;
     ShowCareerEnd(r.t.game);
     EXPECT_EQ(s.ScenarioProgress[5], 1);
-    EXPECT_NE(s.ScreenMode, 7);
+    EXPECT_NE(s.ScreenMode, ScreenMode::CareerEnd);
     EXPECT_FALSE(w.buttons[0].visible && w.buttons[0].caption == "Return to Title");
 }
 
 TEST_F(CareerEndTest, TheButtonReturnsToTheTitle) {
-    s.CareerOutcome = 0;
+    s.CareerOutcome = CareerOutcome::GameOver;
     ShowCareerEnd(r.t.game);
     CareerEndButton(r.t.game, 3);
-    EXPECT_EQ(s.ScreenMode, 7);
+    EXPECT_EQ(s.ScreenMode, ScreenMode::CareerEnd);
     r.t.ClickButton(0);
-    EXPECT_EQ(s.ScreenMode, 1);
+    EXPECT_EQ(s.ScreenMode, ScreenMode::Title);
 }
 
 }  // namespace
