@@ -102,9 +102,17 @@ TEST_F(ResultTest, EachEndButtonLeadsToTheCareerEndWithItsOutcome) {
     s.SelectedHorse = 0;
     for (const int button : {1, 2, 3}) {
         s.ScenarioProgress = {};
-        Race(255, 255);
+        // Game over: a race lost before the final; game end: the final lost; complete: won.
+        if (button == 1) {
+            Race(0, 1);
+        } else {
+            Race(255, 255);
+        }
         Finish(button == 3 ? 1 : 2);
         ShowResult(r.t.game);
+        ASSERT_EQ(VisibleButton(), button);
+        ResultButton(r.t.game, 0);  // a button that is not shown does nothing
+        EXPECT_EQ(s.ScreenMode, ScreenMode::Result);
         ResultButton(r.t.game, button);
         EXPECT_EQ(s.CareerOutcome, static_cast<CareerOutcome>(button - 1));
         EXPECT_EQ(s.ScreenMode, ScreenMode::CareerEnd);
