@@ -3,60 +3,24 @@
 #include <cstdio>
 
 #include "app/display_mode.hpp"
-#include "app/game.hpp"
-#include "app/game_settings.hpp"
-#include "app/save_file.hpp"
-#include "app/screens.hpp"
+#include "core/surfaces.hpp"
+#include "core/game.hpp"
+#include "core/game_settings.hpp"
+#include "core/save_file.hpp"
+#include "screens/screens.hpp"
 #include "app/shutdown.hpp"
-#include "data/load_game_data.hpp"
+#include "app/load_game_data.hpp"
 #include "present/primitives.hpp"
 #include "present/resources.hpp"
 
 namespace zarvo {
 
-namespace {
-
-void CannotWrite(Game& game) {
-    if (game.saveWarned) return;
-    std::fprintf(stderr, "zarvo: cannot write the save file in %s\n",
-                 game.saveFolder.empty() ? "any folder" : game.saveFolder.c_str());
-    game.saveWarned = true;
-}
-
-// A file the player cannot read may hold all their progress: it is left alone, and the game
-// plays on without saving rather than replace it with what little it knows.
-void TellUnreadable(Game& game, const SaveFileRead& read) {
-    const std::string path = game.saveFolder + kSaveFileName;
-    std::fprintf(stderr,
-                 "zarvo: cannot read the save file %s (%s); playing without saving so that it is kept. "
-                 "Make it readable (chmod u+rw '%s') and start again\n",
-                 path.c_str(), read.problem.c_str(), path.c_str());
-    game.saveBlocked = true;
-}
-
-// The progress of the save file, and of a copy left in the program folder by an earlier run
-// (the folder since made read-only, or written by root): per scenario the higher.
-Progress ReadProgress(Game& game) {
-    const SaveFileRead read = InspectSaveFile(game.saveFolder);
-    if (read.state == SaveFileRead::State::Unreadable) TellUnreadable(game, read);
-    if (read.state == SaveFileRead::State::Damaged) {
-        std::fprintf(stderr, "zarvo: the save file %s%s is damaged (%s); what it no longer shows counts as not cleared\n",
-                     game.saveFolder.c_str(), kSaveFileName, read.problem.c_str());
-    }
-    Progress progress = read.progress;
-    if (!game.oldSaveFolder.empty()) {
-        const SaveFileRead old = InspectSaveFile(game.oldSaveFolder);
-        progress = MergeProgress(progress, old.progress);
-    }
-    return progress;
-}
-
-}  // namespace
-
 bool StartUp(Game& game, int& exitCode) {
     exitCode = 0;
+    InstallScreens(game);
     game.state.AppPath = game.platform.ExecutableFolder();
     if (game.state.AppPath.empty() || game.state.AppPath.back() != '/') game.state.AppPath += '/';
+    game.music.folder = game.state.AppPath;
     // An installed game's folder belongs to the system, whoever runs it (root could write there).
     struct stat marker{};
     const bool installed = stat((game.state.AppPath + kInstalledMarker).c_str(), &marker) == 0;
@@ -104,7 +68,7 @@ bool StartUp(Game& game, int& exitCode) {
         std::fprintf(stderr, "zarvo: the game's folder is read-only; keeping the save file in %s\n",
                      game.saveFolder.c_str());
     }
-    game.state.ScenarioProgress = ReadProgress(game);
+    game.state.ScenarioProgress = LoadProgress(game);
     for (int attempt = 0; attempt < 11; ++attempt) {
         if (game.platform.MakeTopMost()) break;
     }
@@ -116,40 +80,12 @@ bool StartUp(Game& game, int& exitCode) {
     return true;
 }
 
-void SaveProgress(Game& game) {
-    if (game.saveBlocked) return;
-    if (game.saveFolder.empty()) {
-        CannotWrite(game);
-        return;
-    }
-    // Another copy (or a hand) may have changed the file since: what it records is kept too.
-    const SaveFileRead disk = InspectSaveFile(game.saveFolder);
-    if (disk.state == SaveFileRead::State::Unreadable) {
-        TellUnreadable(game, disk);
-        return;
-    }
-    if (disk.state == SaveFileRead::State::Damaged) {
-        const std::string copy = KeepSaveFileCopy(game.saveFolder);
-        if (copy.empty()) {
-            std::fprintf(stderr, "zarvo: cannot keep a copy of the damaged save file %s%s; leaving it as it is\n",
-                         game.saveFolder.c_str(), kSaveFileName);
-            game.saveBlocked = true;
-            return;
-        }
-        std::fprintf(stderr, "zarvo: the damaged save file is kept as %s\n", copy.c_str());
-    }
-    if (disk.state != SaveFileRead::State::Absent) {
-        game.state.ScenarioProgress = MergeProgress(game.state.ScenarioProgress, disk.progress);
-    }
-    if (!WriteSaveFile(game.saveFolder, game.state.ScenarioProgress)) CannotWrite(game);
-}
-
 void Shutdown(Game& game) {
     game.unloaded = true;
-    present::PlayEffect(game.state, game.music, "Data/Snd_99.dat", false, true);
+    present::PlayEffect(game.music, "Data/Snd_99.dat", false, true);
     present::StopMusic(game.music);
     SaveProgress(game);
-    present::ReleaseSurfaces(game.state);
+    ReleaseSurfaces(game.state);
     if (game.savedMode.index >= 0) game.platform.RestoreDisplayMode(game.savedMode);
 }
 

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/save_file.hpp"
+#include "core/save_file.hpp"
 #include "support/test_game.hpp"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/save_file.hpp"
+#include "core/save_file.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "core/game.hpp"
 
 namespace zarvo {
 
@@ -233,6 +235,70 @@ std::string KeepSaveFileCopy(const std::string& folder) {
         return {};
     }
     return {};
+}
+
+namespace {
+
+void CannotWrite(Game& game) {
+    if (game.saveWarned) return;
+    std::fprintf(stderr, "zarvo: cannot write the save file in %s\n",
+                 game.saveFolder.empty() ? "any folder" : game.saveFolder.c_str());
+    game.saveWarned = true;
+}
+
+// A file the player cannot read may hold all their progress: it is left alone, and the game
+// plays on without saving rather than replace it with what little it knows.
+void TellUnreadable(Game& game, const SaveFileRead& read) {
+    const std::string path = game.saveFolder + kSaveFileName;
+    std::fprintf(stderr,
+                 "zarvo: cannot read the save file %s (%s); playing without saving so that it is kept. "
+                 "Make it readable (chmod u+rw '%s') and start again\n",
+                 path.c_str(), read.problem.c_str(), path.c_str());
+    game.saveBlocked = true;
+}
+
+}  // namespace
+
+Progress LoadProgress(Game& game) {
+    const SaveFileRead read = InspectSaveFile(game.saveFolder);
+    if (read.state == SaveFileRead::State::Unreadable) TellUnreadable(game, read);
+    if (read.state == SaveFileRead::State::Damaged) {
+        std::fprintf(stderr, "zarvo: the save file %s%s is damaged (%s); what it no longer shows counts as not cleared\n",
+                     game.saveFolder.c_str(), kSaveFileName, read.problem.c_str());
+    }
+    Progress progress = read.progress;
+    // A copy left by an earlier run in the program folder (since made read-only, or written by
+    // root) still counts.
+    if (!game.oldSaveFolder.empty()) progress = MergeProgress(progress, InspectSaveFile(game.oldSaveFolder).progress);
+    return progress;
+}
+
+void SaveProgress(Game& game) {
+    if (game.saveBlocked) return;
+    if (game.saveFolder.empty()) {
+        CannotWrite(game);
+        return;
+    }
+    // Another copy (or a hand) may have changed the file since: what it records is kept too.
+    const SaveFileRead disk = InspectSaveFile(game.saveFolder);
+    if (disk.state == SaveFileRead::State::Unreadable) {
+        TellUnreadable(game, disk);
+        return;
+    }
+    if (disk.state == SaveFileRead::State::Damaged) {
+        const std::string copy = KeepSaveFileCopy(game.saveFolder);
+        if (copy.empty()) {
+            std::fprintf(stderr, "zarvo: cannot keep a copy of the damaged save file %s%s; leaving it as it is\n",
+                         game.saveFolder.c_str(), kSaveFileName);
+            game.saveBlocked = true;
+            return;
+        }
+        std::fprintf(stderr, "zarvo: the damaged save file is kept as %s\n", copy.c_str());
+    }
+    if (disk.state != SaveFileRead::State::Absent) {
+        game.state.ScenarioProgress = MergeProgress(game.state.ScenarioProgress, disk.progress);
+    }
+    if (!WriteSaveFile(game.saveFolder, game.state.ScenarioProgress)) CannotWrite(game);
 }
 
 }  // namespace zarvo

@@ -61,4 +61,12 @@ bool WriteSaveFile(const std::string& folder, const Progress& progress);
 // that name is taken) without touching it; the name of the copy, or empty when none was made.
 std::string KeepSaveFileCopy(const std::string& folder);
 
+struct Game;
+// Start-up's reading: the save file's progress, and a copy's in the program folder when the save
+// lives elsewhere, per scenario the higher. Says what is wrong with the file, once.
+Progress LoadProgress(Game& game);
+// Writes ScenarioProgress to the save file, keeping what the file on disk records and a copy of
+// a damaged one; never replaces a file it cannot read. Says once on stderr when it cannot.
+void SaveProgress(Game& game);
+
 }  // namespace zarvo
