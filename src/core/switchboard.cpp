@@ -2,6 +2,7 @@
 
 #include "core/game.hpp"
 #include "present/music.hpp"
+#include "present/primitives.hpp"
 
 namespace zarvo {
 
@@ -29,6 +30,17 @@ void ButtonClick(Game& game, int index) {
     // Building, the race and the tutorial have none: the click is dropped.
     const ScreenEntry& screen = ActiveScreen(game);
     if (screen.button != nullptr) screen.button(game, index);
+}
+
+void BeginScreen(Game& game) {
+    game.state.ScreenMode = ScreenMode::Building;
+    game.window.Clear();
+    present::HideButtons(game.window);
+}
+
+void EndScreen(Game& game, ScreenMode mode) {
+    game.state.ScreenMode = mode;
+    game.state.LastTick = game.Now();
 }
 
 void ShowScreen(Game& game, ScreenMode mode) { (*game.screens)[mode].build(game); }
