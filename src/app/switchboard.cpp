@@ -3,6 +3,7 @@
 #include "app/game.hpp"
 #include "app/screens.hpp"
 #include "app/shutdown.hpp"
+#include "app/window_focus.hpp"
 #include "present/music.hpp"
 
 namespace zarvo {
@@ -132,12 +133,20 @@ void HandleEvent(Game& game, const platform::InputEvent& event) {
             break;
         }
         case EventType::KeyDown:
+            if (event.key == platform::kKeyF11 || (event.key == platform::kKeyReturn && event.shift == platform::kAltBit)) {
+                ToggleFullscreen(game);
+            }
             break;
         case EventType::KeyUp:
             KeyRelease(game, event.key, event.shift);
             break;
         case EventType::CloseRequest:
             UnloadMainWindow(game);
+        case EventType::FocusLost:
+        case EventType::FocusGained:
+            game.focused = event.type == EventType::FocusGained;
+            UpdateHold(game);
+            break;
     }
 }
 

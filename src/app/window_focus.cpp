@@ -1,0 +1,39 @@
+#include "app/window_focus.hpp"
+
+#include "app/game.hpp"
+#include "present/window.hpp"
+
+namespace zarvo {
+namespace {
+
+// The screens that run on their own clock: the race, the tutorial and the epilogue.
+bool RunsOnItsOwn(int screenMode) { return screenMode == 5 || screenMode == 8 || screenMode == 9; }
+
+}  // namespace
+
+void UpdateHold(Game& game) {
+    const bool hold = !game.focused && RunsOnItsOwn(game.state.ScreenMode);
+    if (hold == game.held) return;
+    platform::MusicDevice& music = game.music.device;
+    if (hold) {
+        game.heldAtMs = game.Now();
+        game.held = true;
+        game.heldMusic = music.Mode() == platform::MusicDevice::kModePlaying;
+        if (game.heldMusic) music.Stop();
+        return;
+    }
+    // The time away never happened, as far as the game's clock goes.
+    game.awayMs = game.platform.TickCount() - game.heldAtMs;
+    game.held = false;
+    if (game.heldMusic) music.Play();
+    game.heldMusic = false;
+    // The race reads the mouse against the centre, as from its start.
+    if (game.state.ScreenMode == 5) game.platform.WarpCursor(present::kWindowWidth / 2, present::kWindowHeight / 2);
+}
+
+void ToggleFullscreen(Game& game) {
+    game.fullscreen = !game.platform.Fullscreen();
+    game.platform.SetFullscreen(game.fullscreen);
+}
+
+}  // namespace zarvo

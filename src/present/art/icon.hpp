@@ -1,0 +1,78 @@
+// The game's icon, a racehorse's head in its bridle: drawn on the window by the game and
+// written for the desktop's icon theme by tools/icon.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace zarvo::present::art {
+
+inline constexpr int kIconSide = 32;
+
+// One character a pixel: K outline, B coat, b coat in shadow, h coat in light, M mane,
+// W blaze, E eye, R bridle, N nostril, '.' clear.
+// clang-format off
+inline constexpr std::array<std::string_view, kIconSide> kIconHead = {
+    "................................",
+    ".................K...K..........",
+    "................KbK.KbK.........",
+    "................KbBKbBK.........",
+    "...............KBhBBhBMK........",
+    "..............KBhBBBBBMMK.......",
+    ".............KBhBBBBBBBMMK......",
+    "............KBWBBBBBBBBBMMK.....",
+    "...........KBWWBBKKBBBBBBMMK....",
+    "..........KBWWBBBKEBBBBBBBMMK...",
+    ".........KBWWBBBBBBBBBBBBBBMMK..",
+    "........KBWWBBBBBBBBBBBBBBBBMMK.",
+    ".......KBWWBBBBBBBBBBBBBBBBBBMMK",
+    "......KBWWBBBBBBBBbbBBBBBBBBBMMK",
+    ".....KBWWBBBBBBBBbBBBBBBBBBBBMMK",
+    "....KBWWBBBBBBBBRbBBBBBBBBBBBBMK",
+    "...KBWWBBBBBBBRRbBBBBBBBBBBBBBMK",
+    "..KBBWBBBBBBRRBbBBBBBBBBBBBBBBMK",
+    ".KBBBBBBBBRRBBBbBBBBBBBBBBBBBBMK",
+    ".KBBBBBBRRBBBBbBBBBBBBBBBBBBBBMK",
+    "KbBBBBRRBBBBBbBBBBBBBBBBBBBBBBMK",
+    "KNbBRRRRRRRRbBBBBBBBBBBBBBBBBBMK",
+    "KbbBBBBBBBBbKKBBBBBBBBBBBBBBBBMK",
+    ".KbbbbbbbbbK..KBBBBBBBBBBBBBBBMK",
+    "..KKKKKKKKK....KBBBBBBBBBBBBBBMK",
+    "................KBBBBBBBBBBBBBMK",
+    ".................KBBBBBBBBBBBBMK",
+    "..................KBBBBBBBBBBBMK",
+    "..................KBBBBBBBBBBBMK",
+    "..................KBBBBBBBBBBBMK",
+    "..................KBBBBBBBBBBBMK",
+    "..................KKKKKKKKKKKKKK",
+};
+// clang-format on
+
+// 0xRRGGBBAA.
+constexpr std::uint32_t IconColour(char c) {
+    switch (c) {
+        case 'K':
+            return 0x2A1A10FF;
+        case 'B':
+            return 0x9A5A2AFF;
+        case 'b':
+            return 0x6E3E1CFF;
+        case 'h':
+            return 0xC07A40FF;
+        case 'M':
+            return 0x1A1A1AFF;
+        case 'W':
+            return 0xF4F0E8FF;
+        case 'E':
+            return 0x000000FF;
+        case 'R':
+            return 0xD02020FF;
+        case 'N':
+            return 0x3A2418FF;
+        default:
+            return 0x00000000;
+    }
+}
+
+}  // namespace zarvo::present::art
