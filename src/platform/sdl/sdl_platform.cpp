@@ -205,8 +205,9 @@ void SdlPlatform::Place() {
     const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
     SDL_Rect bounds{0, 0, kImageWidth, kImageHeight};
     SDL_GetDisplayBounds(display, &bounds);
+    const bool managed = WindowManagerRunning(window_);
     if (fullscreen_) {
-        if (WindowManagerRunning(window_)) {
+        if (managed) {
             SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
         } else {
             // Nobody would act on a full-screen request: cover the screen ourselves.
@@ -221,20 +222,20 @@ void SdlPlatform::Place() {
         SDL_SetWindowBordered(window_, SDL_TRUE);
         SDL_Rect usable = bounds;
         SDL_GetDisplayUsableBounds(display, &usable);
-        int scale = scale_ != 0 ? scale_ : LargestScale(usable.w, usable.h);
-        // The frame is drawn round the window: leave room for it when the scale was our choice.
+        // The window manager frames the window: leave room for the frame when the scale is
+        // ours to choose. Its size is known only once it has framed a window, not when leaving
+        // full screen, so a title bar and thin edges are assumed until then.
         int top = 0, left = 0, bottom = 0, right = 0;
-        if (scale_ == 0 && SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
-            while (scale > 1 && (kImageWidth * scale + left + right > usable.w ||
-                                 kImageHeight * scale + top + bottom > usable.h)) {
-                --scale;
-            }
+        if (managed && (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0 || top == 0)) {
+            top = 40;
+            left = right = bottom = 8;
         }
+        int scale = scale_;
+        if (scale == 0) scale = LargestScale(usable.w - left - right, usable.h - top - bottom);
         const int width = kImageWidth * scale;
         const int height = kImageHeight * scale;
         SDL_SetWindowSize(window_, width, height);
-        SDL_SetWindowPosition(window_, usable.x + std::max(0, (usable.w - width) / 2),
-                              usable.y + std::max(0, (usable.h - height - top) / 2) + top);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
     }
     surface_ = nullptr;
 }
