@@ -6,8 +6,10 @@
 #include <exception>
 #include <string>
 
+#include "app/command_line.hpp"
 #include "app/game_state.hpp"
 #include "app/random.hpp"
+#include "app/settings.hpp"
 #include "platform/platform.hpp"
 #include "present/music.hpp"
 #include "present/window.hpp"
@@ -27,10 +29,13 @@ struct Game {
     present::Window window;
     present::MusicChannel music;
     Random random;
-    bool fullscreen = true;  // how the window opens: full screen, or framed at windowScale
-    int windowScale = 0;     // 0: the largest whole factor that fits the desktop
     std::string saveFolder;           // where Zarvo_01.Dat lives; empty when nothing is writable
     bool saveWarned = false;          // "cannot save" is said once
+    CommandLine commandLine;          // the options the game was started with
+    std::string settingsPath;         // zarvo.conf; empty: the settings are not kept (the tests)
+    Settings storedSettings;          // what the file says
+    Settings settings;                // what this run uses: the file's, the options over it
+    bool settingsWarned = false;      // "cannot keep the settings" is said once
     bool unloaded = false;
 
     // While another window has the focus the race, the tutorial and the epilogue are held:

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/game.hpp"
+#include "app/game_settings.hpp"
 #include "app/save_file.hpp"
 #include "app/screens.hpp"
 #include "app/shutdown.hpp"
@@ -33,6 +34,7 @@ bool StartUp(Game& game, int& exitCode) {
     exitCode = 0;
     // A second copy leaves everything to the first: nothing shown, nothing touched.
     if (!game.platform.AcquireInstanceLock()) return false;
+    LoadSettings(game);
 
     game.state.AppPath = game.platform.ExecutableFolder();
     if (game.state.AppPath.empty() || game.state.AppPath.back() != '/') game.state.AppPath += '/';
@@ -52,7 +54,7 @@ bool StartUp(Game& game, int& exitCode) {
     present::LoadResourcePictures(game.window);
 
     SetWindowIcon(game.platform);
-    game.platform.ShowWindow(game.fullscreen, game.windowScale);
+    game.platform.ShowWindow(game.settings.display == DisplayChoice::Fullscreen, game.settings.scale);
 
     game.saveFolder = ChooseSaveFolder(game.state.AppPath);
     if (game.saveFolder.empty()) {

@@ -1,6 +1,7 @@
 #include "app/window_focus.hpp"
 
 #include "app/game.hpp"
+#include "app/game_settings.hpp"
 #include "present/window.hpp"
 
 namespace zarvo {
@@ -32,8 +33,12 @@ void UpdateHold(Game& game) {
 }
 
 void ToggleFullscreen(Game& game) {
-    game.fullscreen = !game.platform.Fullscreen();
-    game.platform.SetFullscreen(game.fullscreen);
+    const bool fullscreen = !game.platform.Fullscreen();
+    game.platform.SetFullscreen(fullscreen);
+    // Kept for the next start too.
+    ChangeSettings(game, [fullscreen](Settings& s) {
+        s.display = fullscreen ? DisplayChoice::Fullscreen : DisplayChoice::Window;
+    });
 }
 
 }  // namespace zarvo

@@ -65,7 +65,8 @@ public:
     }
     bool Fullscreen() override { return shownFullscreen; }
     bool MakeTopMost() override { return topMostAttempts++ >= topMostFailures; }
-    void Present(const std::uint32_t* pixels) override;
+    // Copies only the changed rectangle into lastFrame, as a window keeps what it showed.
+    void Present(const std::uint32_t* pixels, const ImageRect& changed) override;
     void SetWindowIcon(int side, const std::uint32_t* argb) override { icon.assign(argb, argb + side * side); }
 
     void CursorPosition(int& x, int& y) override {
@@ -85,7 +86,6 @@ public:
 
     MusicDevice& Music() override { return music; }
     WavePlayer& Waves() override { return waves; }
-    std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes) override;
 
     // Scripting helpers: queue input at the current time (or later with `delayMs`).
     void Queue(const InputEvent& event, std::uint32_t delayMs = 0);
@@ -117,6 +117,8 @@ public:
     std::vector<std::pair<int, int>> warps;
     std::vector<std::uint32_t> lastFrame;   // the last presented 640 x 480 image
     int presents = 0;
+    ImageRect lastChanged;          // the changed rectangle of the last present
+    long long presentedPixels = 0;  // summed over the changed rectangles
     std::uint32_t longestWaitMs = 0;
     int waits = 0;
     FakeMusicDevice music;

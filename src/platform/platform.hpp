@@ -45,6 +45,15 @@ struct InputEvent {
     int shift = 0;
 };
 
+// A rectangle of the 640 x 480 image, right and bottom exclusive; by default the whole image.
+struct ImageRect {
+    int left = 0;
+    int top = 0;
+    int right = 640;
+    int bottom = 480;
+    bool operator==(const ImageRect&) const = default;
+};
+
 // A decoded picture: 0x00RRGGBB pixels, row by row from the top.
 struct Picture {
     int width = 0;
@@ -88,7 +97,8 @@ public:
     // Waits at most `timeoutMs` for an input event; false when none came in time.
     virtual bool WaitEvent(InputEvent& event, std::uint32_t timeoutMs) = 0;
 
-    // Window. The window shows a 640 x 480 image; Present hands it the finished frame.
+    // Window. The window shows a 640 x 480 image; Present hands it the finished frame, of which
+    // only `changed` differs from the frame presented before.
     // Full screen covers the desktop as it is (its mode is never changed) with the image scaled
     // by the largest whole factor that fits, centred, black around. Windowed is a normal framed
     // window at `scale` times the image (0: the largest that fits the desktop's usable area).
@@ -97,7 +107,7 @@ public:
     virtual bool Fullscreen() = 0;
     // Keeps a full-screen window above the others; a window is never kept on top.
     virtual bool MakeTopMost() = 0;
-    virtual void Present(const std::uint32_t* pixels640x480) = 0;
+    virtual void Present(const std::uint32_t* pixels640x480, const ImageRect& changed) = 0;
     // The window's icon: `side` x `side` pixels 0xAARRGGBB, row by row from the top.
     virtual void SetWindowIcon(int side, const std::uint32_t* argb) = 0;
 
@@ -117,9 +127,6 @@ public:
 
     virtual MusicDevice& Music() = 0;
     virtual WavePlayer& Waves() = 0;
-
-    // Decodes a BMP held in memory; nullopt for anything damaged or absurdly large.
-    virtual std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes) = 0;
 };
 
 }  // namespace zarvo::platform

@@ -164,7 +164,12 @@ void RaceTick(Game& game) {
     }
 
     const int steering = race::RunField(game);
-    race::DrawRaceTick(game, steering);
+    // The map section steers the pace, so it is followed even when nothing is drawn.
+    if (game.window.Headless()) {
+        race::FollowCourseSection(s, s.DistanceRun[s.PlayerSlot]);
+    } else {
+        race::DrawRaceTick(game, steering);
+    }
     race::PlaceFinishers(s);
     if (s.FinishedCount > s.LastRunner) ShowResult(game);
     game.window.Refresh();

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/command_line.hpp"
 #include "app/save_file.hpp"
 #include "app/screens.hpp"
 #include "app/shutdown.hpp"
@@ -27,8 +28,8 @@ TEST_F(StartUpTest, OpensFullScreenWithTheIconUnlessAWindowWasAskedFor) {
     EXPECT_EQ(t.platform.icon[20 * 32 + 20], 0xFF9A5A2Au) << "the coat, opaque";
 
     test::TestGame windowed;
-    windowed.game.fullscreen = false;
-    windowed.game.windowScale = 3;
+    const char* argv[] = {"zarvo", "--window", "--scale", "3"};
+    windowed.game.commandLine = ParseCommandLine(4, argv);
     windowed.Start();
     EXPECT_FALSE(windowed.platform.shownFullscreen);
     EXPECT_EQ(windowed.platform.shownScale, 3);

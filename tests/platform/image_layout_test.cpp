@@ -67,9 +67,9 @@ TEST(ImageLayout, ScalingWritesEachPixelAsASquareAndOnlyTheAreaAskedFor) {
         const ImageLayout l = ImageLayout::Fit(w, h);
         constexpr std::uint32_t kUntouched = 0xDEADBEEF;
         std::vector<std::uint32_t> window(static_cast<std::size_t>(w) * h, kUntouched);
-        const ImageRect area{100, 50, 37, 21};
+        const ImageRect area{100, 50, 137, 71};
         ScaleInto(image.data(), area, l, window.data(), w);
-        const ImageRect out = l.WindowArea(area);
+        const WindowRect out = l.WindowArea(area);
         for (int wy = 0; wy < h; ++wy) {
             for (int wx = 0; wx < w; ++wx) {
                 const std::uint32_t got = window[static_cast<std::size_t>(wy) * w + wx];
@@ -87,7 +87,7 @@ TEST(ImageLayout, ScalingWritesEachPixelAsASquareAndOnlyTheAreaAskedFor) {
     // Cut by a window smaller than the image, the whole image still fills it edge to edge.
     const ImageLayout small = ImageLayout::Fit(600, 400);
     std::vector<std::uint32_t> window(600 * 400, 0);
-    ScaleInto(image.data(), {0, 0, kImageWidth, kImageHeight}, small, window.data(), 600);
+    ScaleInto(image.data(), ImageRect{}, small, window.data(), 600);
     EXPECT_EQ(window[0], image[40 * kImageWidth + 20]);
     EXPECT_EQ(window[600 * 400 - 1], image[439 * kImageWidth + 619]);
 }

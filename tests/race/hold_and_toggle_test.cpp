@@ -84,7 +84,8 @@ TEST(RaceHoldTest, FullScreenAndWindowSwapMidRaceChangeNothing) {
         r.t.platform.Queue({platform::EventType::KeyUp, 0, 0, 0, platform::kKeyF11, 0});
         r.t.Pump();
         EXPECT_EQ(r.t.platform.Fullscreen(), !before);
-        EXPECT_EQ(r.t.game.fullscreen, !before) << "the choice is not kept for the next start";
+        EXPECT_EQ(r.t.game.settings.display == DisplayChoice::Fullscreen, !before)
+            << "the choice is not kept for the next start";
         r.t.platform.Queue({platform::EventType::KeyDown, 0, 0, 0, platform::kKeyReturn, platform::kAltBit});
         r.t.platform.Queue({platform::EventType::KeyUp, 0, 0, 0, platform::kKeyReturn, platform::kAltBit});
         r.t.Pump();

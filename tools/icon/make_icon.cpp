@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string_view>
 
 #include "png_writer.hpp"
@@ -12,40 +13,51 @@
 namespace {
 
 using zarvo::present::art::IconColour;
-using zarvo::present::art::kIconHead;
-using zarvo::present::art::kIconSide;
+constexpr const auto& kHead = zarvo::present::art::kIconHead;
+constexpr const auto& kHead24 = zarvo::present::art::kIconHead24;
+constexpr const auto& kHead16 = zarvo::present::art::kIconHead16;
 
-// The head blown up by a whole factor, so every pixel stays a crisp square.
-std::vector<std::uint32_t> Draw(int scale) {
-    const int side = kIconSide * scale;
+// A head blown up by a whole factor, so every pixel stays a crisp square.
+std::vector<std::uint32_t> Draw(std::span<const std::string_view> head, int scale) {
+    const int side = static_cast<int>(head.size()) * scale;
     std::vector<std::uint32_t> rgba(static_cast<std::size_t>(side) * side);
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x)
-            rgba[static_cast<std::size_t>(y) * side + x] = IconColour(kIconHead[y / scale][x / scale]);
+            rgba[static_cast<std::size_t>(y) * side + x] = IconColour(head[y / scale][x / scale]);
     }
     return rgba;
 }
 
+struct IconSize {
+    std::span<const std::string_view> head;
+    int scale;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (std::string_view row : kIconHead) {
-        if (row.size() != kIconSide) {
-            std::fprintf(stderr, "make-icon: a row of the head is %zu pixels wide, not %d\n", row.size(),
-                         kIconSide);
-            return 1;
+    const std::array<std::span<const std::string_view>, 3> heads{kHead, kHead24, kHead16};
+    for (const auto head : heads) {
+        for (std::string_view row : head) {
+            if (row.size() != head.size()) {
+                std::fprintf(stderr, "make-icon: a row of the %zu-pixel head is %zu pixels wide\n", head.size(),
+                             row.size());
+                return 1;
+            }
         }
     }
     if (argc != 2) {
         std::fprintf(stderr, "usage: make-icon OUT_FOLDER\n");
         return 2;
     }
-    for (int scale : {1, 2, 4, 8}) {
-        const int side = kIconSide * scale;
+    const std::array<IconSize, 7> sizes{{
+        {kHead16, 1}, {kHead24, 1}, {kHead, 1}, {kHead24, 2}, {kHead, 2}, {kHead, 4}, {kHead, 8}}};
+    for (const IconSize& size : sizes) {
+        const int side = static_cast<int>(size.head.size()) * size.scale;
         const std::filesystem::path folder =
             std::filesystem::path(argv[1]) / (std::to_string(side) + "x" + std::to_string(side)) / "apps";
         std::filesystem::create_directories(folder);
-        const std::vector<std::uint8_t> png = zarvo::icon::EncodePng(side, side, Draw(scale));
+        const std::vector<std::uint8_t> png = zarvo::icon::EncodePng(side, side, Draw(size.head, size.scale));
         std::ofstream out(folder / "zarvo.png", std::ios::binary);
         out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
         if (!out) {

@@ -33,18 +33,18 @@ void ImageLayout::ImageToWindow(int x, int y, int& windowX, int& windowY) const 
     windowY = top + y * scale + scale / 2;
 }
 
-ImageRect ImageLayout::WindowArea(const ImageRect& image) const {
-    const int x1 = std::max(0, left + image.x * scale);
-    const int y1 = std::max(0, top + image.y * scale);
-    const int x2 = std::min(windowWidth, left + (image.x + image.width) * scale);
-    const int y2 = std::min(windowHeight, top + (image.y + image.height) * scale);
+WindowRect ImageLayout::WindowArea(const ImageRect& image) const {
+    const int x1 = std::max(0, left + image.left * scale);
+    const int y1 = std::max(0, top + image.top * scale);
+    const int x2 = std::min(windowWidth, left + image.right * scale);
+    const int y2 = std::min(windowHeight, top + image.bottom * scale);
     if (x2 <= x1 || y2 <= y1) return {};
     return {x1, y1, x2 - x1, y2 - y1};
 }
 
 void ScaleInto(const std::uint32_t* image, const ImageRect& area, const ImageLayout& layout, std::uint32_t* window,
                int windowPitchPixels) {
-    const ImageRect out = layout.WindowArea(area);
+    const WindowRect out = layout.WindowArea(area);
     if (out.width == 0) return;
     const int k = layout.scale;
     const std::size_t rowBytes = static_cast<std::size_t>(out.width) * sizeof(std::uint32_t);

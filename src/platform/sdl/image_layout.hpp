@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.hpp"
+
 namespace zarvo::platform {
 
 inline constexpr int kImageWidth = 640;
@@ -12,7 +14,8 @@ inline constexpr int kImageHeight = 480;
 // The largest whole factor at which the image fits `width` x `height`; 1 when even 1 does not.
 int LargestScale(int width, int height);
 
-struct ImageRect {
+// A rectangle of the window, in its pixels.
+struct WindowRect {
     int x = 0;
     int y = 0;
     int width = 0;
@@ -33,7 +36,7 @@ struct ImageLayout {
     // The window position at the middle of an image pixel.
     void ImageToWindow(int x, int y, int& windowX, int& windowY) const;
     // The window area that shows `image` (in image pixels), clipped to the window.
-    ImageRect WindowArea(const ImageRect& image) const;
+    WindowRect WindowArea(const ImageRect& image) const;
 };
 
 // Copies the `area` of a 640 x 480 image into a 32-bit window buffer as `layout` places it,

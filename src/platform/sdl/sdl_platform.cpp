@@ -12,7 +12,6 @@
 #include <ctime>
 #include <vector>
 
-#include "platform/bmp.hpp"
 #include "platform/sdl/captured_pointer.hpp"
 #include "platform/sdl/image_layout.hpp"
 #include "platform/sdl/instance_lock.hpp"
@@ -95,7 +94,7 @@ public:
     void SetFullscreen(bool fullscreen) override;
     bool Fullscreen() override { return fullscreen_; }
     bool MakeTopMost() override;
-    void Present(const std::uint32_t* pixels640x480) override;
+    void Present(const std::uint32_t* pixels640x480, const ImageRect& changed) override;
     void SetWindowIcon(int side, const std::uint32_t* argb) override;
 
     void CursorPosition(int& x, int& y) override {
@@ -110,7 +109,6 @@ public:
 
     MusicDevice& Music() override { return music_; }
     WavePlayer& Waves() override { return waves_; }
-    std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes) override { return DecodeBmp(bytes); }
 
 private:
     void Place();
@@ -259,18 +257,28 @@ void SdlPlatform::SetWindowIcon(int side, const std::uint32_t* argb) {
     if (window_ != nullptr) SDL_SetWindowIcon(window_, icon_);
 }
 
-void SdlPlatform::Present(const std::uint32_t* pixels640x480) {
-    std::memcpy(frame_.data(), pixels640x480, frame_.size() * sizeof(std::uint32_t));
+void SdlPlatform::Present(const std::uint32_t* pixels640x480, const ImageRect& changed) {
+    const int left = std::clamp(changed.left, 0, kImageWidth);
+    const int right = std::clamp(changed.right, left, kImageWidth);
+    const int top = std::clamp(changed.top, 0, kImageHeight);
+    const int bottom = std::clamp(changed.bottom, top, kImageHeight);
+    if (left == right || top == bottom) return;
+    // The window's surface can be lost (a resize, full screen and back): keep the frame to
+    // draw it again.
+    for (int y = top; y < bottom; ++y) {
+        const std::size_t at = static_cast<std::size_t>(y) * kImageWidth + left;
+        std::memcpy(frame_.data() + at, pixels640x480 + at, static_cast<std::size_t>(right - left) * 4);
+    }
     if (surface_ == nullptr) {
         Redraw();
         return;
     }
-    Draw({0, 0, kImageWidth, kImageHeight});
+    Draw({left, top, right, bottom});
 }
 
 // Draws the image's `area` and sends that part of the window to the screen.
 void SdlPlatform::Draw(const ImageRect& area) {
-    const ImageRect out = layout_.WindowArea(area);
+    const WindowRect out = layout_.WindowArea(area);
     if (out.width == 0) return;
     const Uint32 format = surface_->format->format;
     if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
@@ -278,9 +286,9 @@ void SdlPlatform::Draw(const ImageRect& area) {
     } else if (SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
                    frame_.data(), kImageWidth, kImageHeight, 32, kImageWidth * 4, SDL_PIXELFORMAT_RGB888)) {
         // An unusual visual: let SDL convert while it scales.
-        SDL_Rect from{area.x, area.y, area.width, area.height};
-        SDL_Rect to{layout_.left + area.x * layout_.scale, layout_.top + area.y * layout_.scale,
-                    area.width * layout_.scale, area.height * layout_.scale};
+        SDL_Rect from{area.left, area.top, area.right - area.left, area.bottom - area.top};
+        SDL_Rect to{layout_.left + area.left * layout_.scale, layout_.top + area.top * layout_.scale,
+                    from.w * layout_.scale, from.h * layout_.scale};
         SDL_BlitScaled(source, &from, surface_, &to);
         SDL_FreeSurface(source);
     }
@@ -296,7 +304,7 @@ void SdlPlatform::Redraw() {
         if (surface_ == nullptr) return;
         layout_ = ImageLayout::Fit(surface_->w, surface_->h);
         SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
-        Draw({0, 0, kImageWidth, kImageHeight});
+        Draw(ImageRect{});
     }
     SDL_UpdateWindowSurface(window_);
 }

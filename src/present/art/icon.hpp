@@ -1,4 +1,4 @@
-// The game's icon, a racehorse's head in its bridle: drawn on the window by the game and
+// The game's icon, a racehorse's head in its bridle: set on the window by the game and
 // written for the desktop's icon theme by tools/icon.
 #pragma once
 
@@ -13,7 +13,7 @@ inline constexpr int kIconSide = 32;
 // One character a pixel: K outline, B coat, b coat in shadow, h coat in light, M mane,
 // W blaze, E eye, R bridle, N nostril, '.' clear.
 // clang-format off
-inline constexpr std::array<std::string_view, kIconSide> kIconHead = {
+inline constexpr std::array<std::string_view, 32> kIconHead = {
     "................................",
     ".................K...K..........",
     "................KbK.KbK.........",
@@ -46,6 +46,53 @@ inline constexpr std::array<std::string_view, kIconSide> kIconHead = {
     "..................KBBBBBBBBBBBMK",
     "..................KBBBBBBBBBBBMK",
     "..................KKKKKKKKKKKKKK",
+};
+
+// The same head drawn again for the small sizes, where a scaled-down picture would smear the
+// eye and the bridle into the coat.
+inline constexpr std::array<std::string_view, 24> kIconHead24 = {
+    "........................",
+    ".............K...K......",
+    "............KbK.KbK.....",
+    "............KbBKbBK.....",
+    "...........KBhBBhBMK....",
+    "..........KBhBBBBBMMK...",
+    ".........KBWBBKKBBBBMK..",
+    "........KBWWBBKEBBBBMMK.",
+    ".......KBWWBBBBBBBBBBMMK",
+    "......KBWWBBBBBBBBBBBBMK",
+    ".....KBWWBBBBBbbBBBBBBMK",
+    "....KBWWBBBBBRbBBBBBBBMK",
+    "...KBWWBBBBBRbBBBBBBBBMK",
+    "..KBBWBBBBRRbBBBBBBBBBMK",
+    ".KBBBBBBRRBbBBBBBBBBBBMK",
+    "KbBBBBRRBBbBBBBBBBBBBBMK",
+    "KNbRRRRRRbBBBBBBBBBBBBMK",
+    "KbbBBBBBbKKBBBBBBBBBBBMK",
+    ".KbbbbbbK..KBBBBBBBBBBMK",
+    "..KKKKKK....KBBBBBBBBBMK",
+    ".............KBBBBBBBBMK",
+    "..............KBBBBBBBMK",
+    "..............KBBBBBBBMK",
+    "..............KKKKKKKKKK",
+};
+inline constexpr std::array<std::string_view, 16> kIconHead16 = {
+    "................",
+    "........K..K....",
+    ".......KbKKbK...",
+    "......KBhBBhMK..",
+    ".....KBWBKEBBMK.",
+    "....KBWWBBBBBBMK",
+    "...KBWWBBBBBBBMK",
+    "..KBWWBBBbBBBBMK",
+    ".KBWBBBRbBBBBBMK",
+    "KBBBBRRbBBBBBBMK",
+    "KNRRRRbBBBBBBBMK",
+    "KbbbbbKKBBBBBBMK",
+    ".KKKKK..KBBBBBMK",
+    ".........KBBBBMK",
+    ".........KBBBBMK",
+    ".........KKKKKKK",
 };
 // clang-format on
 
