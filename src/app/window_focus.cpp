@@ -2,7 +2,6 @@
 
 #include "app/game.hpp"
 #include "app/game_settings.hpp"
-#include "present/window.hpp"
 
 namespace zarvo {
 namespace {
@@ -28,8 +27,7 @@ void UpdateHold(Game& game) {
     game.held = false;
     if (game.heldMusic) music.Play();
     game.heldMusic = false;
-    // The race reads the mouse against the centre, as from its start.
-    if (game.state.ScreenMode == 5) game.platform.WarpCursor(present::kWindowWidth / 2, present::kWindowHeight / 2);
+    if (game.state.ScreenMode == 5) game.Rider().Resume(game);
 }
 
 void ToggleFullscreen(Game& game) {

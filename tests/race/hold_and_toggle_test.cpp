@@ -16,7 +16,7 @@ struct Outcome {
     std::vector<int> order;
     std::vector<int> distances;
     std::vector<int> lanes;
-    int ticks = 0;
+    std::uint32_t raceMs = 0;  // on the game's clock, start to the last tick
     bool operator==(const Outcome&) const = default;
 };
 
@@ -29,12 +29,18 @@ Outcome RunRace(const std::function<void(test::RaceScreen&)>& midway) {
         test::SetRunner(s, slot, slot * 2, 4.6 + 0.08 * slot, 1400, 2400);
         s.RunnerJockey[slot] = static_cast<std::int16_t>(slot);
     }
+    test::RidingStrategy strategy;
+    test::ScriptedRider rider(strategy);
+    r.t.game.rideInput = &rider;
     EXPECT_TRUE(r.Start());
-    test::RidingStrategy rider;
     Outcome outcome;
-    outcome.ticks = test::RideRace(r.t.game, r.t.platform, rider, 150);
-    midway(r);
-    outcome.ticks += test::RideRace(r.t.game, r.t.platform, rider);
+    for (int ticks = 0; s.ScreenMode == 5 && ticks < 6000;) {
+        const std::uint32_t last = s.LastTick;
+        while (s.ScreenMode == 5 && s.LastTick == last) RunOnce(r.t.game, 500);
+        if (++ticks == 150) midway(r);
+    }
+    outcome.raceMs = s.LastTick - s.RaceStartTime;
+    r.t.game.rideInput = nullptr;
     EXPECT_EQ(s.ScreenMode, 6);
     for (int k = 0; k <= 9; ++k) {
         outcome.order.push_back(s.FinishOrder[k]);
@@ -53,27 +59,44 @@ TEST(RaceHoldTest, ThirtySecondsWithoutTheFocusChangeNothing) {
     const Outcome plain = RunRace([](test::RaceScreen&) {});
     const Outcome away = RunRace([](test::RaceScreen& r) {
         GameState& s = r.s;
+        // Between two ticks, as a real focus change comes.
+        r.t.platform.QueueFocus(false, 40);
+        RunLoopFor(r, 50);
         const std::uint32_t lastTick = s.LastTick;
         const int distance = s.DistanceRun[s.PlayerSlot];
-        r.t.platform.QueueFocus(false);
-        // The player drags the pointer about in the other window meanwhile.
-        r.t.platform.MoveCursor(630, 20);
-        r.t.platform.warps.clear();
         const int waitsBefore = r.t.platform.waits;
         RunLoopFor(r, 30000);
         EXPECT_EQ(s.ScreenMode, 5);
         EXPECT_EQ(s.LastTick, lastTick) << "a tick ran without the focus";
         EXPECT_EQ(s.DistanceRun[s.PlayerSlot], distance);
-        EXPECT_TRUE(r.t.platform.warps.empty()) << "the pointer was moved without the focus";
         EXPECT_LE(r.t.platform.waits - waitsBefore, 80) << "the held loop does not sleep";
-
         r.t.platform.QueueFocus(true);
         r.t.Pump();
-        ASSERT_FALSE(r.t.platform.warps.empty());
-        EXPECT_EQ(r.t.platform.warps.back(), (std::pair<int, int>{320, 240})) << "the pointer is not re-centred";
-        EXPECT_EQ(r.t.platform.warpsWithoutFocus, 0);
     });
     EXPECT_EQ(away, plain);
+}
+
+// Ridden with the mouse: the pointer is the other window's while away, and the race reads it
+// against the centre again on the way back.
+TEST(RaceHoldTest, ThePointerIsLeftAloneWithoutTheFocusAndCentredOnReturn) {
+    test::RaceScreen r{{.lastRunner = 5, .distance = 2000, .playerSlot = 2}};
+    ASSERT_TRUE(r.Start());
+    RunLoopFor(r, 1000);
+    r.t.platform.QueueFocus(false);
+    r.t.Pump();
+    r.t.platform.warps.clear();
+    // The player drags the pointer about in the other window.
+    r.t.platform.MoveCursor(630, 20);
+    RunLoopFor(r, 30000);
+    EXPECT_TRUE(r.t.platform.warps.empty()) << "the pointer was moved without the focus";
+    EXPECT_EQ(r.t.platform.warpsWithoutFocus, 0);
+    r.t.platform.QueueFocus(true);
+    r.t.Pump();
+    ASSERT_FALSE(r.t.platform.warps.empty());
+    EXPECT_EQ(r.t.platform.warps.front(), (std::pair<int, int>{320, 240})) << "the pointer is not re-centred";
+    const int lane = r.s.Lane[r.s.PlayerSlot];
+    RunLoopFor(r, 1000);
+    EXPECT_EQ(r.s.Lane[r.s.PlayerSlot], lane) << "the pointer left at the edge still steers";
 }
 
 TEST(RaceHoldTest, FullScreenAndWindowSwapMidRaceChangeNothing) {
