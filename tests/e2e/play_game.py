@@ -7,6 +7,7 @@
     play_game.py desktop-WxH[-640][-openbox]
                           the same on Xorg's dummy driver, 640 x 480 listed too or not
     play_game.py openbox  under a window manager, where Alt+F4 is a close request
+    play_game.py focus    another window takes the focus mid-race, and gives it back
     play_game.py sound    SDL's disk audio driver: the title music, its pause in the race, its loop
 
 Screenshots are kept in ${ZARVO_GAME_DIR}/e2e/<run>/. Exit 77 (skipped) without the game or the
@@ -424,6 +425,57 @@ def on_a_desktop(x):
     quit_with_alt_f4(x, close_request=x.window_manager)
 
 
+def focus_away(x):
+    """Another window takes the focus mid-race: the race stands still and the pointer is the
+    player's; back in the game the race goes on."""
+    first_start(x)
+    to_race_card(x, keep=False)
+    ready = start_race(x)
+    start = S.map_dot(ready)
+
+    def urged_away():
+        # A horse leaves the gate when urged: the mouse pushed up and down.
+        x.xdo("mousemove_relative", "--", 0, -30)
+        x.xdo("mousemove_relative", "--", 0, 30)
+        return S.map_dot(x.shot()) not in (None, start)
+    x.wait_until(urged_away, 10, "the race under way")
+    wid = game_window(x)
+    other = subprocess.Popen(["xmessage", "-geometry", "200x80+20+20", "away"], env=x.env,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=xsession._die_with_us)
+    try:
+        found = []
+        x.wait_until(lambda: found.extend(subprocess.run(["xdotool", "search", "--class", "Xmessage"], env=x.env,
+                                                         capture_output=True, text=True).stdout.split()) or found,
+                     10, "the other window is up")
+        x.xdo("windowactivate", found[0])
+        # Held: the disc stops and stays.
+        seen = {"dot": None, "since": time.time()}
+
+        def settled():
+            dot = S.map_dot(x.shot())
+            if dot != seen["dot"]:
+                seen["dot"], seen["since"] = dot, time.time()
+            return dot is not None and time.time() - seen["since"] > 1.5
+        x.wait_until(settled, 15, "the race stands still without the focus")
+        x.keep("20-race-held", x.screen_shot())
+        # The pointer goes where the player puts it, and stays there.
+        x.xdo("mousemove", 600, 400)
+        time.sleep(0.3)
+        where = subprocess.run(["xdotool", "getmouselocation"], env=x.env, capture_output=True, text=True).stdout
+        if not where.startswith("x:600 y:400 "):
+            fail("the pointer was taken back without the focus: " + where.strip())
+        held = seen["dot"]
+        x.xdo("windowactivate", wid)
+        x.wait_for_screen(lambda s: S.map_dot(s) not in (None, held), 10, "the race going on with the focus back")
+        log("focus: the race held at map %s and went on" % (held,))
+    finally:
+        other.terminate()
+        other.wait()
+    x.key("Escape")
+    x.wait_for_screen(S.is_title, 10, "the title after Esc in the race")
+    quit_with_alt_f4(x, close_request=True)
+
+
 def under_openbox(x):
     """The window manager manages the game's window, which covers the 640 x 480 screen, and
     keeps Alt+F4 for itself."""
@@ -443,6 +495,7 @@ RUNS = {
     "career": (career, {}),
     "window": (on_a_desktop, {"width": 1280, "height": 1024}),
     "openbox": (under_openbox, {"window_manager": True}),
+    "focus": (focus_away, {"window_manager": True}),
 }
 # Desktops like real monitors' (Xorg's dummy driver): the size, whether 640 x 480 is listed too,
 # and whether a window manager runs.
