@@ -7,6 +7,7 @@ the X server (XFixes) whether the pointer is visible. Standard library only.
 
 import ctypes
 import os
+import random
 import shutil
 import struct
 import subprocess
@@ -232,6 +233,16 @@ EndSection
 """ % ("\n  ".join(lines), " ".join(modes), width, height)
 
 
+def free_display():
+    """A display number far from the low ones that every server picking its own fights over, and
+    from the one another test's server is just giving up (its going away removes the socket of
+    whoever took the number meanwhile)."""
+    while True:
+        number = random.randrange(200, 30000)
+        if not os.path.exists("/tmp/.X%d-lock" % number) and not os.path.exists("/tmp/.X11-unix/X%d" % number):
+            return ":%d" % number
+
+
 def require_xorg_dummy():
     if shutil.which("Xorg") is None or not any(
             os.path.exists(os.path.join(d, "dummy_drv.so"))
@@ -286,12 +297,12 @@ class XSession:
                 f.write(xorg_dummy_config(self.width, self.height, self.list_640))
             # An empty folder for -configdir, so that the system's snippets stay out of it.
             snippets = os.path.join(self.work, "xorg.conf.d")
-            os.makedirs(snippets)
-            command = ["Xorg", "-displayfd", str(write_fd), "-config", config, "-configdir", snippets,
+            os.makedirs(snippets, exist_ok=True)
+            command = ["Xorg", free_display(), "-displayfd", str(write_fd), "-config", config, "-configdir", snippets,
                        "-noreset", "-nolisten", "tcp", "-logfile", os.path.join(self.work, "xorg.log")]
         else:
-            command = ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "%dx%dx24" % (self.width, self.height),
-                       "-nolisten", "tcp"]
+            command = ["Xvfb", free_display(), "-displayfd", str(write_fd), "-screen", "0",
+                       "%dx%dx24" % (self.width, self.height), "-nolisten", "tcp"]
         self.xvfb = subprocess.Popen(
             command, pass_fds=(write_fd,), preexec_fn=_die_with_us, stdout=subprocess.DEVNULL,
             stderr=open(os.path.join(self.work, "xvfb.log"), "w"))
