@@ -147,9 +147,7 @@ void BM_PresentFullScreen(benchmark::State& state) {
         frame[(n++ * 7919) % frame.size()] ^= 0xFFFFFF;  // a frame that differs from the last
         platform->Present(frame.data(), {});
     }
-    SDL_DisplayMode screen{};
-    SDL_GetDesktopDisplayMode(0, &screen);
-    state.counters["scale"] = std::min(screen.w / 640, screen.h / 480);
+    state.counters["scale"] = zarvo::platform::DesktopScale();
 }
 BENCHMARK(BM_PresentFullScreen)->Unit(benchmark::kMicrosecond);
 
