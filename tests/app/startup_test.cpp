@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
-#include "app/command_line.hpp"
-#include "app/save_file.hpp"
-#include "app/screens.hpp"
+#include "core/command_line.hpp"
+#include "core/save_file.hpp"
+#include "screens/screens.hpp"
 #include "app/shutdown.hpp"
-#include "app/switchboard.hpp"
+#include "core/switchboard.hpp"
 #include "support/test_game.hpp"
 
 namespace zarvo {

@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
-#include "app/event_loop.hpp"
+#include "core/event_loop.hpp"
 #include "race_screen.hpp"
-#include "support/scripted_rider.hpp"
+#include "rider/scripted_rider.hpp"
 
 namespace zarvo {
 namespace {
@@ -34,14 +34,14 @@ Outcome RunRace(const std::function<void(test::RaceScreen&)>& midway) {
     r.t.game.rideInput = &rider;
     EXPECT_TRUE(r.Start());
     Outcome outcome;
-    for (int ticks = 0; s.ScreenMode == 5 && ticks < 6000;) {
+    for (int ticks = 0; s.ScreenMode == ScreenMode::Race && ticks < 6000;) {
         const std::uint32_t last = s.LastTick;
-        while (s.ScreenMode == 5 && s.LastTick == last) RunOnce(r.t.game, 500);
+        while (s.ScreenMode == ScreenMode::Race && s.LastTick == last) RunOnce(r.t.game, 500);
         if (++ticks == 150) midway(r);
     }
     outcome.raceMs = s.LastTick - s.RaceStartTime;
     r.t.game.rideInput = nullptr;
-    EXPECT_EQ(s.ScreenMode, 6);
+    EXPECT_EQ(s.ScreenMode, ScreenMode::Result);
     for (int k = 0; k <= 9; ++k) {
         outcome.order.push_back(s.FinishOrder[k]);
         outcome.distances.push_back(s.DistanceRun[k]);
@@ -66,7 +66,7 @@ TEST(RaceHoldTest, ThirtySecondsWithoutTheFocusChangeNothing) {
         const int distance = s.DistanceRun[s.PlayerSlot];
         const int waitsBefore = r.t.platform.waits;
         RunLoopFor(r, 30000);
-        EXPECT_EQ(s.ScreenMode, 5);
+        EXPECT_EQ(s.ScreenMode, ScreenMode::Race);
         EXPECT_EQ(s.LastTick, lastTick) << "a tick ran without the focus";
         EXPECT_EQ(s.DistanceRun[s.PlayerSlot], distance);
         EXPECT_LE(r.t.platform.waits - waitsBefore, 80) << "the held loop does not sleep";

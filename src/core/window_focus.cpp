@@ -1,13 +1,15 @@
-#include "app/window_focus.hpp"
+#include "core/window_focus.hpp"
 
-#include "app/game.hpp"
-#include "app/game_settings.hpp"
+#include "core/game.hpp"
+#include "core/game_settings.hpp"
 
 namespace zarvo {
 namespace {
 
 // The screens that run on their own clock: the race, the tutorial and the epilogue.
-bool RunsOnItsOwn(int screenMode) { return screenMode == 5 || screenMode == 8 || screenMode == 9; }
+bool RunsOnItsOwn(ScreenMode mode) {
+    return mode == ScreenMode::Race || mode == ScreenMode::Tutorial || mode == ScreenMode::Epilogue;
+}
 
 }  // namespace
 
@@ -27,7 +29,7 @@ void UpdateHold(Game& game) {
     game.held = false;
     if (game.heldMusic) music.Play();
     game.heldMusic = false;
-    if (game.state.ScreenMode == 5) game.Rider().Resume(game);
+    if (game.state.ScreenMode == ScreenMode::Race) game.Rider().Resume(game);
 }
 
 void ToggleFullscreen(Game& game) {
