@@ -1,6 +1,7 @@
 #include "core/switchboard.hpp"
 
 #include "core/game.hpp"
+#include "core/window_focus.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
 
@@ -130,12 +131,20 @@ void HandleEvent(Game& game, const platform::InputEvent& event) {
             break;
         }
         case EventType::KeyDown:
+            if (event.key == platform::kKeyF11 || (event.key == platform::kKeyReturn && event.shift == platform::kAltBit)) {
+                ToggleFullscreen(game);
+            }
             break;
         case EventType::KeyUp:
             KeyRelease(game, event.key, event.shift);
             break;
         case EventType::CloseRequest:
             UnloadMainWindow(game);
+        case EventType::FocusLost:
+        case EventType::FocusGained:
+            game.focused = event.type == EventType::FocusGained;
+            UpdateHold(game);
+            break;
     }
 }
 
