@@ -83,6 +83,7 @@ public:
 
     MusicDevice& Music() override { return music; }
     WavePlayer& Waves() override { return waves; }
+    void SetSoundLevel(int percent) override { soundLevel = percent; }
     std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes) override;
 
     // Scripting helpers: queue input at the current time (or later with `delayMs`).
@@ -117,6 +118,7 @@ public:
     int waits = 0;
     FakeMusicDevice music;
     FakeWavePlayer waves;
+    int soundLevel = -1;  // -1 until the game sets one
 
 private:
     struct Pending {

@@ -124,6 +124,8 @@ public:
 
     virtual MusicDevice& Music() = 0;
     virtual WavePlayer& Waves() = 0;
+    // The loudness of the music and the effects together, 0 (silent) to 100.
+    virtual void SetSoundLevel(int percent) = 0;
 
     // Decodes a BMP held in memory; nullopt for anything damaged or absurdly large.
     virtual std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes) = 0;

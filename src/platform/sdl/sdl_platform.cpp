@@ -113,6 +113,7 @@ public:
 
     MusicDevice& Music() override { return music_; }
     WavePlayer& Waves() override { return waves_; }
+    void SetSoundLevel(int percent) override { audio_.SetLevel(percent); }
     std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes) override { return DecodeBmp(bytes); }
 
 private:
@@ -155,11 +156,12 @@ SdlPlatform::SdlPlatform() : frame_(static_cast<std::size_t>(kImageWidth) * kIma
 }
 
 SdlPlatform::~SdlPlatform() {
-    waves_.Halt();
-    music_.Close();
+    // The window goes at once; the leaving chime is heard out before the process ends.
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
+    music_.Close();
+    audio_.Drain(1500);
 }
 
 // ---- window ----
@@ -274,6 +276,7 @@ void SdlPlatform::TrackCursorFromWindow(int windowX, int windowY) {
 
 bool SdlPlatform::Translate(const SDL_Event& e, InputEvent& event) {
     event = InputEvent{};
+    if (audio_.Housekeeping(e.type)) return false;
     switch (e.type) {
         case SDL_MOUSEMOTION:
             // The renderer has already turned the position into image pixels.
