@@ -116,7 +116,7 @@ AudioOutput::~AudioOutput() {
 void AudioOutput::Callback(void* self, Uint8* stream, int bytes) {
     auto& a = *static_cast<AudioOutput*>(self);
     a.mixer_.Mix(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 4);
-    if (!a.idleReported_ && a.mixer_.SilentFrames() >= kIdleFrames) {
+    if (a.closeWhenIdle_ && !a.idleReported_ && a.mixer_.SilentFrames() >= kIdleFrames) {
         a.idleReported_ = true;
         SDL_Event e{};
         e.type = a.idleEvent_;
@@ -172,6 +172,9 @@ bool AudioOutput::Ready() {
         return false;
     }
     ok_ = true;
+    // The disk driver starts its file afresh at each opening: closed, it would lose the capture.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    closeWhenIdle_ = driver == nullptr || std::strcmp(driver, "disk") != 0;
     soundFont_ = FindSoundFont();
     if (soundFont_.empty()) {
         std::fprintf(stderr, "zarvo: no MIDI sound font (a General MIDI .sf2, such as timgm6mb-soundfont); the music is silent\n");

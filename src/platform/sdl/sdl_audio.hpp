@@ -67,6 +67,7 @@ private:
     bool ok_ = false;
     bool subsystemHeld_ = false;
     bool quitSubsystem_ = false;
+    bool closeWhenIdle_ = true;
     SDL_AudioDeviceID device_ = 0;
     std::uint32_t idleEvent_ = 0;
     bool idleReported_ = false;  // touched by the audio thread under the device lock
