@@ -1,6 +1,7 @@
 #include "app/switchboard.hpp"
 
 #include "app/game.hpp"
+#include "app/game_settings.hpp"
 #include "app/screens.hpp"
 #include "app/shutdown.hpp"
 #include "present/music.hpp"
@@ -47,6 +48,10 @@ void ButtonClick(Game& game, int index) {
 }
 
 void KeyRelease(Game& game, int key, int shift) {
+    if (key == platform::kKeyM && (shift & (platform::kCtrlBit | platform::kAltBit)) == 0) {
+        ToggleMute(game);
+        return;
+    }
     if (key == platform::kKeyEscape) {
         if (game.state.ScreenMode < 2) return;
         present::PlayEffect(game.state, game.music, "Data/Snd_99.dat", false, true);

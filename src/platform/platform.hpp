@@ -13,6 +13,7 @@ namespace zarvo::platform {
 // Key codes the game reacts to, as the classic virtual-key numbers.
 inline constexpr int kKeyEscape = 27;
 inline constexpr int kKeyF4 = 115;
+inline constexpr int kKeyM = 'M';
 // Shift-state bits of a key event.
 inline constexpr int kShiftBit = 1;
 inline constexpr int kCtrlBit = 2;

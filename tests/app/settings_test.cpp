@@ -24,6 +24,13 @@ Settings Make(DisplayChoice display, int scale) {
     return s;
 }
 
+Settings Sound(int volume, bool muted) {
+    Settings s;
+    s.volume = volume;
+    s.muted = muted;
+    return s;
+}
+
 struct ParseCase {
     const char* name;
     std::string text;
@@ -48,6 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"empty", "", Make(kFull, 0), ""},
         ParseCase{"comments_and_blanks", "# mine\n\n   \n\t# display = window\n", Make(kFull, 0), ""},
         ParseCase{"both_keys", "display = window\nscale = 3\n", Make(kWin, 3), ""},
+        ParseCase{"sound", "volume = 35\nmute = yes\n", Sound(35, true), ""},
+        ParseCase{"volume_out_of_range", "volume = 101\nmute = maybe\n", Settings{},
+                  "line 1: \"101\" is not a value volume can take (and 1 more bad line)"},
         ParseCase{"tight_crlf_no_last_newline", "display=window\r\nscale=2", Make(kWin, 2), ""},
         ParseCase{"loose_blanks", "  display \t=  window  \n", Make(kWin, 0), ""},
         ParseCase{"auto_and_largest", "scale = 9\nscale = auto\n", Make(kFull, 0), ""},
@@ -194,6 +204,45 @@ TEST(GameSettingsTest, AGameWithoutASettingsFileStartsOnTheDefaultsAndWritesNoth
     ChangeSettings(t.game, [](Settings& s) { s.scale = 2; });
     EXPECT_EQ(t.game.settings.scale, 2);
     EXPECT_FALSE(t.folder.Exists("zarvo.conf"));
+}
+
+// M: the sound off and on, on any screen, kept in the file.
+TEST(GameSettingsTest, MSwitchesTheSoundOffAndOnAndTheFileKeepsIt) {
+    test::TestGame t;
+    t.game.settingsPath = t.folder.Path() + "config/zarvo.conf";
+    t.Start();
+    EXPECT_EQ(t.platform.soundLevel, 100);
+    const auto music = t.platform.music.commands;
+    t.platform.QueueKeyRelease(platform::kKeyM);
+    t.RunFor(10);
+    EXPECT_EQ(t.platform.soundLevel, 0);
+    EXPECT_TRUE(ReadSettings(t.game.settingsPath).muted);
+    EXPECT_EQ(t.platform.music.commands, music) << "muting is the level's business, not the music's";
+    EXPECT_EQ(t.game.state.ScreenMode, 1);
+    t.platform.QueueKeyRelease(platform::kKeyM, platform::kCtrlBit);  // not M alone
+    t.RunFor(10);
+    EXPECT_EQ(t.platform.soundLevel, 0);
+    t.platform.QueueKeyRelease(platform::kKeyM, platform::kShiftBit);
+    t.RunFor(10);
+    EXPECT_EQ(t.platform.soundLevel, 100);
+    EXPECT_FALSE(ReadSettings(t.game.settingsPath).muted);
+}
+
+TEST(GameSettingsTest, VolumeAndMuteFromTheCommandLineAreKeptForLaterRuns) {
+    test::TestGame t;
+    t.game.settingsPath = t.folder.Path() + "config/zarvo.conf";
+    ASSERT_EQ(WriteSettings(t.game.settingsPath, Make(kFull, 2)), "");
+    const char* argv[] = {"zarvo", "--volume", "40", "--mute", "--window"};
+    t.game.commandLine = ParseCommandLine(5, argv);
+    t.Start();
+    EXPECT_EQ(t.platform.soundLevel, 0);
+    Settings kept = Make(kFull, 2);  // --window is for this run only
+    kept.volume = 40;
+    kept.muted = true;
+    EXPECT_EQ(ReadSettings(t.game.settingsPath), kept);
+    t.platform.QueueKeyRelease(platform::kKeyM);
+    t.RunFor(10);
+    EXPECT_EQ(t.platform.soundLevel, 40);
 }
 
 }  // namespace
