@@ -6,6 +6,7 @@
     play_game.py window   a 1280 x 1024 screen (no 640 x 480 mode: the game runs in a window)
     play_game.py openbox  under a window manager, where Alt+F4 is a close request
     play_game.py sound    SDL's disk audio driver: the title music, its pause in the race, its loop
+    play_game.py levels   the same with the game's own music and sounds: peaks and loudness
 
 Screenshots are kept in ${ZARVO_GAME_DIR}/e2e/<run>/. Exit 77 (skipped) without the game or the
 X tools.
@@ -373,6 +374,9 @@ def main():
     if name == "sound":
         import sound_run
         scenario, args = sound_run.RUN
+    elif name == "levels":
+        import sound_run
+        scenario, args = sound_run.LEVELS_RUN
     elif name in RUNS:
         scenario, args = RUNS[name]
     else:

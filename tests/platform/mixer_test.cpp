@@ -112,11 +112,14 @@ TEST(Mixer, APieceStillBeingRenderedWaitsForItsFramesInsteadOfSkippingThem) {
     EXPECT_EQ(MixFrames(m, 1).front(), 101);
 }
 
-TEST(Mixer, LoudSoundsTogetherAreClippedNotWrappedAndTheLevelIsASquareLaw) {
+TEST(Mixer, LoudSoundsTogetherStayUnderMinus1DbfsAndTheLevelIsASquareLaw) {
     Mixer m;
     m.StartMusic(Level(30000));
     m.StartEffect(Level(30000), true);
-    EXPECT_EQ(MixFrames(m, 10).back(), 32767);
+    for (int v : MixFrames(m, 1000)) {
+        ASSERT_LE(v, 29204);  // -1 dBFS
+        ASSERT_GT(v, 28000);
+    }
     Mixer half;
     half.StartMusic(Level(kLoud));
     half.SetLevel(50);

@@ -93,6 +93,31 @@ TEST_F(Render, TheWorkerStoresTheRenderAndTheNextStartReadsTheSameSamples) {
     EXPECT_EQ(cache.Load("Bgm_00", key ^ 1, RenderedFrames(length)), nullptr);
 }
 
+// The game's own pieces, a whole pass each: near -18 dBFS, and no accent clips.
+TEST_F(Render, TheGamesPiecesSitNearMinus18DbfsAndNeverReachFullScale) {
+    const std::string data = test::GeneratedDataFolder();
+    if (data.empty()) GTEST_SKIP() << "the data files are not built";
+    for (const char* name : {"Bgm_00.dat", "Bgm_01.dat"}) {
+        std::ifstream in(data + name, std::ios::binary);
+        const std::vector<std::uint8_t> midi((std::istreambuf_iterator<char>(in)), {});
+        const auto length = MidiLengthMs(midi);
+        ASSERT_TRUE(length) << name;
+        PcmTrack track(RenderedFrames(*length));
+        std::atomic<bool> cancel{false};
+        ASSERT_TRUE(RenderMidi(midi, font, track, cancel)) << name;
+        double sum = 0;
+        int peak = 0;
+        for (std::int16_t v : track.samples) {
+            sum += static_cast<double>(v) * v;
+            peak = std::max(peak, std::abs(static_cast<int>(v)));
+        }
+        const double rmsDb = 10 * std::log10(sum / static_cast<double>(track.samples.size()) / (32767.0 * 32767.0));
+        const double peakDb = 20 * std::log10(peak / 32767.0);
+        EXPECT_LE(peakDb, -1.0) << name;
+        EXPECT_NEAR(rmsDb, -18.0, 2.0) << name;
+    }
+}
+
 TEST(RenderKey, ChangesWithTheMusicAndTheSoundFont) {
     test::TempFolder folder;
     folder.WriteFile("a.sf2", "font");

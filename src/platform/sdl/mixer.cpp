@@ -7,6 +7,10 @@ namespace zarvo::platform {
 namespace {
 
 constexpr float kRampStep = 1.0f / static_cast<float>(kFadeFrames);
+// Two sounds that meet (a cut-in, the result's sound over the music) may add up past full
+// scale; the mix is held under -1.1 dBFS instead, recovering over about 50 ms.
+constexpr float kCeiling = 0.88f * 32767.0f;
+constexpr float kLimiterRelease = 1.0f / (0.05f * kMixRateHz);
 
 float Toward(float value, float target) {
     if (value < target) return std::min(target, value + kRampStep);
@@ -172,11 +176,13 @@ void Mixer::Mix(std::int16_t* out, std::size_t frames) {
         }
         for (std::size_t i = 0; i < n; ++i) {
             if (master_ != masterTarget_) master_ = Toward(master_, masterTarget_);
-            for (int c = 0; c < 2; ++c) {
-                const float value = acc[2 * i + static_cast<std::size_t>(c)] * master_;
-                out[2 * i + static_cast<std::size_t>(c)] =
-                    static_cast<std::int16_t>(std::lround(std::clamp(value, -32768.0f, 32767.0f)));
-            }
+            const float left = acc[2 * i] * master_, right = acc[2 * i + 1] * master_;
+            const float peak = std::max(std::abs(left), std::abs(right));
+            const float wanted = peak > kCeiling ? kCeiling / peak : 1.0f;
+            limit_ = wanted < limit_ ? wanted : limit_ + (1.0f - limit_) * kLimiterRelease;
+            limit_ = std::min(limit_, wanted);
+            out[2 * i] = static_cast<std::int16_t>(std::lround(left * limit_));
+            out[2 * i + 1] = static_cast<std::int16_t>(std::lround(right * limit_));
         }
         silentFrames_ = any ? 0 : silentFrames_ + n;
         out += 2 * n;

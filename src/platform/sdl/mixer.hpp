@@ -87,6 +87,7 @@ private:
     std::array<Voice, kVoices> voices_{};
     float master_ = 1;
     float masterTarget_ = 1;
+    float limit_ = 1;
     std::size_t silentFrames_ = 0;
 };
 
