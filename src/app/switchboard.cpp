@@ -66,8 +66,7 @@ void KeyRelease(Game& game, int key, int shift) {
 
 void MouseRelease(Game& game, int button) {
     if (game.state.ScreenMode != 5) return;
-    if (button == platform::kLeftButton) game.state.RideInput = 3;
-    if (button == platform::kRightButton) game.state.RideInput = 4;
+    game.Rider().ButtonReleased(button);
 }
 
 namespace {

@@ -1,8 +1,6 @@
 // The race: every 100 ms the whole field moves one step and the view is redrawn.
 #include "race/race_tick.hpp"
 
-#include <cstdlib>
-
 #include "app/game.hpp"
 #include "app/screens.hpp"
 #include "present/music.hpp"
@@ -16,32 +14,20 @@ namespace zarvo {
 namespace race {
 namespace {
 
-constexpr int kCentreX = present::kWindowWidth / 2;
-constexpr int kCentreY = present::kWindowHeight / 2;
-
-// The mouse: vertical movement urges, a pointer held well left or right steers.
-int PlayerMouseStep(Game& game) {
-    GameState& s = game.state;
+// The player's urging is counted towards the next decision; a held steer takes the horse a
+// lane unit where that is clear.
+int PlayerStep(GameState& s, const RideCommand& command) {
     const int p = s.PlayerSlot;
-    int x = 0;
-    int y = 0;
-    game.platform.CursorPosition(x, y);
-    s.CursorX = x;
-    s.CursorY = y;
-    if (std::abs(y - kCentreY) > 9) ++s.UrgeCount;
-    int steering = SteerStraight;
-    if (std::abs(x - kCentreX) > 150) {
-        if (x > kCentreX) {
-            steering = SteerOutward;
-            if (CheckMove(s, p, Outward) == p) s.Lane[p] += 1;
-        } else {
-            steering = SteerInward;
-            if (CheckMove(s, p, Inward) == p) s.Lane[p] -= 1;
-        }
+    if (command.urge) ++s.UrgeCount;
+    if (command.steer == Steer::Outward) {
+        if (CheckMove(s, p, Outward) == p) s.Lane[p] += 1;
+        return SteerOutward;
     }
-    // Only the height is re-centred: urging is measured afresh each tick, steering is held.
-    game.platform.WarpCursor(x, kCentreY);
-    return steering;
+    if (command.steer == Steer::Inward) {
+        if (CheckMove(s, p, Inward) == p) s.Lane[p] -= 1;
+        return SteerInward;
+    }
+    return SteerStraight;
 }
 
 void PlayerDecision(GameState& s) {
@@ -76,13 +62,15 @@ void MoveRunner(Game& game, int i, int metres, int steering) {
     if (s.DistanceRun[i] > s.DistanceRun[s.Leader]) s.Leader = i;
 }
 
-int RunField(Game& game) {
+int RunField(Game& game, const RideCommand& command) {
     GameState& s = game.state;
+    // A whip asked for waits for the player's next decision; a later one replaces it.
+    if (command.whip != Whip::None) s.RideInput = static_cast<std::uint8_t>(command.whip);
     int steering = SteerStraight;
     for (int i = 0; i <= s.LastRunner; ++i) {
         const bool player = i == s.PlayerSlot;
         if (player) {
-            steering = PlayerMouseStep(game);
+            steering = PlayerStep(s, command);
         } else {
             RivalLaneStep(game, i);
         }
@@ -163,8 +151,13 @@ void RaceTick(Game& game) {
         s.RaceSoundStage = 2;
     }
 
-    const int steering = race::RunField(game);
-    race::DrawRaceTick(game, steering);
+    const int steering = race::RunField(game, game.Rider().Next(game));
+    // The map section steers the pace, so it is followed even when nothing is drawn.
+    if (game.window.Headless()) {
+        race::FollowCourseSection(s, s.DistanceRun[s.PlayerSlot]);
+    } else {
+        race::DrawRaceTick(game, steering);
+    }
     race::PlaceFinishers(s);
     if (s.FinishedCount > s.LastRunner) ShowResult(game);
     game.window.Refresh();

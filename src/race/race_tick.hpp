@@ -1,6 +1,8 @@
 // The pieces of one race tick, for the tick itself, the benchmark and the tests.
 #pragma once
 
+#include "core/ride_command.hpp"
+
 namespace zarvo {
 struct Game;
 struct GameState;
@@ -10,9 +12,10 @@ namespace zarvo::race {
 
 inline constexpr unsigned kRaceTickMs = 100;
 
-// Every runner in slot order: steering, decision, pace and the metre-by-metre moves. Returns
-// the player's steering this tick (SteerInward, SteerStraight or SteerOutward).
-int RunField(Game& game);
+// Every runner in slot order, the player as `command` asks: steering, decision, pace and the
+// metre-by-metre moves. Returns the player's steering this tick (SteerInward, SteerStraight or
+// SteerOutward).
+int RunField(Game& game, const RideCommand& command);
 
 // Runs `metres` forward steps of runner `slot`, each checked with CheckMove; a blocked metre is
 // lost, the player may steer round by `steering`, a rival takes its blocked step.

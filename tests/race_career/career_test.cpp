@@ -37,7 +37,7 @@ Career PlayCareer(test::TestGame& t, int difficulty, int scenario, int horse) {
     while (s.ScreenMode == 4 && career.places.size() < data::kRacesPerScenario) {
         t.ClickButton(ButtonWithCaption(w, "Race Start"));
         EXPECT_EQ(s.ScreenMode, 5);
-        test::RideRace(t.game, t.platform, rider);
+        test::RideRace(t.game, rider);
         if (s.ScreenMode != 6) break;
         career.places.push_back(s.Place[s.PlayerSlot]);
         for (int i = 0; i < 4; ++i) {
@@ -93,6 +93,33 @@ TEST(CareerTest, AMissedConditionEndsTheCareerWithNothingRecorded) {
     EXPECT_EQ(s.CareerOutcome, 0);
     EXPECT_EQ(s.ScreenMode, 7);
     EXPECT_EQ(s.ScenarioProgress[1], 0);
+}
+
+// The balance simulator plays headless; its figures hold only if the races are the same.
+TEST(CareerTest, AHeadlessCareerRunsTheSameRacesAndPresentsNothing) {
+    struct Run {
+        Career career;
+        double nextDraw = 0;
+        int presents = 0;
+    };
+    auto play = [](bool headless) {
+        test::TestGame t;
+        t.game.window.SetHeadless(headless);
+        t.Start();
+        Run run;
+        run.career = PlayCareer(t, 1, 3, 4);
+        run.nextDraw = t.game.random.Next();
+        run.presents = t.platform.presents;
+        return run;
+    };
+    const Run watched = play(false);
+    const Run headless = play(true);
+    ASSERT_GE(watched.career.places.size(), 2u);
+    EXPECT_EQ(headless.career.places, watched.career.places);
+    EXPECT_EQ(headless.career.buttons, watched.career.buttons);
+    EXPECT_EQ(headless.nextDraw, watched.nextDraw);
+    EXPECT_GT(watched.presents, 100);
+    EXPECT_EQ(headless.presents, 0);
 }
 
 }  // namespace
