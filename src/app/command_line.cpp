@@ -108,7 +108,8 @@ CommandLine ParseCommandLine(int argc, const char* const argv[]) {
             return Refuse(std::string(found->name) + " takes no value");
         }
         if (!found->argument.empty() && !inlineArgument) {
-            if (i + 1 >= argc) return Refuse(std::string(found->name) + " needs " + std::string(found->argument));
+            if (i + 1 >= argc)
+                return Refuse(std::string(found->name) + " needs " + std::string(found->argument));
             argument = argv[++i];
         }
         if (std::string problem = found->apply(argument, scratch, line); !problem.empty()) {
@@ -126,7 +127,8 @@ void ApplyOptions(const CommandLine& commandLine, Settings& settings) {
     }
 }
 
-std::string HelpText(const std::string& gameFolder, const std::string& saveFolder, const std::string& settingsPath) {
+std::string HelpText(const std::string& gameFolder, const std::string& saveFolder,
+                     const std::string& settingsPath) {
     std::string text =
         "Usage: zarvo [OPTION]...\n"
         "A jockey game: ride a calendar of races against computer-ridden rivals.\n"
@@ -158,11 +160,13 @@ std::string HelpText(const std::string& gameFolder, const std::string& saveFolde
     text += "  the save file      " + gameFolder + "Zarvo_01.Dat when that folder is writable,\n";
     text += saveFolder.empty() ? std::string("                     otherwise none\n")
                                : "                     otherwise " + saveFolder + "Zarvo_01.Dat\n";
-    text += "  the settings       " + (settingsPath.empty() ? std::string("none (HOME is not set)") : settingsPath) +
-            "\n";
+    text += "  the settings       " +
+            (settingsPath.empty() ? std::string("none (HOME is not set)") : settingsPath) + "\n";
     return text;
 }
 
-std::string VersionText() { return "zarvo " ZARVO_VERSION "\n"; }
+std::string VersionText() {
+    return "zarvo " ZARVO_VERSION "\n";
+}
 
 }  // namespace zarvo
