@@ -50,7 +50,9 @@ TEST_P(EveryCut, FadesOutOver30To50MsWithoutAJump) {
         const int before = i == 0 ? kLoud : out[i - 1];
         ASSERT_LE(std::abs(out[i] - before), maxStep) << "at frame " << i;
         if (out[i] == 0 && silentFrom == out.size()) silentFrom = i;
-        if (silentFrom < i) ASSERT_EQ(out[i], 0) << "sound again at frame " << i;
+        if (silentFrom < i) {
+            ASSERT_EQ(out[i], 0) << "sound again at frame " << i;
+        }
     }
     EXPECT_GE(silentFrom, kMixRateHz * 30 / 1000);
     EXPECT_LE(silentFrom, kMixRateHz * 50 / 1000);

@@ -46,6 +46,17 @@ float Peak(const PcmTrack& t, std::size_t from, std::size_t to) {
     return static_cast<float>(most) / 32767.0f;
 }
 
+// What a later start finds in the cache, or null.
+std::shared_ptr<PcmTrack> Kept(const PcmCache& cache, const std::string& name, std::uint64_t key, std::size_t frames) {
+    auto track = std::make_shared<PcmTrack>(frames);
+    if (!cache.LoadInto(name, key, *track)) {
+        EXPECT_EQ(track->ready.load(), 0u) << "a refused file must publish nothing";
+        return nullptr;
+    }
+    EXPECT_EQ(track->ready.load(), frames);
+    return track;
+}
+
 class Render : public testing::Test {
   protected:
     void SetUp() override {
@@ -77,20 +88,27 @@ TEST_F(Render, TheWorkerStoresTheRenderAndTheNextStartReadsTheSameSamples) {
     const auto midi = Chord({60, 64}, 1);
     const std::uint32_t length = *MidiLengthMs(midi);
     const std::uint64_t key = RenderKey(midi, font);
-    EXPECT_EQ(cache.Load("Bgm_00", key, RenderedFrames(length)), nullptr);
+    EXPECT_EQ(Kept(cache, "Bgm_00", key, RenderedFrames(length)), nullptr);
 
     MusicRenderer renderer;
     auto track = renderer.Start(midi, length, font, cache, "Bgm_00", key);
     ASSERT_NE(track, nullptr);
     renderer.Wait();
     ASSERT_TRUE(renderer.LastRenderMs());
-    auto kept = cache.Load("Bgm_00", key, RenderedFrames(length));
+    auto kept = Kept(cache, "Bgm_00", key, RenderedFrames(length));
     ASSERT_NE(kept, nullptr);
-    EXPECT_EQ(kept->ready.load(), kept->Frames());
     EXPECT_EQ(kept->samples, track->samples);
     // Another length or key is another render.
-    EXPECT_EQ(cache.Load("Bgm_00", key, RenderedFrames(length) + 1), nullptr);
-    EXPECT_EQ(cache.Load("Bgm_00", key ^ 1, RenderedFrames(length)), nullptr);
+    EXPECT_EQ(Kept(cache, "Bgm_00", key, RenderedFrames(length) + 1), nullptr);
+    EXPECT_EQ(Kept(cache, "Bgm_00", key ^ 1, RenderedFrames(length)), nullptr);
+
+    // The next start reads it and renders nothing.
+    MusicRenderer later;
+    auto again = later.Start(midi, length, font, cache, "Bgm_00", key);
+    later.Wait();
+    EXPECT_FALSE(later.LastRenderMs());
+    EXPECT_EQ(again->ready.load(), again->Frames());
+    EXPECT_EQ(again->samples, track->samples);
 }
 
 // The game's own pieces, a whole pass each: near -18 dBFS, and no accent clips.
@@ -145,11 +163,11 @@ TEST(PcmCache, KeepsOneRenderPerPieceAndRefusesADamagedFile) {
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[0], "Bgm_00-0000000000000002.pcm");
     EXPECT_EQ(files[1], "Bgm_01-0000000000000001.pcm");
-    ASSERT_NE(cache.Load("Bgm_00", 2, 1000), nullptr);
+    ASSERT_NE(Kept(cache, "Bgm_00", 2, 1000), nullptr);
 
     // Cut short, as by a full disk: refused, so the piece is rendered again.
     fs::resize_file(cache.Folder() + "/" + files[0], 1000);
-    EXPECT_EQ(cache.Load("Bgm_00", 2, 1000), nullptr);
+    EXPECT_EQ(Kept(cache, "Bgm_00", 2, 1000), nullptr);
 }
 
 TEST(PcmCache, WithoutAWritableFolderNothingIsKeptAndNothingBreaks) {
@@ -159,7 +177,7 @@ TEST(PcmCache, WithoutAWritableFolderNothingIsKeptAndNothingBreaks) {
     const PcmTrack track(std::vector<std::int16_t>(200, 7));
     for (const PcmCache& cache : {PcmCache(""), PcmCache(folder.Path() + "file/zarvo")}) {
         EXPECT_FALSE(cache.Store("Bgm_00", 1, track));
-        EXPECT_EQ(cache.Load("Bgm_00", 1, 100), nullptr);
+        EXPECT_EQ(Kept(cache, "Bgm_00", 1, 100), nullptr);
     }
 }
 

@@ -144,33 +144,41 @@ std::string PcmCache::PathFor(const std::string& name, std::uint64_t key) const 
     return folder_ + "/" + name + "-" + hex + ".pcm";
 }
 
-std::shared_ptr<PcmTrack> PcmCache::Load(const std::string& name, std::uint64_t key, std::size_t frames) const {
-    if (folder_.empty()) return nullptr;
+bool PcmCache::LoadInto(const std::string& name, std::uint64_t key, PcmTrack& track) const {
+    if (folder_.empty()) return false;
     const int fd = open(PathFor(name, key).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    std::shared_ptr<PcmTrack> track;
+    if (fd < 0) return false;
     CacheHeader header{};
     struct stat info {};
-    const std::size_t bytes = frames * 4;
-    if (fstat(fd, &info) == 0 && static_cast<std::size_t>(info.st_size) == sizeof header + bytes &&
-        read(fd, &header, sizeof header) == static_cast<ssize_t>(sizeof header) &&
-        std::memcmp(header.magic, kMagic, sizeof kMagic) == 0 && header.key == key && header.frames == frames) {
-        track = std::make_shared<PcmTrack>(frames);
-        auto* at = reinterpret_cast<char*>(track->samples.data());
-        std::size_t got = 0;
-        while (got < bytes) {
-            const ssize_t n = read(fd, at + got, bytes - got);
-            if (n <= 0) break;
-            got += static_cast<std::size_t>(n);
+    const std::size_t frames = track.Frames();
+    const bool fits = fstat(fd, &info) == 0 && static_cast<std::size_t>(info.st_size) == sizeof header + frames * 4 &&
+                      read(fd, &header, sizeof header) == static_cast<ssize_t>(sizeof header) &&
+                      std::memcmp(header.magic, kMagic, sizeof kMagic) == 0 && header.key == key &&
+                      header.frames == frames;
+    if (fits) {
+        // A second of music at a time, so that playback can begin with the first.
+        auto* at = reinterpret_cast<char*>(track.samples.data());
+        std::size_t done = 0;
+        while (done < frames) {
+            const std::size_t n = std::min<std::size_t>(frames - done, kMixRateHz);
+            std::size_t got = 0;
+            while (got < n * 4) {
+                const ssize_t r = read(fd, at + done * 4 + got, n * 4 - got);
+                if (r <= 0) break;
+                got += static_cast<std::size_t>(r);
+            }
+            if (got < n * 4) {
+                // The file failed under us: what is missing plays as silence.
+                std::fill(track.samples.begin() + static_cast<std::ptrdiff_t>(done * 2), track.samples.end(), 0);
+                break;
+            }
+            done += n;
+            track.ready.store(done, std::memory_order_release);
         }
-        if (got == bytes) {
-            track->ready = frames;
-        } else {
-            track.reset();
-        }
+        track.ready.store(frames, std::memory_order_release);
     }
     close(fd);
-    return track;
+    return fits;
 }
 
 bool PcmCache::Store(const std::string& name, std::uint64_t key, const PcmTrack& track) const {
@@ -276,6 +284,7 @@ std::shared_ptr<PcmTrack> MusicRenderer::Start(std::vector<std::uint8_t> midi, s
     worker_ = std::thread([this, midi = std::move(midi), soundFont, cache, name, key, track] {
         // The game's own thread comes first on a busy machine; the render is far ahead anyway.
         setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+        if (cache.LoadInto(name, key, *track)) return;
         const auto start = std::chrono::steady_clock::now();
         if (!RenderMidi(midi, soundFont, *track, cancel_)) {
             if (!cancel_) std::fprintf(stderr, "zarvo: FluidSynth cannot play %s with %s; the music is silent\n", name.c_str(), soundFont.c_str());

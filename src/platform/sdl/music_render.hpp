@@ -36,8 +36,9 @@ public:
     // $XDG_CACHE_HOME/zarvo, else ~/.cache/zarvo; empty when neither can be told.
     static std::string DefaultFolder();
 
-    // The piece stored under `name` with this key and length, or null.
-    std::shared_ptr<PcmTrack> Load(const std::string& name, std::uint64_t key, std::size_t frames) const;
+    // Reads the piece stored under `name` with this key into `track`, publishing frames as
+    // they arrive; false (and nothing published) when there is none of that key and length.
+    bool LoadInto(const std::string& name, std::uint64_t key, PcmTrack& track) const;
     // Writes atomically (a temporary file renamed over), and removes the name's older renders.
     bool Store(const std::string& name, std::uint64_t key, const PcmTrack& track) const;
     const std::string& Folder() const { return folder_; }
@@ -47,8 +48,9 @@ private:
     std::string folder_;
 };
 
-// Renders one piece at a time. Start hands back the track at once; it fills as the worker
-// goes, several times faster than it plays, and the worker stores it when complete.
+// Prepares one piece at a time. Start hands back the track at once; the worker fills it from
+// the cache, or renders it several times faster than it plays and then stores it. Either way
+// the game's thread waits for neither the disk nor the synthesiser.
 class MusicRenderer {
 public:
     MusicRenderer() = default;

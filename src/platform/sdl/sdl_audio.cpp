@@ -244,10 +244,8 @@ std::shared_ptr<PcmTrack> SdlMusicDevice::Prepare(const std::string& path, const
         lengthFrames = static_cast<std::size_t>(*lengthMs) * kMixRateHz / 1000;
         const std::string name = PieceName(path);
         const std::uint64_t key = RenderKey(bytes, audio_.SoundFont());
-        const std::size_t frames = RenderedFrames(*lengthMs);
-        // A render kept from an earlier run plays at once; otherwise the worker renders it and
-        // playback follows close behind.
-        if (auto kept = audio_.Cache().Load(name, key, frames)) return kept;
+        // The worker reads a render kept from an earlier run, or renders the piece with
+        // playback following close behind.
         return audio_.Renderer().Start(bytes, *lengthMs, audio_.SoundFont(), audio_.Cache(), name, key);
     }
     std::string error;
