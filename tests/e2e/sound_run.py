@@ -204,7 +204,9 @@ def sound(x):
              % (seconds(start_effect[0] - w_race) if start_effect else "never"))
     gallop = [w for w in range(w_race, w_end) if a.effect_heard(w, "Snd_01.dat")]
     home = [w for w in range(w_race, w_end) if a.effect_heard(w, "Snd_02.dat")]
-    if not gallop or seconds(gallop[0] - start_effect[0]) < 0.95:
+    # SDL's disk driver sleeps a buffer's time after writing each buffer, so on a loaded machine
+    # the capture runs a little slower than the clock the race keeps.
+    if not gallop or seconds(gallop[0] - start_effect[0]) < 0.8:
         fail("the gallop loop does not start a second after the start sound")
     if not home or home[0] < gallop[-1] - 1:
         fail("the final-stretch loop does not take over from the gallop")

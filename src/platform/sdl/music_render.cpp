@@ -4,7 +4,6 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <fluidsynth.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -282,8 +281,8 @@ std::shared_ptr<PcmTrack> MusicRenderer::Start(std::vector<std::uint8_t> midi, s
     auto track = std::make_shared<PcmTrack>(RenderedFrames(lengthMs));
     cancel_ = false;
     worker_ = std::thread([this, midi = std::move(midi), soundFont, cache, name, key, track] {
-        // The game's own thread comes first on a busy machine; the render is far ahead anyway.
-        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+        // At the normal priority: on a busy machine a lowered one fell behind playback and the
+        // music stuttered. The game's own thread sleeps most of the time and still comes first.
         if (cache.LoadInto(name, key, *track)) return;
         const auto start = std::chrono::steady_clock::now();
         if (!RenderMidi(midi, soundFont, *track, cancel_)) {
