@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "app/game.hpp"
-#include "data/load_game_data.hpp"
+#include "core/game.hpp"
+#include "app/load_game_data.hpp"
 #include "platform/fake_platform.hpp"
 #include "prep/field_assembly.hpp"
 #include "present/resources.hpp"

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "app/command_line.hpp"
-#include "app/event_loop.hpp"
-#include "app/game.hpp"
+#include "core/command_line.hpp"
+#include "core/event_loop.hpp"
+#include "core/game.hpp"
 #include "app/shutdown.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/game.hpp"
-#include "app/screens.hpp"
+#include "core/game.hpp"
+#include "screens/screens.hpp"
 #include "data/calendar.hpp"
 #include "data/horse_record.hpp"
 #include "prep/field_assembly.hpp"
-#include "prep/frame_table.hpp"
+#include "present/art/frame_table.hpp"
 #include "prep/runner_identity.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
@@ -101,13 +101,13 @@ void DrawRow(Game& game, int i) {
 void ShowRaceCard(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
-    s.ScreenMode = 0;
+    s.ScreenMode = ScreenMode::Building;
     w.Clear();
     present::HideButtons(w);
     // Assembly composes the sprites, which takes a moment: the badge says so.
     present::ShowBusyBadge(w, s.AppPath);
     prep::AssembleField(game);
-    present::DrawRandomBackground(w, s.AppPath, game.random);
+    present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
 
     const data::RaceEntry& race = s.Calendar[s.SelectedScenario][s.RaceIndex];
     const present::Rgb white = present::PaletteColor(15);
@@ -129,7 +129,7 @@ void ShowRaceCard(Game& game) {
 
     present::ShowButton(w, kStartButton, "Race Start", 10, 440, 620, 33);
     w.Refresh();
-    s.ScreenMode = 4;
+    s.ScreenMode = ScreenMode::RaceCard;
     s.LastTick = game.Now();
     s.CardStep = 0;
 }
@@ -137,10 +137,6 @@ void ShowRaceCard(Game& game) {
 void RaceCardTick(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
-    const std::uint32_t now = game.Now();
-    if (now - s.LastTick <= 80) return;
-    s.LastTick = now;
-
     const present::Surface& strip = w.picTEMP.Image();
     present::Blit(w.image, kStripX, kStripY, strip.Width(), strip.Height(), strip, 0, 0);
     // Even gates stand in the right column, raised, so two columns fit beside the rows; later
@@ -160,7 +156,7 @@ void RaceCardTick(Game& game) {
 
 void RaceCardButton(Game& game, int index) {
     if (index != kStartButton) return;
-    present::SuspendMusic(game.state, game.music);
+    present::SuspendMusic(game.music);
     StartRace(game);
 }
 

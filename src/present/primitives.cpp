@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/game_state.hpp"
-#include "app/random.hpp"
 
 namespace zarvo::present {
 
@@ -161,31 +159,10 @@ void ShowBusyBadge(Window& window, const std::string& appPath) {
     window.Refresh();
 }
 
-void DrawRandomBackground(Window& window, const std::string& appPath, Random& random) {
-    const int n = random.Draw(26);
+void DrawBackground(Window& window, const std::string& appPath, int index) {
     char name[32];
-    std::snprintf(name, sizeof name, "Data/Bg_%02d.dat", n);
+    std::snprintf(name, sizeof name, "Data/Bg_%02d.dat", index);
     DrawPicture(window, appPath, name, PlaceStretched, 0, 0);
-}
-
-void CreateSurfaces(GameState& state, Window& window) {
-    state.SheetSurface.Reset(42 * 17, 32 * 14);
-    state.ViewSurface.Reset(489, 200);
-    state.BackSurface.Reset(489, 200);
-    state.GateSurface.Reset(88, 200);
-    window.picBACK.SetPersistent(true);
-    Blit(state.BackSurface, 0, 0, 489, 200, window.picBACK.Image(), 0, 0);
-    window.picBACK.SetPersistent(false);
-    window.picGATE.SetPersistent(true);
-    Blit(state.GateSurface, 0, 0, 88, 200, window.picGATE.Image(), 0, 0);
-    window.picGATE.SetPersistent(false);
-}
-
-void ReleaseSurfaces(GameState& state) {
-    state.SheetSurface.Reset(0, 0);
-    state.ViewSurface.Reset(0, 0);
-    state.BackSurface.Reset(0, 0);
-    state.GateSurface.Reset(0, 0);
 }
 
 }  // namespace zarvo::present

@@ -1,7 +1,7 @@
 // The race screen: the fixed layout, the field in the gate with "Ready!", the pause, the start.
-#include "app/event_loop.hpp"
-#include "app/game.hpp"
-#include "app/screens.hpp"
+#include "core/event_loop.hpp"
+#include "core/game.hpp"
+#include "screens/screens.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
 #include "race/race_layout.hpp"
@@ -12,10 +12,10 @@ namespace zarvo {
 void StartRace(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
-    s.ScreenMode = 0;
+    s.ScreenMode = ScreenMode::Building;
     w.Clear();
     present::HideButtons(w);
-    present::DrawRandomBackground(w, s.AppPath, game.random);
+    present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
 
     const data::RaceEntry& race = s.Calendar[s.SelectedScenario][s.RaceIndex];
     const data::HorseRecord& horse = s.Runners[s.PlayerSlot];
@@ -39,12 +39,12 @@ void StartRace(Game& game) {
     s.LastTick = game.Now();
     ProcessEventsFor(game, 1500);
 
-    present::PlayEffect(s, game.music, "Data/Snd_00.dat", false, false);
+    present::PlayEffect(game.music, "Data/Snd_00.dat", false, false);
     s.RideInput = 0;
     s.UrgeCount = 0;
     game.Rider().Start(game);
 
-    s.ScreenMode = 5;
+    s.ScreenMode = ScreenMode::Race;
     const std::uint32_t now = game.Now();
     s.LastTick = now;
     s.RaceStartTime = now;

@@ -1,8 +1,8 @@
 // The race: every 100 ms the whole field moves one step and the view is redrawn.
 #include "race/race_tick.hpp"
 
-#include "app/game.hpp"
-#include "app/screens.hpp"
+#include "core/game.hpp"
+#include "screens/screens.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
 #include "race/race_layout.hpp"
@@ -140,14 +140,12 @@ void PlaceFinishers(GameState& s) {
 void RaceTick(Game& game) {
     GameState& s = game.state;
     const std::uint32_t now = game.Now();
-    if (now - s.LastTick < race::kRaceTickMs) return;
-    s.LastTick = now;
 
     if (s.RaceSoundStage == 0 && now - s.RaceStartTime > 1000) {
-        present::PlayEffect(s, game.music, "Data/Snd_01.dat", true, false);
+        present::PlayEffect(game.music, "Data/Snd_01.dat", true, false);
         s.RaceSoundStage = 1;
     } else if (s.RaceSoundStage == 1 && s.DistanceRun[s.PlayerSlot] > s.RaceDistance - 480) {
-        present::PlayEffect(s, game.music, "Data/Snd_02.dat", true, false);
+        present::PlayEffect(game.music, "Data/Snd_02.dat", true, false);
         s.RaceSoundStage = 2;
     }
 

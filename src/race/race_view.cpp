@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "app/game.hpp"
+#include "core/game.hpp"
 #include "present/primitives.hpp"
 
 namespace zarvo::race {

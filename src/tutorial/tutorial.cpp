@@ -1,7 +1,7 @@
 // The tutorial: the race screen with one horse alone on the track, explained page by page
 // while the horse and a drawing of a mouse act the riding out.
-#include "app/game.hpp"
-#include "app/screens.hpp"
+#include "core/game.hpp"
+#include "screens/screens.hpp"
 #include "data/horse_record.hpp"
 #include "prep/runner_sprites.hpp"
 #include "present/primitives.hpp"
@@ -136,11 +136,11 @@ MousePlace PrepareMouse(Game& game, int steering) {
 void TutorialScreen(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
-    s.ScreenMode = 0;
+    s.ScreenMode = ScreenMode::Building;
     w.Clear();
     present::HideButtons(w);
     present::ShowBusyBadge(w, s.AppPath);
-    present::DrawRandomBackground(w, s.AppPath, game.random);
+    present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
 
     // Any horse a player could ride in the first five scenarios.
     const int scenario = game.random.Draw(5);
@@ -156,7 +156,7 @@ void TutorialScreen(Game& game) {
     race::OpenCourseMap(w);
 
     w.Refresh();
-    s.ScreenMode = 8;
+    s.ScreenMode = ScreenMode::Tutorial;
     s.LastTick = game.Now();
     s.TutorialPage = 0;
     s.PageTicks = 0;
@@ -176,10 +176,6 @@ void TutorialTick(Game& game) {
     using namespace tutorial;
     GameState& s = game.state;
     present::Window& w = game.window;
-    const std::uint32_t now = game.Now();
-    if (now - s.LastTick < 100) return;
-    s.LastTick = now;
-
     s.DistanceRun[0] += 5;
     const int steering = RunScript(game);
     if (steering == 0) return;

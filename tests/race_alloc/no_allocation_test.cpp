@@ -5,8 +5,9 @@
 #include <cstdlib>
 #include <new>
 
-#include "app/game.hpp"
-#include "app/screens.hpp"
+#include "core/game.hpp"
+#include "core/switchboard.hpp"
+#include "screens/screens.hpp"
 #include "support/race_field.hpp"
 #include "support/test_game.hpp"
 
@@ -68,7 +69,7 @@ class NoAllocationTest : public ::testing::Test {
             t.platform.cursorX = i % 40 < 20 ? 500 : 320;
             t.platform.cursorY = i % 2 == 0 ? 260 : 240;
             t.platform.now += 100;
-            RaceTick(t.game);
+            TimerTick(t.game);
         }
         counting = false;
         return allocations;
@@ -77,7 +78,7 @@ class NoAllocationTest : public ::testing::Test {
         for (int i = 0; i < ticks; ++i) {
             t.platform.cursorY = 255;
             t.platform.now += 100;
-            RaceTick(t.game);
+            TimerTick(t.game);
         }
     }
     test::TestGame t{{.withGameData = false}};
@@ -88,7 +89,7 @@ TEST_F(NoAllocationTest, ScrollingView) {
     Ticks(12);  // past the start of the hoof loop, which loads its sound
     ASSERT_EQ(s.RaceSoundStage, 1);
     EXPECT_EQ(CountedTicks(300), 0);
-    ASSERT_EQ(s.ScreenMode, 5);
+    ASSERT_EQ(s.ScreenMode, ScreenMode::Race);
     ASSERT_LT(s.DistanceRun[s.PlayerSlot], 3200 - 480);
 }
 
@@ -100,7 +101,7 @@ TEST_F(NoAllocationTest, FinishView) {
     ASSERT_EQ(s.RaceSoundStage, 2);
     ASSERT_GE(s.DistanceRun[s.PlayerSlot], 3200 - 480);
     EXPECT_EQ(CountedTicks(20), 0);
-    ASSERT_EQ(s.ScreenMode, 5);
+    ASSERT_EQ(s.ScreenMode, ScreenMode::Race);
 }
 
 TEST_F(NoAllocationTest, TheCounterSeesAllocations) {

@@ -6,11 +6,12 @@
 #include <exception>
 #include <string>
 
-#include "app/command_line.hpp"
-#include "app/game_state.hpp"
-#include "app/random.hpp"
-#include "app/settings.hpp"
+#include "core/command_line.hpp"
+#include "core/game_state.hpp"
+#include "core/random.hpp"
+#include "core/settings.hpp"
 #include "core/live_mouse.hpp"
+#include "core/screen_table.hpp"
 #include "platform/platform.hpp"
 #include "present/music.hpp"
 #include "present/window.hpp"
@@ -41,6 +42,8 @@ struct Game {
     bool unloaded = false;
     LiveMouse liveMouse;
     RideInput* rideInput = nullptr;  // who rides the race instead of the live mouse
+
+    const ScreenTable* screens = nullptr;  // filled in by the app at start-up
 
     RideInput& Rider() { return rideInput != nullptr ? *rideInput : liveMouse; }
 
