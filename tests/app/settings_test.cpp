@@ -277,7 +277,7 @@ TEST(GameSettingsTest, MSwitchesTheSoundOffAndOnAndTheFileKeepsIt) {
     EXPECT_EQ(t.platform.soundLevel, 0);
     EXPECT_TRUE(ReadSettings(t.game.settingsPath).muted);
     EXPECT_EQ(t.platform.music.commands, music) << "muting is the level's business, not the music's";
-    EXPECT_EQ(t.game.state.ScreenMode, 1);
+    EXPECT_EQ(t.game.state.ScreenMode, ScreenMode::Title);
     t.platform.QueueKeyRelease(platform::kKeyM, platform::kCtrlBit);  // not M alone
     t.RunFor(10);
     EXPECT_EQ(t.platform.soundLevel, 0);

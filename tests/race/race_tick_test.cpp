@@ -76,7 +76,7 @@ TEST_F(RaceTickTest, MMutesInTheMiddleOfARaceAndTheRaceRunsOnAsIfNothingHappened
         }
     }
     EXPECT_EQ(quiet.t.platform.soundLevel, 0);
-    EXPECT_EQ(quiet.s.ScreenMode, 5);
+    EXPECT_EQ(quiet.s.ScreenMode, ScreenMode::Race);
     EXPECT_EQ(quiet.s.DistanceRun, s.DistanceRun);
     EXPECT_EQ(quiet.t.platform.waves.commands.size(), r.t.platform.waves.commands.size());
 }
