@@ -82,7 +82,7 @@ bool StartUp(Game& game, int& exitCode) {
 
 void Shutdown(Game& game) {
     game.unloaded = true;
-    present::PlayEffect(game.music, "Data/Snd_99.dat", false, true);
+    present::PlayEffect(game.music, present::kChimeEffect);
     present::StopMusic(game.music);
     SaveProgress(game);
     ReleaseSurfaces(game.state);

@@ -7,12 +7,13 @@
 #include "screens/screens.hpp"
 #include "data/horse_record.hpp"
 #include "present/primitives.hpp"
+#include "data/calendar.hpp"
 
 namespace zarvo {
 namespace {
 
 constexpr int kMessageLines = 10;
-constexpr int kWorldChallenge = 5;
+using data::kWorldChallenge;
 
 struct Farewell {
     std::string_view heading;
@@ -54,7 +55,7 @@ void ShowCareerEnd(Game& game) {
     const Farewell& farewell = kFarewells[outcome];
     for (std::size_t j = 0; j < farewell.lines.size(); ++j) lines[j + 1] = std::string(farewell.lines[j]);
 
-    const present::Rgb white = present::PaletteColor(15);
+    const present::Rgb white = present::kWhite;
     present::PrintOutlined(w, farewell.heading, 20, white, 0, 0);
     for (int j = 0; j < kMessageLines; ++j) {
         if (!lines[j].empty()) present::PrintOutlined(w, lines[j], 14, white, 150, 100 + 20 * j);

@@ -57,7 +57,7 @@ void ShowHorseSelect(Game& game) {
     prep::ComposeRunnerSprites(game, data::kRideablePerScenario - 1);
 
     present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
-    present::PrintOutlined(w, "騎乗馬を選んで下さい", 24, present::PaletteColor(15), 0, 0);
+    present::PrintOutlined(w, "騎乗馬を選んで下さい", 24, present::kWhite, 0, 0);
     present::ShowButton(w, kBackButton, "戻る", 550, 440, 80, 33);
 
     w.Refresh();
@@ -84,7 +84,7 @@ void HorseButton(Game& game, int index) {
 
     s.SelectedHorse = static_cast<std::uint8_t>(index);
     const data::HorseRecord& horse = s.Runners[static_cast<std::size_t>(index)];
-    const present::Rgb white = present::PaletteColor(15);
+    const present::Rgb white = present::kWhite;
     DrawFramedBox(w, 10, 250, 200, 330);
     present::PrintAt(w, horse.Name, 16, present::PaletteColor(14), 10, 250);
     present::PrintAt(w, "脚質：" + std::string(data::StyleName(horse.RunningStyle)), 14, white, 10, 270);

@@ -41,7 +41,7 @@ void KeyRelease(Game& game, int key, int shift) {
     }
     if (key == platform::kKeyEscape) {
         if (game.state.ScreenMode == ScreenMode::Building || game.state.ScreenMode == ScreenMode::Title) return;
-        present::PlayEffect(game.music, "Data/Snd_99.dat", false, true);
+        present::PlayEffect(game.music, present::kChimeEffect);
         game.window.SetCursorHidden(false);
         game.window.picMAP.SetPersistent(false);
         game.window.mapBox.visible = false;

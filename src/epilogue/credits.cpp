@@ -36,7 +36,7 @@ bool ShowCredits(Game& game) {
     present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
     present::PrintShadowed(w, "You are super zarvo!", 24, 10, 10);
     for (const CreditLine& line : kCredits) {
-        present::PrintOutlined(w, line.text, 16, present::PaletteColor(15), line.x0, line.y0);
+        present::PrintOutlined(w, line.text, 16, present::kWhite, line.x0, line.y0);
     }
 
     // Let the page paint before the button appears.

@@ -9,13 +9,14 @@
 #include "prep/runner_sprites.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
+#include "present/art/frame_table.hpp"
 
 namespace zarvo {
 namespace epilogue {
 namespace {
 
-constexpr int kCellWidth = 42;
-constexpr int kCellHeight = 32;
+using prep::kCellHeight;
+using prep::kCellWidth;
 constexpr int kBandTop = 180;
 
 // The replay runners live in the race tables of their slots: start column, end column, top and

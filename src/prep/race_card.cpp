@@ -58,20 +58,13 @@ Numeral FullWidthNumber(int n, int xOneDigit, int xTwoDigits) {
 
 int StripHeight(int lastRunner) { return 20 * lastRunner - 12 * (lastRunner % 2) + 32; }
 
-int PopularityRank(const GameState& s, int slot) {
-    for (int k = 0; k <= s.LastRunner; ++k) {
-        if (s.PopularityOrder[static_cast<std::size_t>(k)] == slot) return k + 1;
-    }
-    return 0;
-}
-
 void DrawRow(Game& game, int i) {
     GameState& s = game.state;
     present::Window& w = game.window;
     const auto slot = static_cast<std::size_t>(i);
     const int bracket = prep::BracketOf(i, s.LastRunner);
     const present::Rgb ink = prep::BracketTextColour(bracket);
-    const present::Rgb black = present::PaletteColor(0);
+    const present::Rgb black = present::kBlack;
     const int top = 60 + 20 * i;
     const int textY = 62 + 20 * i;
     auto separator = [&](int x) { present::WindowLine(w, x, top, x, top + 20, black); };
@@ -91,7 +84,7 @@ void DrawRow(Game& game, int i) {
                           : std::string_view(s.Jockeys[static_cast<std::size_t>(s.RunnerJockey[slot])].Name);
     present::PrintSpaced(w, rider, ink, 350, textY);
     separator(408);
-    const Numeral rank = FullWidthNumber(PopularityRank(s, i), 430, 410);
+    const Numeral rank = FullWidthNumber(prep::PopularityRank(s, i), 430, 410);
     present::PrintSpaced(w, rank.text, ink, rank.x, textY);
     present::PrintSpaced(w, "番人気", ink, 450, textY);
 }
@@ -110,14 +103,14 @@ void ShowRaceCard(Game& game) {
     present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
 
     const data::RaceEntry& race = s.Calendar[s.SelectedScenario][s.RaceIndex];
-    const present::Rgb white = present::PaletteColor(15);
+    const present::Rgb white = present::kWhite;
     present::PrintOutlined(w, race.Name + "(" + std::to_string(s.RaceDistance) + "m)", 20, white, 0, 0);
     // The final race has no condition to show.
     if (const std::string_view line = data::ClearConditionLine(race.ClearCondition); !line.empty()) {
         present::PrintOutlined(w, line, 14, white, 40, 30);
     }
 
-    present::WindowFilledBox(w, 48, 60, 508, 80 + 20 * s.LastRunner, present::PaletteColor(0));
+    present::WindowFilledBox(w, 48, 60, 508, 80 + 20 * s.LastRunner, present::kBlack);
     for (int i = 0; i <= s.LastRunner; ++i) DrawRow(game, i);
 
     // The background under the runners, restored before every frame of their gallop.

@@ -77,13 +77,13 @@ void PrintSpaced(Window& window, std::string_view text, Rgb colour, int x, int y
 }
 
 void PrintOutlined(Window& window, std::string_view text, double points, Rgb colour, int x0, int y0) {
-    for (int i = 0; i < 9; ++i) PrintAt(window, text, points, PaletteColor(0), x0 + i % 3, y0 + i / 3);
+    for (int i = 0; i < 9; ++i) PrintAt(window, text, points, kBlack, x0 + i % 3, y0 + i / 3);
     PrintAt(window, text, points, colour, x0 + 1, y0 + 1);
 }
 
 void PrintShadowed(Window& window, std::string_view text, double points, int x0, int y0) {
-    for (int i = 0; i <= 10; ++i) PrintAt(window, text, points, PaletteColor(0), x0 + i, y0 + i);
-    PrintOutlined(window, text, points, PaletteColor(15), x0, y0);
+    for (int i = 0; i <= 10; ++i) PrintAt(window, text, points, kBlack, x0 + i, y0 + i);
+    PrintOutlined(window, text, points, kWhite, x0, y0);
 }
 
 int MeasureCaption(Window& window, std::string_view text) {
@@ -111,9 +111,9 @@ void HideButtons(Window& window) {
 }
 
 void DrawPanel(Window& window, int x1, int y1, int x2, int y2) {
-    FillBox(window.image, x1, y1, x2, y2, PaletteColor(0));
-    DrawBox(window.image, x1, y1, x2, y2, PaletteColor(15));
-    DrawBox(window.image, x1 + 2, y1 + 2, x2 - 2, y2 - 2, PaletteColor(15));
+    FillBox(window.image, x1, y1, x2, y2, kBlack);
+    DrawBox(window.image, x1, y1, x2, y2, kWhite);
+    DrawBox(window.image, x1 + 2, y1 + 2, x2 - 2, y2 - 2, kWhite);
     window.MarkDirty();
 }
 

@@ -32,17 +32,10 @@ void PrintNumber(present::Window& w, int n, present::Rgb colour, int x, int y) {
     present::PrintSpaced(w, Wide(kTens, n - 10), colour, x + 20, y);
 }
 
-int PopularityRank(const GameState& s, int slot) {
-    for (int j = 0; j <= s.LastRunner; ++j) {
-        if (s.PopularityOrder[j] == slot) return j + 1;
-    }
-    return 0;
-}
-
 void DrawResultTable(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
-    const present::Rgb black = present::PaletteColor(0);
+    const present::Rgb black = present::kBlack;
     present::WindowFilledBox(w, 110, 60, 530, 80 + 20 * s.LastRunner, black);
     for (int k = 0; k <= s.LastRunner; ++k) {
         const int slot = s.FinishOrder[k];
@@ -50,7 +43,7 @@ void DrawResultTable(Game& game) {
         const present::Rgb text = prep::BracketTextColour(bracket);
         const int top = 60 + 20 * k;
         const int y = 62 + 20 * k;
-        present::WindowFilledBox(w, 111, top + 1, 170, top + 19, present::PaletteColor(15));
+        present::WindowFilledBox(w, 111, top + 1, 170, top + 19, present::kWhite);
         present::WindowFilledBox(w, 171, top + 1, 529, top + 19, prep::BracketColour(bracket));
         PrintNumber(w, k + 1, black, 112, y);
         present::PrintSpaced(w, "着", black, 152, y);
@@ -60,7 +53,7 @@ void DrawResultTable(Game& game) {
                                            ? std::string_view("ＹＯＵ")
                                            : std::string_view(s.Jockeys[s.RunnerJockey[slot]].Name);
         present::PrintSpaced(w, rider, text, 372, y);
-        const int rank = PopularityRank(s, slot);
+        const int rank = prep::PopularityRank(s, slot);
         if (rank > 0) PrintNumber(w, rank, text, 432, y);
         present::PrintSpaced(w, "番人気", text, 472, y);
     }
@@ -89,12 +82,12 @@ void ShowResult(Game& game) {
     w.Clear();
     present::HideButtons(w);
     // This also ends the race's looping sound.
-    present::PlayEffect(game.music, "Data/Snd_99.dat", false, true);
+    present::PlayEffect(game.music, present::kChimeEffect);
     present::ResumeMusic(game.music, game.Now());
     present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
 
     const data::RaceEntry& race = s.Calendar[s.SelectedScenario][s.RaceIndex];
-    const present::Rgb white = present::PaletteColor(15);
+    const present::Rgb white = present::kWhite;
     present::PrintOutlined(w, race.Name, 20, white, 0, 0);
     if (const std::string_view line = data::ClearConditionLine(race.ClearCondition); !line.empty()) {
         present::PrintOutlined(w, line, 14, white, 40, 30);

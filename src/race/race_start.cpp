@@ -19,7 +19,7 @@ void StartRace(Game& game) {
 
     const data::RaceEntry& race = s.Calendar[s.SelectedScenario][s.RaceIndex];
     const data::HorseRecord& horse = s.Runners[s.PlayerSlot];
-    present::PrintOutlined(w, race.Name, 20, present::PaletteColor(15), 0, 40);
+    present::PrintOutlined(w, race.Name, 20, present::kWhite, 0, 40);
     race::DrawRiderLabels(w, horse.Name, horse.RunningStyle);
     race::DrawRacePanels(w);
 
@@ -32,14 +32,14 @@ void StartRace(Game& game) {
     race::DrawCourseMap(game, s.DistanceRun[s.PlayerSlot]);
     race::CopyViewToWindow(w, s.ViewSurface);
     race::DrawPlayerMarker(w, s.Lane[s.PlayerSlot]);
-    present::PrintOutlined(w, "Ready!", 72, present::PaletteColor(15), 180, 150);
+    present::PrintOutlined(w, "Ready!", 72, present::kWhite, 180, 150);
     w.Refresh();
 
     // The window keeps handling events meanwhile; with ScreenMode 0 only Alt+F4 acts.
     s.LastTick = game.Now();
     ProcessEventsFor(game, 1500);
 
-    present::PlayEffect(game.music, "Data/Snd_00.dat", false, false);
+    present::PlayEffect(game.music, present::kStartEffect);
     s.RideInput = 0;
     s.UrgeCount = 0;
     game.Rider().Start(game);

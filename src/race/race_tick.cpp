@@ -106,7 +106,7 @@ void DrawRaceTick(Game& game, int steering) {
         // In the finish view the horse moves across; its frame is cut at the view's left edge.
         const int x = r - d + 418;
         const int y = 131 + lane;
-        const present::Rgb white = present::PaletteColor(15);
+        const present::Rgb white = present::kWhite;
         if (x >= 0 && x < 438) {
             present::WindowBox(w, 80 + x, y, 122 + x, y + 32, white);
         } else if (x >= -42 && x < 0) {
@@ -142,10 +142,10 @@ void RaceTick(Game& game) {
     const std::uint32_t now = game.Now();
 
     if (s.RaceSoundStage == 0 && now - s.RaceStartTime > 1000) {
-        present::PlayEffect(game.music, "Data/Snd_01.dat", true, false);
+        present::PlayEffect(game.music, present::kGallopEffect);
         s.RaceSoundStage = 1;
     } else if (s.RaceSoundStage == 1 && s.DistanceRun[s.PlayerSlot] > s.RaceDistance - 480) {
-        present::PlayEffect(game.music, "Data/Snd_02.dat", true, false);
+        present::PlayEffect(game.music, present::kStretchEffect);
         s.RaceSoundStage = 2;
     }
 

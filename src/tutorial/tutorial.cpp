@@ -8,28 +8,30 @@
 #include "race/race_layout.hpp"
 #include "race/race_view.hpp"
 #include "tutorial/tutorial_script.hpp"
+#include "present/art/frame_table.hpp"
+#include "present/art/art.hpp"
 
 namespace zarvo {
 namespace tutorial {
 namespace {
 
-constexpr int kCell = 42;
-constexpr int kCellHeight = 32;
+constexpr int kCell = prep::kCellWidth;
+constexpr int kCellHeight = prep::kCellHeight;
 constexpr int kHorseColumn = 219;
 constexpr int kScrollPerFrame = 6;
-constexpr int kMouseWidth = 75;
-constexpr int kMouseHeight = 101;
+using present::art::kMouseHeight;
+using present::art::kMouseWidth;
 constexpr int kDemoDistance = 2800;
 
 void ShowMessage(present::Window& w, const Page& page) {
-    const present::Rgb white = present::PaletteColor(15);
+    const present::Rgb white = present::kWhite;
     const present::Rgb red = present::PaletteColor(12);
     const present::Rgb yellow = present::PaletteColor(14);
     const present::Rgb cyan = present::PaletteColor(11);
     if (page.kind == PageKind::None) return;
     // The welcome is written straight onto the fresh panel.
     if (page.kind != PageKind::Welcome)
-        present::WindowFilledBox(w, 20, 40, 619, 100, present::PaletteColor(0));
+        present::WindowFilledBox(w, 20, 40, 619, 100, present::kBlack);
     const bool redTitle = page.kind == PageKind::Screen || page.kind == PageKind::Technique;
     present::PrintSpaced(w, page.title, redTitle ? red : white, 20, 40);
     if (!page.subtitle.empty()) {
@@ -119,10 +121,12 @@ MousePlace PrepareMouse(Game& game, int steering) {
             if (g == 1) at.y = 165;
             break;
         case 3:
-            if (g == 0) present::FloodFill(mouse.Image(), 20, 20, present::kBlack, present::PaletteColor(12));
+            if (g == 0) present::FloodFill(mouse.Image(), present::art::kLeftButtonX, present::art::kLeftButtonY, present::kBlack,
+                                          present::PaletteColor(12));
             break;
         case 4:
-            if (g == 0) present::FloodFill(mouse.Image(), 55, 20, present::kBlack, present::PaletteColor(12));
+            if (g == 0) present::FloodFill(mouse.Image(), present::art::kRightButtonX, present::art::kRightButtonY, present::kBlack,
+                                          present::PaletteColor(12));
             break;
         default:
             break;
@@ -148,7 +152,7 @@ void TutorialScreen(Game& game) {
     data::ParseHorseRecord(s.Runners[0], s.RideableHorses[scenario][horse]);
     prep::ComposeRunnerSprites(game, 0);
 
-    const present::Rgb white = present::PaletteColor(15);
+    const present::Rgb white = present::kWhite;
     present::PrintOutlined(w, "チュートリアル", 24, white, 0, 0);
     present::DrawPanel(w, 17, 37, 622, 103);
     race::DrawRiderLabels(w, s.Runners[0].Name, s.Runners[0].RunningStyle);
