@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/game.hpp"
+#include "core/switchboard.hpp"
 #include "screens/screens.hpp"
 #include "data/calendar.hpp"
 #include "data/horse_record.hpp"
@@ -94,9 +95,7 @@ void DrawRow(Game& game, int i) {
 void ShowRaceCard(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
-    s.ScreenMode = ScreenMode::Building;
-    w.Clear();
-    present::HideButtons(w);
+    BeginScreen(game);
     // Assembly composes the sprites, which takes a moment: the badge says so.
     present::ShowBusyBadge(w, s.AppPath);
     prep::AssembleField(game);
@@ -122,8 +121,7 @@ void ShowRaceCard(Game& game) {
 
     present::ShowButton(w, kStartButton, "Race Start", 10, 440, 620, 33);
     w.Refresh();
-    s.ScreenMode = ScreenMode::RaceCard;
-    s.LastTick = game.Now();
+    EndScreen(game, ScreenMode::RaceCard);
     s.CardStep = 0;
 }
 
