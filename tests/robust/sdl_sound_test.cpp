@@ -1,4 +1,4 @@
-// The real sound devices (SDL_mixer) with broken files and without a sound device: one line on
+// The real sound devices (our mixer on SDL audio) with broken files and without a sound device: one line on
 // stderr for each problem, silence, and no harm to what follows.
 #include <gtest/gtest.h>
 
