@@ -49,6 +49,7 @@ bool StartUp(Game& game, int& exitCode) {
         return false;
     }
     LoadSettings(game);
+    StartSound(game);
 
     if (!game.window.LoadFonts()) {
         exitCode = 1;

@@ -33,8 +33,18 @@ std::string ScaleOption(std::string_view argument, Settings& settings, CommandLi
     return {};
 }
 
+std::string VolumeOption(std::string_view argument, Settings& settings, CommandLine&) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(argument.data(), argument.data() + argument.size(), value);
+    if (error != std::errc{} || end != argument.data() + argument.size() || value < 0 || value > 100) {
+        return "--volume takes a whole number from 0 to 100, not \"" + std::string(argument) + "\"";
+    }
+    settings.volume = value;
+    return {};
+}
+
 // Adding an option: one line here (and, for a new setting, its key in settings.cpp).
-constexpr std::array<Option, 5> kOptions{{
+constexpr std::array<Option, 7> kOptions{{
     {"--fullscreen", "", "", "full screen (the default)",
      [](std::string_view, Settings& s, CommandLine&) {
          s.display = DisplayChoice::Fullscreen;
@@ -46,6 +56,12 @@ constexpr std::array<Option, 5> kOptions{{
          return std::string();
      }},
     {"--scale", "", "N", "N times 640 x 480, 1 to 9 (by default as large as fits)", ScaleOption},
+    {"--volume", "", "N", "music and sounds at N, 0 to 100 (kept for later runs)", VolumeOption},
+    {"--mute", "", "", "start without sound (kept; M switches it back on)",
+     [](std::string_view, Settings& s, CommandLine&) {
+         s.muted = true;
+         return std::string();
+     }},
     {"--help", "-h", "", "show this help and exit",
      [](std::string_view, Settings&, CommandLine& line) {
          line.action = CommandLine::Action::Help;
@@ -126,7 +142,7 @@ std::string HelpText(const std::string& gameFolder, const std::string& saveFolde
         text += left + std::string(option.help) + "\n";
     }
     text +=
-        "The options are for this run and win over the settings file.\n"
+        "The display options are for this run and win over the settings file.\n"
         "\n"
         "Controls:\n"
         "  left button        press the buttons of the menus\n"
@@ -136,6 +152,7 @@ std::string HelpText(const std::string& gameFolder, const std::string& saveFolde
         "  left button        the shoulder whip, while riding\n"
         "  right button       the whip, while riding\n"
         "  Alt+Enter, F11     switch between full screen and a window\n"
+        "  M                  sound off and on\n"
         "  Esc                back to the title (the career in progress is abandoned)\n"
         "  Alt+F4             quit; your progress is saved\n"
         "\n"

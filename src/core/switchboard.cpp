@@ -1,6 +1,7 @@
 #include "core/switchboard.hpp"
 
 #include "core/game.hpp"
+#include "core/game_settings.hpp"
 #include "core/window_focus.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
@@ -47,6 +48,10 @@ void EndScreen(Game& game, ScreenMode mode) {
 void ShowScreen(Game& game, ScreenMode mode) { (*game.screens)[mode].build(game); }
 
 void KeyRelease(Game& game, int key, int shift) {
+    if (key == platform::kKeyM && (shift & (platform::kCtrlBit | platform::kAltBit)) == 0) {
+        ToggleMute(game);
+        return;
+    }
     if (key == platform::kKeyEscape) {
         if (game.state.ScreenMode == ScreenMode::Building || game.state.ScreenMode == ScreenMode::Title) return;
         present::PlayEffect(game.music, present::kChimeEffect);

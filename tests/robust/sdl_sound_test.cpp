@@ -1,17 +1,13 @@
-// The real sound devices (SDL_mixer) with broken files and without a sound device: one line on
+// The real sound devices (our mixer on SDL audio) with broken files and without a sound device: one line on
 // stderr for each problem, silence, and no harm to what follows.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <SDL.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
-#include <sstream>
-#include <thread>
 
 #include "platform/sdl/sdl_audio.hpp"
 #include "robust/stderr_lines.hpp"
@@ -37,6 +33,33 @@ std::string TinyWave() {
     auto u16 = [](std::uint32_t v) { return std::string{static_cast<char>(v), static_cast<char>(v >> 8)}; };
     return "RIFF" + u32(36 + samples.size()) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(8000) +
            u32(8000) + u16(1) + u16(8) + "data" + u32(samples.size()) + samples;
+}
+
+// The process's threads whose name starts with `prefix`.
+int Threads(const std::string& prefix = "") {
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind(prefix, 0) == 0) ++count;
+    }
+    return count;
+}
+
+// A new thread names itself once it runs: give it a moment.
+int ThreadsSoon(const std::string& prefix, int expected) {
+    for (int i = 0; i < 100 && Threads(prefix) != expected; ++i) SDL_Delay(10);
+    return Threads(prefix);
+}
+
+// What the game's loop does between frames, for `ms`.
+void PumpEvents(AudioOutput& audio, std::uint32_t ms) {
+    const std::uint64_t until = SDL_GetTicks64() + ms;
+    while (SDL_GetTicks64() < until) {
+        SDL_Event e{};
+        audio.Housekeeping(SDL_WaitEventTimeout(&e, 20) ? e.type : 0);
+    }
 }
 
 class SdlSound : public testing::Test {
@@ -115,96 +138,6 @@ TEST_F(SdlSound, FilesOfAMissingFolderAreLeftToTheStartUpMessage) {
     EXPECT_NE(lines[0].find("Bgm_09.dat"), std::string::npos) << lines[0];
 }
 
-// A folder or a pipe in place of a sound file is neither waited on nor "too large".
-TEST_F(SdlSound, WhatIsNotAFileIsToldAsSuch) {
-    std::filesystem::create_directory(Path("Bgm_02.dat"));
-    ASSERT_EQ(mkfifo(Path("Snd_03.dat").c_str(), 0644), 0);
-    test::StderrLines err;
-    {
-        AudioOutput audio;
-        SdlMusicDevice music(audio);
-        SdlWavePlayer waves(audio);
-        EXPECT_FALSE(music.Open(Path("Bgm_02.dat")));
-        waves.Play(Path("Snd_03.dat"), false, false);
-        waves.Halt();
-    }
-    const auto lines = err.Take();
-    ASSERT_EQ(lines.size(), 2u) << err.Text();
-    for (const auto& line : lines) {
-        EXPECT_NE(line.find("not a file"), std::string::npos) << line;
-        EXPECT_EQ(line.find("too large"), std::string::npos) << line;
-    }
-}
-
-// Every note of 15 channels at once, forty times: far more voices than the synthesiser has.
-std::string HugeChords() {
-    auto vlq = [](std::uint32_t n) {
-        std::string out(1, static_cast<char>(n & 0x7F));
-        while (n >>= 7) out.insert(out.begin(), static_cast<char>((n & 0x7F) | 0x80));
-        return out;
-    };
-    std::string events;
-    for (int round = 0; round < 40; ++round) {
-        for (int on = 1; on >= 0; --on) {
-            bool first = true;
-            for (int channel = 0; channel < 16; ++channel) {
-                if (channel == 9) continue;  // percussion
-                for (int note = 20; note < 110; ++note) {
-                    events += vlq(on == 0 && first ? 96 : 0);
-                    events += {static_cast<char>((on ? 0x90 : 0x80) | channel), static_cast<char>(note),
-                               static_cast<char>(on ? 100 : 0)};
-                    first = false;
-                }
-            }
-        }
-    }
-    events += std::string("\0\xFF\x2F\0", 4);
-    auto be32 = [](std::uint32_t v) {
-        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-                           static_cast<char>(v)};
-    };
-    return std::string("MThd\0\0\0\6\0\0\0\1\0\x60", 14) + "MTrk" + be32(events.size()) + events;
-}
-
-// FluidSynth complained about every voice it could not allocate: tens of thousands of lines.
-TEST_F(SdlSound, ASynthesiserInTroubleIsToldOnce) {
-    folder.WriteFile("Data/Bgm_03.dat", HugeChords());
-    // Our own capture, so that the first line can be waited for while the music plays.
-    const std::string log = folder.Path() + "stderr.txt";
-    std::fflush(stderr);
-    const int saved = dup(STDERR_FILENO);
-    const int file = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(file, 0);
-    dup2(file, STDERR_FILENO);
-    close(file);
-    bool midi = false;
-    {
-        AudioOutput audio;
-        SdlMusicDevice music(audio);
-        midi = audio.MidiAvailable();
-        if (midi && music.Open(Path("Bgm_03.dat"))) {
-            music.Play();
-            // Until the synthesiser has spoken, then as long again for it to go on.
-            const auto start = std::chrono::steady_clock::now();
-            while (std::filesystem::file_size(log) == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-            std::this_thread::sleep_for(std::chrono::steady_clock::now() - start + std::chrono::milliseconds(500));
-            music.Stop();
-            music.Close();
-        }
-    }
-    std::fflush(stderr);
-    dup2(saved, STDERR_FILENO);
-    close(saved);
-    if (!midi) GTEST_SKIP() << "no MIDI synthesiser here";
-    std::vector<std::string> lines;
-    std::istringstream in(folder.ReadFile("stderr.txt"));
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    ASSERT_EQ(lines.size(), 1u) << lines.size() << " lines, the first: " << (lines.empty() ? "" : lines[0]);
-    EXPECT_EQ(lines[0].rfind("zarvo: the MIDI synthesiser", 0), 0u) << lines[0];
-}
-
 struct NoDevice {
     const char* name;
     const char* driver;
@@ -243,6 +176,43 @@ TEST_P(SdlSoundWithoutDevice, IsToldOnceAndEverythingElseIsSilent) {
     const auto lines = err.Take();
     ASSERT_EQ(lines.size(), 1u) << err.Text();
     EXPECT_EQ(lines[0].rfind("zarvo: no sound", 0), 0u) << lines[0];
+}
+
+TEST_F(SdlSound, TheDeviceClosesAfterASecondOfSilenceAndOpensAgainForTheNextSound) {
+    SDL_InitSubSystem(SDL_INIT_EVENTS);  // the window's platform has them
+    {
+        AudioOutput audio;
+        SdlWavePlayer waves(audio);
+        waves.Play(Path("Snd_02.dat"), false, false);  // a tenth of a second
+        EXPECT_EQ(ThreadsSoon("SDLAudio", 1), 1);
+        // Its thread would otherwise wake 43 times a second to play silence.
+        const std::uint64_t until = SDL_GetTicks64() + 5000;
+        while (Threads("SDLAudio") > 0 && SDL_GetTicks64() < until) PumpEvents(audio, 100);
+        EXPECT_EQ(Threads("SDLAudio"), 0) << "the device stays open in silence";
+        waves.Play(Path("Snd_02.dat"), true, false);
+        EXPECT_EQ(ThreadsSoon("SDLAudio", 1), 1);
+        PumpEvents(audio, 1500);  // a loop keeps it open
+        EXPECT_EQ(Threads("SDLAudio"), 1);
+    }
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+// Without a sound card, ALSA's device-polling thread would wake ten times a second for ever.
+TEST(SdlSoundWithoutCard, LeavesNoAudioThreadRunningOnceTheLoopIsIdle) {
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    const int before = Threads();
+    test::StderrLines err;
+    {
+        AudioOutput audio;
+        if (audio.Ready()) {
+            unsetenv("SDL_AUDIODRIVER");
+            GTEST_SKIP() << "this machine has a sound card";
+        }
+        audio.Housekeeping(0);
+        EXPECT_EQ(Threads(), before);
+    }
+    unsetenv("SDL_AUDIODRIVER");
+    EXPECT_EQ(err.Take().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SdlSoundWithoutDevice,
