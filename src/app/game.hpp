@@ -11,6 +11,7 @@
 #include "platform/platform.hpp"
 #include "present/music.hpp"
 #include "present/window.hpp"
+#include "race/race_replay.hpp"
 
 namespace zarvo {
 
@@ -27,6 +28,7 @@ struct Game {
     present::Window window;
     present::MusicChannel music;
     Random random;
+    race::ReplayKeeper replay;  // the last race, recorded for R and A on the result screen
     platform::DisplayMode savedMode;  // the mode to restore at exit; index -1 when none
     std::string saveFolder;           // where Zarvo_01.Dat lives; empty when nothing is writable
     bool saveWarned = false;          // "cannot save" is said once

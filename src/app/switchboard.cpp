@@ -17,6 +17,7 @@ std::uint32_t TickPeriodMs(int screenMode) {
         case 5: return 100;  // race
         case 8: return 100;  // tutorial
         case 9: return 100;  // epilogue
+        case race::kReplayMode: return race::kFastReplayTickMs;  // the replay checks 1x or 4x itself
         default: return 0;
     }
 }
@@ -29,6 +30,7 @@ void TimerTick(Game& game) {
         case 5: RaceTick(game); break;
         case 8: TutorialTick(game); break;
         case 9: EpilogueTick(game); break;
+        case race::kReplayMode: race::ReplayTick(game); break;
         default: break;
     }
 }
@@ -47,6 +49,21 @@ void ButtonClick(Game& game, int index) {
 }
 
 void KeyRelease(Game& game, int key, int shift) {
+    const int mode = game.state.ScreenMode;
+    if (mode == race::kReplayMode || mode == race::kAnalysisMode) {
+        // Esc here goes back to the result screen, not to the title.
+        if (key == platform::kKeyF4 && shift == platform::kAltBit) UnloadMainWindow(game);
+        race::ReplayKey(game, key);
+        return;
+    }
+    if (mode == 6 && key == 'R') {
+        race::StartReplay(game);
+        return;
+    }
+    if (mode == 6 && key == 'A') {
+        race::ShowRideAnalysis(game);
+        return;
+    }
     if (key == platform::kKeyEscape) {
         if (game.state.ScreenMode < 2) return;
         present::PlayEffect(game.state, game.music, "Data/Snd_99.dat", false, true);
@@ -60,6 +77,14 @@ void KeyRelease(Game& game, int key, int shift) {
 }
 
 void MouseRelease(Game& game, int button) {
+    if (game.state.ScreenMode == race::kReplayMode) {
+        race::EndReplay(game);
+        return;
+    }
+    if (game.state.ScreenMode == race::kAnalysisMode) {
+        race::BackToResult(game);
+        return;
+    }
     if (game.state.ScreenMode != 5) return;
     if (button == platform::kLeftButton) game.state.RideInput = 3;
     if (button == platform::kRightButton) game.state.RideInput = 4;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/game.hpp"
+#include "race/race_replay.hpp"
 #include "app/screens.hpp"
 #include "data/calendar.hpp"
 #include "data/horse_record.hpp"
@@ -106,6 +107,7 @@ void ShowRaceCard(Game& game) {
     present::HideButtons(w);
     // Assembly composes the sprites, which takes a moment: the badge says so.
     present::ShowBusyBadge(w, s.AppPath);
+    race::NoteFieldGenerator(game);
     prep::AssembleField(game);
     present::DrawRandomBackground(w, s.AppPath, game.random);
 

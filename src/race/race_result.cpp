@@ -10,6 +10,7 @@
 #include "present/music.hpp"
 #include "present/primitives.hpp"
 #include "race/race_layout.hpp"
+#include "race/race_replay.hpp"
 
 namespace zarvo {
 namespace {
@@ -121,6 +122,7 @@ void ShowResult(Game& game) {
     static constexpr std::array<std::string_view, 4> kCaptions = {"Next Race", "Game over...", "Game end...",
                                                                   "Complete!!"};
     present::ShowButton(w, button, kCaptions[static_cast<std::size_t>(button)], 10, 440, 620, 33);
+    race::KeepResultScreen(game);
 
     w.Refresh();
     s.ScreenMode = 6;

@@ -5,14 +5,14 @@
 #include "present/music.hpp"
 #include "present/primitives.hpp"
 #include "race/race_layout.hpp"
+#include "race/race_replay.hpp"
 #include "race/race_view.hpp"
 
 namespace zarvo {
 
-void StartRace(Game& game) {
+void race::DrawRaceScreen(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
-    s.ScreenMode = 0;
     w.Clear();
     present::HideButtons(w);
     present::DrawRandomBackground(w, s.AppPath, game.random);
@@ -34,6 +34,13 @@ void StartRace(Game& game) {
     race::DrawPlayerMarker(w, s.Lane[s.PlayerSlot]);
     present::PrintOutlined(w, "Ready!", 72, present::PaletteColor(15), 180, 150);
     w.Refresh();
+}
+
+void StartRace(Game& game) {
+    GameState& s = game.state;
+    s.ScreenMode = 0;
+    race::BeginRecording(game);
+    race::DrawRaceScreen(game);
 
     // The window keeps handling events meanwhile; with ScreenMode 0 only Alt+F4 acts.
     s.LastTick = game.Now();
@@ -49,6 +56,7 @@ void StartRace(Game& game) {
     s.LastTick = now;
     s.RaceStartTime = now;
     s.RaceSoundStage = 0;
+    race::StartRecording(game);
 }
 
 }  // namespace zarvo

@@ -8,6 +8,7 @@
 #include "present/music.hpp"
 #include "present/primitives.hpp"
 #include "race/race_layout.hpp"
+#include "race/race_replay.hpp"
 #include "race/race_rules.hpp"
 #include "race/race_view.hpp"
 #include "race/rival_riding.hpp"
@@ -19,29 +20,31 @@ namespace {
 constexpr int kCentreX = present::kWindowWidth / 2;
 constexpr int kCentreY = present::kWindowHeight / 2;
 
-// The mouse: vertical movement urges, a pointer held well left or right steers.
-int PlayerMouseStep(Game& game) {
+// The player's command from the mouse: vertical movement urges, a pointer held well left or
+// right steers, and the click pending since the last tick is the ride input.
+TickCommand ReadMouse(Game& game) {
     GameState& s = game.state;
-    const int p = s.PlayerSlot;
     int x = 0;
     int y = 0;
     game.platform.CursorPosition(x, y);
     s.CursorX = x;
     s.CursorY = y;
-    if (std::abs(y - kCentreY) > 9) ++s.UrgeCount;
-    int steering = SteerStraight;
-    if (std::abs(x - kCentreX) > 150) {
-        if (x > kCentreX) {
-            steering = SteerOutward;
-            if (CheckMove(s, p, Outward) == p) s.Lane[p] += 1;
-        } else {
-            steering = SteerInward;
-            if (CheckMove(s, p, Inward) == p) s.Lane[p] -= 1;
-        }
-    }
+    TickCommand c;
+    c.urge = std::abs(y - kCentreY) > 9;
+    if (std::abs(x - kCentreX) > 150) c.steer = x > kCentreX ? SteerOutward : SteerInward;
+    c.rideInput = s.RideInput;
     // Only the height is re-centred: urging is measured afresh each tick, steering is held.
     game.platform.WarpCursor(x, kCentreY);
-    return steering;
+    return c;
+}
+
+int PlayerStep(GameState& s, const TickCommand& c) {
+    const int p = s.PlayerSlot;
+    s.RideInput = c.rideInput;
+    if (c.urge) ++s.UrgeCount;
+    if (c.steer == SteerOutward && CheckMove(s, p, Outward) == p) s.Lane[p] += 1;
+    if (c.steer == SteerInward && CheckMove(s, p, Inward) == p) s.Lane[p] -= 1;
+    return c.steer;
 }
 
 void PlayerDecision(GameState& s) {
@@ -76,13 +79,21 @@ void MoveRunner(Game& game, int i, int metres, int steering) {
     if (s.DistanceRun[i] > s.DistanceRun[s.Leader]) s.Leader = i;
 }
 
+TickCommand ReadPlayerCommand(Game& game) {
+    return ReadMouse(game);
+}
+
 int RunField(Game& game) {
+    return RunField(game, ReadMouse(game));
+}
+
+int RunField(Game& game, const TickCommand& command) {
     GameState& s = game.state;
     int steering = SteerStraight;
     for (int i = 0; i <= s.LastRunner; ++i) {
         const bool player = i == s.PlayerSlot;
         if (player) {
-            steering = PlayerMouseStep(game);
+            steering = PlayerStep(s, command);
         } else {
             RivalLaneStep(game, i);
         }
@@ -149,12 +160,9 @@ void PlaceFinishers(GameState& s) {
 
 }  // namespace race
 
-void RaceTick(Game& game) {
+bool race::StepRace(Game& game, const race::TickCommand& command) {
     GameState& s = game.state;
     const std::uint32_t now = game.Now();
-    if (now - s.LastTick < race::kRaceTickMs) return;
-    s.LastTick = now;
-
     if (s.RaceSoundStage == 0 && now - s.RaceStartTime > 1000) {
         present::PlayEffect(s, game.music, "Data/Snd_01.dat", true, false);
         s.RaceSoundStage = 1;
@@ -163,10 +171,24 @@ void RaceTick(Game& game) {
         s.RaceSoundStage = 2;
     }
 
-    const int steering = race::RunField(game);
+    const int steering = race::RunField(game, command);
     race::DrawRaceTick(game, steering);
     race::PlaceFinishers(s);
-    if (s.FinishedCount > s.LastRunner) ShowResult(game);
+    return s.FinishedCount > s.LastRunner;
+}
+
+void RaceTick(Game& game) {
+    GameState& s = game.state;
+    const std::uint32_t now = game.Now();
+    if (now - s.LastTick < race::kRaceTickMs) return;
+    s.LastTick = now;
+
+    const race::TickCommand command = race::ReadPlayerCommand(game);
+    race::RecordTick(game, command);
+    if (race::StepRace(game, command)) {
+        race::FinishRecording(game);
+        ShowResult(game);
+    }
     game.window.Refresh();
 }
 

@@ -1,0 +1,226 @@
+// Recording every race and playing it back through the race's own tick.
+#include "race/race_replay.hpp"
+
+#include <cstdio>
+
+#include "app/game.hpp"
+#include "app/screens.hpp"
+#include "data/calendar.hpp"
+#include "prep/field_assembly.hpp"
+#include "present/music.hpp"
+#include "present/primitives.hpp"
+#include "race/race_layout.hpp"
+#include "race/race_tick.hpp"
+#include "race/race_view.hpp"
+
+namespace zarvo::race {
+
+#define ZARVO_RACE_FIELDS(X)                                                                                   \
+    X(LastRunner) X(CourseSection) X(RaceSoundStage) X(PlayerSlot) X(RideInput) X(RaceStartTime) X(RunnerJockey) \
+    X(PrefersInside) X(BlockedTimer) X(PopularityOrder) X(SpurtPhase) X(DistanceRun) X(Lane) X(RunnerStyle)      \
+    X(AnimFrame) X(RideState) X(Place) X(FinishOrder) X(ChaseGap) X(HoldDistance) X(FadePoint)                   \
+    X(StaminaSnapshot) X(Speed) X(StepCarry) X(Stamina) X(FinishedCount) X(Leader) X(RaceDistance) X(UrgeCount)  \
+    X(CursorX) X(CursorY)
+
+void RaceFields::Save(const GameState& s) {
+#define X(name) name = s.name;
+    ZARVO_RACE_FIELDS(X)
+#undef X
+}
+
+void RaceFields::Restore(GameState& s) const {
+#define X(name) s.name = name;
+    ZARVO_RACE_FIELDS(X)
+#undef X
+}
+
+namespace {
+
+// The result screen's hint, in the empty band between the table and the button.
+constexpr std::string_view kHint = "R：リプレイ　A：レース分析";
+constexpr int kHintTop = 412;
+
+const data::RaceEntry& CurrentRace(const GameState& s) {
+    return s.Calendar[s.SelectedScenario][s.RaceIndex];
+}
+
+// The race screen as it stood at the start, and the generator as the first tick found it.
+void SetUpReplay(Game& game) {
+    GameState& s = game.state;
+    ReplayKeeper& r = game.replay;
+    present::SuspendMusic(s, game.music);
+    r.start.Restore(s);
+    game.random.SetWords(r.data.raceGenerator);
+    DrawRaceScreen(game);
+    r.firstTick = game.random.Words();
+    present::PlayEffect(s, game.music, "Data/Snd_00.dat", false, false);
+    const std::uint32_t now = game.Now();
+    s.LastTick = now;
+    s.RaceStartTime = now;
+    s.RaceSoundStage = 0;
+    r.next = 0;
+    r.fast = false;
+    s.ScreenMode = kReplayMode;
+}
+
+}  // namespace
+
+void NoteFieldGenerator(Game& game) {
+    game.replay.data.fieldGenerator = game.random.Words();
+}
+
+void BeginRecording(Game& game) {
+    const GameState& s = game.state;
+    ReplayKeeper& r = game.replay;
+    r.available = false;
+    r.data.raceGenerator = game.random.Words();
+    r.data.scenario = s.SelectedScenario;
+    r.data.raceIndex = s.RaceIndex;
+    r.data.horse = s.SelectedHorse;
+    r.data.difficulty = s.Difficulty;
+    r.data.distance = static_cast<std::uint16_t>(s.RaceDistance);
+    r.data.finalRace = CurrentRace(s).ClearCondition == data::kFinalRace;
+    r.data.place = 0;
+    for (std::size_t i = 0; i < r.data.stepCarry.size(); ++i) r.data.stepCarry[i] = s.StepCarry[i];
+    // Reserved once: recording a tick never allocates.
+    r.data.commands.reserve(kMaxReplayTicks);
+    r.data.commands.clear();
+}
+
+void StartRecording(Game& game) {
+    ReplayKeeper& r = game.replay;
+    r.firstTick = game.random.Words();
+    r.start.Save(game.state);
+    r.recording = true;
+}
+
+void RecordTick(Game& game, const TickCommand& command) {
+    ReplayKeeper& r = game.replay;
+    if (!r.recording) return;
+    if (r.data.commands.size() >= kMaxReplayTicks) {
+        r.recording = false;  // a race this long cannot be a real one; keep nothing of it
+        return;
+    }
+    r.data.commands.push_back(command.Pack());
+}
+
+void FinishRecording(Game& game) {
+    ReplayKeeper& r = game.replay;
+    if (!r.recording) return;
+    r.recording = false;
+    r.available = true;
+    r.data.place = static_cast<std::uint8_t>(game.state.Place[game.state.PlayerSlot]);
+    if (r.folder.empty()) return;
+    r.lastSaved = SaveReplay(r.folder, r.data, r.keep);
+    if (r.lastSaved.empty() && !r.saveWarned) {
+        std::fprintf(stderr, "zarvo: cannot save the race's replay in %s\n", r.folder.c_str());
+        r.saveWarned = true;
+    }
+}
+
+void KeepResultScreen(Game& game) {
+    ReplayKeeper& r = game.replay;
+    present::Window& w = game.window;
+    if (r.available) {
+        // Small grey text, centred in the band no runner's row reaches.
+        const double points = 10.5;
+        const int width = w.GothicFont().Measure(kHint, present::PointsToPixels(points));
+        present::PrintAt(w, kHint, points, present::PaletteColor(7), (present::kWindowWidth - width) / 2, kHintTop);
+    }
+    r.end.Save(game.state);
+    r.resultGenerator = game.random.Words();
+    r.resultImage = w.image;
+    r.resultButtons = w.buttons;
+}
+
+void StartReplay(Game& game) {
+    ReplayKeeper& r = game.replay;
+    if (!r.available || game.state.ScreenMode != 6) return;
+    game.state.ScreenMode = 0;
+    r.toTitle = false;
+    SetUpReplay(game);
+}
+
+void ReplayTick(Game& game) {
+    GameState& s = game.state;
+    ReplayKeeper& r = game.replay;
+    const std::uint32_t now = game.Now();
+    if (now - s.LastTick < (r.fast ? kFastReplayTickMs : kRaceTickMs)) return;
+    s.LastTick = now;
+    if (r.next >= r.data.commands.size()) {
+        EndReplay(game);
+        return;
+    }
+    const auto command = TickCommand::Unpack(r.data.commands[r.next++]);
+    const bool finished = StepRace(game, command.value_or(TickCommand{}));
+    game.window.Refresh();
+    if (finished) EndReplay(game);
+}
+
+void ReplayKey(Game& game, int key) {
+    const int mode = game.state.ScreenMode;
+    if (mode == kReplayMode) {
+        if (key == ' ') game.replay.fast = !game.replay.fast;
+        if (key == platform::kKeyEscape) EndReplay(game);
+    } else if (mode == kAnalysisMode) {
+        if (key == 'A' || key == platform::kKeyEscape) BackToResult(game);
+    }
+}
+
+void EndReplay(Game& game) {
+    GameState& s = game.state;
+    s.ScreenMode = 0;
+    // Ends the hoofbeats' loop.
+    present::PlayEffect(s, game.music, "Data/Snd_99.dat", false, true);
+    game.window.SetCursorHidden(false);
+    CloseCourseMap(game.window);
+    if (game.replay.toTitle) {
+        game.replay.toTitle = false;
+        game.replay.available = false;
+        ShowTitle(game);
+        return;
+    }
+    present::ResumeMusic(s, game.music, game.Now());
+    BackToResult(game);
+}
+
+void BackToResult(Game& game) {
+    ReplayKeeper& r = game.replay;
+    present::Window& w = game.window;
+    r.end.Restore(game.state);
+    game.random.SetWords(r.resultGenerator);
+    w.image = r.resultImage;
+    w.buttons = r.resultButtons;
+    w.SetCursorHidden(false);
+    w.MarkDirty();
+    w.Refresh();
+    game.state.ScreenMode = 6;
+}
+
+bool PlayReplayFile(Game& game, const ReplayData& replay, std::string& error) {
+    GameState& s = game.state;
+    const data::RaceEntry& race = s.Calendar[replay.scenario][replay.raceIndex];
+    if (race.Distance != replay.distance) {
+        error = "its race is not in this game's calendar";
+        return false;
+    }
+    s.ScreenMode = 0;
+    s.SelectedScenario = replay.scenario;
+    s.RaceIndex = replay.raceIndex;
+    s.SelectedHorse = replay.horse;
+    s.Difficulty = replay.difficulty;
+    game.random.SetWords(replay.fieldGenerator);
+    prep::AssembleField(game);
+    for (std::size_t i = 0; i < replay.stepCarry.size(); ++i) s.StepCarry[i] = replay.stepCarry[i];
+    s.RideInput = 0;
+    s.UrgeCount = 0;
+    ReplayKeeper& r = game.replay;
+    r.data = replay;
+    r.start.Save(s);
+    r.available = false;
+    r.toTitle = true;
+    SetUpReplay(game);
+    return true;
+}
+
+}  // namespace zarvo::race

@@ -1,0 +1,74 @@
+// A race kept for watching again: what the field was built from, the generator at the start,
+// and the player's command on every tick. Small, versioned and checked, so a file from
+// somewhere else or cut short is refused with a reason instead of replaying nonsense.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace zarvo::race {
+
+inline constexpr std::uint32_t kReplayVersion = 1;
+// Longer than any race can last at the slowest pace the tick allows (3 m a tick).
+inline constexpr std::uint32_t kMaxReplayTicks = 4000;
+
+// One tick of the player's riding, as the race tick consumes it.
+struct TickCommand {
+    bool urge = false;         // the mouse moved up or down since the last tick
+    std::uint8_t steer = 2;    // SteerInward 1, SteerStraight 2, SteerOutward 3
+    std::uint8_t rideInput = 0;  // the pending click: 0 none, 3 shoulder whip, 4 whip
+
+    std::uint8_t Pack() const {
+        return static_cast<std::uint8_t>((urge ? 1 : 0) | (steer << 1) | (rideInput << 3));
+    }
+    static std::optional<TickCommand> Unpack(std::uint8_t byte);
+    bool operator==(const TickCommand&) const = default;
+};
+
+using GeneratorWords = std::array<std::uint32_t, 4>;
+
+struct ReplayData {
+    std::uint8_t scenario = 0;
+    std::uint8_t raceIndex = 0;
+    std::uint8_t horse = 0;
+    std::uint8_t difficulty = 0;
+    std::uint16_t distance = 0;       // the race's distance, to notice a file from another calendar
+    std::uint8_t place = 0;           // the player's finishing place, 0 when not finished
+    bool finalRace = false;
+    GeneratorWords fieldGenerator{};  // before the field was assembled
+    GeneratorWords raceGenerator{};   // as the race screen was built
+    std::array<double, 16> stepCarry{};  // the fractions of a metre each slot carries in
+    std::vector<std::uint8_t> commands;  // packed TickCommands, one per race tick
+
+    bool operator==(const ReplayData&) const = default;
+};
+
+std::vector<std::uint8_t> EncodeReplay(const ReplayData& replay);
+
+// The replay, or nullopt with `error` saying in a few words what is wrong with the bytes.
+std::optional<ReplayData> DecodeReplay(std::span<const std::uint8_t> bytes, std::string& error);
+
+// Reads a whole file (refusing one far too large to be a replay).
+std::optional<ReplayData> ReadReplayFile(const std::string& path, std::string& error);
+
+// Writes `folder/name` atomically: a temporary file, synced, then linked into place, so a
+// reader sees the whole file or none and an existing file is never overwritten.
+bool WriteReplayFile(const std::string& folder, const std::string& name, const ReplayData& replay);
+
+// Keeps the newest `keep` replays in `folder` and every won final race (names ending
+// "-won.zrp"); the rest, oldest first by name, go.
+void PruneReplays(const std::string& folder, std::size_t keep);
+
+// Saves under a fresh name made of the wall-clock time and the race; the file's name, or empty
+// when it could not be written. `keep` > 0 prunes afterwards.
+std::string SaveReplay(const std::string& folder, const ReplayData& replay, std::size_t keep);
+
+// $XDG_DATA_HOME/zarvo/replays/ (or ~/.local/share/zarvo/replays/), ending in "/"; empty
+// when neither variable names an absolute folder. Not created here.
+std::string DefaultReplayFolder();
+
+}  // namespace zarvo::race
