@@ -51,7 +51,11 @@ void SetUpReplay(Game& game) {
     present::SuspendMusic(s, game.music);
     r.start.Restore(s);
     game.random.SetWords(r.data.raceGenerator);
+    // The result screen has moved the career on to its next race; the screen shows this one.
+    const std::uint8_t raceIndex = s.RaceIndex;
+    s.RaceIndex = r.data.raceIndex;
     DrawRaceScreen(game);
+    s.RaceIndex = raceIndex;
     r.firstTick = game.random.Words();
     present::PlayEffect(s, game.music, "Data/Snd_00.dat", false, false);
     const std::uint32_t now = game.Now();

@@ -1,0 +1,237 @@
+// Replays on the result screen: every frame as the live race showed it, the result screen and
+// the career left exactly as they were, the keys, the music and the files.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "app/event_loop.hpp"
+#include "app/screens.hpp"
+#include "app/switchboard.hpp"
+#include "present/primitives.hpp"
+#include "race/race_replay.hpp"
+#include "support/scripted_rider.hpp"
+#include "support/test_game.hpp"
+
+namespace zarvo {
+namespace {
+
+std::uint64_t Hash(const present::Surface& frame) {
+    std::uint64_t h = 0xCBF29CE484222325ull;
+    for (const present::Rgb p : frame.Pixels()) {
+        h = (h ^ p) * 0x100000001B3ull;
+    }
+    return h;
+}
+
+struct Career {
+    std::uint64_t seed = 7;
+    int difficulty = 1;
+    int scenario = 0;
+    int horse = 0;
+};
+
+// A game taken from the title to the first race card of a seeded career.
+class ReplayGame {
+  public:
+    explicit ReplayGame(const Career& c) {
+        t.Start();
+        t.game.random.Seed(c.seed);
+        ButtonClick(t.game, c.difficulty);
+        ButtonClick(t.game, c.scenario);
+        ButtonClick(t.game, 9);
+        ButtonClick(t.game, c.horse);
+        ButtonClick(t.game, 9);
+    }
+
+    // Race Start, ridden by the scripted rider; the frame after every tick, the one in the gate
+    // first and the result screen last.
+    std::vector<std::uint64_t> RideLive() {
+        EXPECT_EQ(s.ScreenMode, 4);
+        ButtonClick(t.game, 0);
+        std::vector<std::uint64_t> frames{Hash(t.Frame())};
+        test::RidingStrategy rider;
+        while (s.ScreenMode == 5 && frames.size() < 3000) {
+            const test::RiderMove move = rider.Next(s);
+            t.platform.MoveCursor(move.cursorX, move.cursorY);
+            if (move.release != 0) t.platform.QueueMouseRelease(move.release);
+            NextTick(5);
+            frames.push_back(Hash(t.Frame()));
+        }
+        EXPECT_EQ(s.ScreenMode, 6);
+        return frames;
+    }
+
+    // The replay from its first frame to the screen it ends on.
+    std::vector<std::uint64_t> Watch(std::uint8_t mode = race::kReplayMode) {
+        std::vector<std::uint64_t> frames{Hash(t.Frame())};
+        while (s.ScreenMode == mode && frames.size() < 3000) {
+            NextTick(mode);
+            frames.push_back(Hash(t.Frame()));
+        }
+        return frames;
+    }
+
+    void Key(int key) {
+        t.platform.QueueKeyRelease(key);
+        t.Pump();
+    }
+
+    void NextTick(std::uint8_t mode) {
+        const std::uint32_t last = s.LastTick;
+        while (s.ScreenMode == mode && s.LastTick == last) RunOnce(t.game, 500);
+    }
+
+    test::TestGame t;
+    GameState& s = t.game.state;
+};
+
+class ReplayFramesTest : public ::testing::TestWithParam<Career> {};
+
+TEST_P(ReplayFramesTest, EveryFrameIsTheLiveRacesAndTheResultScreenComesBack) {
+    ReplayGame g(GetParam());
+    const std::vector<std::uint64_t> live = g.RideLive();
+    ASSERT_GT(live.size(), 50u);
+    const auto words = g.t.game.random.Words();
+    const GameState& s = g.s;
+    const int place = s.Place[s.PlayerSlot];
+
+    g.Key('R');
+    ASSERT_EQ(s.ScreenMode, race::kReplayMode);
+    const std::vector<std::uint64_t> replayed = g.Watch();
+    EXPECT_EQ(s.ScreenMode, 6);
+    ASSERT_EQ(replayed.size(), live.size());
+    for (std::size_t k = 0; k < live.size(); ++k) ASSERT_EQ(replayed[k], live[k]) << "frame " << k;
+    EXPECT_EQ(g.t.game.random.Words(), words);
+    EXPECT_EQ(s.Place[s.PlayerSlot], place);
+
+    // And a second time, from the result screen it came back to.
+    g.Key('R');
+    EXPECT_EQ(g.Watch(), live);
+}
+
+INSTANTIATE_TEST_SUITE_P(Careers, ReplayFramesTest,
+                         ::testing::Values(Career{7, 1, 0, 0}, Career{11, 2, 2, 3}, Career{3, 0, 4, 1}));
+
+TEST(ReplayTest, TheReplayStartsAtOnceInTheGateAndSpaceRunsItFourTimesAsFast) {
+    ReplayGame g({});
+    const std::vector<std::uint64_t> live = g.RideLive();
+    g.Key('R');
+    // No "Ready!" pause: the gate is on the screen before any time has passed.
+    EXPECT_EQ(Hash(g.t.Frame()), live.front());
+    const auto ticksIn = [&](std::uint32_t ms) {
+        const std::size_t before = g.t.game.replay.next;
+        g.t.RunFor(ms);
+        return g.t.game.replay.next - before;
+    };
+    EXPECT_EQ(ticksIn(1000), 10u);
+    g.Key(' ');
+    EXPECT_EQ(ticksIn(1000), 40u);
+    g.Key(' ');
+    EXPECT_EQ(ticksIn(1000), 10u);
+}
+
+TEST(ReplayTest, TheMusicStaysSuspendedWhileTheReplayPlaysAndResumesAfter) {
+    ReplayGame g({});
+    g.RideLive();
+    ASSERT_TRUE(g.s.MusicPlaying);
+    g.Key('R');
+    EXPECT_FALSE(g.s.MusicPlaying);
+    EXPECT_FALSE(g.t.platform.music.playing);
+    g.t.RunFor(3000);
+    EXPECT_FALSE(g.t.platform.music.playing);
+    g.Key(' ');
+    g.Watch();
+    EXPECT_TRUE(g.s.MusicPlaying);
+    EXPECT_TRUE(g.t.platform.music.playing);
+}
+
+enum class Leave { Escape, Click };
+
+class LeaveReplayTest : public ::testing::TestWithParam<Leave> {};
+
+// Half a replay, then the next race: its field must be the one the career would have drawn
+// without the replay.
+TEST_P(LeaveReplayTest, EndingHalfWayLeavesTheResultScreenAndTheCareerUntouched) {
+    const Career career{21, 2, 1, 2};
+    ReplayGame plain(career);
+    plain.RideLive();
+    ReplayGame watched(career);
+    const std::vector<std::uint64_t> live = watched.RideLive();
+
+    watched.Key('R');
+    watched.t.RunFor(3000);
+    ASSERT_EQ(watched.s.ScreenMode, race::kReplayMode);
+    if (GetParam() == Leave::Escape) {
+        watched.Key(platform::kKeyEscape);
+    } else {
+        watched.t.platform.QueueClick(320, 200);
+        watched.t.Pump();
+    }
+    ASSERT_EQ(watched.s.ScreenMode, 6);
+    EXPECT_EQ(Hash(watched.t.Frame()), live.back());
+    EXPECT_FALSE(watched.t.platform.cursorHidden);
+
+    for (ReplayGame* g : {&plain, &watched}) {
+        const int button = g->t.game.window.buttons[0].visible ? 0 : 1;
+        ButtonClick(g->t.game, button);
+    }
+    EXPECT_EQ(watched.s.ScreenMode, plain.s.ScreenMode);
+    EXPECT_EQ(Hash(watched.t.Frame()), Hash(plain.t.Frame()));
+    EXPECT_EQ(watched.t.game.random.Words(), plain.t.game.random.Words());
+    EXPECT_EQ(watched.s.StepCarry, plain.s.StepCarry);
+}
+
+INSTANTIATE_TEST_SUITE_P(EscOrClick, LeaveReplayTest, ::testing::Values(Leave::Escape, Leave::Click));
+
+TEST(ReplayTest, EscOnTheResultScreenStillGoesToTheTitle) {
+    ReplayGame g({});
+    g.RideLive();
+    g.Key(platform::kKeyEscape);
+    EXPECT_EQ(g.s.ScreenMode, 1);
+}
+
+TEST(ReplayTest, TheHintChangesOnlyTheBandBetweenTheTableAndTheButton) {
+    ReplayGame g({});
+    g.RideLive();
+    GameState& s = g.s;
+    const auto words = g.t.game.random.Words();
+    // The same result screen drawn again, with the hint and without it.
+    const auto redraw = [&](bool hint) {
+        s.RaceIndex = 0;
+        s.LostARace = false;
+        g.t.game.random.SetWords(words);
+        g.t.game.replay.available = hint;
+        ShowResult(g.t.game);
+        return g.t.Frame();
+    };
+    const present::Surface with = redraw(true);
+    const present::Surface without = redraw(false);
+    const int tableBottom = 80 + 20 * s.LastRunner;
+    int changed = 0;
+    for (int y = 0; y < present::kWindowHeight; ++y) {
+        for (int x = 0; x < present::kWindowWidth; ++x) {
+            if (with.Pixel(x, y) == without.Pixel(x, y)) continue;
+            ++changed;
+            ASSERT_GT(y, tableBottom) << x << "," << y;
+            ASSERT_LT(y, 440) << x << "," << y;
+            EXPECT_EQ(with.Pixel(x, y), present::PaletteColor(7));
+        }
+    }
+    EXPECT_GT(changed, 200);  // a line of text, not a stray pixel
+}
+
+TEST(ReplayTest, KeysDoNothingBeforeARaceHasBeenRecorded) {
+    test::TestGame t;
+    t.Start();
+    t.game.state.ScreenMode = 6;
+    for (const int key : {'R', 'A'}) {
+        t.platform.QueueKeyRelease(key);
+        t.Pump();
+        EXPECT_EQ(t.game.state.ScreenMode, 6);
+    }
+}
+
+}  // namespace
+}  // namespace zarvo
