@@ -3,17 +3,22 @@ JOBS ?= $(shell nproc)
 BUILD := build
 TESTBUILD := build/asan
 
-.PHONY: all deps configure game run test bench art-preview soak fuzz clean
+.PHONY: all deps deps-tests configure game run test bench art-preview soak fuzz clean
 
 all: game
 
+# What building and playing need; the tests, the benchmark and the fuzzers add their own.
 deps:
 	@bash scripts/install-deps
+deps-tests:
+	@bash scripts/install-deps --tests
 
+# The game's build leaves the benchmark out until `make bench` asks for it, so that `make run`
+# needs nothing of the test set.
 $(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVO_TESTS=OFF
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVO_TESTS=OFF -DZARVO_BENCH=OFF
 
-$(TESTBUILD)/CMakeCache.txt: | deps
+$(TESTBUILD)/CMakeCache.txt: | deps-tests
 	cmake -S . -B $(TESTBUILD) -DCMAKE_BUILD_TYPE=Debug -DZARVO_SANITIZE=ON -DZARVO_BENCH=OFF \
 	  -DZARVO_GAME_DIR=$(CURDIR)/$(BUILD)
 
@@ -25,11 +30,13 @@ run: game
 
 # The real-window tests time a live game against screenshots; on a machine loaded by the
 # parallel run one of them can miss its moment, so a failed test gets one more try.
-test: game $(TESTBUILD)/CMakeCache.txt
+test: deps-tests game $(TESTBUILD)/CMakeCache.txt
 	cmake --build $(TESTBUILD) -j $(JOBS)
 	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
 
-bench: game
+bench: deps-tests game
+	cmake -S . -B $(BUILD) -DZARVO_BENCH=ON
+	cmake --build $(BUILD) -j $(JOBS) --target zarvo-bench
 	./$(BUILD)/zarvo-bench
 
 art-preview: game
@@ -39,7 +46,7 @@ art-preview: game
 # unless SOAK_SEED gives one (each run prints its seed).
 SOAK_EVENTS ?= 50000
 SOAK_SEED ?= random
-soak: game $(TESTBUILD)/CMakeCache.txt
+soak: deps-tests game $(TESTBUILD)/CMakeCache.txt
 	cmake --build $(TESTBUILD) -j $(JOBS) --target zarvo-tests-monkey
 	cd $(TESTBUILD) && ZARVO_MONKEY_EVENTS=$(SOAK_EVENTS) ZARVO_MONKEY_SEED=$(SOAK_SEED) \
 	  ctest -L monkey -j 4 --timeout 14400 --output-on-failure
@@ -47,7 +54,7 @@ soak: game $(TESTBUILD)/CMakeCache.txt
 # libFuzzer targets of the file readers, each run FUZZ_SECONDS from tests/fuzz/corpus/.
 FUZZBUILD := $(BUILD)/fuzz
 FUZZ_SECONDS ?= 60
-fuzz: deps
+fuzz: deps-tests
 	cmake -S tests/fuzz -B $(FUZZBUILD) -DCMAKE_CXX_COMPILER=clang++-14
 	cmake --build $(FUZZBUILD) -j $(JOBS)
 	bash tests/fuzz/run_fuzzers.sh $(FUZZBUILD) $(FUZZ_SECONDS)

@@ -1,6 +1,6 @@
 # Installs like a Linux game: the game folder under lib/zarvo (the program finds Data/ beside its
 # real file through /proc/self/exe, so the link in bin/ works), a desktop entry, the icon theme
-# entries and the manual page.
+# entries, the AppStream metadata, the manual page and the licence.
 set(ZARVO_INSTALL_FOLDER lib/zarvo)
 
 install(TARGETS zarvo RUNTIME DESTINATION ${ZARVO_INSTALL_FOLDER})
@@ -22,5 +22,7 @@ install(CODE "
   message(STATUS \"Installing: \${bin}/zarvo -> ../${ZARVO_INSTALL_FOLDER}/zarvo\")")
 
 install(FILES ${CMAKE_SOURCE_DIR}/data/zarvo.desktop DESTINATION share/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/data/io.github.zarvo.zarvo.metainfo.xml DESTINATION share/metainfo)
 install(DIRECTORY ${ZARVO_ICON_DIR} DESTINATION share/icons)
 install(FILES ${CMAKE_SOURCE_DIR}/docs/zarvo.6 DESTINATION share/man/man6)
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION share/doc/zarvo)

@@ -36,7 +36,7 @@ void RunDueWork(Game& game) {
         game.music.lastStatusMs = now;
         present::MusicStatusCheck(game.state, game.music);
     }
-    if (game.window.Dirty()) game.window.Refresh();
+    if (game.window.Dirty()) game.window.RefreshChanged();
 }
 
 void RunOnce(Game& game, std::uint32_t maxWaitMs) {
@@ -64,7 +64,7 @@ void ProcessEventsFor(Game& game, std::uint32_t ms) {
 }
 
 void ProcessPendingEvents(Game& game) {
-    if (game.window.Dirty()) game.window.Refresh();
+    if (game.window.Dirty()) game.window.RefreshChanged();
     platform::InputEvent event;
     while (game.platform.WaitEvent(event, 0)) HandleEvent(game, event);
 }

@@ -6,8 +6,10 @@
 #include <exception>
 #include <string>
 
+#include "app/command_line.hpp"
 #include "app/game_state.hpp"
 #include "app/random.hpp"
+#include "app/settings.hpp"
 #include "platform/platform.hpp"
 #include "present/music.hpp"
 #include "present/window.hpp"
@@ -32,6 +34,11 @@ struct Game {
     platform::DisplayMode savedMode;  // the mode to restore at exit; index -1 when none
     std::string saveFolder;           // where Zarvo_01.Dat lives; empty when nothing is writable
     bool saveWarned = false;          // "cannot save" is said once
+    CommandLine commandLine;          // the options the game was started with
+    std::string settingsPath;         // zarvo.conf; empty: the settings are not kept (the tests)
+    Settings storedSettings;          // what the file says
+    Settings settings;                // what this run uses: the file's, the options over it
+    bool settingsWarned = false;      // "cannot keep the settings" is said once
     bool unloaded = false;
 
     std::uint32_t Now() { return platform.TickCount(); }

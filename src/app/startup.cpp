@@ -4,6 +4,7 @@
 
 #include "app/display_mode.hpp"
 #include "app/game.hpp"
+#include "app/game_settings.hpp"
 #include "app/save_file.hpp"
 #include "app/screens.hpp"
 #include "app/shutdown.hpp"
@@ -17,6 +18,7 @@ bool StartUp(Game& game, int& exitCode) {
     exitCode = 0;
     // A second copy leaves everything to the first: nothing shown, nothing touched.
     if (!game.platform.AcquireInstanceLock()) return false;
+    LoadSettings(game);
 
     game.state.AppPath = game.platform.ExecutableFolder();
     if (game.state.AppPath.empty() || game.state.AppPath.back() != '/') game.state.AppPath += '/';

@@ -1,5 +1,6 @@
 #include "platform/bmp.hpp"
 
+#include <bit>
 #include <cstring>
 
 namespace zarvo::platform {
@@ -12,9 +13,38 @@ std::uint16_t Read16(std::span<const std::uint8_t> b, std::size_t at) {
     return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
 }
 
+// Blue, green, red in memory: one 32-bit load and a mask, except for the row's last pixel,
+// where the fourth byte may lie past the end of the file.
+void DecodeRow24(const std::uint8_t* __restrict src, std::uint32_t* __restrict dst, int width) {
+    int x = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; x + 1 < width; ++x) {
+            std::uint32_t v;
+            std::memcpy(&v, src + 3 * x, 4);
+            dst[x] = v & 0xFFFFFFu;
+        }
+    }
+    for (; x < width; ++x) {
+        const std::uint8_t* p = src + 3 * x;
+        dst[x] = (p[2] << 16) | (p[1] << 8) | p[0];
+    }
+}
+
+void DecodeRow32(const std::uint8_t* __restrict src, std::uint32_t* __restrict dst, int width) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(dst, src, static_cast<std::size_t>(width) * 4);
+        for (int x = 0; x < width; ++x) dst[x] &= 0xFFFFFFu;
+    } else {
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* p = src + 4 * x;
+            dst[x] = (p[2] << 16) | (p[1] << 8) | p[0];
+        }
+    }
+}
+
 }  // namespace
 
-std::optional<Picture> DecodeBmp(std::span<const std::uint8_t> bytes) {
+std::optional<BmpLayout> ReadBmpLayout(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return std::nullopt;
     const std::uint32_t dataOffset = Read32(bytes, 10);
     const std::uint32_t headerSize = Read32(bytes, 14);
@@ -24,14 +54,14 @@ std::optional<Picture> DecodeBmp(std::span<const std::uint8_t> bytes) {
     const int bpp = Read16(bytes, 28);
     const std::uint32_t compression = Read32(bytes, 30);
     if (width <= 0 || rawHeight == 0 || rawHeight == INT32_MIN) return std::nullopt;
-    const bool topDown = rawHeight < 0;
-    const int height = topDown ? -rawHeight : rawHeight;
+    BmpLayout layout;
+    layout.topDown = rawHeight < 0;
+    const int height = layout.topDown ? -rawHeight : rawHeight;
     if (width > kMaxPictureSide || height > kMaxPictureSide) return std::nullopt;
     // BI_RGB, or BI_BITFIELDS for 32-bit pictures in the usual order.
     if (!(compression == 0 || (compression == 3 && bpp == 32))) return std::nullopt;
     if (bpp != 8 && bpp != 24 && bpp != 32) return std::nullopt;
 
-    std::uint32_t palette[256] = {};
     if (bpp == 8) {
         std::uint32_t colours = Read32(bytes, 46);
         if (colours == 0 || colours > 256) colours = 256;
@@ -39,29 +69,49 @@ std::optional<Picture> DecodeBmp(std::span<const std::uint8_t> bytes) {
         if (paletteAt + colours * 4 > bytes.size()) return std::nullopt;
         for (std::uint32_t i = 0; i < colours; ++i) {
             const std::size_t at = paletteAt + i * 4;
-            palette[i] = (bytes[at + 2] << 16) | (bytes[at + 1] << 8) | bytes[at];
+            layout.palette[i] = (bytes[at + 2] << 16) | (bytes[at + 1] << 8) | bytes[at];
         }
     }
     const std::size_t stride = ((static_cast<std::size_t>(width) * bpp + 31) / 32) * 4;
     if (dataOffset > bytes.size() || stride * height > bytes.size() - dataOffset) return std::nullopt;
+    layout.width = width;
+    layout.height = height;
+    layout.bitsPerPixel = bpp;
+    layout.dataOffset = dataOffset;
+    layout.stride = stride;
+    return layout;
+}
 
-    Picture picture;
-    picture.width = width;
-    picture.height = height;
-    picture.pixels.resize(static_cast<std::size_t>(width) * height);
+void DecodeBmpPixels(std::span<const std::uint8_t> bytes, const BmpLayout& layout, std::uint32_t* pixels,
+                     std::size_t rowPixels) {
+    const int width = layout.width;
+    const int height = layout.height;
     for (int row = 0; row < height; ++row) {
-        const int y = topDown ? row : height - 1 - row;
-        const std::uint8_t* src = bytes.data() + dataOffset + stride * row;
-        std::uint32_t* dst = picture.pixels.data() + static_cast<std::size_t>(y) * width;
-        for (int x = 0; x < width; ++x) {
-            if (bpp == 8) {
-                dst[x] = palette[src[x]];
-            } else {
-                const std::uint8_t* p = src + x * (bpp / 8);
-                dst[x] = (p[2] << 16) | (p[1] << 8) | p[0];
-            }
+        const int y = layout.topDown ? row : height - 1 - row;
+        const std::uint8_t* src = bytes.data() + layout.dataOffset + layout.stride * row;
+        std::uint32_t* dst = pixels + static_cast<std::size_t>(y) * rowPixels;
+        switch (layout.bitsPerPixel) {
+            case 8:
+                for (int x = 0; x < width; ++x) dst[x] = layout.palette[src[x]];
+                break;
+            case 24:
+                DecodeRow24(src, dst, width);
+                break;
+            default:
+                DecodeRow32(src, dst, width);
+                break;
         }
     }
+}
+
+std::optional<Picture> DecodeBmp(std::span<const std::uint8_t> bytes) {
+    const auto layout = ReadBmpLayout(bytes);
+    if (!layout) return std::nullopt;
+    Picture picture;
+    picture.width = layout->width;
+    picture.height = layout->height;
+    picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
+    DecodeBmpPixels(bytes, *layout, picture.pixels.data(), static_cast<std::size_t>(picture.width));
     return picture;
 }
 

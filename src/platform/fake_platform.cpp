@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/bmp.hpp"
 
 namespace zarvo::platform {
 
@@ -72,8 +71,18 @@ bool FakePlatform::WaitEvent(InputEvent& event, std::uint32_t timeoutMs) {
     return false;
 }
 
-void FakePlatform::Present(const std::uint32_t* pixels) {
-    lastFrame.assign(pixels, pixels + 640 * 480);
+void FakePlatform::Present(const std::uint32_t* pixels, const ImageRect& changed) {
+    // Before the first frame the window is black.
+    if (lastFrame.size() != 640 * 480) lastFrame.assign(640 * 480, 0);
+    const int left = std::clamp(changed.left, 0, 640);
+    const int right = std::clamp(changed.right, left, 640);
+    const int top = std::clamp(changed.top, 0, 480);
+    const int bottom = std::clamp(changed.bottom, top, 480);
+    for (int y = top; y < bottom; ++y) {
+        std::copy(pixels + y * 640 + left, pixels + y * 640 + right, lastFrame.begin() + y * 640 + left);
+    }
+    lastChanged = changed;
+    presentedPixels += static_cast<long long>(right - left) * (bottom - top);
     ++presents;
 }
 
@@ -89,10 +98,6 @@ bool FakePlatform::ChangeDisplayMode(const DisplayMode& mode) {
 
 void FakePlatform::RestoreDisplayMode(const DisplayMode& saved) {
     displayCalls.push_back("restore " + std::to_string(saved.index));
-}
-
-std::optional<Picture> FakePlatform::DecodePicture(std::span<const std::uint8_t> bytes) {
-    return DecodeBmp(bytes);
 }
 
 void FakePlatform::Queue(const InputEvent& event, std::uint32_t delayMs) {

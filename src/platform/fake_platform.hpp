@@ -59,7 +59,8 @@ public:
         shownFullscreen = fullscreen;
     }
     bool MakeTopMost() override { return topMostAttempts++ >= topMostFailures; }
-    void Present(const std::uint32_t* pixels) override;
+    // Copies only the changed rectangle into lastFrame, as a window keeps what it showed.
+    void Present(const std::uint32_t* pixels, const ImageRect& changed) override;
 
     void CursorPosition(int& x, int& y) override {
         x = cursorX;
@@ -83,7 +84,6 @@ public:
 
     MusicDevice& Music() override { return music; }
     WavePlayer& Waves() override { return waves; }
-    std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes) override;
 
     // Scripting helpers: queue input at the current time (or later with `delayMs`).
     void Queue(const InputEvent& event, std::uint32_t delayMs = 0);
@@ -113,6 +113,8 @@ public:
     std::vector<std::string> displayCalls;  // "test <i>", "change <i>", "restore <i>"
     std::vector<std::uint32_t> lastFrame;   // the last presented 640 x 480 image
     int presents = 0;
+    ImageRect lastChanged;          // the changed rectangle of the last present
+    long long presentedPixels = 0;  // summed over the changed rectangles
     std::uint32_t longestWaitMs = 0;
     int waits = 0;
     FakeMusicDevice music;

@@ -56,6 +56,15 @@ struct ScreenInfo {
     int bitsPerPixel = 0;
 };
 
+// A rectangle of the 640 x 480 image, right and bottom exclusive; by default the whole image.
+struct ImageRect {
+    int left = 0;
+    int top = 0;
+    int right = 640;
+    int bottom = 480;
+    bool operator==(const ImageRect&) const = default;
+};
+
 // A decoded picture: 0x00RRGGBB pixels, row by row from the top.
 struct Picture {
     int width = 0;
@@ -99,10 +108,11 @@ public:
     // Waits at most `timeoutMs` for an input event; false when none came in time.
     virtual bool WaitEvent(InputEvent& event, std::uint32_t timeoutMs) = 0;
 
-    // Window. The window shows a 640 x 480 image; Present hands it the finished frame.
+    // Window. The window shows a 640 x 480 image; Present hands it the finished frame, of which
+    // only `changed` differs from the frame presented before.
     virtual void ShowWindow(bool fullscreen) = 0;
     virtual bool MakeTopMost() = 0;
-    virtual void Present(const std::uint32_t* pixels640x480) = 0;
+    virtual void Present(const std::uint32_t* pixels640x480, const ImageRect& changed) = 0;
 
     // Cursor, in image pixels.
     virtual void CursorPosition(int& x, int& y) = 0;
@@ -124,9 +134,6 @@ public:
 
     virtual MusicDevice& Music() = 0;
     virtual WavePlayer& Waves() = 0;
-
-    // Decodes a BMP held in memory; nullopt for anything damaged or absurdly large.
-    virtual std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes) = 0;
 };
 
 }  // namespace zarvo::platform

@@ -156,10 +156,15 @@ const Font::Glyph& Font::GlyphFor(char32_t code, int pixelSize) {
     return cache_.emplace(key, std::move(glyph)).first->second;
 }
 
-int Font::DrawCodePoint(Surface& target, char32_t code, int pixelSize, Rgb colour, int x, int y) {
+int Font::DrawCodePoint(Surface& target, char32_t code, int pixelSize, Rgb colour, int x, int y, Rect* ink) {
     if (!face_ || pixelSize <= 0) return 0;
     const int baseline = y + Ascender(pixelSize);
     const Glyph& g = GlyphFor(code, pixelSize);
+    if (ink != nullptr) {
+        const int left = x + g.left;
+        const int top = baseline - g.top;
+        *ink = Union(*ink, Rect{left, top, left + g.width, top + g.rows});
+    }
     for (int row = 0; row < g.rows; ++row) {
         const int ty = baseline - g.top + row;
         if (ty < 0 || ty >= target.Height()) continue;
@@ -173,10 +178,13 @@ int Font::DrawCodePoint(Surface& target, char32_t code, int pixelSize, Rgb colou
     return g.advance;
 }
 
-void Font::Draw(Surface& target, std::string_view utf8, int pixelSize, Rgb colour, int x, int y) {
-    if (!face_ || pixelSize <= 0) return;
+Rect Font::Draw(Surface& target, std::string_view utf8, int pixelSize, Rgb colour, int x, int y) {
+    Rect ink;
+    if (!face_ || pixelSize <= 0) return ink;
     int pen = x;
-    ForEachCodePoint(utf8, [&](char32_t code) { pen += DrawCodePoint(target, code, pixelSize, colour, pen, y); });
+    ForEachCodePoint(utf8,
+                     [&](char32_t code) { pen += DrawCodePoint(target, code, pixelSize, colour, pen, y, &ink); });
+    return ink;
 }
 
 int Font::Measure(std::string_view utf8, int pixelSize) {

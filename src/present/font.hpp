@@ -43,9 +43,12 @@ public:
     Font& operator=(const Font&) = delete;
 
     // Prints with the top-left of the text line at (x, y); only glyph pixels are painted.
-    void Draw(Surface& target, std::string_view utf8, int pixelSize, Rgb colour, int x, int y);
-    // One character with its top-left at (x, y); returns its advance.
-    int DrawCodePoint(Surface& target, char32_t code, int pixelSize, Rgb colour, int x, int y);
+    // Returns the box of the glyphs' bitmaps, which holds every pixel painted.
+    Rect Draw(Surface& target, std::string_view utf8, int pixelSize, Rgb colour, int x, int y);
+    // One character with its top-left at (x, y); returns its advance. `ink`, when given, grows
+    // to hold the glyph's bitmap.
+    int DrawCodePoint(Surface& target, char32_t code, int pixelSize, Rgb colour, int x, int y,
+                      Rect* ink = nullptr);
     // Advance width of the text in pixels.
     int Measure(std::string_view utf8, int pixelSize);
 

@@ -20,26 +20,37 @@ Rgb PaletteColor(int index) {
 }
 
 void DrawPicture(Window& window, const std::string& appPath, std::string_view file, int mode, int x, int y) {
+    // Nobody would see it.
+    if (window.Headless()) return;
+    const platform::BmpLayout* layout = window.ReadPicture(appPath + std::string(file));
+    if (layout == nullptr) return;
+    const int w = layout->width;
+    const int h = layout->height;
+    window.MarkDirty();
+    if (mode == PlaceCentred) {
+        x = static_cast<int>(std::nearbyint((kWindowWidth - w) / 2.0));
+        y = static_cast<int>(std::nearbyint((kWindowHeight - h) / 2.0));
+    } else if (mode == PlaceStretched) {
+        x = 0;
+        y = 0;
+    } else if (mode != PlaceAt) {
+        return;
+    }
+    // A picture that lies wholly on the window unscaled (a background the window's size, the
+    // busy badge) is decoded straight into the image; anything else goes through picTEMP.
+    const bool unscaled = mode != PlaceStretched || (w == kWindowWidth && h == kWindowHeight);
+    if (unscaled && x >= 0 && y >= 0 && x + w <= kWindowWidth && y + h <= kWindowHeight) {
+        window.DecodeReadPicture(window.image.Row(y) + x, kWindowWidth);
+        return;
+    }
     Surface& temp = window.picTEMP.picture;
     window.picTEMP.persistent = false;
-    if (!window.LoadPicture(appPath + std::string(file), temp)) return;
-    const int w = temp.Width();
-    const int h = temp.Height();
-    switch (mode) {
-        case PlaceAt:
-            Blit(window.image, x, y, w, h, temp, 0, 0);
-            break;
-        case PlaceCentred: {
-            const int cx = static_cast<int>(std::nearbyint((kWindowWidth - w) / 2.0));
-            const int cy = static_cast<int>(std::nearbyint((kWindowHeight - h) / 2.0));
-            Blit(window.image, cx, cy, w, h, temp, 0, 0);
-            break;
-        }
-        case PlaceStretched:
-            StretchBlit(window.image, 0, 0, kWindowWidth, kWindowHeight, temp, 0, 0, w, h);
-            break;
-        default:
-            break;
+    temp.Resize(w, h);
+    window.DecodeReadPicture(temp.Row(0), static_cast<std::size_t>(w));
+    if (mode == PlaceStretched) {
+        StretchBlit(window.image, 0, 0, kWindowWidth, kWindowHeight, temp, 0, 0, w, h);
+    } else {
+        Blit(window.image, x, y, w, h, temp, 0, 0);
     }
 }
 
@@ -49,21 +60,22 @@ void PrintAt(Window& window, std::string_view text, double points, Rgb colour, i
     window.printX = x;
     window.printY = y;
     const int px = PointsToPixels(points);
-    window.GothicFont().Draw(window.image, text, px, colour, x, y);
+    if (!window.Headless()) window.MarkDirty(window.GothicFont().Draw(window.image, text, px, colour, x, y));
     window.printX = x + window.GothicFont().Measure(text, px);
-    window.MarkDirty();
 }
 
 void PrintSpaced(Window& window, std::string_view text, Rgb colour, int x, int y) {
     window.textPoints = 12.0;
     window.textColour = colour;
+    if (window.Headless()) return;
     const int px = PointsToPixels(12.0);
     int k = 0;
+    Rect ink;
     ForEachCodePoint(text, [&](char32_t code) {
-        window.GothicFont().DrawCodePoint(window.image, code, px, colour, x + 20 * k, y);
+        window.GothicFont().DrawCodePoint(window.image, code, px, colour, x + 20 * k, y, &ink);
         ++k;
     });
-    window.MarkDirty();
+    window.MarkDirty(ink);
 }
 
 void PrintOutlined(Window& window, std::string_view text, double points, Rgb colour, int x0, int y0) {

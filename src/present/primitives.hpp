@@ -20,8 +20,8 @@ Rgb PaletteColor(int index);
 
 enum PictureMode : int { PlaceAt = 0, PlaceCentred = 1, PlaceStretched = 2 };
 
-// Loads the picture into picTEMP and copies it onto the window image by `mode`; the window is
-// not refreshed. A missing picture draws nothing.
+// Loads the picture and puts it onto the window image by `mode` (through picTEMP when it must
+// be cut or stretched); the window is marked, not refreshed. A missing picture draws nothing.
 void DrawPicture(Window& window, const std::string& appPath, std::string_view file, int mode, int x, int y);
 
 // Prints with the top-left of the text line at (x, y); sets the window's text attributes.

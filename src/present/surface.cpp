@@ -15,6 +15,25 @@ void Surface::Reset(int width, int height, Rgb fill) {
     pixels_.assign(static_cast<std::size_t>(width_) * height_, fill);
 }
 
+void Surface::Resize(int width, int height) {
+    width_ = std::max(0, width);
+    height_ = std::max(0, height);
+    pixels_.resize(static_cast<std::size_t>(width_) * height_);
+}
+
+Rect Union(const Rect& a, const Rect& b) {
+    if (a.Empty()) return b;
+    if (b.Empty()) return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+Rect Intersection(const Rect& a, const Rect& b) {
+    const Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                 std::min(a.bottom, b.bottom)};
+    return r.Empty() ? Rect{} : r;
+}
+
 void Surface::Fill(Rgb colour) { std::fill(pixels_.begin(), pixels_.end(), colour); }
 
 namespace {
@@ -66,6 +85,11 @@ void Blit(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx
 void StretchBlit(Surface& dst, int dx, int dy, int dw, int dh, const Surface& src, int sx, int sy, int sw,
                  int sh) {
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+    // Unscaled, it is a block transfer: whole rows at a time, clipped the same way.
+    if (dw == sw && dh == sh && &dst != &src) {
+        Blit(dst, dx, dy, dw, dh, src, sx, sy);
+        return;
+    }
     for (int y = 0; y < dh; ++y) {
         const int ty = dy + y;
         if (ty < 0 || ty >= dst.Height()) continue;

@@ -19,6 +19,21 @@ constexpr int BlueOf(Rgb c) { return static_cast<int>(c & 255); }
 inline constexpr Rgb kBlack = 0x000000;
 inline constexpr Rgb kWhite = 0xFFFFFF;
 
+// A rectangle of pixels, right and bottom exclusive.
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool Empty() const { return right <= left || bottom <= top; }
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+    bool operator==(const Rect&) const = default;
+};
+// The smallest rectangle holding both; an empty one adds nothing.
+Rect Union(const Rect& a, const Rect& b);
+Rect Intersection(const Rect& a, const Rect& b);
+
 class Surface {
 public:
     Surface() = default;
@@ -31,6 +46,9 @@ public:
 
     // Resizes, discarding the contents (filled with `fill`).
     void Reset(int width, int height, Rgb fill = kBlack);
+    // Resizes for pixels about to be written over: the contents are left as they fall. The
+    // buffer is kept, so a picture loaded again and again into one surface costs no memory.
+    void Resize(int width, int height);
     void Fill(Rgb colour);
 
     Rgb Pixel(int x, int y) const { return Contains(x, y) ? pixels_[Index(x, y)] : kBlack; }

@@ -1,10 +1,12 @@
 #include "present/window.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <span>
 #include <vector>
 
 namespace zarvo::present {
@@ -15,6 +17,13 @@ constexpr Rgb kHighlight = 0xFFFFFF;
 constexpr Rgb kLight = 0xDFDFDF;
 constexpr Rgb kShadow = 0x808080;
 constexpr Rgb kDarkShadow = 0x000000;
+
+// A block transfer of the w x h picture to (x, y), limited to `area` of the destination.
+void BlitWithin(Surface& dst, const Rect& area, int x, int y, int w, int h, const Surface& src) {
+    const Rect r = Intersection(area, Rect{x, y, x + w, y + h});
+    if (r.Empty()) return;
+    Blit(dst, r.left, r.top, r.Width(), r.Height(), src, r.left - x, r.top - y);
+}
 
 }  // namespace
 
@@ -31,10 +40,10 @@ bool Window::LoadFonts() {
 }
 
 void Window::Clear() {
-    image.Fill(kBlack);
+    if (!headless_) image.Fill(kBlack);
     printX = 0;
     printY = 0;
-    dirty_ = true;
+    MarkDirty();
 }
 
 void Window::SetCursorHidden(bool hidden) {
@@ -67,7 +76,7 @@ void Window::PaintButtonFace(Surface& face, const Button& b, Font& font) {
               (b.height - px) / 2 + shift);
 }
 
-void Window::DrawButton(Surface& frame, const Button& b, Font& font, ButtonFace& cache) {
+void Window::DrawButton(Surface& frame, const Rect& area, const Button& b, Font& font, ButtonFace& cache) {
     if (b.width <= 0 || b.height <= 0) return;
     if (cache.caption != b.caption || cache.width != b.width || cache.height != b.height ||
         cache.pressed != b.pressed || cache.font != &font) {
@@ -78,18 +87,19 @@ void Window::DrawButton(Surface& frame, const Button& b, Font& font, ButtonFace&
         cache.pressed = b.pressed;
         cache.font = &font;
     }
-    Blit(frame, b.left, b.top, b.width, b.height, cache.pixels, 0, 0);
+    BlitWithin(frame, area, b.left, b.top, b.width, b.height, cache.pixels);
 }
 
-void Window::DrawStudy(Surface& frame) const {
+void Window::DrawStudy(Surface& frame, const Rect& area) const {
     const StudyShape& s = study;
     if (s.width <= 0 || s.height <= 0) return;
     const double rx = s.width / 2.0;
     const double ry = s.height / 2.0;
     const double cx = s.left + rx;
     const double cy = s.top + ry;
-    for (int y = s.top; y < s.top + s.height; ++y) {
-        for (int x = s.left; x < s.left + s.width; ++x) {
+    const Rect box = Intersection(area, Rect{s.left, s.top, s.left + s.width, s.top + s.height});
+    for (int y = box.top; y < box.bottom; ++y) {
+        for (int x = box.left; x < box.right; ++x) {
             const double nx = (x + 0.5 - cx) / rx;
             const double ny = (y + 0.5 - cy) / ry;
             const double d = nx * nx + ny * ny;
@@ -110,50 +120,66 @@ void Window::DrawStudy(Surface& frame) const {
     }
 }
 
-void Window::ComposeFrame(Surface& frame) {
+void Window::ComposeFrame(Surface& frame, const Rect& changed) {
     if (frame.Width() != kWindowWidth || frame.Height() != kWindowHeight) frame.Reset(kWindowWidth, kWindowHeight);
-    Blit(frame, 0, 0, kWindowWidth, kWindowHeight, image, 0, 0);
+    const Rect area = Intersection(changed, WholeWindow());
+    if (area.Empty()) return;
+    Blit(frame, area.left, area.top, area.Width(), area.Height(), image, area.left, area.top);
     if (mapBox.visible) {
         const Surface& map = picMAP.Image();
-        Blit(frame, mapBox.left, mapBox.top, map.Width(), map.Height(), map, 0, 0);
+        BlitWithin(frame, area, mapBox.left, mapBox.top, map.Width(), map.Height(), map);
     }
-    if (study.visible) DrawStudy(frame);
+    if (study.visible) DrawStudy(frame, area);
     for (int i = 0; i < kButtonCount; ++i) {
         const Button& b = buttons[static_cast<std::size_t>(i)];
-        if (b.visible) DrawButton(frame, b, gothic_, faces_[static_cast<std::size_t>(i)]);
+        if (b.visible) DrawButton(frame, area, b, gothic_, faces_[static_cast<std::size_t>(i)]);
     }
     if (intro.visible) {
         const Surface& pic = intro.picture;
-        Blit(frame, intro.left, intro.top, pic.Width(), pic.Height(), pic, 0, 0);
+        BlitWithin(frame, area, intro.left, intro.top, pic.Width(), pic.Height(), pic);
         Button ok = intro.ok;
         ok.left += intro.left;
         ok.top += intro.top;
-        DrawButton(frame, ok, proportional_.Loaded() ? proportional_ : gothic_, faces_[kButtonCount]);
+        DrawButton(frame, area, ok, proportional_.Loaded() ? proportional_ : gothic_, faces_[kButtonCount]);
     }
 }
 
-void Window::Refresh() {
-    ComposeFrame(frame_);
-    platform_.Present(frame_.Pixels().data());
-    dirty_ = false;
+void Window::Present(Rect area) {
+    dirty_ = Rect{};
+    if (headless_ || area.Empty()) return;
+    ComposeFrame(frame_, area);
+    platform_.Present(frame_.Pixels().data(), platform::ImageRect{area.left, area.top, area.right, area.bottom});
 }
 
-bool Window::LoadPicture(const std::string& path, Surface& into) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes;
-    if (in) {
-        in.seekg(0, std::ios::end);
-        const auto size = in.tellg();
+void Window::Refresh() { Present(WholeWindow()); }
+
+void Window::RefreshChanged() { Present(dirty_); }
+
+const platform::BmpLayout* Window::ReadPicture(const std::string& path) {
+    fileSize_ = 0;
+    bool complete = false;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat info{};
         // No picture of ours comes near this; a larger file is not a picture we can use.
-        constexpr std::streamoff kMaxFileBytes = 4096LL * 4096 * 4 + 4096;
-        if (size > 0 && size <= kMaxFileBytes) {
-            bytes.resize(static_cast<std::size_t>(size));
-            in.seekg(0);
-            in.read(reinterpret_cast<char*>(bytes.data()), size);
-            if (!in) bytes.clear();
+        constexpr off_t kMaxFileBytes = 4096LL * 4096 * 4 + 4096;
+        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 && info.st_size <= kMaxFileBytes) {
+            const auto size = static_cast<std::size_t>(info.st_size);
+            // The buffer only grows: the next picture of the same size reuses it as it is.
+            if (fileBytes_.size() < size) fileBytes_.resize(size);
+            std::size_t got = 0;
+            while (got < size) {
+                const ssize_t n = read(fd, fileBytes_.data() + got, size - got);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) break;
+                got += static_cast<std::size_t>(n);
+            }
+            complete = got == size;
+            if (complete) fileSize_ = size;
         }
+        close(fd);
     }
-    if (bytes.empty()) {
+    if (!complete) {
         // A missing folder was told at start-up, not once for each of its pictures.
         struct stat folder{};
         const std::string folderPath = path.substr(0, path.find_last_of('/') + 1);
@@ -161,15 +187,28 @@ bool Window::LoadPicture(const std::string& path, Surface& into) {
         if (folderThere && reported_.insert(path).second) {
             std::fprintf(stderr, "zarvo: cannot read the picture %s\n", path.c_str());
         }
-        return false;
+        return nullptr;
     }
-    auto picture = platform_.DecodePicture(bytes);
-    if (!picture) {
+    auto layout = platform::ReadBmpLayout(std::span(fileBytes_.data(), fileSize_));
+    if (!layout) {
+        fileSize_ = 0;
         if (reported_.insert(path).second) std::fprintf(stderr, "zarvo: %s is not a usable picture\n", path.c_str());
-        return false;
+        return nullptr;
     }
-    into.Reset(picture->width, picture->height);
-    into.Pixels() = std::move(picture->pixels);
+    layout_ = *layout;
+    return &layout_;
+}
+
+void Window::DecodeReadPicture(std::uint32_t* pixels, std::size_t rowPixels) const {
+    if (fileSize_ == 0) return;
+    platform::DecodeBmpPixels(std::span(fileBytes_.data(), fileSize_), layout_, pixels, rowPixels);
+}
+
+bool Window::LoadPicture(const std::string& path, Surface& into) {
+    const platform::BmpLayout* layout = ReadPicture(path);
+    if (layout == nullptr) return false;
+    into.Resize(layout->width, layout->height);
+    DecodeReadPicture(into.Row(0), static_cast<std::size_t>(layout->width));
     return true;
 }
 

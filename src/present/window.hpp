@@ -6,7 +6,9 @@
 #include <array>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "platform/bmp.hpp"
 #include "platform/platform.hpp"
 #include "present/font.hpp"
 #include "present/surface.hpp"
@@ -78,18 +80,32 @@ public:
 
     platform::Platform& Platform() { return platform_; }
 
-    // The persistent image. Drawing into it through the primitives below marks it for showing
-    // when the loop is next idle; block transfers do not.
+    // The persistent image. Drawing into it through the primitives below marks what changed
+    // for showing when the loop is next idle; block transfers do not, so whoever makes them
+    // refreshes.
     Surface image{kWindowWidth, kWindowHeight};
-    void MarkDirty() { dirty_ = true; }
-    bool Dirty() const { return dirty_; }
+    void MarkDirty() { dirty_ = WholeWindow(); }
+    void MarkDirty(const Rect& changed) { dirty_ = Union(dirty_, Intersection(changed, WholeWindow())); }
+    bool Dirty() const { return !dirty_.Empty(); }
+    const Rect& DirtyRect() const { return dirty_; }
 
     // Fills the image with black and resets the print position.
     void Clear();
-    // Composes image and controls and hands the frame to the platform.
+    // Composes image and controls and hands the whole frame to the platform.
     void Refresh();
-    // The frame as the player sees it (image plus controls), for Refresh and for tests.
-    void ComposeFrame(Surface& frame);
+    // The same for only what was marked since the last refresh: a title tick that recolours
+    // one word shows that word.
+    void RefreshChanged();
+    // The frame as the player sees it (image plus controls), for Refresh and for tests; only
+    // the pixels inside `area` are composed.
+    void ComposeFrame(Surface& frame) { ComposeFrame(frame, WholeWindow()); }
+    void ComposeFrame(Surface& frame, const Rect& area);
+    static constexpr Rect WholeWindow() { return {0, 0, kWindowWidth, kWindowHeight}; }
+
+    // Headless (the balance simulator): nobody looks, so nothing is composed or presented and
+    // no picture is decoded. The game plays on exactly as it would on screen.
+    void SetHeadless(bool on) { headless_ = on; }
+    bool Headless() const { return headless_; }
 
     std::array<Button, kButtonCount> buttons;
     MapBox mapBox;
@@ -124,6 +140,11 @@ public:
 
     // Loads a picture file; a missing or damaged file is reported once on stderr.
     bool LoadPicture(const std::string& path, Surface& into);
+    // Reads a picture file and its headers, for decoding where the caller wants the pixels;
+    // nothing (reported as above) when it cannot be used. Valid until the next read.
+    const platform::BmpLayout* ReadPicture(const std::string& path);
+    // Decodes the picture last read, `rowPixels` apart from one row to the next.
+    void DecodeReadPicture(std::uint32_t* pixels, std::size_t rowPixels) const;
 
 private:
     // A button's face is drawn once per look and reused: the title repaints ten times a second.
@@ -135,13 +156,19 @@ private:
         const Font* font = nullptr;
         Surface pixels;
     };
-    void DrawButton(Surface& frame, const Button& button, Font& font, ButtonFace& cache);
+    void DrawButton(Surface& frame, const Rect& area, const Button& button, Font& font, ButtonFace& cache);
     static void PaintButtonFace(Surface& face, const Button& button, Font& font);
     std::array<ButtonFace, kButtonCount + 1> faces_;
-    void DrawStudy(Surface& frame) const;
+    void DrawStudy(Surface& frame, const Rect& area) const;
     platform::Platform& platform_;
+    void Present(Rect area);  // by value: it may be dirty_ itself, which it clears
     Surface frame_{kWindowWidth, kWindowHeight};
-    bool dirty_ = true;
+    Rect dirty_ = WholeWindow();
+    bool headless_ = false;
+    // The last picture file read, kept so that loading is no new allocation each time.
+    std::vector<std::uint8_t> fileBytes_;
+    std::size_t fileSize_ = 0;
+    platform::BmpLayout layout_;
     bool cursorHidden_ = false;
     Font gothic_;
     Font proportional_;

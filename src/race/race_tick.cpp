@@ -172,7 +172,12 @@ bool race::StepRace(Game& game, const race::TickCommand& command) {
     }
 
     const int steering = race::RunField(game, command);
-    race::DrawRaceTick(game, steering);
+    // The map section steers the pace, so it is followed even when nothing is drawn.
+    if (game.window.Headless()) {
+        race::FollowCourseSection(s, s.DistanceRun[s.PlayerSlot]);
+    } else {
+        race::DrawRaceTick(game, steering);
+    }
     race::PlaceFinishers(s);
     return s.FinishedCount > s.LastRunner;
 }

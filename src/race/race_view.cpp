@@ -81,6 +81,83 @@ void ComposeRaceView(Game& game, bool finish) {
     }
 }
 
+namespace {
+
+// Where the marker stands on the map for the player's covered distance `r`, and the map
+// section that follows from it.
+struct MapMarker {
+    int x = 0;
+    int y = 0;
+    int section = 0;
+};
+
+MapMarker PlaceMarker(int section, int r, int d) {
+    MapMarker m;
+    m.section = section;
+    switch (section) {
+        case 0:
+            m.x = Rounded((r - d + 1400) / 5.0);
+            m.y = 70;
+            break;
+        case 7: {
+            const int v = Rounded((r - d + 2600) / 5.0);
+            m.x = 180 + v;
+            m.y = 70;
+            if (v >= 120) m.section = 6;
+            break;
+        }
+        case 6: {
+            const int v = Rounded((d - r - 1600) / 6.7);
+            m.x = 300;
+            m.y = 10 + v;
+            if (v <= 0) m.section = 3;
+            break;
+        }
+        case 5: {
+            const int v = Rounded((d - r - 1200) / 5.0);
+            m.x = 140 + v;
+            m.y = 10;
+            if (v <= 0) m.section = 4;
+            break;
+        }
+        case 4: {
+            const int v = Rounded((r + 1200 - d) / 8.3);
+            m.x = 140;
+            m.y = 10 + v;
+            if (v >= 60) m.section = 1;
+            break;
+        }
+        case 3: {
+            const int v = Rounded((d - r - 1000) / 5.0);
+            m.x = 180 + v;
+            m.y = 10;
+            if (v <= 0) m.section = 2;
+            break;
+        }
+        case 2: {
+            const int v = Rounded((r + 1000 - d) / 8.3);
+            m.x = 180;
+            m.y = 10 + v;
+            if (v >= 60) m.section = 1;
+            break;
+        }
+        case 1:
+        default: {
+            const int v = Rounded((r - d + 500) / 5.0);
+            m.x = 180 + v;
+            m.y = 70;
+            break;
+        }
+    }
+    return m;
+}
+
+}  // namespace
+
+void FollowCourseSection(GameState& s, int r) {
+    s.CourseSection = static_cast<std::uint8_t>(PlaceMarker(s.CourseSection, r, s.RaceDistance).section);
+}
+
 void DrawCourseMap(Game& game, int r) {
     GameState& s = game.state;
     present::PictureHolder& map = game.window.picMAP;
@@ -97,67 +174,10 @@ void DrawCourseMap(Game& game, int r) {
     }
     game.window.GothicFont().Draw(image, text, present::PointsToPixels(12.0), present::kBlack, 0, 0);
 
-    int x = 0;
-    int y = 0;
-    int next = s.CourseSection;
-    switch (s.CourseSection) {
-        case 0:
-            x = Rounded((r - d + 1400) / 5.0);
-            y = 70;
-            break;
-        case 7: {
-            const int v = Rounded((r - d + 2600) / 5.0);
-            x = 180 + v;
-            y = 70;
-            if (v >= 120) next = 6;
-            break;
-        }
-        case 6: {
-            const int v = Rounded((d - r - 1600) / 6.7);
-            x = 300;
-            y = 10 + v;
-            if (v <= 0) next = 3;
-            break;
-        }
-        case 5: {
-            const int v = Rounded((d - r - 1200) / 5.0);
-            x = 140 + v;
-            y = 10;
-            if (v <= 0) next = 4;
-            break;
-        }
-        case 4: {
-            const int v = Rounded((r + 1200 - d) / 8.3);
-            x = 140;
-            y = 10 + v;
-            if (v >= 60) next = 1;
-            break;
-        }
-        case 3: {
-            const int v = Rounded((d - r - 1000) / 5.0);
-            x = 180 + v;
-            y = 10;
-            if (v <= 0) next = 2;
-            break;
-        }
-        case 2: {
-            const int v = Rounded((r + 1000 - d) / 8.3);
-            x = 180;
-            y = 10 + v;
-            if (v >= 60) next = 1;
-            break;
-        }
-        case 1:
-        default: {
-            const int v = Rounded((r - d + 500) / 5.0);
-            x = 180 + v;
-            y = 70;
-            break;
-        }
-    }
-    present::FillCircle(image, x, y, 5, present::PaletteColor(12));
-    present::DrawCircle(image, x, y, 5, present::PaletteColor(4));
-    s.CourseSection = static_cast<std::uint8_t>(next);
+    const MapMarker m = PlaceMarker(s.CourseSection, r, d);
+    present::FillCircle(image, m.x, m.y, 5, present::PaletteColor(12));
+    present::DrawCircle(image, m.x, m.y, 5, present::PaletteColor(4));
+    s.CourseSection = static_cast<std::uint8_t>(m.section);
 }
 
 }  // namespace zarvo::race

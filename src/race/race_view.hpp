@@ -3,6 +3,7 @@
 
 namespace zarvo {
 struct Game;
+struct GameState;
 }
 
 namespace zarvo::race {
@@ -19,5 +20,7 @@ void DrawRaceScreen(Game& game);
 
 // Redraws the course-map box for the player's covered distance `r`; may advance CourseSection.
 void DrawCourseMap(Game& game, int r);
+// Only the CourseSection advance of DrawCourseMap, for a race nobody watches.
+void FollowCourseSection(GameState& s, int r);
 
 }  // namespace zarvo::race

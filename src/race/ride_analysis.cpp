@@ -89,7 +89,6 @@ RideAnalysis AnalyseRide(Game& game) {
     RaceFields now;
     now.Save(s);
     const GeneratorWords words = game.random.Words();
-    const std::uint8_t section = s.CourseSection;
 
     r.start.Restore(s);
     game.random.SetWords(r.firstTick);
@@ -104,7 +103,7 @@ RideAnalysis AnalyseRide(Game& game) {
         const bool decides = s.AnimFrame[p] == 3 || s.DistanceRun[p] == 0;
         RunField(game, command);
         // The course map moves the race into and out of its bends.
-        DrawCourseMap(game, s.DistanceRun[p]);
+        FollowCourseSection(s, s.DistanceRun[p]);
         PlaceFinishers(s);
         PerRunner<TracePoint> all{};
         for (int i = 0; i <= s.LastRunner; ++i) {
@@ -135,7 +134,6 @@ RideAnalysis AnalyseRide(Game& game) {
     a.advice = RideAdvice(a, a.distance);
 
     now.Restore(s);
-    s.CourseSection = section;
     game.random.SetWords(words);
     return a;
 }

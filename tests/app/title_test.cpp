@@ -113,6 +113,25 @@ TEST(TitleTest, ThePulseRisesToOneHundredTwentyAndFallsBack) {
     }
 }
 
+TEST(TitleTest, ATickPresentsTheRecolouredNameAlone) {
+    test::TestGame t;
+    t.Start();
+    const auto [x, y] = TitleInkPixel(t);
+    ASSERT_GE(x, 0);
+    for (int tick = 1; tick <= 3; ++tick) {
+        const int presents = t.platform.presents;
+        t.RunFor(101);
+        ASSERT_EQ(t.platform.presents, presents + 1);
+        const platform::ImageRect r = t.platform.lastChanged;
+        EXPECT_TRUE(r.left <= x && x < r.right && r.top <= y && y < r.bottom);
+        EXPECT_LT((r.right - r.left) * (r.bottom - r.top), 640 * 480 / 8);
+        // The window shows the whole, current frame all the same.
+        EXPECT_EQ(t.platform.lastFrame[static_cast<std::size_t>(y) * 640 + x],
+                  present::MakeRgb(255 - 10 * tick, 255 - 10 * tick, 10 * tick));
+        EXPECT_EQ(t.platform.lastFrame, t.Frame().Pixels());
+    }
+}
+
 TEST(TitleTest, NoTickComesSoonerThanOneHundredMilliseconds) {
     test::TestGame t;
     t.Start();

@@ -27,6 +27,14 @@ for tool in cmake Xvfb xdpyinfo xdotool import convert identify; do
     fi
 done
 
+# The validators are what this test is for: without them it fails instead of skipping.
+for tool in desktop-file-validate appstreamcli; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "FAIL: $tool is missing; run scripts/install-deps --tests"
+        exit 1
+    fi
+done
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/zarvo-install.XXXXXX")
 chmod 755 "$work"
 prefix="$work/prefix"
@@ -65,9 +73,19 @@ for line in '[Desktop Entry]' 'Type=Application' 'Exec=zarvo' 'Icon=zarvo' 'Term
     grep -qxF "$line" "$desktop" || fail "the desktop entry lacks the line $line"
 done
 grep -q '^Categories=.*Game;' "$desktop" || fail "the desktop entry is not in the Game category"
-if command -v desktop-file-validate >/dev/null; then
-    desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the entry"
-fi
+desktop-file-validate "$desktop" >"$work/validate.log" 2>&1 ||
+    fail "desktop-file-validate rejects the entry: $(cat "$work/validate.log")"
+
+metainfo="$prefix/share/metainfo/io.github.zarvo.zarvo.metainfo.xml"
+[ -f "$metainfo" ] || fail "no $metainfo"
+appstreamcli validate --no-net --pedantic "$metainfo" >"$work/validate.log" 2>&1 ||
+    fail "appstreamcli rejects the metadata: $(cat "$work/validate.log")"
+grep -qF '<launchable type="desktop-id">zarvo.desktop</launchable>' "$metainfo" ||
+    fail "the metadata does not launch zarvo.desktop"
+version=$("$prefix/bin/zarvo" --version | sed -n 's/^zarvo //p')
+grep -qF "<release version=\"$version\"" "$metainfo" ||
+    fail "the metadata has no release $version, the version the game reports"
+[ -f "$prefix/share/doc/zarvo/LICENSE" ] || fail "no licence under share/doc/zarvo/"
 
 icons=0
 for icon in "$prefix"/share/icons/hicolor/*/apps/zarvo.png; do
@@ -83,7 +101,9 @@ for icon in "$prefix"/share/icons/hicolor/*/apps/zarvo.png; do
     icons=$((icons + 1))
 done
 [ "$icons" -ge 1 ] || fail "no icon under share/icons/hicolor/<size>/apps/"
-[ -f "$prefix/share/icons/hicolor/32x32/apps/zarvo.png" ] || fail "no 32x32 icon"
+for side in 16 24 32 48 64 128 256; do
+    [ -f "$prefix/share/icons/hicolor/${side}x${side}/apps/zarvo.png" ] || fail "no ${side}x${side} icon"
+done
 
 manual="$prefix/share/man/man6/zarvo.6"
 [ -f "$manual" ] || fail "no $manual"
@@ -92,7 +112,7 @@ if command -v man >/dev/null && command -v groff >/dev/null; then
     MANWIDTH=80 man -l "$manual" 2>"$work/man.err" | grep -q 'XDG_DATA_HOME' || fail "man cannot show the page"
     [ -s "$work/man.err" ] && fail "man warns: $(cat "$work/man.err")"
 fi
-echo "installed: lib/zarvo/zarvo and Data, bin/zarvo link, desktop entry, $icons icons, manual page"
+echo "installed: lib/zarvo/zarvo and Data, bin/zarvo link, desktop entry, metadata, $icons icons, manual page"
 
 # ---- who plays: someone for whom a read-only prefix really is read-only ----
 run_as=()

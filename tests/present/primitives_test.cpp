@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "platform/bmp.hpp"
 #include "platform/fake_platform.hpp"
 #include "support/bmp_file.hpp"
@@ -180,6 +182,54 @@ TEST_F(PrimitivesTest, DrawPictureStretchedFillsTheWholeWindow) {
     for (Rgb p : window.image.Pixels()) ASSERT_EQ(p, 0x00FF00u);
 }
 
+// Every pixel its own colour, so that a row or a column out of place shows.
+std::vector<std::uint32_t> Pattern(int width, int height) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) pixels[static_cast<std::size_t>(y) * width + x] = MakeRgb(x, y, x + y * 7);
+    return pixels;
+}
+
+struct PlacedCase {
+    int width;
+    int height;
+    int mode;
+    int x;
+    int y;
+    int expectX;  // where the picture's top-left pixel lands
+    int expectY;
+};
+
+class DrawPicturePlaced : public PrimitivesTest, public ::testing::WithParamInterface<PlacedCase> {};
+
+TEST_P(DrawPicturePlaced, PutsEveryPixelInItsPlaceAndNoneElsewhere) {
+    const PlacedCase c = GetParam();
+    const auto pattern = Pattern(c.width, c.height);
+    folder.WriteFile("pic.dat", test::EncodeBmp24(c.width, c.height, pattern));
+    // A picture drawn before must not leave anything behind either.
+    folder.WriteFile("other.dat", test::EncodeBmp24(640, 480, std::vector<std::uint32_t>(640 * 480, kWhite)));
+    DrawPicture(window, folder.Path(), "other.dat", PlaceAt, 0, 0);
+    window.image.Fill(kGrey);
+    DrawPicture(window, folder.Path(), "pic.dat", c.mode, c.x, c.y);
+    for (int y = 0; y < kWindowHeight; ++y) {
+        for (int x = 0; x < kWindowWidth; ++x) {
+            const int px = x - c.expectX;
+            const int py = y - c.expectY;
+            const bool inside = px >= 0 && py >= 0 && px < c.width && py < c.height;
+            const Rgb want = inside ? pattern[static_cast<std::size_t>(py) * c.width + px] : kGrey;
+            ASSERT_EQ(window.image.Pixel(x, y), want) << x << "," << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Placements, DrawPicturePlaced,
+                         ::testing::Values(PlacedCase{640, 480, PlaceStretched, 0, 0, 0, 0},
+                                           PlacedCase{640, 480, PlaceAt, 0, 0, 0, 0},
+                                           PlacedCase{170, 28, PlaceAt, 465, 450, 465, 450},
+                                           PlacedCase{7, 5, PlaceAt, 633, 475, 633, 475},
+                                           PlacedCase{7, 5, PlaceAt, 636, -2, 636, -2},
+                                           PlacedCase{9, 3, PlaceCentred, 0, 0, 316, 238}));
+
 TEST_F(PrimitivesTest, MissingOrDamagedPictureDrawsNothingAndIsReportedOnce) {
     window.image.Fill(kGrey);
     std::string bmp = test::EncodeBmp24(10, 10, std::vector<std::uint32_t>(100, kWhite));
@@ -193,6 +243,51 @@ TEST_F(PrimitivesTest, MissingOrDamagedPictureDrawsNothingAndIsReportedOnce) {
     EXPECT_NE(err.find("none.dat"), std::string::npos);
     EXPECT_NE(err.find("short.dat"), std::string::npos);
     for (Rgb p : window.image.Pixels()) ASSERT_EQ(p, kGrey);
+}
+
+TEST(BmpDecodeTest, ReadsEveryRowWhateverItsPadding) {
+    for (int width : {1, 2, 3, 4, 5}) {
+        const auto pattern = Pattern(width, 3);
+        const std::string bmp = test::EncodeBmp24(width, 3, pattern);
+        // Exactly the file's bytes, so that a read past its end is caught.
+        const std::vector<std::uint8_t> exact(bmp.begin(), bmp.end());
+        const auto picture = platform::DecodeBmp(exact);
+        ASSERT_TRUE(picture) << width;
+        EXPECT_EQ(picture->pixels, pattern) << width;
+        EXPECT_FALSE(platform::DecodeBmp(std::span(exact).first(exact.size() - 1))) << width;
+    }
+}
+
+TEST(SurfaceTest, AnUnscaledStretchCopiesAndClipsLikeABlockTransfer) {
+    Surface src(6, 4);
+    src.Pixels() = Pattern(6, 4);
+    for (const auto& [dx, dy, sx, sy] : {std::array{0, 0, 0, 0}, std::array{-2, 1, 1, -1}, std::array{3, 2, 2, 0}}) {
+        Surface stretched(5, 5, kGrey);
+        Surface blitted(5, 5, kGrey);
+        StretchBlit(stretched, dx, dy, 6, 4, src, sx, sy, 6, 4);
+        Blit(blitted, dx, dy, 6, 4, src, sx, sy);
+        EXPECT_EQ(stretched.Pixels(), blitted.Pixels()) << dx << "," << dy << " from " << sx << "," << sy;
+    }
+}
+
+TEST_F(PrimitivesTest, ComposingAPartOverTheLastFrameGivesTheWholeFrame) {
+    // Controls that overlap each other and the part's edges: the map, the oval, buttons.
+    window.image.Pixels() = Pattern(640, 480);
+    window.picMAP.picture.Reset(200, 100, 0x00FF00);
+    window.mapBox.visible = true;
+    window.study = {250, 300, 300, 120, true, ShapeFill::DiagonalCross, 0xFF0000};
+    ShowButton(window, 0, "一", 240, 330, 100, 33);
+    ShowButton(window, 1, "二", 0, 0, 620, 33);
+    Surface shown;
+    window.ComposeFrame(shown);
+
+    const Rect part{270, 20, 420, 360};
+    for (int y = part.top; y < part.bottom; ++y)
+        for (int x = part.left; x < part.right; ++x) window.image.SetPixel(x, y, kWhite);
+    window.ComposeFrame(shown, part);
+    Surface whole;
+    window.ComposeFrame(whole);
+    EXPECT_EQ(shown.Pixels(), whole.Pixels());
 }
 
 TEST(BmpDecodeTest, RefusesAbsurdOrTruncatedPictures) {

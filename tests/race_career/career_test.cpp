@@ -95,5 +95,32 @@ TEST(CareerTest, AMissedConditionEndsTheCareerWithNothingRecorded) {
     EXPECT_EQ(s.ScenarioProgress[1], 0);
 }
 
+// The balance simulator plays headless; its figures hold only if the races are the same.
+TEST(CareerTest, AHeadlessCareerRunsTheSameRacesAndPresentsNothing) {
+    struct Run {
+        Career career;
+        double nextDraw = 0;
+        int presents = 0;
+    };
+    auto play = [](bool headless) {
+        test::TestGame t;
+        t.game.window.SetHeadless(headless);
+        t.Start();
+        Run run;
+        run.career = PlayCareer(t, 1, 3, 4);
+        run.nextDraw = t.game.random.Next();
+        run.presents = t.platform.presents;
+        return run;
+    };
+    const Run watched = play(false);
+    const Run headless = play(true);
+    ASSERT_GE(watched.career.places.size(), 2u);
+    EXPECT_EQ(headless.career.places, watched.career.places);
+    EXPECT_EQ(headless.career.buttons, watched.career.buttons);
+    EXPECT_EQ(headless.nextDraw, watched.nextDraw);
+    EXPECT_GT(watched.presents, 100);
+    EXPECT_EQ(headless.presents, 0);
+}
+
 }  // namespace
 }  // namespace zarvo

@@ -4,18 +4,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string_view>
 
 #include "png_writer.hpp"
 
 namespace {
 
-constexpr int kSide = 32;
-
 // One character a pixel: K outline, B coat, b coat in shadow, h coat in light, M mane,
 // W blaze, E eye, R bridle, N nostril, '.' clear.
 // clang-format off
-constexpr std::array<std::string_view, kSide> kHead = {
+constexpr std::array<std::string_view, 32> kHead = {
     "................................",
     ".................K...K..........",
     "................KbK.KbK.........",
@@ -49,6 +48,53 @@ constexpr std::array<std::string_view, kSide> kHead = {
     "..................KBBBBBBBBBBBMK",
     "..................KKKKKKKKKKKKKK",
 };
+
+// The same head drawn again for the small sizes, where a scaled-down picture would smear the
+// eye and the bridle into the coat.
+constexpr std::array<std::string_view, 24> kHead24 = {
+    "........................",
+    ".............K...K......",
+    "............KbK.KbK.....",
+    "............KbBKbBK.....",
+    "...........KBhBBhBMK....",
+    "..........KBhBBBBBMMK...",
+    ".........KBWBBKKBBBBMK..",
+    "........KBWWBBKEBBBBMMK.",
+    ".......KBWWBBBBBBBBBBMMK",
+    "......KBWWBBBBBBBBBBBBMK",
+    ".....KBWWBBBBBbbBBBBBBMK",
+    "....KBWWBBBBBRbBBBBBBBMK",
+    "...KBWWBBBBBRbBBBBBBBBMK",
+    "..KBBWBBBBRRbBBBBBBBBBMK",
+    ".KBBBBBBRRBbBBBBBBBBBBMK",
+    "KbBBBBRRBBbBBBBBBBBBBBMK",
+    "KNbRRRRRRbBBBBBBBBBBBBMK",
+    "KbbBBBBBbKKBBBBBBBBBBBMK",
+    ".KbbbbbbK..KBBBBBBBBBBMK",
+    "..KKKKKK....KBBBBBBBBBMK",
+    ".............KBBBBBBBBMK",
+    "..............KBBBBBBBMK",
+    "..............KBBBBBBBMK",
+    "..............KKKKKKKKKK",
+};
+constexpr std::array<std::string_view, 16> kHead16 = {
+    "................",
+    "........K..K....",
+    ".......KbKKbK...",
+    "......KBhBBhMK..",
+    ".....KBWBKEBBMK.",
+    "....KBWWBBBBBBMK",
+    "...KBWWBBBBBBBMK",
+    "..KBWWBBBbBBBBMK",
+    ".KBWBBBRbBBBBBMK",
+    "KBBBBRRbBBBBBBMK",
+    "KNRRRRbBBBBBBBMK",
+    "KbbbbbKKBBBBBBMK",
+    ".KKKKK..KBBBBBMK",
+    ".........KBBBBMK",
+    ".........KBBBBMK",
+    ".........KKKKKKK",
+};
 // clang-format on
 
 std::uint32_t Colour(char c) {
@@ -76,37 +122,47 @@ std::uint32_t Colour(char c) {
     }
 }
 
-// The head blown up by a whole factor, so every pixel stays a crisp square.
-std::vector<std::uint32_t> Draw(int scale) {
-    const int side = kSide * scale;
+// A head blown up by a whole factor, so every pixel stays a crisp square.
+std::vector<std::uint32_t> Draw(std::span<const std::string_view> head, int scale) {
+    const int side = static_cast<int>(head.size()) * scale;
     std::vector<std::uint32_t> rgba(static_cast<std::size_t>(side) * side);
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x)
-            rgba[static_cast<std::size_t>(y) * side + x] = Colour(kHead[y / scale][x / scale]);
+            rgba[static_cast<std::size_t>(y) * side + x] = Colour(head[y / scale][x / scale]);
     }
     return rgba;
 }
 
+struct IconSize {
+    std::span<const std::string_view> head;
+    int scale;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (std::string_view row : kHead) {
-        if (row.size() != kSide) {
-            std::fprintf(stderr, "make-icon: a row of the head is %zu pixels wide, not %d\n", row.size(),
-                         kSide);
-            return 1;
+    const std::array<std::span<const std::string_view>, 3> heads{kHead, kHead24, kHead16};
+    for (const auto head : heads) {
+        for (std::string_view row : head) {
+            if (row.size() != head.size()) {
+                std::fprintf(stderr, "make-icon: a row of the %zu-pixel head is %zu pixels wide\n", head.size(),
+                             row.size());
+                return 1;
+            }
         }
     }
     if (argc != 2) {
         std::fprintf(stderr, "usage: make-icon OUT_FOLDER\n");
         return 2;
     }
-    for (int scale : {1, 2, 4, 8}) {
-        const int side = kSide * scale;
+    const std::array<IconSize, 7> sizes{{
+        {kHead16, 1}, {kHead24, 1}, {kHead, 1}, {kHead24, 2}, {kHead, 2}, {kHead, 4}, {kHead, 8}}};
+    for (const IconSize& size : sizes) {
+        const int side = static_cast<int>(size.head.size()) * size.scale;
         const std::filesystem::path folder =
             std::filesystem::path(argv[1]) / (std::to_string(side) + "x" + std::to_string(side)) / "apps";
         std::filesystem::create_directories(folder);
-        const std::vector<std::uint8_t> png = zarvo::icon::EncodePng(side, side, Draw(scale));
+        const std::vector<std::uint8_t> png = zarvo::icon::EncodePng(side, side, Draw(size.head, size.scale));
         std::ofstream out(folder / "zarvo.png", std::ios::binary);
         out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
         if (!out) {

@@ -110,6 +110,7 @@ HeadlessGame::HeadlessGame(const std::string& dataFolder) : impl_(std::make_uniq
     // first-run window to answer.
     std::ofstream(impl_->folder + kSaveFileName, std::ios::binary) << FormatSaveFile(Progress{1, 1, 1, 1, 1, 0});
     impl_->platform.folder = impl_->folder;
+    impl_->game.window.SetHeadless(true);
     int exitCode = 0;
     try {
         started_ = StartUp(impl_->game, exitCode) && impl_->game.state.ScreenMode == 1;

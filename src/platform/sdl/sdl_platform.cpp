@@ -12,7 +12,6 @@
 #include <ctime>
 #include <vector>
 
-#include "platform/bmp.hpp"
 #include "platform/sdl/instance_lock.hpp"
 #include "platform/sdl/key_memory.hpp"
 #include "platform/sdl/sdl_audio.hpp"
@@ -93,7 +92,7 @@ public:
 
     void ShowWindow(bool fullscreen) override;
     bool MakeTopMost() override;
-    void Present(const std::uint32_t* pixels640x480) override;
+    void Present(const std::uint32_t* pixels640x480, const ImageRect& changed) override;
 
     void CursorPosition(int& x, int& y) override {
         x = cursorX_;
@@ -113,7 +112,6 @@ public:
 
     MusicDevice& Music() override { return music_; }
     WavePlayer& Waves() override { return waves_; }
-    std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes) override { return DecodeBmp(bytes); }
 
 private:
     bool CreateTexture();
@@ -222,14 +220,24 @@ bool SdlPlatform::MakeTopMost() {
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_ALWAYS_ON_TOP) != 0;
 }
 
-void SdlPlatform::Present(const std::uint32_t* pixels640x480) {
+void SdlPlatform::Present(const std::uint32_t* pixels640x480, const ImageRect& changed) {
+    const int left = std::clamp(changed.left, 0, kImageWidth);
+    const int right = std::clamp(changed.right, left, kImageWidth);
+    const int top = std::clamp(changed.top, 0, kImageHeight);
+    const int bottom = std::clamp(changed.bottom, top, kImageHeight);
+    if (left == right || top == bottom) return;
+    const std::uint32_t* first = pixels640x480 + static_cast<std::size_t>(top) * kImageWidth + left;
     // A frame copy costs as much as the rest of an idle frame, so it is made only when the
     // texture could lose its contents (or does not exist yet).
     if (texture_ == nullptr || keepFrame_) {
-        std::memcpy(frame_.data(), pixels640x480, frame_.size() * sizeof(std::uint32_t));
+        for (int y = top; y < bottom; ++y) {
+            const std::size_t at = static_cast<std::size_t>(y) * kImageWidth + left;
+            std::memcpy(frame_.data() + at, pixels640x480 + at, static_cast<std::size_t>(right - left) * 4);
+        }
     }
     if (texture_ == nullptr) return;
-    SDL_UpdateTexture(texture_, nullptr, pixels640x480, kImageWidth * 4);
+    const SDL_Rect area{left, top, right - left, bottom - top};
+    SDL_UpdateTexture(texture_, &area, first, kImageWidth * 4);
     Redraw();
 }
 

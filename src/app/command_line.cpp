@@ -1,0 +1,151 @@
+#include "app/command_line.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <string_view>
+
+#ifndef ZARVO_VERSION
+#define ZARVO_VERSION "unknown"
+#endif
+
+namespace zarvo {
+namespace {
+
+struct Option {
+    std::string_view name;
+    std::string_view alias;     // a short form, or empty
+    std::string_view argument;  // its name in the help; empty when the option takes none
+    std::string_view help;
+    // Lays the option over `settings` (or notes it in `line`); returns what is wrong with the
+    // argument, or empty.
+    std::string (*apply)(std::string_view argument, Settings& settings, CommandLine& line);
+};
+
+std::string ScaleOption(std::string_view argument, Settings& settings, CommandLine&) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(argument.data(), argument.data() + argument.size(), value);
+    if (error != std::errc{} || end != argument.data() + argument.size() || value < 1 || value > kMaxScale) {
+        return "--scale takes a whole number from 1 to " + std::to_string(kMaxScale) + ", not \"" +
+               std::string(argument) + "\"";
+    }
+    settings.scale = value;
+    return {};
+}
+
+// Adding an option: one line here (and, for a new setting, its key in settings.cpp).
+constexpr std::array<Option, 5> kOptions{{
+    {"--fullscreen", "", "", "full screen (the default)",
+     [](std::string_view, Settings& s, CommandLine&) {
+         s.display = DisplayChoice::Fullscreen;
+         return std::string();
+     }},
+    {"--window", "", "", "a framed window instead of the full screen",
+     [](std::string_view, Settings& s, CommandLine&) {
+         s.display = DisplayChoice::Window;
+         return std::string();
+     }},
+    {"--scale", "", "N", "N times 640 x 480, 1 to 9 (by default as large as fits)", ScaleOption},
+    {"--help", "-h", "", "show this help and exit",
+     [](std::string_view, Settings&, CommandLine& line) {
+         line.action = CommandLine::Action::Help;
+         return std::string();
+     }},
+    {"--version", "", "", "show the version and exit",
+     [](std::string_view, Settings&, CommandLine& line) {
+         if (line.action == CommandLine::Action::Start) line.action = CommandLine::Action::Version;
+         return std::string();
+     }},
+}};
+
+CommandLine Refuse(std::string why) {
+    CommandLine line;
+    line.action = CommandLine::Action::Refuse;
+    line.refusal = std::move(why);
+    return line;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, const char* const argv[]) {
+    CommandLine line;
+    Settings scratch;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view word = argv[i];
+        std::string_view name = word;
+        std::string_view argument;
+        bool inlineArgument = false;
+        if (const auto equals = word.find('='); word.starts_with("--") && equals != std::string_view::npos) {
+            name = word.substr(0, equals);
+            argument = word.substr(equals + 1);
+            inlineArgument = true;
+        }
+        const Option* found = nullptr;
+        for (const Option& option : kOptions) {
+            if (name == option.name || (!option.alias.empty() && name == option.alias)) found = &option;
+        }
+        if (found == nullptr) {
+            if (!word.starts_with("-")) return Refuse("unexpected argument \"" + std::string(word) + "\"");
+            return Refuse("unknown option \"" + std::string(name) + "\"");
+        }
+        if (found->argument.empty() && inlineArgument) {
+            return Refuse(std::string(found->name) + " takes no value");
+        }
+        if (!found->argument.empty() && !inlineArgument) {
+            if (i + 1 >= argc) return Refuse(std::string(found->name) + " needs " + std::string(found->argument));
+            argument = argv[++i];
+        }
+        if (std::string problem = found->apply(argument, scratch, line); !problem.empty()) {
+            return Refuse(std::move(problem));
+        }
+        line.settingOptions.emplace_back(static_cast<int>(found - kOptions.data()), std::string(argument));
+    }
+    return line;
+}
+
+void ApplyOptions(const CommandLine& commandLine, Settings& settings) {
+    CommandLine ignored;
+    for (const auto& [index, argument] : commandLine.settingOptions) {
+        kOptions[static_cast<std::size_t>(index)].apply(argument, settings, ignored);
+    }
+}
+
+std::string HelpText(const std::string& gameFolder, const std::string& saveFolder, const std::string& settingsPath) {
+    std::string text =
+        "Usage: zarvo [OPTION]...\n"
+        "A jockey game: ride a calendar of races against computer-ridden rivals.\n"
+        "\n"
+        "Options:\n";
+    for (const Option& option : kOptions) {
+        std::string left = "  " + std::string(option.name);
+        if (!option.argument.empty()) left += " " + std::string(option.argument);
+        if (!option.alias.empty()) left += ", " + std::string(option.alias);
+        left.resize(std::max<std::size_t>(left.size() + 2, 21), ' ');
+        text += left + std::string(option.help) + "\n";
+    }
+    text +=
+        "The options are for this run and win over the settings file.\n"
+        "\n"
+        "Controls:\n"
+        "  left button        press the buttons of the menus\n"
+        "  mouse up and down  urge the horse on while riding (the more, the harder)\n"
+        "  pointer left or right of the centre\n"
+        "                     steer towards the inside rail or outwards\n"
+        "  left button        the shoulder whip, while riding\n"
+        "  right button       the whip, while riding\n"
+        "  Alt+Enter, F11     switch between full screen and a window\n"
+        "  Esc                back to the title (the career in progress is abandoned)\n"
+        "  Alt+F4             quit; your progress is saved\n"
+        "\n"
+        "Files:\n";
+    text += "  the save file      " + gameFolder + "Zarvo_01.Dat when that folder is writable,\n";
+    text += saveFolder.empty() ? std::string("                     otherwise none\n")
+                               : "                     otherwise " + saveFolder + "Zarvo_01.Dat\n";
+    text += "  the settings       " + (settingsPath.empty() ? std::string("none (HOME is not set)") : settingsPath) +
+            "\n";
+    return text;
+}
+
+std::string VersionText() { return "zarvo " ZARVO_VERSION "\n"; }
+
+}  // namespace zarvo

@@ -1,0 +1,26 @@
+#include "app/game_settings.hpp"
+
+#include <cstdio>
+
+#include "app/game.hpp"
+
+namespace zarvo {
+
+void LoadSettings(Game& game) {
+    game.storedSettings = ReadSettings(game.settingsPath);
+    game.settings = game.storedSettings;
+    ApplyOptions(game.commandLine, game.settings);
+}
+
+void ChangeSettings(Game& game, const std::function<void(Settings&)>& change) {
+    change(game.settings);
+    const Settings before = game.storedSettings;
+    change(game.storedSettings);
+    if (game.settingsPath.empty() || game.storedSettings == before) return;
+    if (const std::string problem = WriteSettings(game.settingsPath, game.storedSettings); !problem.empty()) {
+        if (!game.settingsWarned) std::fprintf(stderr, "zarvo: %s; the settings will not be kept\n", problem.c_str());
+        game.settingsWarned = true;
+    }
+}
+
+}  // namespace zarvo

@@ -1,0 +1,48 @@
+// The player's settings: a small "key = value" text file, $XDG_CONFIG_HOME/zarvo/zarvo.conf.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zarvo {
+
+enum class DisplayChoice { Fullscreen, Window };
+
+inline constexpr int kMaxScale = 9;  // 5760 x 4320: more than any desktop we know
+
+// Adding a setting: a member here with its default, and one line in the key table of
+// settings.cpp.
+struct Settings {
+    DisplayChoice display = DisplayChoice::Fullscreen;
+    int scale = 0;  // whole factor the 640 x 480 image is shown at; 0: the largest that fits
+
+    bool operator==(const Settings&) const = default;
+};
+
+// "<$variable>/zarvo/", or "$HOME/<underHome>/zarvo/" when the variable is not an absolute path;
+// empty when HOME is not one either. Nothing is created.
+std::string XdgFolder(const char* variable, const char* underHome);
+
+// $XDG_CONFIG_HOME/zarvo/zarvo.conf, or ~/.config/zarvo/zarvo.conf when XDG_CONFIG_HOME is not
+// an absolute path. Empty when HOME is not one either: the settings are then not kept.
+std::string SettingsPath();
+
+// Lays the lines of a settings file over `settings`. Blank lines and "#" comments are skipped; a
+// later line for the same key wins. A line that is not "key = value" with a known key and a
+// valid value changes nothing. Returns what was wrong (the first bad line, and how many others),
+// or empty when every line was good.
+std::string ParseSettings(std::string_view text, Settings& settings);
+
+// The file's text: every key with its value.
+std::string FormatSettings(const Settings& settings);
+
+// The settings in the file at `path`. A missing file gives the defaults, quietly; a damaged or
+// unknown line is skipped with one message on stderr for the whole file.
+Settings ReadSettings(const std::string& path);
+
+// Replaces the file atomically (a new file created beside it, synced, renamed over it), making
+// its folder when needed: a crash leaves the old settings or the new, never a torn file. Returns
+// empty on success, otherwise why it failed.
+std::string WriteSettings(const std::string& path, const Settings& settings);
+
+}  // namespace zarvo

@@ -1,0 +1,200 @@
+#include "app/settings.hpp"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/command_line.hpp"
+#include "app/game_settings.hpp"
+#include "robust/stderr_lines.hpp"
+#include "support/test_game.hpp"
+
+namespace zarvo {
+namespace {
+
+using namespace std::string_literals;
+
+Settings Make(DisplayChoice display, int scale) {
+    Settings s;
+    s.display = display;
+    s.scale = scale;
+    return s;
+}
+
+struct ParseCase {
+    const char* name;
+    std::string text;
+    Settings expect;
+    std::string problem;  // empty: every line was good
+};
+
+class SettingsParse : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(SettingsParse, SetsWhatTheGoodLinesSayAndNamesTheFirstBadOne) {
+    Settings settings;
+    EXPECT_EQ(ParseSettings(GetParam().text, settings), GetParam().problem);
+    EXPECT_EQ(settings, GetParam().expect);
+}
+
+constexpr auto kFull = DisplayChoice::Fullscreen;
+constexpr auto kWin = DisplayChoice::Window;
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SettingsParse,
+    ::testing::Values(
+        ParseCase{"empty", "", Make(kFull, 0), ""},
+        ParseCase{"comments_and_blanks", "# mine\n\n   \n\t# display = window\n", Make(kFull, 0), ""},
+        ParseCase{"both_keys", "display = window\nscale = 3\n", Make(kWin, 3), ""},
+        ParseCase{"tight_crlf_no_last_newline", "display=window\r\nscale=2", Make(kWin, 2), ""},
+        ParseCase{"loose_blanks", "  display \t=  window  \n", Make(kWin, 0), ""},
+        ParseCase{"auto_and_largest", "scale = 9\nscale = auto\n", Make(kFull, 0), ""},
+        ParseCase{"later_line_wins", "display = window\ndisplay = fullscreen\nscale = 1\n", Make(kFull, 1), ""},
+        ParseCase{"unknown_key", "display = window\ncolour = red\n", Make(kWin, 0), "line 2: unknown setting \"colour\""},
+        ParseCase{"no_equals", "window\nscale = 2\n", Make(kFull, 2), "line 1: not \"key = value\""},
+        ParseCase{"bad_value_keeps_the_earlier_one", "scale = 4\nscale = 10\n", Make(kFull, 4),
+                  "line 2: \"10\" is not a value scale can take"},
+        ParseCase{"scale_zero", "scale = 0\n", Make(kFull, 0), "line 1: \"0\" is not a value scale can take"},
+        ParseCase{"scale_trailing", "scale = 3x\n", Make(kFull, 0), "line 1: \"3x\" is not a value scale can take"},
+        ParseCase{"scale_negative", "scale = -2\n", Make(kFull, 0), "line 1: \"-2\" is not a value scale can take"},
+        ParseCase{"words_are_exact", "display = Window\n", Make(kFull, 0),
+                  "line 1: \"Window\" is not a value display can take"},
+        ParseCase{"empty_value", "display =\n", Make(kFull, 0), "line 1: \"\" is not a value display can take"},
+        ParseCase{"long_word", std::string(60, 'k') + " = 1\n", Make(kFull, 0),
+                  "line 1: unknown setting \"" + std::string(40, 'k') + "...\""},
+        ParseCase{"several_bad", "a = 1\ndisplay = window\nb\nc = 3\n", Make(kWin, 0),
+                  "line 1: unknown setting \"a\" (and 2 more bad lines)"},
+        ParseCase{"binary", "\0\xff=\x01\ndisplay = window\n"s, Make(kWin, 0),
+                  "line 1: unknown setting \"?\xff\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsTest, EveryValueWrittenReadsBackTheSame) {
+    for (const Settings& s : {Make(kFull, 0), Make(kWin, 0), Make(kWin, 1), Make(kFull, kMaxScale)}) {
+        Settings read = Make(kWin, 5);
+        EXPECT_EQ(ParseSettings(FormatSettings(s), read), "");
+        EXPECT_EQ(read, s);
+    }
+}
+
+struct EnvCase {
+    const char* xdg;   // nullptr: unset
+    const char* home;  // nullptr: unset
+    std::string expect;
+};
+
+TEST(SettingsTest, PathFollowsXdgConfigHomeThenHome) {
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    for (const EnvCase& c : {EnvCase{"/cfg", "/home/p", "/cfg/zarvo/zarvo.conf"},
+                             EnvCase{"/cfg//", "/home/p", "/cfg/zarvo/zarvo.conf"},
+                             EnvCase{"relative", "/home/p", "/home/p/.config/zarvo/zarvo.conf"},
+                             EnvCase{"", "/home/p/", "/home/p/.config/zarvo/zarvo.conf"},
+                             EnvCase{nullptr, "/home/p", "/home/p/.config/zarvo/zarvo.conf"},
+                             EnvCase{nullptr, "relative", ""}, EnvCase{nullptr, nullptr, ""}}) {
+        if (c.xdg) setenv("XDG_CONFIG_HOME", c.xdg, 1);
+        else unsetenv("XDG_CONFIG_HOME");
+        if (c.home) setenv("HOME", c.home, 1);
+        else unsetenv("HOME");
+        EXPECT_EQ(SettingsPath(), c.expect) << (c.xdg ? c.xdg : "unset") << " " << (c.home ? c.home : "unset");
+    }
+    unsetenv("XDG_CONFIG_HOME");
+    setenv("HOME", savedHome.c_str(), 1);
+}
+
+int EntriesIn(const std::string& folder) {
+    int entries = 0;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return -1;
+    while (dirent* e = readdir(dir)) entries += e->d_name[0] != '.' || e->d_name[1] > '.';
+    closedir(dir);
+    return entries;
+}
+
+TEST(SettingsTest, WriteMakesTheFolderReplacesTheFileAndLeavesNothingElse) {
+    test::TempFolder home;
+    const std::string path = home.Path() + "config/zarvo/zarvo.conf";
+    ASSERT_EQ(WriteSettings(path, Make(kWin, 2)), "");
+    ASSERT_EQ(WriteSettings(path, Make(kWin, 3)), "");
+    EXPECT_EQ(ReadSettings(path), Make(kWin, 3));
+    EXPECT_EQ(EntriesIn(home.Path() + "config/zarvo/"), 1);
+    struct stat info{};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+}
+
+TEST(SettingsTest, AFailedWriteSaysWhyAndLeavesNoTemporaryFile) {
+    test::TempFolder home;
+    // The file's name is taken by a folder: the rename cannot replace it.
+    ASSERT_EQ(mkdir((home.Path() + "zarvo.conf").c_str(), 0755), 0);
+    const std::string problem = WriteSettings(home.Path() + "zarvo.conf", Make(kWin, 2));
+    EXPECT_NE(problem.find("cannot write " + home.Path() + "zarvo.conf"), std::string::npos) << problem;
+    EXPECT_EQ(EntriesIn(home.Path()), 1);
+    EXPECT_NE(WriteSettings("/dev/null/zarvo/zarvo.conf", Make(kWin, 2)), "");
+    EXPECT_NE(WriteSettings("", Make(kWin, 2)), "");
+}
+
+TEST(SettingsTest, ReadingIsQuietForAMissingFileAndSaysOneLineForADamagedOne) {
+    test::TempFolder home;
+    {
+        test::StderrLines err;
+        EXPECT_EQ(ReadSettings(home.Path() + "none/zarvo.conf"), Settings{});
+        EXPECT_EQ(ReadSettings(""), Settings{});
+        EXPECT_TRUE(err.Take().empty());
+    }
+    home.WriteFile("zarvo.conf", "display = window\nscale = huge\nvolume\n");
+    test::StderrLines err;
+    EXPECT_EQ(ReadSettings(home.Path() + "zarvo.conf"), Make(kWin, 0));
+    const auto lines = err.Take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "zarvo: " + home.Path() +
+                            "zarvo.conf, line 2: \"huge\" is not a value scale can take (and 1 more bad line); ignored");
+}
+
+TEST(SettingsTest, AnUnreadableFileGivesTheDefaults) {
+    test::TempFolder home;
+    ASSERT_EQ(mkdir((home.Path() + "zarvo.conf").c_str(), 0755), 0);  // read() fails on a folder
+    test::StderrLines err;
+    EXPECT_EQ(ReadSettings(home.Path() + "zarvo.conf"), Settings{});
+    EXPECT_EQ(err.Take().size(), 1u);
+}
+
+// The running game: the file, the options over it, and what a change in play keeps.
+TEST(GameSettingsTest, OptionsWinForThisRunAndAChangeInPlayKeepsOnlyItself) {
+    test::TestGame t;
+    t.game.settingsPath = t.folder.Path() + "config/zarvo.conf";
+    ASSERT_EQ(WriteSettings(t.game.settingsPath, Make(kFull, 2)), "");
+    const char* argv[] = {"zarvo", "--window"};
+    t.game.commandLine = ParseCommandLine(2, argv);
+    t.Start();
+    EXPECT_EQ(t.game.settings, Make(kWin, 2));
+    EXPECT_EQ(t.game.storedSettings, Make(kFull, 2));
+
+    ChangeSettings(t.game, [](Settings& s) { s.scale = 3; });
+    EXPECT_EQ(t.game.settings, Make(kWin, 3));
+    EXPECT_EQ(ReadSettings(t.game.settingsPath), Make(kFull, 3));  // --window stays out of the file
+}
+
+TEST(GameSettingsTest, AChangeThatCannotBeKeptIsSaidOnceAndStillApplies) {
+    test::TestGame t;
+    t.game.settingsPath = "/dev/null/zarvo/zarvo.conf";
+    t.Start();
+    test::StderrLines err;
+    ChangeSettings(t.game, [](Settings& s) { s.display = DisplayChoice::Window; });
+    ChangeSettings(t.game, [](Settings& s) { s.scale = 2; });
+    EXPECT_EQ(t.game.settings, Make(kWin, 2));
+    EXPECT_EQ(err.Take().size(), 1u);
+}
+
+TEST(GameSettingsTest, AGameWithoutASettingsFileStartsOnTheDefaultsAndWritesNothing) {
+    test::TestGame t;
+    t.Start();
+    EXPECT_EQ(t.game.settings, Settings{});
+    ChangeSettings(t.game, [](Settings& s) { s.scale = 2; });
+    EXPECT_EQ(t.game.settings.scale, 2);
+    EXPECT_FALSE(t.folder.Exists("zarvo.conf"));
+}
+
+}  // namespace
+}  // namespace zarvo

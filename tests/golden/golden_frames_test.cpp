@@ -1,0 +1,170 @@
+// Play must not change by one pixel or one random draw when the code is rearranged. Seeded
+// races, the tutorial and the epilogue are played on the fake platform and every frame the
+// player sees after each tick is folded into one hash; the figures pinned here are those of
+// the game as it plays today. A change that alters play on purpose updates them, and says so.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <ostream>
+#include <string>
+
+#include "app/save_file.hpp"
+#include "app/screens.hpp"
+#include "app/switchboard.hpp"
+#include "epilogue/epilogue_steps.hpp"
+#include "support/scripted_rider.hpp"
+#include "support/test_game.hpp"
+
+namespace zarvo {
+namespace {
+
+// 64-bit FNV-1a.
+struct Fnv {
+    std::uint64_t value = 0xCBF29CE484222325ull;
+    void Add(const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            value ^= bytes[i];
+            value *= 0x100000001B3ull;
+        }
+    }
+    void AddFrame(const present::Surface& frame) {
+        Add(frame.Pixels().data(), frame.Pixels().size() * sizeof(present::Rgb));
+    }
+};
+
+struct Ticks {
+    std::uint64_t hash = 0;
+    int ticks = 0;
+};
+
+// Runs the loop tick by tick while the screen `mode` is active (and `more` agrees), hashing
+// the frame after each tick.
+template <typename More>
+Ticks HashTicks(test::TestGame& t, int mode, int maxTicks, Fnv& fnv, More more) {
+    GameState& s = t.game.state;
+    Ticks run;
+    while (s.ScreenMode == mode && run.ticks < maxTicks && more()) {
+        const std::uint32_t last = s.LastTick;
+        for (int i = 0; i < 1000 && s.ScreenMode == mode && s.LastTick == last; ++i) t.RunFor(1);
+        fnv.AddFrame(t.Frame());
+        ++run.ticks;
+    }
+    run.hash = fnv.value;
+    return run;
+}
+
+// What a run came to, written as it is pinned below, so that a failure shows the new figures.
+std::string Figures(int ticks, std::uint64_t hash) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%d ticks, %016llx", ticks, static_cast<unsigned long long>(hash));
+    return text;
+}
+
+std::string Figures(int runners, int place, int ticks, std::uint64_t hash) {
+    return std::to_string(runners) + " runners, place " + std::to_string(place) + ", " + Figures(ticks, hash);
+}
+
+struct RaceCase {
+    int difficulty;
+    int scenario;
+    int race;  // calendar slot, as if every race before it had been won
+    int horse;
+    std::uint64_t seed;
+    const char* figures;
+};
+
+// Every difficulty; 8 runners (the finals) and 13 to 16; sprints, middle and long distances.
+constexpr RaceCase kRaces[] = {
+    {0, 0, 0, 0, 11, "15 runners, place 1, 241 ticks, 800b7c8192e2f200"},
+    {1, 1, 3, 2, 12, "15 runners, place 1, 374 ticks, f2caac09cbcf217a"},
+    {2, 2, 6, 4, 13, "8 runners, place 3, 469 ticks, 1aa65b2656649e0b"},
+    {0, 3, 5, 1, 14, "8 runners, place 3, 486 ticks, 23e9d782373c64d6"},
+    {2, 5, 2, 3, 15, "16 runners, place 13, 478 ticks, 2acee28a671d8ca1"},
+    {1, 4, 1, 2, 16, "13 runners, place 2, 324 ticks, 1e517abd32a6c621"},
+};
+
+void PrintTo(const RaceCase& c, std::ostream* out) { *out << "seed " << c.seed; }
+
+class GoldenRaceTest : public ::testing::TestWithParam<RaceCase> {};
+
+TEST_P(GoldenRaceTest, EveryFrameOfTheRaceIsAsBefore) {
+    const RaceCase& c = GetParam();
+    test::TestGame t;
+    if (test::GeneratedDataFolder().empty()) GTEST_SKIP() << "the generated data files are not built";
+    // Five scenarios cleared, so that the world challenge is offered.
+    t.folder.WriteFile(kSaveFileName, FormatSaveFile(Progress{1, 1, 1, 1, 1, 0}));
+    t.Start();
+    GameState& s = t.game.state;
+    ASSERT_EQ(s.ScreenMode, 1);
+    t.game.random.Seed(c.seed);
+    t.ClickButton(c.difficulty);
+    t.ClickButton(c.scenario);
+    t.ClickButton(9);
+    t.ClickButton(c.horse);
+    t.ClickButton(9);
+    ASSERT_EQ(s.ScreenMode, 4);
+    s.RaceIndex = static_cast<std::uint8_t>(c.race);
+    s.LostARace = false;
+    ShowRaceCard(t.game);
+    Fnv fnv;
+    HashTicks(t, 4, 40, fnv, [] { return true; });  // the card's animation
+    t.ClickButton(0);
+    ASSERT_EQ(s.ScreenMode, 5);
+    fnv.AddFrame(t.Frame());
+
+    test::RidingStrategy rider;
+    Ticks run;
+    while (s.ScreenMode == 5 && run.ticks < 6000) {
+        const test::RiderMove move = rider.Next(s);
+        t.platform.MoveCursor(move.cursorX, move.cursorY);
+        if (move.release != 0) t.platform.QueueMouseRelease(move.release);
+        run.ticks += HashTicks(t, 5, 1, fnv, [] { return true; }).ticks;
+    }
+    ASSERT_EQ(s.ScreenMode, 6) << "the race did not end";
+    fnv.AddFrame(t.Frame());
+
+    EXPECT_EQ(Figures(s.LastRunner + 1, s.Place[s.PlayerSlot], run.ticks, fnv.value), c.figures);
+}
+
+INSTANTIATE_TEST_SUITE_P(Races, GoldenRaceTest, ::testing::ValuesIn(kRaces),
+                         [](const ::testing::TestParamInfo<RaceCase>& info) {
+                             const RaceCase& c = info.param;
+                             return "Scenario" + std::to_string(c.scenario) + "Race" + std::to_string(c.race) +
+                                    "Difficulty" + std::to_string(c.difficulty);
+                         });
+
+TEST(GoldenTest, EveryFrameOfTheTutorialIsAsBefore) {
+    test::TestGame t;
+    if (test::GeneratedDataFolder().empty()) GTEST_SKIP() << "the generated data files are not built";
+    t.Start();
+    t.game.random.Seed(21);
+    t.ClickButton(3);
+    ASSERT_EQ(t.game.state.ScreenMode, 8);
+    Fnv fnv;
+    fnv.AddFrame(t.Frame());
+    const Ticks run = HashTicks(t, 8, 20000, fnv, [] { return true; });
+    EXPECT_EQ(t.game.state.ScreenMode, 1) << "the tutorial did not end at the title";
+    EXPECT_EQ(Figures(run.ticks, run.hash), "575 ticks, 900528a6b61f7fc5");
+}
+
+TEST(GoldenTest, EveryFrameOfTheEpilogueIsAsBefore) {
+    test::TestGame t;
+    if (test::GeneratedDataFolder().empty()) GTEST_SKIP() << "the generated data files are not built";
+    t.Start();
+    GameState& s = t.game.state;
+    t.game.random.Seed(22);
+    // As the game comes here: the career end of a completed world challenge.
+    s.SelectedScenario = 5;
+    s.CareerOutcome = 2;
+    ShowCareerEnd(t.game);
+    ASSERT_EQ(s.ScreenMode, 9);
+    Fnv fnv;
+    const Ticks run = HashTicks(t, 9, 20000, fnv, [&] { return s.EpilogueStep != epilogue::kIdleStep; });
+    EXPECT_EQ(s.EpilogueStep, epilogue::kIdleStep) << "the epilogue did not reach its end";
+    EXPECT_EQ(Figures(run.ticks, run.hash), "1333 ticks, 5e13b6b7979be94d");
+}
+
+}  // namespace
+}  // namespace zarvo
