@@ -34,7 +34,7 @@ std::string ScaleOption(std::string_view argument, Settings& settings, CommandLi
 }
 
 // Adding an option: one line here (and, for a new setting, its key in settings.cpp).
-constexpr std::array<Option, 5> kOptions{{
+constexpr std::array<Option, 6> kOptions{{
     {"--fullscreen", "", "", "full screen (the default)",
      [](std::string_view, Settings& s, CommandLine&) {
          s.display = DisplayChoice::Fullscreen;
@@ -46,6 +46,12 @@ constexpr std::array<Option, 5> kOptions{{
          return std::string();
      }},
     {"--scale", "", "N", "N times 640 x 480, 1 to 9 (by default as large as fits)", ScaleOption},
+    {"--replay", "", "FILE", "watch a saved race (a .zrp file), then go on to the title",
+     [](std::string_view file, Settings&, CommandLine& line) {
+         if (file.empty()) return std::string("--replay needs a file");
+         line.replayFile = file;
+         return std::string();
+     }},
     {"--help", "-h", "", "show this help and exit",
      [](std::string_view, Settings&, CommandLine& line) {
          line.action = CommandLine::Action::Help;
@@ -134,6 +140,9 @@ std::string HelpText(const std::string& gameFolder, const std::string& saveFolde
         "  left button        the shoulder whip, while riding\n"
         "  right button       the whip, while riding\n"
         "  Alt+Enter, F11     switch between full screen and a window\n"
+        "  R                  on the result screen: the race again, tick for tick\n"
+        "  Space              while it plays: 1x or 4x speed; Esc or a click ends it\n"
+        "  A                  on the result screen: the ride analysis (A, Esc or a click: back)\n"
         "  Esc                back to the title (the career in progress is abandoned)\n"
         "  Alt+F4             quit; your progress is saved\n"
         "\n"
@@ -141,6 +150,9 @@ std::string HelpText(const std::string& gameFolder, const std::string& saveFolde
     text += "  the save file      " + gameFolder + "Zarvo_01.Dat when that folder is writable,\n";
     text += saveFolder.empty() ? std::string("                     otherwise none\n")
                                : "                     otherwise " + saveFolder + "Zarvo_01.Dat\n";
+    if (!saveFolder.empty()) {
+        text += "  the replays        " + saveFolder + "replays/ (the last 50 races and every won final)\n";
+    }
     text += "  the settings       " + (settingsPath.empty() ? std::string("none (HOME is not set)") : settingsPath) +
             "\n";
     return text;

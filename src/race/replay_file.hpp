@@ -67,8 +67,4 @@ void PruneReplays(const std::string& folder, std::size_t keep);
 // when it could not be written. `keep` > 0 prunes afterwards.
 std::string SaveReplay(const std::string& folder, const ReplayData& replay, std::size_t keep);
 
-// $XDG_DATA_HOME/zarvo/replays/ (or ~/.local/share/zarvo/replays/), ending in "/"; empty
-// when neither variable names an absolute folder. Not created here.
-std::string DefaultReplayFolder();
-
 }  // namespace zarvo::race

@@ -100,7 +100,10 @@ struct HeadlessGame::Impl {
     }
 };
 
-HeadlessGame::HeadlessGame(const std::string& dataFolder) : impl_(std::make_unique<Impl>()) {
+HeadlessGame::HeadlessGame(const std::string& dataFolder, const std::string& replayFolder)
+    : impl_(std::make_unique<Impl>()) {
+    impl_->game.replay.folder = replayFolder;
+    impl_->game.replay.keep = 0;  // every race: the folder was asked for
     impl_->folder = MakeTempFolder();
     if (!dataFolder.empty()) {
         std::error_code ignored;
