@@ -126,10 +126,11 @@ void KeepResultScreen(Game& game) {
     ReplayKeeper& r = game.replay;
     present::Window& w = game.window;
     if (r.available) {
-        // Small grey text, centred in the band no runner's row reaches.
+        // Small grey text, centred in the band no runner's row reaches; the rim keeps it
+        // readable on the snow and the sky.
         const double points = 10.5;
         const int width = w.GothicFont().Measure(kHint, present::PointsToPixels(points));
-        present::PrintAt(w, kHint, points, present::PaletteColor(7), (present::kWindowWidth - width) / 2, kHintTop);
+        present::PrintOutlined(w, kHint, points, present::PaletteColor(7), (present::kWindowWidth - width) / 2, kHintTop);
     }
     r.end.Save(game.state);
     r.resultGenerator = game.random.Words();

@@ -237,13 +237,17 @@ void ShowRideAnalysis(Game& game) {
     int gapTop = 50;
     for (const TracePoint& t : a.trace) {
         staminaTop = std::max({staminaTop, static_cast<double>(t.stamina), static_cast<double>(t.winnerStamina)});
-        gapTop = std::max(gapTop, t.gap);
+        gapTop = std::max({gapTop, t.gap, t.winnerGap});
     }
     gapTop = (gapTop + 49) / 50 * 50;
-    std::snprintf(text, sizeof text, "%d", static_cast<int>(std::lround(staminaTop)));
-    Label(w, text, 9, grey, kLeft - 26, kStaminaBand.top + 14);
+    if (staminaTop > 115) {
+        std::snprintf(text, sizeof text, "%d", static_cast<int>(std::lround(staminaTop)));
+        Label(w, text, 9, grey, kLeft - 20, kStaminaBand.top);
+    }
     std::snprintf(text, sizeof text, "%dm", gapTop);
-    Label(w, text, 9, grey, kLeft - 34, kGapBand.bottom - 12);
+    Label(w, text, 9, grey, kLeft - 34, kGapBand.top + 14);
+    Label(w, "0", 9, grey, kLeft - 10, kGapBand.bottom - 12);
+    Label(w, "100", 9, grey, kLeft - 20, ScaleY(100, staminaTop, kStaminaBand) - 6);
     const int hundred = ScaleY(100, staminaTop, kStaminaBand);
     for (int x = kLeft; x < kRight; x += 6) present::WindowLine(w, x, hundred, x + 2, hundred, dim);
 
@@ -308,8 +312,15 @@ void ShowRideAnalysis(Game& game) {
         present::PrintAt(w, line, 14, yellow, 20, y);
         y += 22;
     }
-    Label(w, "A・Esc・クリック：結果に戻る", 9, grey, 470, 463);
-    if (!won) Label(w, "赤：あなた　青：勝ち馬", 9, grey, 4, 463);
+    Label(w, "A・Esc・クリック：結果に戻る", 9, grey, 470, 464);
+    Label(w, won ? "赤線：あなた" : "赤線：あなた　青線：勝ち馬", 9, grey, 8, 464);
+    // The ride band's colours.
+    int x = 190;
+    for (const auto& [colour, name] : {std::pair{8, "馬なり"}, std::pair{14, "追う"}, std::pair{12, "ムチ"}}) {
+        present::WindowFilledBox(w, x, 467, x + 9, 475, present::PaletteColor(colour));
+        Label(w, name, 9, grey, x + 12, 464);
+        x += 12 + w.GothicFont().Measure(name, present::PointsToPixels(9)) + 10;
+    }
 
     w.SetCursorHidden(false);
     w.Refresh();

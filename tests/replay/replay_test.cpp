@@ -216,10 +216,51 @@ TEST(ReplayTest, TheHintChangesOnlyTheBandBetweenTheTableAndTheButton) {
             ++changed;
             ASSERT_GT(y, tableBottom) << x << "," << y;
             ASSERT_LT(y, 440) << x << "," << y;
-            EXPECT_EQ(with.Pixel(x, y), present::PaletteColor(7));
+            EXPECT_TRUE(with.Pixel(x, y) == present::PaletteColor(7) || with.Pixel(x, y) == present::PaletteColor(0));
         }
     }
     EXPECT_GT(changed, 200);  // a line of text, not a stray pixel
+}
+
+TEST(ReplayTest, EveryRaceIsSavedAndTheFileReplaysTheSameFramesThenTheTitle) {
+    ReplayGame g({5, 2, 3, 4});
+    g.t.game.replay.folder = g.t.folder.Path() + "replays/";
+    const std::vector<std::uint64_t> live = g.RideLive();
+    ASSERT_FALSE(g.t.game.replay.lastSaved.empty());
+    std::string error;
+    const auto file = race::ReadReplayFile(g.t.game.replay.folder + g.t.game.replay.lastSaved, error);
+    ASSERT_TRUE(file) << error;
+    EXPECT_EQ(file->place, g.s.Place[g.s.PlayerSlot]);
+
+    // A game that has never seen this career: the field comes from the file alone.
+    test::TestGame other;
+    other.Start();
+    other.game.random.Seed(999);
+    other.game.state.StepCarry.fill(0.5);
+    ASSERT_TRUE(race::PlayReplayFile(other.game, *file, error)) << error;
+    std::vector<std::uint64_t> frames{Hash(other.Frame())};
+    while (other.game.state.ScreenMode == race::kReplayMode && frames.size() < 3000) {
+        const std::uint32_t last = other.game.state.LastTick;
+        while (other.game.state.ScreenMode == race::kReplayMode && other.game.state.LastTick == last) {
+            RunOnce(other.game, 500);
+        }
+        if (other.game.state.ScreenMode == race::kReplayMode) frames.push_back(Hash(other.Frame()));
+    }
+    EXPECT_EQ(other.game.state.ScreenMode, 1);
+    // Every race frame; the live run ends on its result screen, the file's on the title.
+    ASSERT_EQ(frames.size() + 1, live.size());
+    for (std::size_t k = 0; k < frames.size(); ++k) ASSERT_EQ(frames[k], live[k]) << "frame " << k;
+}
+
+TEST(ReplayTest, AFileFromAnotherCalendarIsRefused) {
+    test::TestGame t;
+    t.Start();
+    race::ReplayData r;
+    r.distance = 1234;
+    std::string error;
+    EXPECT_FALSE(race::PlayReplayFile(t.game, r, error));
+    EXPECT_NE(error.find("calendar"), std::string::npos);
+    EXPECT_EQ(t.game.state.ScreenMode, 1);
 }
 
 TEST(ReplayTest, KeysDoNothingBeforeARaceHasBeenRecorded) {
