@@ -103,6 +103,45 @@ TEST_F(NoAllocationTest, FinishView) {
     ASSERT_EQ(s.ScreenMode, 5);
 }
 
+TEST_F(NoAllocationTest, RecordingEveryTick) {
+    Ticks(12);
+    const std::size_t before = t.game.replay.data.commands.size();
+    ASSERT_TRUE(t.game.replay.recording);
+    EXPECT_EQ(CountedTicks(300), 0);
+    EXPECT_EQ(t.game.replay.data.commands.size(), before + 300);
+}
+
+// The replay runs the same tick from the recording: nothing allocated per tick either, at 1x
+// or 4x.
+TEST_F(NoAllocationTest, PlayingAReplayBack) {
+    Ticks(12);
+    CountedTicks(300);
+    race::ReplayKeeper& r = t.game.replay;
+    r.recording = false;
+    r.available = true;
+    s.ScreenMode = 6;
+    race::KeepResultScreen(t.game);
+    race::StartReplay(t.game);
+    ASSERT_EQ(s.ScreenMode, race::kReplayMode);
+    r.fast = true;
+    // Past the start of the hoof loop, as the live tests are.
+    for (int i = 0; i < 44; ++i) {
+        t.platform.now += 25;
+        race::ReplayTick(t.game);
+    }
+    allocations = 0;
+    counting = true;
+    for (int i = 0; i < 250; ++i) {
+        t.platform.now += 25;
+        race::ReplayTick(t.game);
+    }
+    counting = false;
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(r.next, 294u);
+    EXPECT_EQ(s.RaceSoundStage, 1);
+    ASSERT_EQ(s.ScreenMode, race::kReplayMode);
+}
+
 TEST_F(NoAllocationTest, TheCounterSeesAllocations) {
     counting = true;
     allocations = 0;
