@@ -1,18 +1,16 @@
-// The reference (one plain 640 x 480 frame copy) and the spine's drawing costs.
+// The reference (one plain 640 x 480 frame copy) and the costs of drawing.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <string>
 #include <vector>
 
 #include "app/game.hpp"
-#include "app/save_file.hpp"
 #include "app/screens.hpp"
 #include "data/load_game_data.hpp"
 #include "platform/fake_platform.hpp"
 #include "present/primitives.hpp"
 #include "present/resources.hpp"
+#include "scratch_game_folder.hpp"
 
 namespace {
 
@@ -50,19 +48,15 @@ void BM_MaskedDrawSprite(benchmark::State& state) {
 BENCHMARK(BM_MaskedDrawSprite);
 
 void BM_BuildTitleScreen(benchmark::State& state) {
+    zarvo::bench::ScratchGameFolder folder;  // with a save file: no first-run window
     zarvo::platform::FakePlatform platform;
-    platform.folder = ZARVO_DATA_DIR;  // the build folder, with its generated Data/
+    platform.folder = folder.Path();
     zarvo::Game game(platform);
     game.state.AppPath = platform.folder;
     game.saveFolder = platform.folder;
     game.window.LoadFonts();
     zarvo::present::LoadResourcePictures(game.window);
     zarvo::data::LoadGameData(game);
-    // With a save file present the title opens no first-run window.
-    char scratch[] = "/tmp/zarvo-bench-XXXXXX";
-    if (!mkdtemp(scratch)) return;
-    game.saveFolder = std::string(scratch) + "/";
-    zarvo::WriteSaveFile(game.saveFolder, game.state.ScenarioProgress);
     for (auto _ : state) {
         zarvo::ShowTitle(game);
         benchmark::ClobberMemory();

@@ -51,7 +51,7 @@ struct RaceGame {
     // The player's pointer moves every tick: strong urging, held straight.
     void Tick() {
         platform.cursorY = platform.cursorY == 240 ? 260 : 240;
-        const int steering = zarvo::race::RunField(game);
+        const int steering = zarvo::race::RunField(game, game.Rider().Next(game));
         zarvo::race::DrawRaceTick(game, steering);
         zarvo::race::PlaceFinishers(game.state);
     }
@@ -109,7 +109,7 @@ void BM_WholeRace3200Headless(benchmark::State& state) {
         state.ResumeTiming();
         while (s.FinishedCount <= s.LastRunner) {
             r.platform.cursorY = r.platform.cursorY == 240 ? 260 : 240;
-            zarvo::race::RunField(r.game);
+            zarvo::race::RunField(r.game, r.game.Rider().Next(r.game));
             zarvo::race::PlaceFinishers(s);
             ++ticks;
         }

@@ -98,7 +98,8 @@ CommandLine ParseCommandLine(int argc, const char* const argv[]) {
             return Refuse(std::string(found->name) + " takes no value");
         }
         if (!found->argument.empty() && !inlineArgument) {
-            if (i + 1 >= argc) return Refuse(std::string(found->name) + " needs " + std::string(found->argument));
+            if (i + 1 >= argc)
+                return Refuse(std::string(found->name) + " needs " + std::string(found->argument));
             argument = argv[++i];
         }
         if (std::string problem = found->apply(argument, scratch, line); !problem.empty()) {
@@ -116,7 +117,8 @@ void ApplyOptions(const CommandLine& commandLine, Settings& settings) {
     }
 }
 
-std::string HelpText(const std::string& gameFolder, const std::string& saveFolder, const std::string& settingsPath) {
+std::string HelpText(const std::string& gameFolder, const std::string& saveFolder,
+                     const std::string& settingsPath) {
     std::string text =
         "Usage: zarvo [OPTION]...\n"
         "A jockey game: ride a calendar of races against computer-ridden rivals.\n"
@@ -153,11 +155,13 @@ std::string HelpText(const std::string& gameFolder, const std::string& saveFolde
     if (!saveFolder.empty()) {
         text += "  the replays        " + saveFolder + "replays/ (the last 50 races and every won final)\n";
     }
-    text += "  the settings       " + (settingsPath.empty() ? std::string("none (HOME is not set)") : settingsPath) +
-            "\n";
+    text += "  the settings       " +
+            (settingsPath.empty() ? std::string("none (HOME is not set)") : settingsPath) + "\n";
     return text;
 }
 
-std::string VersionText() { return "zarvo " ZARVO_VERSION "\n"; }
+std::string VersionText() {
+    return "zarvo " ZARVO_VERSION "\n";
+}
 
 }  // namespace zarvo

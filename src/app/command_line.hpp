@@ -30,7 +30,8 @@ void ApplyOptions(const CommandLine& commandLine, Settings& settings);
 // What --help prints: the options, the controls and where the files are. `gameFolder` is the
 // program's folder, `saveFolder` the one the save file goes to when that one is read-only,
 // `settingsPath` the settings file (empty when there is none).
-std::string HelpText(const std::string& gameFolder, const std::string& saveFolder, const std::string& settingsPath);
+std::string HelpText(const std::string& gameFolder, const std::string& saveFolder,
+                     const std::string& settingsPath);
 
 // What --version prints.
 std::string VersionText();

@@ -10,6 +10,7 @@
 #include "app/game_state.hpp"
 #include "app/random.hpp"
 #include "app/settings.hpp"
+#include "core/live_mouse.hpp"
 #include "platform/platform.hpp"
 #include "present/music.hpp"
 #include "present/window.hpp"
@@ -40,6 +41,10 @@ struct Game {
     Settings settings;                // what this run uses: the file's, the options over it
     bool settingsWarned = false;      // "cannot keep the settings" is said once
     bool unloaded = false;
+    LiveMouse liveMouse;
+    RideInput* rideInput = nullptr;  // who rides the race instead of the live mouse
+
+    RideInput& Rider() { return rideInput != nullptr ? *rideInput : liveMouse; }
 
     std::uint32_t Now() { return platform.TickCount(); }
 };

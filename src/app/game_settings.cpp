@@ -18,7 +18,8 @@ void ChangeSettings(Game& game, const std::function<void(Settings&)>& change) {
     change(game.storedSettings);
     if (game.settingsPath.empty() || game.storedSettings == before) return;
     if (const std::string problem = WriteSettings(game.settingsPath, game.storedSettings); !problem.empty()) {
-        if (!game.settingsWarned) std::fprintf(stderr, "zarvo: %s; the settings will not be kept\n", problem.c_str());
+        if (!game.settingsWarned)
+            std::fprintf(stderr, "zarvo: %s; the settings will not be kept\n", problem.c_str());
         game.settingsWarned = true;
     }
 }

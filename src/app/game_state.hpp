@@ -80,9 +80,7 @@ struct GameState {
     std::int32_t RaceDistance = 0;
     std::uint8_t PlayerSlot = 0;
     std::uint8_t RideInput = 0;  // the player's pending ride input 0..4
-    std::int32_t UrgeCount = 0;  // ticks with vertical mouse movement since the last decision
-    std::int32_t CursorX = 0;    // cursor read by the last race tick
-    std::int32_t CursorY = 0;
+    std::int32_t UrgeCount = 0;  // ticks with urging since the last decision
 
     // Screen counters, one set per screen; each builder resets its own.
     std::int32_t PulseValue = 0;  // title

@@ -33,8 +33,7 @@ bool ReadWhole(std::string_view text, int min, int max, int& out) {
 // A whole number from Min to Max.
 template <auto Field, int Min, int Max>
 constexpr Key Number(std::string_view name) {
-    return {name,
-            [](std::string_view value, Settings& s) { return ReadWhole(value, Min, Max, s.*Field); },
+    return {name, [](std::string_view value, Settings& s) { return ReadWhole(value, Min, Max, s.*Field); },
             [](const Settings& s) { return std::to_string(s.*Field); }};
 }
 
@@ -55,9 +54,12 @@ template <auto Field>
 constexpr Key Switch(std::string_view name) {
     return {name,
             [](std::string_view value, Settings& s) {
-                if (value == "on" || value == "yes" || value == "true" || value == "1") s.*Field = true;
-                else if (value == "off" || value == "no" || value == "false" || value == "0") s.*Field = false;
-                else return false;
+                if (value == "on" || value == "yes" || value == "true" || value == "1")
+                    s.*Field = true;
+                else if (value == "off" || value == "no" || value == "false" || value == "0")
+                    s.*Field = false;
+                else
+                    return false;
                 return true;
             },
             [](const Settings& s) { return std::string(s.*Field ? "on" : "off"); }};
@@ -187,12 +189,18 @@ std::string FormatSettings(const Settings& settings) {
 Settings ReadSettings(const std::string& path) {
     Settings settings;
     if (path.empty()) return settings;
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a fifo or a device in the file's place must not hold the start-up.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno != ENOENT && errno != ENOTDIR) {
-            std::fprintf(stderr, "zarvo: cannot read the settings in %s (%s); using the defaults\n", path.c_str(),
-                         std::strerror(errno));
+            std::fprintf(stderr, "zarvo: cannot read the settings in %s (%s); using the defaults\n",
+                         path.c_str(), std::strerror(errno));
         }
+        return settings;
+    }
+    if (struct stat info{}; fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::fprintf(stderr, "zarvo: %s is not a file; using the default settings\n", path.c_str());
+        close(fd);
         return settings;
     }
     // Our file is a few lines; past this it is not ours, and what came before still counts.
@@ -220,7 +228,16 @@ Settings ReadSettings(const std::string& path) {
     return settings;
 }
 
-std::string WriteSettings(const std::string& path, const Settings& settings) {
+std::string WriteSettings(const std::string& where, const Settings& settings) {
+    // A file linked from elsewhere (a folder of dotfiles) is replaced where it really is, so the
+    // link stays.
+    std::string path = where;
+    if (struct stat info{}; lstat(where.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        if (char* real = realpath(where.c_str(), nullptr)) {
+            path = real;
+            std::free(real);
+        }
+    }
     const std::size_t slash = path.rfind('/');
     if (path.empty() || slash == std::string::npos) return "no folder for the settings";
     const std::string folder = path.substr(0, slash);
@@ -244,7 +261,8 @@ std::string WriteSettings(const std::string& path, const Settings& settings) {
         return "cannot write " + path + ": " + std::strerror(error);
     }
     // Make the rename itself durable.
-    if (const int dir = open(folder.empty() ? "/" : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    if (const int dir = open(folder.empty() ? "/" : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        dir >= 0) {
         fsync(dir);
         close(dir);
     }

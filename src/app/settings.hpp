@@ -37,12 +37,14 @@ std::string ParseSettings(std::string_view text, Settings& settings);
 std::string FormatSettings(const Settings& settings);
 
 // The settings in the file at `path`. A missing file gives the defaults, quietly; a damaged or
-// unknown line is skipped with one message on stderr for the whole file.
+// unknown line is skipped with one message on stderr for the whole file, and so is a file that
+// cannot be read or is not a plain file.
 Settings ReadSettings(const std::string& path);
 
 // Replaces the file atomically (a new file created beside it, synced, renamed over it), making
-// its folder when needed: a crash leaves the old settings or the new, never a torn file. Returns
-// empty on success, otherwise why it failed.
+// its folder when needed: a crash leaves the old settings or the new, never a torn file. A
+// symbolic link is followed, and the file it leads to replaced. Returns empty on success,
+// otherwise why it failed.
 std::string WriteSettings(const std::string& path, const Settings& settings);
 
 }  // namespace zarvo

@@ -86,8 +86,7 @@ void MouseRelease(Game& game, int button) {
         return;
     }
     if (game.state.ScreenMode != 5) return;
-    if (button == platform::kLeftButton) game.state.RideInput = 3;
-    if (button == platform::kRightButton) game.state.RideInput = 4;
+    game.Rider().ButtonReleased(button);
 }
 
 namespace {

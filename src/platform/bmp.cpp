@@ -13,15 +13,17 @@ std::uint16_t Read16(std::span<const std::uint8_t> b, std::size_t at) {
     return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
 }
 
-// Blue, green, red in memory: one 32-bit load and a mask, except for the row's last pixel,
-// where the fourth byte may lie past the end of the file.
+// Blue, green, red in memory. Four pixels are three 32-bit words; the rest go byte by byte.
 void DecodeRow24(const std::uint8_t* __restrict src, std::uint32_t* __restrict dst, int width) {
     int x = 0;
     if constexpr (std::endian::native == std::endian::little) {
-        for (; x + 1 < width; ++x) {
-            std::uint32_t v;
-            std::memcpy(&v, src + 3 * x, 4);
-            dst[x] = v & 0xFFFFFFu;
+        for (; x + 4 <= width; x += 4) {
+            std::uint32_t w[3];
+            std::memcpy(w, src + 3 * x, 12);
+            dst[x] = w[0] & 0xFFFFFFu;
+            dst[x + 1] = (w[0] >> 24) | ((w[1] & 0xFFFFu) << 8);
+            dst[x + 2] = (w[1] >> 16) | ((w[2] & 0xFFu) << 16);
+            dst[x + 3] = w[2] >> 8;
         }
     }
     for (; x < width; ++x) {

@@ -4,6 +4,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -143,13 +144,20 @@ const Font::Glyph& Font::GlyphFor(char32_t code, int pixelSize) {
         glyph.width = static_cast<int>(bm.width);
         glyph.rows = static_cast<int>(bm.rows);
         glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
-        glyph.bits.resize(static_cast<std::size_t>(glyph.width) * glyph.rows);
         for (int y = 0; y < glyph.rows; ++y) {
             const unsigned char* row = bm.buffer + y * bm.pitch;
-            for (int x = 0; x < glyph.width; ++x) {
-                const bool ink = bm.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] & (0x80 >> (x & 7))) != 0
-                                                                     : row[x] >= 128;
-                glyph.bits[static_cast<std::size_t>(y) * glyph.width + x] = ink ? 1 : 0;
+            auto inkAt = [&](int x) {
+                return bm.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] & (0x80 >> (x & 7))) != 0 : row[x] >= 128;
+            };
+            for (int x = 0; x < glyph.width;) {
+                if (!inkAt(x)) {
+                    ++x;
+                    continue;
+                }
+                const int start = x;
+                while (x < glyph.width && inkAt(x)) ++x;
+                glyph.runs.push_back({static_cast<std::int16_t>(y), static_cast<std::int16_t>(start),
+                                      static_cast<std::int16_t>(x - start)});
             }
         }
     }
@@ -165,15 +173,14 @@ int Font::DrawCodePoint(Surface& target, char32_t code, int pixelSize, Rgb colou
         const int top = baseline - g.top;
         *ink = Union(*ink, Rect{left, top, left + g.width, top + g.rows});
     }
-    for (int row = 0; row < g.rows; ++row) {
-        const int ty = baseline - g.top + row;
+    const int top = baseline - g.top;
+    const int left = x + g.left;
+    for (const Glyph::Run& run : g.runs) {
+        const int ty = top + run.row;
         if (ty < 0 || ty >= target.Height()) continue;
-        Rgb* line = target.Row(ty);
-        const std::uint8_t* bits = g.bits.data() + static_cast<std::size_t>(row) * g.width;
-        for (int col = 0; col < g.width; ++col) {
-            const int tx = x + g.left + col;
-            if (tx >= 0 && tx < target.Width() && bits[col]) line[tx] = colour;
-        }
+        const int from = std::max(left + run.start, 0);
+        const int to = std::min(left + run.start + run.length, target.Width());
+        if (from < to) std::fill(target.Row(ty) + from, target.Row(ty) + to, colour);
     }
     return g.advance;
 }

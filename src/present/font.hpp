@@ -59,7 +59,13 @@ private:
         int width = 0;
         int rows = 0;
         int advance = 0;  // pixels
-        std::vector<std::uint8_t> bits;  // one byte per pixel, 1 = ink
+        // The ink as runs of pixels along the bitmap's rows: a print fills runs, not pixels.
+        struct Run {
+            std::int16_t row;
+            std::int16_t start;
+            std::int16_t length;
+        };
+        std::vector<Run> runs;
     };
     const Glyph& GlyphFor(char32_t code, int pixelSize);
     int Ascender(int pixelSize);

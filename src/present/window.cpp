@@ -144,11 +144,32 @@ void Window::ComposeFrame(Surface& frame, const Rect& changed) {
     }
 }
 
+bool Window::ControlsShown() const {
+    if (mapBox.visible || study.visible || intro.visible) return true;
+    for (const Button& b : buttons) {
+        if (b.visible) return true;
+    }
+    return false;
+}
+
 void Window::Present(Rect area) {
     dirty_ = Rect{};
     if (headless_ || area.Empty()) return;
+    // Controls shown or hidden change the frame wherever they are.
+    const bool controls = ControlsShown();
+    if (controls != controlsWereShown_) area = WholeWindow();
+    controlsWereShown_ = controls;
+    // With no control over it the image is the frame: no copy to compose it.
+    if (!controls) {
+        platform_.Present(image.Pixels().data(), {area.left, area.top, area.right, area.bottom});
+        frameCurrent_ = false;
+        return;
+    }
+    // A part is composed over the last frame, so that frame must be the one shown.
+    if (!frameCurrent_) area = WholeWindow();
     ComposeFrame(frame_, area);
-    platform_.Present(frame_.Pixels().data(), platform::ImageRect{area.left, area.top, area.right, area.bottom});
+    frameCurrent_ = true;
+    platform_.Present(frame_.Pixels().data(), {area.left, area.top, area.right, area.bottom});
 }
 
 void Window::Refresh() { Present(WholeWindow()); }

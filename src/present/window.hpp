@@ -162,7 +162,10 @@ private:
     void DrawStudy(Surface& frame, const Rect& area) const;
     platform::Platform& platform_;
     void Present(Rect area);  // by value: it may be dirty_ itself, which it clears
+    bool ControlsShown() const;
     Surface frame_{kWindowWidth, kWindowHeight};
+    bool frameCurrent_ = false;  // frame_ is what the platform shows
+    bool controlsWereShown_ = false;
     Rect dirty_ = WholeWindow();
     bool headless_ = false;
     // The last picture file read, kept so that loading is no new allocation each time.

@@ -98,14 +98,14 @@ void StartRecording(Game& game) {
     r.recording = true;
 }
 
-void RecordTick(Game& game, const TickCommand& command) {
+void RecordTick(Game& game, const RideCommand& command) {
     ReplayKeeper& r = game.replay;
     if (!r.recording) return;
     if (r.data.commands.size() >= kMaxReplayTicks) {
         r.recording = false;  // a race this long cannot be a real one; keep nothing of it
         return;
     }
-    r.data.commands.push_back(command.Pack());
+    r.data.commands.push_back(PackCommand(command));
 }
 
 void FinishRecording(Game& game) {
@@ -156,8 +156,8 @@ void ReplayTick(Game& game) {
         EndReplay(game);
         return;
     }
-    const auto command = TickCommand::Unpack(r.data.commands[r.next++]);
-    const bool finished = StepRace(game, command.value_or(TickCommand{}));
+    const auto command = UnpackCommand(r.data.commands[r.next++]);
+    const bool finished = StepRace(game, command.value_or(RideCommand{}));
     game.window.Refresh();
     if (finished) EndReplay(game);
 }

@@ -100,7 +100,7 @@ void NoteFieldGenerator(Game& game);
 void BeginRecording(Game& game);
 void StartRecording(Game& game);
 // Every race tick; allocates nothing.
-void RecordTick(Game& game, const TickCommand& command);
+void RecordTick(Game& game, const RideCommand& command);
 // When the last runner is placed: the replay is complete and saved.
 void FinishRecording(Game& game);
 // The end of the result screen's builder: its hint line, and the screen kept for coming back.

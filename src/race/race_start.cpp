@@ -49,7 +49,7 @@ void StartRace(Game& game) {
     present::PlayEffect(s, game.music, "Data/Snd_00.dat", false, false);
     s.RideInput = 0;
     s.UrgeCount = 0;
-    game.platform.WarpCursor(present::kWindowWidth / 2, present::kWindowHeight / 2);
+    game.Rider().Start(game);
 
     s.ScreenMode = 5;
     const std::uint32_t now = game.Now();

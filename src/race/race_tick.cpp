@@ -1,8 +1,6 @@
 // The race: every 100 ms the whole field moves one step and the view is redrawn.
 #include "race/race_tick.hpp"
 
-#include <cstdlib>
-
 #include "app/game.hpp"
 #include "app/screens.hpp"
 #include "present/music.hpp"
@@ -17,34 +15,20 @@ namespace zarvo {
 namespace race {
 namespace {
 
-constexpr int kCentreX = present::kWindowWidth / 2;
-constexpr int kCentreY = present::kWindowHeight / 2;
-
-// The player's command from the mouse: vertical movement urges, a pointer held well left or
-// right steers, and the click pending since the last tick is the ride input.
-TickCommand ReadMouse(Game& game) {
-    GameState& s = game.state;
-    int x = 0;
-    int y = 0;
-    game.platform.CursorPosition(x, y);
-    s.CursorX = x;
-    s.CursorY = y;
-    TickCommand c;
-    c.urge = std::abs(y - kCentreY) > 9;
-    if (std::abs(x - kCentreX) > 150) c.steer = x > kCentreX ? SteerOutward : SteerInward;
-    c.rideInput = s.RideInput;
-    // Only the height is re-centred: urging is measured afresh each tick, steering is held.
-    game.platform.WarpCursor(x, kCentreY);
-    return c;
-}
-
-int PlayerStep(GameState& s, const TickCommand& c) {
+// The player's urging is counted towards the next decision; a held steer takes the horse a
+// lane unit where that is clear.
+int PlayerStep(GameState& s, const RideCommand& command) {
     const int p = s.PlayerSlot;
-    s.RideInput = c.rideInput;
-    if (c.urge) ++s.UrgeCount;
-    if (c.steer == SteerOutward && CheckMove(s, p, Outward) == p) s.Lane[p] += 1;
-    if (c.steer == SteerInward && CheckMove(s, p, Inward) == p) s.Lane[p] -= 1;
-    return c.steer;
+    if (command.urge) ++s.UrgeCount;
+    if (command.steer == Steer::Outward) {
+        if (CheckMove(s, p, Outward) == p) s.Lane[p] += 1;
+        return SteerOutward;
+    }
+    if (command.steer == Steer::Inward) {
+        if (CheckMove(s, p, Inward) == p) s.Lane[p] -= 1;
+        return SteerInward;
+    }
+    return SteerStraight;
 }
 
 void PlayerDecision(GameState& s) {
@@ -79,16 +63,10 @@ void MoveRunner(Game& game, int i, int metres, int steering) {
     if (s.DistanceRun[i] > s.DistanceRun[s.Leader]) s.Leader = i;
 }
 
-TickCommand ReadPlayerCommand(Game& game) {
-    return ReadMouse(game);
-}
-
-int RunField(Game& game) {
-    return RunField(game, ReadMouse(game));
-}
-
-int RunField(Game& game, const TickCommand& command) {
+int RunField(Game& game, const RideCommand& command) {
     GameState& s = game.state;
+    // A whip asked for waits for the player's next decision; a later one replaces it.
+    if (command.whip != Whip::None) s.RideInput = static_cast<std::uint8_t>(command.whip);
     int steering = SteerStraight;
     for (int i = 0; i <= s.LastRunner; ++i) {
         const bool player = i == s.PlayerSlot;
@@ -160,7 +138,7 @@ void PlaceFinishers(GameState& s) {
 
 }  // namespace race
 
-bool race::StepRace(Game& game, const race::TickCommand& command) {
+bool race::StepRace(Game& game, const RideCommand& command) {
     GameState& s = game.state;
     const std::uint32_t now = game.Now();
     if (s.RaceSoundStage == 0 && now - s.RaceStartTime > 1000) {
@@ -188,7 +166,7 @@ void RaceTick(Game& game) {
     if (now - s.LastTick < race::kRaceTickMs) return;
     s.LastTick = now;
 
-    const race::TickCommand command = race::ReadPlayerCommand(game);
+    const RideCommand command = game.Rider().Next(game);
     race::RecordTick(game, command);
     if (race::StepRace(game, command)) {
         race::FinishRecording(game);

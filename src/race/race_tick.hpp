@@ -1,7 +1,7 @@
 // The pieces of one race tick, for the tick itself, the benchmark and the tests.
 #pragma once
 
-#include "race/replay_file.hpp"
+#include "core/ride_command.hpp"
 
 namespace zarvo {
 struct Game;
@@ -12,16 +12,14 @@ namespace zarvo::race {
 
 inline constexpr unsigned kRaceTickMs = 100;
 
-// Every runner in slot order: steering, decision, pace and the metre-by-metre moves. Returns
-// the player's steering this tick (SteerInward, SteerStraight or SteerOutward).
-int RunField(Game& game);
-// The same with the player's command given: a recording played back, or a scripted rider.
-int RunField(Game& game, const TickCommand& command);
-// What the mouse and the pending click ask of the horse this tick (re-centres the pointer).
-TickCommand ReadPlayerCommand(Game& game);
-// One race tick after its period has passed: the sounds, the field, the view and the
-// finishers. True when the last runner is placed.
-bool StepRace(Game& game, const TickCommand& command);
+// Every runner in slot order, the player as `command` asks: steering, decision, pace and the
+// metre-by-metre moves. Returns the player's steering this tick (SteerInward, SteerStraight or
+// SteerOutward).
+int RunField(Game& game, const RideCommand& command);
+
+// One race tick once its period has passed: the sounds, the field as `command` rides it, the
+// view and the finishers. True when the last runner is placed. The race and its replay share it.
+bool StepRace(Game& game, const RideCommand& command);
 
 // Runs `metres` forward steps of runner `slot`, each checked with CheckMove; a blocked metre is
 // lost, the player may steer round by `steering`, a rival takes its blocked step.

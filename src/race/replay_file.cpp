@@ -101,14 +101,18 @@ bool EndsWith(std::string_view text, std::string_view end) {
 
 }  // namespace
 
-std::optional<TickCommand> TickCommand::Unpack(std::uint8_t byte) {
-    TickCommand c;
-    c.urge = (byte & 1) != 0;
-    c.steer = static_cast<std::uint8_t>((byte >> 1) & 3);
-    c.rideInput = static_cast<std::uint8_t>(byte >> 3);
-    if (c.steer == 0) return std::nullopt;
-    if (c.rideInput != 0 && c.rideInput != 3 && c.rideInput != 4) return std::nullopt;
-    return c;
+std::uint8_t PackCommand(const RideCommand& c) {
+    return static_cast<std::uint8_t>((c.urge ? 1 : 0) | static_cast<int>(c.steer) << 1 | static_cast<int>(c.whip) << 3);
+}
+
+std::optional<RideCommand> UnpackCommand(std::uint8_t byte) {
+    const int steer = (byte >> 1) & 3;
+    const int whip = byte >> 3;
+    if (steer > static_cast<int>(Steer::Outward)) return std::nullopt;
+    if (whip != 0 && whip != static_cast<int>(Whip::Shoulder) && whip != static_cast<int>(Whip::Full)) {
+        return std::nullopt;
+    }
+    return RideCommand{(byte & 1) != 0, static_cast<Steer>(steer), static_cast<Whip>(whip)};
 }
 
 std::vector<std::uint8_t> EncodeReplay(const ReplayData& r) {
@@ -180,7 +184,7 @@ std::optional<ReplayData> DecodeReplay(std::span<const std::uint8_t> bytes, std:
     r.finalRace = flags == 1;
     const auto commands = bytes.subspan(kHeaderSize, ticks);
     for (const std::uint8_t c : commands) {
-        if (!TickCommand::Unpack(c)) return Refuse(error, "the file is damaged (a command out of range)");
+        if (!UnpackCommand(c)) return Refuse(error, "the file is damaged (a command out of range)");
     }
     r.commands.assign(commands.begin(), commands.end());
     return r;

@@ -10,24 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "core/ride_command.hpp"
+
 namespace zarvo::race {
 
 inline constexpr std::uint32_t kReplayVersion = 1;
 // Longer than any race can last at the slowest pace the tick allows (3 m a tick).
 inline constexpr std::uint32_t kMaxReplayTicks = 4000;
 
-// One tick of the player's riding, as the race tick consumes it.
-struct TickCommand {
-    bool urge = false;         // the mouse moved up or down since the last tick
-    std::uint8_t steer = 2;    // SteerInward 1, SteerStraight 2, SteerOutward 3
-    std::uint8_t rideInput = 0;  // the pending click: 0 none, 3 shoulder whip, 4 whip
-
-    std::uint8_t Pack() const {
-        return static_cast<std::uint8_t>((urge ? 1 : 0) | (steer << 1) | (rideInput << 3));
-    }
-    static std::optional<TickCommand> Unpack(std::uint8_t byte);
-    bool operator==(const TickCommand&) const = default;
-};
+// One tick's command in a byte: bit 0 the urge, bits 1-2 the steer, bits 3-5 the whip.
+std::uint8_t PackCommand(const RideCommand& command);
+std::optional<RideCommand> UnpackCommand(std::uint8_t byte);
 
 using GeneratorWords = std::array<std::uint32_t, 4>;
 
@@ -42,7 +35,7 @@ struct ReplayData {
     GeneratorWords fieldGenerator{};  // before the field was assembled
     GeneratorWords raceGenerator{};   // as the race screen was built
     std::array<double, 16> stepCarry{};  // the fractions of a metre each slot carries in
-    std::vector<std::uint8_t> commands;  // packed TickCommands, one per race tick
+    std::vector<std::uint8_t> commands;  // packed RideCommands, one per race tick
 
     bool operator==(const ReplayData&) const = default;
 };

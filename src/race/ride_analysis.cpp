@@ -99,7 +99,7 @@ RideAnalysis AnalyseRide(Game& game) {
     std::vector<PerRunner<TracePoint>> field;
     field.reserve(r.data.commands.size());
     for (const std::uint8_t packed : r.data.commands) {
-        const TickCommand command = TickCommand::Unpack(packed).value_or(TickCommand{});
+        const RideCommand command = UnpackCommand(packed).value_or(RideCommand{});
         const bool decides = s.AnimFrame[p] == 3 || s.DistanceRun[p] == 0;
         RunField(game, command);
         // The course map moves the race into and out of its bends.

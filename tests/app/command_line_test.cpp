@@ -48,8 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"window", {"--window"}, Action::Start, Make(kWin, 2)},
                       LineCase{"scale", {"--scale", "3"}, Action::Start, Make(kWin, 3)},
                       LineCase{"scale_equals", {"--fullscreen", "--scale=9"}, Action::Start, Make(kFull, 9)},
-                      LineCase{"last_wins", {"--fullscreen", "--scale", "1", "--window", "--scale", "4"},
-                               Action::Start, Make(kWin, 4)},
+                      LineCase{"last_wins",
+                               {"--fullscreen", "--scale", "1", "--window", "--scale", "4"},
+                               Action::Start,
+                               Make(kWin, 4)},
                       LineCase{"help", {"--help"}, Action::Help, Make(kWin, 2)},
                       LineCase{"help_short", {"--window", "-h"}, Action::Help, Make(kWin, 2)},
                       LineCase{"version", {"--version"}, Action::Version, Make(kWin, 2)},
@@ -84,18 +86,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"scale_zero", {"--scale", "0"}, "--scale takes a whole number from 1 to 9, not \"0\""},
         BadCase{"scale_too_big", {"--scale", "10"}, "--scale takes a whole number from 1 to 9, not \"10\""},
         BadCase{"scale_word", {"--scale", "big"}, "--scale takes a whole number from 1 to 9, not \"big\""},
-        BadCase{"scale_eats_no_option", {"--scale", "--window"},
+        BadCase{"scale_eats_no_option",
+                {"--scale", "--window"},
                 "--scale takes a whole number from 1 to 9, not \"--window\""},
         BadCase{"bad_after_help", {"--help", "--fast"}, "unknown option \"--fast\""},
         BadCase{"bad_after_good", {"--window", "--scale", "2", "--fast"}, "unknown option \"--fast\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLineTest, HelpNamesEveryOptionTheControlsAndTheFiles) {
-    const std::string help = HelpText("/opt/zarvo/", "/home/p/.local/share/zarvo/", "/home/p/.config/zarvo/zarvo.conf");
-    for (const char* part : {"--window", "--fullscreen", "--scale N", "--help", "--version", "Esc", "Alt+F4",
-                             "F11", "whip", "/opt/zarvo/Zarvo_01.Dat when that folder is writable",
-                             "otherwise /home/p/.local/share/zarvo/Zarvo_01.Dat",
-                             "/home/p/.config/zarvo/zarvo.conf"}) {
+    const std::string help =
+        HelpText("/opt/zarvo/", "/home/p/.local/share/zarvo/", "/home/p/.config/zarvo/zarvo.conf");
+    for (const char* part :
+         {"--window", "--fullscreen", "--scale N", "--help", "--version", "Esc", "Alt+F4", "F11", "whip",
+          "/opt/zarvo/Zarvo_01.Dat when that folder is writable",
+          "otherwise /home/p/.local/share/zarvo/Zarvo_01.Dat", "/home/p/.config/zarvo/zarvo.conf"}) {
         EXPECT_NE(help.find(part), std::string::npos) << part;
     }
     // Every line fits a terminal of 80 columns.

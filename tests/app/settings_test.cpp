@@ -1,9 +1,9 @@
 #include "app/settings.hpp"
 
 #include <dirent.h>
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -51,17 +51,22 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"tight_crlf_no_last_newline", "display=window\r\nscale=2", Make(kWin, 2), ""},
         ParseCase{"loose_blanks", "  display \t=  window  \n", Make(kWin, 0), ""},
         ParseCase{"auto_and_largest", "scale = 9\nscale = auto\n", Make(kFull, 0), ""},
-        ParseCase{"later_line_wins", "display = window\ndisplay = fullscreen\nscale = 1\n", Make(kFull, 1), ""},
-        ParseCase{"unknown_key", "display = window\ncolour = red\n", Make(kWin, 0), "line 2: unknown setting \"colour\""},
+        ParseCase{"later_line_wins", "display = window\ndisplay = fullscreen\nscale = 1\n", Make(kFull, 1),
+                  ""},
+        ParseCase{"unknown_key", "display = window\ncolour = red\n", Make(kWin, 0),
+                  "line 2: unknown setting \"colour\""},
         ParseCase{"no_equals", "window\nscale = 2\n", Make(kFull, 2), "line 1: not \"key = value\""},
         ParseCase{"bad_value_keeps_the_earlier_one", "scale = 4\nscale = 10\n", Make(kFull, 4),
                   "line 2: \"10\" is not a value scale can take"},
         ParseCase{"scale_zero", "scale = 0\n", Make(kFull, 0), "line 1: \"0\" is not a value scale can take"},
-        ParseCase{"scale_trailing", "scale = 3x\n", Make(kFull, 0), "line 1: \"3x\" is not a value scale can take"},
-        ParseCase{"scale_negative", "scale = -2\n", Make(kFull, 0), "line 1: \"-2\" is not a value scale can take"},
+        ParseCase{"scale_trailing", "scale = 3x\n", Make(kFull, 0),
+                  "line 1: \"3x\" is not a value scale can take"},
+        ParseCase{"scale_negative", "scale = -2\n", Make(kFull, 0),
+                  "line 1: \"-2\" is not a value scale can take"},
         ParseCase{"words_are_exact", "display = Window\n", Make(kFull, 0),
                   "line 1: \"Window\" is not a value display can take"},
-        ParseCase{"empty_value", "display =\n", Make(kFull, 0), "line 1: \"\" is not a value display can take"},
+        ParseCase{"empty_value", "display =\n", Make(kFull, 0),
+                  "line 1: \"\" is not a value display can take"},
         ParseCase{"long_word", std::string(60, 'k') + " = 1\n", Make(kFull, 0),
                   "line 1: unknown setting \"" + std::string(40, 'k') + "...\""},
         ParseCase{"several_bad", "a = 1\ndisplay = window\nb\nc = 3\n", Make(kWin, 0),
@@ -93,11 +98,16 @@ TEST(SettingsTest, PathFollowsXdgConfigHomeThenHome) {
                              EnvCase{"", "/home/p/", "/home/p/.config/zarvo/zarvo.conf"},
                              EnvCase{nullptr, "/home/p", "/home/p/.config/zarvo/zarvo.conf"},
                              EnvCase{nullptr, "relative", ""}, EnvCase{nullptr, nullptr, ""}}) {
-        if (c.xdg) setenv("XDG_CONFIG_HOME", c.xdg, 1);
-        else unsetenv("XDG_CONFIG_HOME");
-        if (c.home) setenv("HOME", c.home, 1);
-        else unsetenv("HOME");
-        EXPECT_EQ(SettingsPath(), c.expect) << (c.xdg ? c.xdg : "unset") << " " << (c.home ? c.home : "unset");
+        if (c.xdg)
+            setenv("XDG_CONFIG_HOME", c.xdg, 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+        if (c.home)
+            setenv("HOME", c.home, 1);
+        else
+            unsetenv("HOME");
+        EXPECT_EQ(SettingsPath(), c.expect)
+            << (c.xdg ? c.xdg : "unset") << " " << (c.home ? c.home : "unset");
     }
     unsetenv("XDG_CONFIG_HOME");
     setenv("HOME", savedHome.c_str(), 1);
@@ -119,7 +129,7 @@ TEST(SettingsTest, WriteMakesTheFolderReplacesTheFileAndLeavesNothingElse) {
     ASSERT_EQ(WriteSettings(path, Make(kWin, 3)), "");
     EXPECT_EQ(ReadSettings(path), Make(kWin, 3));
     EXPECT_EQ(EntriesIn(home.Path() + "config/zarvo/"), 1);
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0644u);
 }
@@ -148,16 +158,35 @@ TEST(SettingsTest, ReadingIsQuietForAMissingFileAndSaysOneLineForADamagedOne) {
     EXPECT_EQ(ReadSettings(home.Path() + "zarvo.conf"), Make(kWin, 0));
     const auto lines = err.Take();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "zarvo: " + home.Path() +
-                            "zarvo.conf, line 2: \"huge\" is not a value scale can take (and 1 more bad line); ignored");
+    EXPECT_EQ(
+        lines[0],
+        "zarvo: " + home.Path() +
+            "zarvo.conf, line 2: \"huge\" is not a value scale can take (and 1 more bad line); ignored");
 }
 
-TEST(SettingsTest, AnUnreadableFileGivesTheDefaults) {
+TEST(SettingsTest, SomethingElseInTheFilesPlaceGivesTheDefaultsWithOneLineAndNoWait) {
     test::TempFolder home;
-    ASSERT_EQ(mkdir((home.Path() + "zarvo.conf").c_str(), 0755), 0);  // read() fails on a folder
-    test::StderrLines err;
-    EXPECT_EQ(ReadSettings(home.Path() + "zarvo.conf"), Settings{});
-    EXPECT_EQ(err.Take().size(), 1u);
+    ASSERT_EQ(mkdir((home.Path() + "folder.conf").c_str(), 0755), 0);
+    ASSERT_EQ(mkfifo((home.Path() + "fifo.conf").c_str(), 0644), 0);  // nobody writes to it
+    for (const char* name : {"folder.conf", "fifo.conf"}) {
+        test::StderrLines err;
+        EXPECT_EQ(ReadSettings(home.Path() + name), Settings{});
+        EXPECT_EQ(err.Take().size(), 1u) << name;
+    }
+}
+
+TEST(SettingsTest, ALinkedFileIsReplacedWhereItIsAndTheLinkStays) {
+    test::TempFolder home;
+    ASSERT_EQ(mkdir((home.Path() + "dotfiles").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((home.Path() + "zarvo").c_str(), 0755), 0);
+    home.WriteFile("dotfiles/zarvo.conf", "display = window\n");
+    ASSERT_EQ(symlink("../dotfiles/zarvo.conf", (home.Path() + "zarvo/zarvo.conf").c_str()), 0);
+    ASSERT_EQ(WriteSettings(home.Path() + "zarvo/zarvo.conf", Make(kWin, 4)), "");
+    struct stat info {};
+    ASSERT_EQ(lstat((home.Path() + "zarvo/zarvo.conf").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(ReadSettings(home.Path() + "dotfiles/zarvo.conf"), Make(kWin, 4));
+    EXPECT_EQ(EntriesIn(home.Path() + "dotfiles/"), 1);
 }
 
 // The running game: the file, the options over it, and what a change in play keeps.

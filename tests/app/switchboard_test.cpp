@@ -108,23 +108,22 @@ TEST_F(SwitchboardTest, MouseReleasesRideOnlyInTheRace) {
         if (mode == 5) continue;
         s.ScreenMode = static_cast<std::uint8_t>(mode);
         for (auto& b : t.game.window.buttons) b.visible = false;
-        s.RideInput = 0;
         t.platform.QueueMouseRelease(platform::kLeftButton);
         t.platform.QueueMouseRelease(platform::kRightButton);
         t.Pump();
-        EXPECT_EQ(s.RideInput, 0) << "mode " << mode;
+        EXPECT_EQ(t.game.liveMouse.Pending(), Whip::None) << "mode " << mode;
     }
     s.ScreenMode = 5;
     t.platform.QueueMouseRelease(platform::kLeftButton);
     t.Pump();
-    EXPECT_EQ(s.RideInput, 3);
+    EXPECT_EQ(t.game.liveMouse.Pending(), Whip::Shoulder);
     t.platform.QueueMouseRelease(platform::kLeftButton);
     t.platform.QueueMouseRelease(platform::kRightButton);
     t.Pump();
-    EXPECT_EQ(s.RideInput, 4);
+    EXPECT_EQ(t.game.liveMouse.Pending(), Whip::Full);
     t.platform.QueueMouseRelease(3);  // the middle button does nothing
     t.Pump();
-    EXPECT_EQ(s.RideInput, 4);
+    EXPECT_EQ(t.game.liveMouse.Pending(), Whip::Full);
 }
 
 }  // namespace

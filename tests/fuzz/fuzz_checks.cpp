@@ -160,7 +160,7 @@ std::string CheckReplay(Bytes bytes) {
         return "accepted bytes it would not write itself";
     }
     for (const std::uint8_t c : replay->commands) {
-        if (!race::TickCommand::Unpack(c)) return "accepted a command out of range";
+        if (!race::UnpackCommand(c)) return "accepted a command out of range";
     }
     return {};
 }

@@ -114,12 +114,15 @@ TEST_P(GoldenRaceTest, EveryFrameOfTheRaceIsAsBefore) {
     ASSERT_EQ(s.ScreenMode, 5);
     fnv.AddFrame(t.Frame());
 
+    // Ridden with the mouse, through the live mouse, as a player rides.
     test::RidingStrategy rider;
     Ticks run;
     while (s.ScreenMode == 5 && run.ticks < 6000) {
-        const test::RiderMove move = rider.Next(s);
-        t.platform.MoveCursor(move.cursorX, move.cursorY);
-        if (move.release != 0) t.platform.QueueMouseRelease(move.release);
+        const RideCommand command = rider.Next(s);
+        const int x = command.steer == Steer::Inward ? 100 : command.steer == Steer::Outward ? 540 : 320;
+        t.platform.MoveCursor(x, command.urge ? 260 : 240);
+        if (command.whip == Whip::Shoulder) t.platform.QueueMouseRelease(platform::kLeftButton);
+        if (command.whip == Whip::Full) t.platform.QueueMouseRelease(platform::kRightButton);
         run.ticks += HashTicks(t, 5, 1, fnv, [] { return true; }).ticks;
     }
     ASSERT_EQ(s.ScreenMode, 6) << "the race did not end";

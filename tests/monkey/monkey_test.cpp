@@ -168,7 +168,7 @@ private:
             Kind("the scripted rider rides the race out");
             test::RidingStrategy rider;
             try {
-                test::RideRace(t_->game, t_->platform, rider, 4000);
+                test::RideRace(t_->game, rider, 4000);
             } catch (const MainWindowUnloaded&) {
                 t_->unloaded = true;
             }

@@ -120,6 +120,7 @@ TEST_F(RaceStartTest, ClicksAndEscDuringThePauseAreDropped) {
     ASSERT_TRUE(r.Start());
     EXPECT_FALSE(r.t.platform.HasPendingEvents());
     EXPECT_EQ(s.RideInput, 0);
+    EXPECT_EQ(r.t.game.liveMouse.Pending(), Whip::None);
     EXPECT_EQ(s.ScreenMode, 5);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "race/race_layout.hpp"
 #include "race_screen.hpp"
 
@@ -36,9 +38,8 @@ TEST_F(RaceTickTest, NothingHappensUntilAHundredMillisecondsHavePassed) {
     EXPECT_EQ(s.UrgeCount, 0);
     r.t.platform.now += 1;
     RaceTick(r.t.game);
-    EXPECT_EQ(r.t.platform.warps.size(), warps + 1);
-    EXPECT_EQ(s.CursorX, 500);
-    EXPECT_EQ(s.CursorY, 300);
+    ASSERT_EQ(r.t.platform.warps.size(), warps + 1);
+    EXPECT_EQ(r.t.platform.warps.back(), std::make_pair(500, 240));
 }
 
 TEST_F(RaceTickTest, TheHoofLoopAfterASecondThenTheCrowdInTheLast480) {
@@ -100,7 +101,7 @@ TEST_F(RaceTickTest, ClicksBeforeTwoHundredMetresOnlySetTheRideState) {
     s.DistanceRun[1] = 600;
     s.Leader = 1;
     Click(platform::kRightButton);
-    EXPECT_EQ(s.RideInput, 4);
+    EXPECT_EQ(r.t.game.liveMouse.Pending(), Whip::Full);
     r.Tick();
     EXPECT_EQ(s.RideState[p], 4);
     EXPECT_EQ(s.SpurtPhase[p], 0);
@@ -243,6 +244,70 @@ TEST_F(RaceTickTest, TheRaceEndsInTheTickTheLastRunnerCrosses) {
     shown.Pixels() = r.t.platform.lastFrame;
     EXPECT_EQ(shown.Pixel(111, 61), present::kWhite);
     EXPECT_EQ(shown.Pixel(111, 61 + 20 * 7), present::kWhite);
+}
+
+// A ride input put in the live mouse's place: it alone rides, and the race it rides is the one
+// the same asks made with the mouse would ride.
+class CommandList final : public RideInput {
+  public:
+    explicit CommandList(std::vector<RideCommand> commands) : commands_(std::move(commands)) {}
+    void Start(Game&) override {}
+    void ButtonReleased(int button) override { releases.push_back(button); }
+    RideCommand Next(Game&) override { return next_ < commands_.size() ? commands_[next_++] : RideCommand{}; }
+    std::vector<int> releases;
+
+  private:
+    std::vector<RideCommand> commands_;
+    std::size_t next_ = 0;
+};
+
+TEST(RideInputTest, CommandsRideTheRaceTheMouseWouldRide) {
+    // Out of the gate, steered out and in, urged hard, both whips past 200 metres.
+    std::vector<RideCommand> commands(120);
+    commands[0].urge = true;
+    for (int k = 5; k < 15; ++k) commands[k].steer = Steer::Outward;
+    for (int k = 15; k < 20; ++k) commands[k].steer = Steer::Inward;
+    for (int k = 20; k < 40; ++k) commands[k].urge = true;
+    commands[60].whip = Whip::Shoulder;
+    commands[61].whip = Whip::Full;  // the later ask before a decision counts
+    commands[90].whip = Whip::Full;
+
+    const auto ride = [&](bool mouse) {
+        test::RaceScreen r{{.lastRunner = 7, .distance = 1600, .playerSlot = 3}};
+        r.t.game.random.Seed(5);
+        CommandList list(commands);
+        if (!mouse) r.t.game.rideInput = &list;
+        const std::size_t warps = r.t.platform.warps.size();
+        EXPECT_TRUE(r.Start());
+        for (const RideCommand& c : commands) {
+            if (mouse) {
+                const int x = c.steer == Steer::Outward ? 520 : c.steer == Steer::Inward ? 100 : 320;
+                r.Cursor(x, c.urge ? 260 : 240);
+                if (c.whip != Whip::None) {
+                    r.t.platform.QueueMouseRelease(c.whip == Whip::Shoulder ? platform::kLeftButton
+                                                                           : platform::kRightButton);
+                    r.t.Pump();
+                }
+            } else {
+                // The pointer and the buttons mean nothing to the race now.
+                r.Cursor(0, 0);
+                r.t.platform.QueueMouseRelease(platform::kLeftButton);
+                r.t.Pump();
+            }
+            r.Tick();
+        }
+        if (!mouse) {
+            EXPECT_EQ(r.t.platform.warps.size(), warps) << "the pointer was moved";
+            EXPECT_EQ(list.releases.size(), commands.size());
+        }
+        const GameState& s = r.s;
+        return std::vector<std::int32_t>{s.DistanceRun[3], s.Lane[3], s.SpurtPhase[3],
+                                         static_cast<std::int32_t>(s.Stamina[3] * 1000), s.Place[3],
+                                         s.DistanceRun[0], s.Lane[0]};
+    };
+    const std::vector<std::int32_t> byMouse = ride(true);
+    EXPECT_EQ(ride(false), byMouse);
+    EXPECT_EQ(byMouse[2], 2) << "both whips were taken";
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ Outcome RunRace(int difficulty, int lastRunner, int distance, std::uint64_t seed
     EXPECT_TRUE(r.Start());
     test::RidingStrategy rider;
     Outcome outcome;
-    outcome.ticks = test::RideRace(r.t.game, r.t.platform, rider);
+    outcome.ticks = test::RideRace(r.t.game, rider);
     for (int k = 0; k <= lastRunner; ++k) outcome.order.push_back(s.FinishOrder[k]);
     for (int slot = 0; slot <= lastRunner; ++slot) outcome.distances.push_back(s.DistanceRun[slot]);
 

@@ -37,7 +37,7 @@ Career PlayCareer(test::TestGame& t, int difficulty, int scenario, int horse) {
     while (s.ScreenMode == 4 && career.places.size() < data::kRacesPerScenario) {
         t.ClickButton(ButtonWithCaption(w, "Race Start"));
         EXPECT_EQ(s.ScreenMode, 5);
-        test::RideRace(t.game, t.platform, rider);
+        test::RideRace(t.game, rider);
         if (s.ScreenMode != 6) break;
         career.places.push_back(s.Place[s.PlayerSlot]);
         for (int i = 0; i < 4; ++i) {

@@ -32,11 +32,11 @@ ReplayData Sample() {
     r.raceGenerator = {5, 6, 7, 8};
     for (std::size_t i = 0; i < r.stepCarry.size(); ++i) r.stepCarry[i] = static_cast<double>(i) / 16.0 + 1e-9;
     for (int k = 0; k < 300; ++k) {
-        TickCommand c;
+        RideCommand c;
         c.urge = k % 3 == 0;
-        c.steer = static_cast<std::uint8_t>(1 + k % 3);
-        c.rideInput = static_cast<std::uint8_t>(k % 50 == 0 ? 3 : k % 70 == 0 ? 4 : 0);
-        r.commands.push_back(c.Pack());
+        c.steer = static_cast<Steer>(k % 3);
+        c.whip = k % 50 == 0 ? Whip::Shoulder : k % 70 == 0 ? Whip::Full : Whip::None;
+        r.commands.push_back(PackCommand(c));
     }
     return r;
 }
@@ -65,16 +65,16 @@ TEST(ReplayFileTest, WhatIsWrittenReadsBackTheSame) {
 
 TEST(ReplayFileTest, EveryCommandARaceCanGiveSurvivesPacking) {
     for (const bool urge : {false, true}) {
-        for (const std::uint8_t steer : {1, 2, 3}) {
-            for (const std::uint8_t ride : {0, 3, 4}) {
-                const TickCommand c{urge, steer, ride};
-                EXPECT_EQ(TickCommand::Unpack(c.Pack()), c);
+        for (const Steer steer : {Steer::Straight, Steer::Inward, Steer::Outward}) {
+            for (const Whip whip : {Whip::None, Whip::Shoulder, Whip::Full}) {
+                const RideCommand c{urge, steer, whip};
+                EXPECT_EQ(UnpackCommand(PackCommand(c)), c);
             }
         }
     }
-    EXPECT_FALSE(TickCommand::Unpack(0));          // no steering at all
-    EXPECT_FALSE(TickCommand::Unpack(2 | 1 << 3));  // a ride input the mouse never gives
-    EXPECT_FALSE(TickCommand::Unpack(2 | 0x40));   // bits no version uses
+    EXPECT_FALSE(UnpackCommand(3 << 1));  // a fourth way to steer
+    EXPECT_FALSE(UnpackCommand(1 << 3));  // a whip the mouse never gives
+    EXPECT_FALSE(UnpackCommand(0x40));    // bits no version uses
 }
 
 struct BadFile {

@@ -53,9 +53,13 @@ class ReplayGame {
         std::vector<std::uint64_t> frames{Hash(t.Frame())};
         test::RidingStrategy rider;
         while (s.ScreenMode == 5 && frames.size() < 3000) {
-            const test::RiderMove move = rider.Next(s);
-            t.platform.MoveCursor(move.cursorX, move.cursorY);
-            if (move.release != 0) t.platform.QueueMouseRelease(move.release);
+            // The rider's wishes made with the mouse, so the whole live path is recorded.
+            const RideCommand c = rider.Next(s);
+            t.platform.MoveCursor(c.steer == Steer::Inward ? 100 : c.steer == Steer::Outward ? 540 : 320,
+                                  c.urge ? 260 : 240);
+            if (c.whip != Whip::None) {
+                t.platform.QueueMouseRelease(c.whip == Whip::Shoulder ? platform::kLeftButton : platform::kRightButton);
+            }
             NextTick(5);
             frames.push_back(Hash(t.Frame()));
         }

@@ -29,8 +29,8 @@ bool InsideClear(const GameState& s, int p) {
 
 }  // namespace
 
-RiderMove RidingStrategy::Next(const GameState& s) {
-    RiderMove move;
+RideCommand RidingStrategy::Next(const GameState& s) {
+    RideCommand command;
     const int p = s.PlayerSlot;
     const int run = s.DistanceRun[p];
     const int toGo = s.RaceDistance - run;
@@ -38,23 +38,23 @@ RiderMove RidingStrategy::Next(const GameState& s) {
 
     // One movement takes the horse out of the gate; after that it runs at its own pace, which
     // costs no stamina, until the spurt.
-    if (run == 0) move.cursorY = 260;
+    if (run == 0) command.urge = true;
 
     // The line: round a runner in the way, otherwise towards the rail.
     if (Blocked(s, p)) {
-        move.cursorX = s.Lane[p] >= 150 ? 100 : 540;
+        command.steer = s.Lane[p] >= 150 ? Steer::Inward : Steer::Outward;
     } else if (plan_.keepToRail && s.Lane[p] > -5 && InsideClear(s, p)) {
-        move.cursorX = 100;
+        command.steer = Steer::Inward;
     }
 
     // The spurt, past 200 metres: a click waits for the next decision, so one at a time. A whip
     // repeated after its first time only keeps the ride state, the fastest there is.
-    if (s.RideInput != 0 || run <= 200) return move;
+    if (s.RideInput != 0 || run <= 200) return command;
     const int earlier = plan_.earlierPerStyle * s.RunnerStyle[p];
-    if (phase == 0 && toGo <= plan_.firstWhipToGo + earlier) move.release = 1;
-    if (phase == 1) move.release = toGo <= plan_.secondWhipToGo + earlier ? 2 : 1;
-    if (phase == 2 && s.Stamina[p] > 0) move.release = 2;
-    return move;
+    if (phase == 0 && toGo <= plan_.firstWhipToGo + earlier) command.whip = Whip::Shoulder;
+    if (phase == 1) command.whip = toGo <= plan_.secondWhipToGo + earlier ? Whip::Full : Whip::Shoulder;
+    if (phase == 2 && s.Stamina[p] > 0) command.whip = Whip::Full;
+    return command;
 }
 
 }  // namespace zarvo::test

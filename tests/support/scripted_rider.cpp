@@ -2,22 +2,38 @@
 
 #include "app/event_loop.hpp"
 #include "app/game.hpp"
-#include "platform/fake_platform.hpp"
 
 namespace zarvo::test {
 
-int RideRace(Game& game, platform::FakePlatform& platform, RidingStrategy& strategy, int maxTicks) {
-    GameState& s = game.state;
-    int ticks = 0;
-    while (s.ScreenMode == 5 && ticks < maxTicks) {
-        const RiderMove move = strategy.Next(s);
-        platform.MoveCursor(move.cursorX, move.cursorY);
-        if (move.release != 0) platform.QueueMouseRelease(move.release);
-        // Let the window take the events, then run on until the race has ticked once more.
-        const std::uint32_t last = s.LastTick;
-        while (s.ScreenMode == 5 && s.LastTick == last) RunOnce(game, 500);
-        ++ticks;
+RideCommand ScriptedRider::Next(Game& game) {
+    RideCommand command = strategy_.Next(game.state);
+    if (ticks_++ % 2 == 0) {
+        if (command.whip == Whip::None) command.whip = late_;
+        late_ = Whip::None;
+    } else {
+        late_ = command.whip;
+        command.whip = Whip::None;
     }
+    return command;
+}
+
+int RideRace(Game& game, RidingStrategy& strategy, int maxTicks) {
+    GameState& s = game.state;
+    ScriptedRider rider(strategy);
+    RideInput* const before = game.rideInput;
+    game.rideInput = &rider;
+    int ticks = 0;
+    try {
+        while (s.ScreenMode == 5 && ticks < maxTicks) {
+            const std::uint32_t last = s.LastTick;
+            while (s.ScreenMode == 5 && s.LastTick == last) RunOnce(game, 500);
+            ++ticks;
+        }
+    } catch (...) {
+        game.rideInput = before;
+        throw;
+    }
+    game.rideInput = before;
     return ticks;
 }
 

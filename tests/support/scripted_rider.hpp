@@ -1,24 +1,11 @@
-// A sensible way to ride a race, decided from the race state, and a driver that plays it with
-// the fake platform's mouse. The strategy is plain C++ so that tools can use it too.
+// A sensible way to ride a race, decided from the race state, as a ride input that tools and
+// tests put in the live mouse's place, and a driver that rides a race with it.
 #pragma once
 
 #include "app/game_state.hpp"
-
-namespace zarvo {
-struct Game;
-namespace platform {
-class FakePlatform;
-}
-}  // namespace zarvo
+#include "core/ride_command.hpp"
 
 namespace zarvo::test {
-
-// What the rider does with the mouse before the next race tick.
-struct RiderMove {
-    int cursorX = 320;  // held more than 150 pixels left or right of the centre, it steers
-    int cursorY = 240;  // more than 9 pixels above or below the centre line, it urges
-    int release = 0;    // a mouse button released (1 left: shoulder whip, 2 right: whip), or 0
-};
 
 // When the rider asks what of the horse.
 struct RidingPlan {
@@ -35,14 +22,34 @@ class RidingStrategy {
   public:
     RidingStrategy() = default;
     explicit RidingStrategy(const RidingPlan& plan) : plan_(plan) {}
-    RiderMove Next(const GameState& s);
+    RideCommand Next(const GameState& s);
 
   private:
     RidingPlan plan_;
 };
 
-// Rides the current race on the fake platform until the race screen is left (or `maxTicks`
-// race ticks have passed); returns the ticks ridden.
-int RideRace(Game& game, platform::FakePlatform& platform, RidingStrategy& strategy, int maxTicks = 6000);
+// The strategy as the race's ride input; clicks on the window are not its business. Its whips
+// reach the race as they did when it clicked through the event queue, which the tallies
+// pinned for it depend on: a whip asked for on every other tick waits a tick longer, and a
+// later one replaces it.
+class ScriptedRider final : public RideInput {
+  public:
+    explicit ScriptedRider(RidingStrategy& strategy) : strategy_(strategy) {}
+    void Start(Game&) override {
+        ticks_ = 0;
+        late_ = Whip::None;
+    }
+    void ButtonReleased(int) override {}
+    RideCommand Next(Game& game) override;
+
+  private:
+    RidingStrategy& strategy_;
+    long ticks_ = 0;
+    Whip late_ = Whip::None;  // the whip held over to the next tick
+};
+
+// Rides the current race with `strategy` until the race screen is left (or `maxTicks` race
+// ticks have passed); returns the ticks ridden. The live mouse rides again afterwards.
+int RideRace(Game& game, RidingStrategy& strategy, int maxTicks = 6000);
 
 }  // namespace zarvo::test

@@ -85,7 +85,7 @@ struct HeadlessGame::Impl {
         const int race = s.RaceIndex;
         Press(0);
         test::RidingStrategy rider;
-        test::RideRace(game, platform, rider);
+        test::RideRace(game, rider);
         if (s.ScreenMode != 6) {
             ++tally.stuck;
             BackToTitle();

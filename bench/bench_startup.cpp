@@ -1,0 +1,168 @@
+// Start-up: its phases on the fake platform, and in a real window the whole way to a drawn
+// title against a trivial SDL program that opens a 640 x 480 window (the least any game
+// pays). The real-window pair needs a display and skips without one; sound goes wherever
+// SDL_AUDIODRIVER says (dummy: no sound card needed, mixing at the real rate).
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game.hpp"
+#include "app/shutdown.hpp"
+#include "data/load_game_data.hpp"
+#include "platform/fake_platform.hpp"
+#include "platform/sdl/sdl_platform.hpp"
+#include "present/resources.hpp"
+#include "scratch_game_folder.hpp"
+
+namespace {
+
+using zarvo::platform::Platform;
+
+void BM_StartUpFonts(benchmark::State& state) {
+    zarvo::platform::FakePlatform platform;
+    for (auto _ : state) {
+        zarvo::present::Window window(platform);
+        benchmark::DoNotOptimize(window.LoadFonts());
+    }
+}
+BENCHMARK(BM_StartUpFonts)->Unit(benchmark::kMillisecond);
+
+void BM_StartUpResourcePictures(benchmark::State& state) {
+    zarvo::platform::FakePlatform platform;
+    zarvo::present::Window window(platform);
+    for (auto _ : state) {
+        zarvo::present::LoadResourcePictures(window);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_StartUpResourcePictures)->Unit(benchmark::kMillisecond);
+
+void BM_StartUpGameData(benchmark::State& state) {
+    zarvo::platform::FakePlatform platform;
+    zarvo::Game game(platform);
+    for (auto _ : state) {
+        zarvo::data::LoadGameData(game);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_StartUpGameData)->Unit(benchmark::kMillisecond);
+
+// Everything from the instance lock to the drawn title, on the fake platform.
+void BM_StartUpFake(benchmark::State& state) {
+    zarvo::bench::ScratchGameFolder folder;
+    for (auto _ : state) {
+        zarvo::platform::FakePlatform platform;
+        platform.folder = folder.Path();
+        auto game = std::make_unique<zarvo::Game>(platform);
+        int exitCode = 0;
+        benchmark::DoNotOptimize(zarvo::StartUp(*game, exitCode));
+    }
+}
+BENCHMARK(BM_StartUpFake)->Unit(benchmark::kMillisecond);
+
+bool HaveDisplay(benchmark::State& state) {
+    if (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr) return true;
+    state.SkipWithError("no display");
+    return false;
+}
+
+// The trivial program: SDL's video, a 640 x 480 window, a renderer, one black frame shown.
+void BM_StartUpTrivialSdlWindow(benchmark::State& state) {
+    if (!HaveDisplay(state)) return;
+    for (auto _ : state) {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            state.SkipWithError("SDL cannot start");
+            return;
+        }
+        SDL_Window* window = SDL_CreateWindow("trivial", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 640, 480, 0);
+        SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+        if (renderer != nullptr) {
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+            SDL_RenderPresent(renderer);
+            SDL_DestroyRenderer(renderer);
+        }
+        if (window != nullptr) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+}
+BENCHMARK(BM_StartUpTrivialSdlWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// The real platform in a folder of our own: no lock shared with a game that may be running,
+// and the display mode left as it is.
+class BenchPlatform final : public Platform {
+public:
+    BenchPlatform(std::unique_ptr<Platform> real, std::string folder)
+        : real_(std::move(real)), folder_(std::move(folder)) {}
+    std::uint32_t TickCount() override { return real_->TickCount(); }
+    bool WaitEvent(zarvo::platform::InputEvent& e, std::uint32_t ms) override { return real_->WaitEvent(e, ms); }
+    void ShowWindow(bool fullscreen) override { real_->ShowWindow(fullscreen); }
+    bool MakeTopMost() override { return real_->MakeTopMost(); }
+    void Present(const std::uint32_t* pixels, const zarvo::platform::ImageRect& changed) override {
+        real_->Present(pixels, changed);
+    }
+    void CursorPosition(int& x, int& y) override { real_->CursorPosition(x, y); }
+    void WarpCursor(int x, int y) override { real_->WarpCursor(x, y); }
+    void SetCursorHidden(bool hidden) override { real_->SetCursorHidden(hidden); }
+    zarvo::platform::ScreenInfo CurrentScreen() override { return real_->CurrentScreen(); }
+    std::vector<zarvo::platform::DisplayMode> DisplayModes() override { return real_->DisplayModes(); }
+    bool TestDisplayMode(const zarvo::platform::DisplayMode&) override { return false; }
+    bool ChangeDisplayMode(const zarvo::platform::DisplayMode&) override { return false; }
+    void RestoreDisplayMode(const zarvo::platform::DisplayMode&) override {}
+    bool AcquireInstanceLock() override { return true; }
+    std::string ExecutableFolder() override { return folder_; }
+    zarvo::platform::MusicDevice& Music() override { return real_->Music(); }
+    zarvo::platform::WavePlayer& Waves() override { return real_->Waves(); }
+
+private:
+    std::unique_ptr<Platform> real_;
+    std::string folder_;
+};
+
+// The game's own start-up, from SDL's start to the title drawn in its window, music included.
+void BM_StartUpToDrawnTitle(benchmark::State& state) {
+    if (!HaveDisplay(state)) return;
+    zarvo::bench::ScratchGameFolder folder;
+    for (auto _ : state) {
+        auto real = zarvo::platform::CreateSdlPlatform();
+        if (!real) {
+            state.SkipWithError("SDL cannot start");
+            return;
+        }
+        BenchPlatform platform(std::move(real), folder.Path());
+        auto game = std::make_unique<zarvo::Game>(platform);
+        int exitCode = 0;
+        benchmark::DoNotOptimize(zarvo::StartUp(*game, exitCode));
+        game.reset();
+    }
+}
+BENCHMARK(BM_StartUpToDrawnTitle)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// One frame handed to the real window, full screen on the desktop as it is (the image scaled
+// by the largest whole factor that fits): run on desktops of 640 x 480, 1280 x 960 and
+// 1920 x 1440 for the factors 1, 2 and 3 (scripts/bench.sh does).
+void BM_PresentFullScreen(benchmark::State& state) {
+    if (!HaveDisplay(state)) return;
+    auto platform = zarvo::platform::CreateSdlPlatform();
+    if (!platform) {
+        state.SkipWithError("SDL cannot start");
+        return;
+    }
+    platform->ShowWindow(true);
+    std::vector<std::uint32_t> frame(640 * 480, 0x336699);
+    std::uint32_t n = 0;
+    for (auto _ : state) {
+        frame[(n++ * 7919) % frame.size()] ^= 0xFFFFFF;  // a frame that differs from the last
+        platform->Present(frame.data(), {});
+    }
+    const zarvo::platform::ScreenInfo screen = platform->CurrentScreen();
+    state.counters["scale"] = std::min(screen.width / 640, screen.height / 480);
+}
+BENCHMARK(BM_PresentFullScreen)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
