@@ -19,8 +19,7 @@ namespace zarvo::race {
     X(LastRunner) X(CourseSection) X(RaceSoundStage) X(PlayerSlot) X(RideInput) X(RaceStartTime) X(RunnerJockey) \
     X(PrefersInside) X(BlockedTimer) X(PopularityOrder) X(SpurtPhase) X(DistanceRun) X(Lane) X(RunnerStyle)      \
     X(AnimFrame) X(RideState) X(Place) X(FinishOrder) X(ChaseGap) X(HoldDistance) X(FadePoint)                   \
-    X(StaminaSnapshot) X(Speed) X(StepCarry) X(Stamina) X(FinishedCount) X(Leader) X(RaceDistance) X(UrgeCount)  \
-    X(CursorX) X(CursorY)
+    X(StaminaSnapshot) X(Speed) X(StepCarry) X(Stamina) X(FinishedCount) X(Leader) X(RaceDistance) X(UrgeCount)
 
 void RaceFields::Save(const GameState& s) {
 #define X(name) name = s.name;

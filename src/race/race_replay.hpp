@@ -39,7 +39,7 @@ struct RaceFields {
     PerRunner<std::int32_t> PopularityOrder{}, SpurtPhase{}, DistanceRun{}, Lane{}, RunnerStyle{}, AnimFrame{},
         RideState{}, Place{}, FinishOrder{}, ChaseGap{}, HoldDistance{}, FadePoint{}, StaminaSnapshot{};
     PerRunner<double> Speed{}, StepCarry{}, Stamina{};
-    std::int32_t FinishedCount = 0, Leader = 0, RaceDistance = 0, UrgeCount = 0, CursorX = 0, CursorY = 0;
+    std::int32_t FinishedCount = 0, Leader = 0, RaceDistance = 0, UrgeCount = 0;
 
     void Save(const GameState& s);
     void Restore(GameState& s) const;
