@@ -144,7 +144,7 @@ std::string HelpText(const std::string& gameFolder, const std::string& saveFolde
         "  Alt+Enter, F11     switch between full screen and a window\n"
         "  R                  on the result screen: the race again, tick for tick\n"
         "  Space              while it plays: 1x or 4x speed; Esc or a click ends it\n"
-        "  A                  on the result screen: the ride analysis (A, Esc or a click: back)\n"
+        "  A                  the ride analysis, on the result screen (A or Esc: back)\n"
         "  Esc                back to the title (the career in progress is abandoned)\n"
         "  Alt+F4             quit; your progress is saved\n"
         "\n"
@@ -153,7 +153,8 @@ std::string HelpText(const std::string& gameFolder, const std::string& saveFolde
     text += saveFolder.empty() ? std::string("                     otherwise none\n")
                                : "                     otherwise " + saveFolder + "Zarvo_01.Dat\n";
     if (!saveFolder.empty()) {
-        text += "  the replays        " + saveFolder + "replays/ (the last 50 races and every won final)\n";
+        text += "  the replays        " + saveFolder + "replays/\n";
+        text += "                     the last 50 races and every won final\n";
     }
     text += "  the settings       " +
             (settingsPath.empty() ? std::string("none (HOME is not set)") : settingsPath) + "\n";

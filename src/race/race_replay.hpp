@@ -43,6 +43,7 @@ struct RaceFields {
 
     void Save(const GameState& s);
     void Restore(GameState& s) const;
+    bool operator==(const RaceFields&) const = default;
 };
 
 // One tick of the ride as the analysis page draws it.

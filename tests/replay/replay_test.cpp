@@ -13,83 +13,14 @@
 #include "race/race_replay.hpp"
 #include "support/scripted_rider.hpp"
 #include "support/test_game.hpp"
+#include "replay_game.hpp"
 
 namespace zarvo {
 namespace {
 
-std::uint64_t Hash(const present::Surface& frame) {
-    std::uint64_t h = 0xCBF29CE484222325ull;
-    for (const present::Rgb p : frame.Pixels()) {
-        h = (h ^ p) * 0x100000001B3ull;
-    }
-    return h;
-}
-
-struct Career {
-    std::uint64_t seed = 7;
-    int difficulty = 1;
-    int scenario = 0;
-    int horse = 0;
-};
-
-// A game taken from the title to the first race card of a seeded career.
-class ReplayGame {
-  public:
-    explicit ReplayGame(const Career& c) {
-        t.Start();
-        t.game.random.Seed(c.seed);
-        ButtonClick(t.game, c.difficulty);
-        ButtonClick(t.game, c.scenario);
-        ButtonClick(t.game, 9);
-        ButtonClick(t.game, c.horse);
-        ButtonClick(t.game, 9);
-    }
-
-    // Race Start, ridden by the scripted rider; the frame after every tick, the one in the gate
-    // first and the result screen last.
-    std::vector<std::uint64_t> RideLive() {
-        EXPECT_EQ(s.ScreenMode, 4);
-        ButtonClick(t.game, 0);
-        std::vector<std::uint64_t> frames{Hash(t.Frame())};
-        test::RidingStrategy rider;
-        while (s.ScreenMode == 5 && frames.size() < 3000) {
-            // The rider's wishes made with the mouse, so the whole live path is recorded.
-            const RideCommand c = rider.Next(s);
-            t.platform.MoveCursor(c.steer == Steer::Inward ? 100 : c.steer == Steer::Outward ? 540 : 320,
-                                  c.urge ? 260 : 240);
-            if (c.whip != Whip::None) {
-                t.platform.QueueMouseRelease(c.whip == Whip::Shoulder ? platform::kLeftButton : platform::kRightButton);
-            }
-            NextTick(5);
-            frames.push_back(Hash(t.Frame()));
-        }
-        EXPECT_EQ(s.ScreenMode, 6);
-        return frames;
-    }
-
-    // The replay from its first frame to the screen it ends on.
-    std::vector<std::uint64_t> Watch(std::uint8_t mode = race::kReplayMode) {
-        std::vector<std::uint64_t> frames{Hash(t.Frame())};
-        while (s.ScreenMode == mode && frames.size() < 3000) {
-            NextTick(mode);
-            frames.push_back(Hash(t.Frame()));
-        }
-        return frames;
-    }
-
-    void Key(int key) {
-        t.platform.QueueKeyRelease(key);
-        t.Pump();
-    }
-
-    void NextTick(std::uint8_t mode) {
-        const std::uint32_t last = s.LastTick;
-        while (s.ScreenMode == mode && s.LastTick == last) RunOnce(t.game, 500);
-    }
-
-    test::TestGame t;
-    GameState& s = t.game.state;
-};
+using test::Career;
+using test::Hash;
+using test::ReplayGame;
 
 class ReplayFramesTest : public ::testing::TestWithParam<Career> {};
 
