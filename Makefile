@@ -28,11 +28,9 @@ game: deps $(BUILD)/CMakeCache.txt
 run: game
 	./$(BUILD)/zarvo
 
-# The real-window tests time a live game against screenshots; on a machine loaded by the
-# parallel run one of them can miss its moment, so a failed test gets one more try.
 test: deps-tests game $(TESTBUILD)/CMakeCache.txt
 	cmake --build $(TESTBUILD) -j $(JOBS)
-	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
+	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: deps-tests game
 	cmake -S . -B $(BUILD) -DZARVO_BENCH=ON

@@ -57,11 +57,11 @@ void AssembleField(Game& game) {
     const auto scenario = static_cast<std::size_t>(s.SelectedScenario);
     const data::RaceEntry& race = s.Calendar[scenario][static_cast<std::size_t>(s.RaceIndex)];
 
-    // 1. How many run.
+    // How many run.
     s.LastRunner = race.ClearCondition == data::kFinalRace ? 7 : static_cast<std::uint8_t>(11 + game.random.Draw(5));
     const int last = s.LastRunner;
 
-    // 2. Rivals, each from a roster row no earlier slot has taken.
+    // Rivals, each from a roster row no earlier slot has taken.
     const TierRows tier = RowsOfTier(race.RivalTier);
     if (tier.count < last + 1) {
         // Redrawing could never finish: the calendar promises this cannot happen.
@@ -79,11 +79,11 @@ void AssembleField(Game& game) {
         data::ParseHorseRecord(s.Runners[static_cast<std::size_t>(slot)], s.Rosters[scenario][static_cast<std::size_t>(row)]);
     }
 
-    // 3. The player's horse takes a random gate; the rival drawn for it stays at home.
+    // The player's horse takes a random gate; the rival drawn for it stays at home.
     s.PlayerSlot = static_cast<std::uint8_t>(game.random.Draw(last + 1));
     data::ParseHorseRecord(s.Runners[s.PlayerSlot], s.RideableHorses[scenario][s.SelectedHorse]);
 
-    // 4. and 5. The race and every runner's state at the gate.
+    // The race and every runner's state at the gate.
     const int d = race.Distance;
     s.RaceDistance = d;
     for (int slot = 0; slot <= last; ++slot) {
@@ -107,7 +107,7 @@ void AssembleField(Game& game) {
         if (s.HoldDistance[i] > s.FadePoint[i]) s.FadePoint[i] = s.HoldDistance[i];
     }
 
-    // 6. Riders, side preference and the popularity order.
+    // Riders, side preference and the popularity order.
     PerRunner<std::int32_t> riders{};
     for (int slot = 0; slot <= last; ++slot) {
         const auto i = static_cast<std::size_t>(slot);
@@ -127,12 +127,12 @@ void AssembleField(Game& game) {
         s.PopularityOrder[k] = slot;
     }
 
-    // 7. and 8.
+    // Nobody has finished or leads yet; the course map opens on the section holding the start.
     s.FinishedCount = 0;
     s.Leader = 0;
     s.CourseSection = StartingSection(d);
 
-    // 9.
+    // Every runner's frames, painted now that horses and riders are known.
     ComposeRunnerSprites(game, last);
 }
 

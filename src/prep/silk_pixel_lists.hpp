@@ -1,7 +1,6 @@
 // The jockeys' silks as pixel lists: four-digit groups "xxyy", each one pixel as an offset from
 // the top-left corner of the frame's jockey pose. One entry per frame 0..13; the pattern
 // families are indexed by pattern number, and a pattern without lists has empty entries.
-// Transcribed mechanically; do not edit by hand.
 #pragma once
 
 #include <array>

@@ -20,7 +20,7 @@ struct MusicChannel {
     platform::WavePlayer& waves;
     std::uint32_t statusIntervalMs = 1000;
     std::uint32_t lastStatusMs = 0;
-    std::string effectPath;  // reused, so that a race tick starting an effect allocates nothing
+    std::string effectPath{};  // reused, so that a race tick starting an effect allocates nothing
     bool StatusDue(std::uint32_t now) const { return statusIntervalMs != 0 && now - lastStatusMs >= statusIntervalMs; }
     void SetStatusInterval(std::uint32_t ms, std::uint32_t now) {
         statusIntervalMs = ms;

@@ -1,5 +1,5 @@
-// The tutorial's script: nineteen step numbers, fifteen of them used, each showing its page on
-// its 41st tick (step 0 at once) and then handing over to the next.
+// The tutorial's script: fifteen pages numbered 0..5 and 10..18, each shown on its 41st tick
+// (page 0 at once), which then hands over to the page its entry names as next.
 #pragma once
 
 #include <string_view>
@@ -50,7 +50,8 @@ struct ScriptStep {
     int steeringOnShow = 2;
 };
 
-// The entry of step `step`; steps 6..9 do not exist and read as step 18.
+// The entry numbered `step`; a number without one (6..9) gets the last entry, which ends the
+// tutorial.
 const ScriptStep& ScriptStepOf(int step);
 
 }  // namespace zarvo::tutorial

@@ -144,11 +144,17 @@ TEST(TitleTest, NoTickComesSoonerThanOneHundredMilliseconds) {
 TEST(TitleTest, TheLoopSleepsToTheNextTickInsteadOfSpinning) {
     test::TestGame t;
     t.Start();
+    const auto [x, y] = TitleInkPixel(t);
+    ASSERT_GE(x, 0);
     const int waitsBefore = t.platform.waits;
     t.RunFor(10000);
     // About one wake-up per 101 ms tick and per music status check.
     EXPECT_LT(t.platform.waits - waitsBefore, 250);
-    EXPECT_EQ(t.game.state.PulseValue == 0 || t.game.state.PulseValue > 0, true);
+    // Yet no tick was slept through: the ticks at 101, 202, ..., 9999 ms are 99, and the pulse,
+    // round every 24, stands three up (30) rising.
+    EXPECT_EQ(t.game.state.PulseValue, 30);
+    EXPECT_FALSE(t.game.state.PulseFalling);
+    EXPECT_EQ(t.game.window.image.Pixel(x, y), present::MakeRgb(225, 225, 30));
 }
 
 TEST(TitleTest, DifficultyButtonsSetTheDifficultyAgain) {

@@ -331,7 +331,7 @@ TEST(Rosters, EveryScenarioFieldsAllFourStyleClasses) {
     }
 }
 
-TEST(Rosters, TellingRowsAreAsListed) {
+TEST(Rosters, RowsAcrossEveryScenarioLoadIntact) {
     struct Row {
         int scenario;
         int row;
@@ -354,7 +354,7 @@ TEST(Rosters, TellingRowsAreAsListed) {
     for (const Row& r : rows) {
         EXPECT_EQ(Loaded().rosters[r.scenario][r.row], r.text) << r.scenario << ", " << r.row;
     }
-    // The example text with equal distance ends is one of the sprinters.
+    // A range of one distance (1200 to 1200) loads like any other.
     const auto& sprint = Loaded().rosters[0];
     EXPECT_NE(std::find(sprint.begin(), sprint.end(),
                         HorseText("ブラックフォレスト/0/06/4.98/1200/1200/01/18/00/01/18/00/14/00/14/")),

@@ -93,14 +93,11 @@ def to_race_card(x, keep=True):
 def wait_for_card(x, keep_as):
     shot = x.wait_for_screen(S.is_race_card, 15, "the race card")
     k = S.check_race_card(shot)
-    # The player's row blinks: framed in white on every second step of 80 ms.
-    player = None
-    deadline = time.time() + 3
-    while player is None and time.time() < deadline:
-        shot = x.shot()
-        player = S.card_player_row(shot, k)
-    if player is None:
-        fail("no row of the race card is framed in white")
+    # The player's row blinks: framed in white on every second step of 80 ms. A slow screenshot
+    # can land on the black step several times running, so look until one lands on the white.
+    shot = x.wait_for_screen(lambda s: S.card_player_row(s, k) is not None, 20,
+                             "a row of the race card is framed in white")
+    player = S.card_player_row(shot, k)
     if keep_as:
         x.keep(keep_as)
     log("race card: %d runners, the player in gate %d" % (k + 1, player + 1))
@@ -282,10 +279,11 @@ def career(x):
     check_after_race(x, shot, S.map_region(ready), "the title after Esc")
     x.keep("13-title-after-esc")
 
-    # The tutorial, played to its end.
+    # The tutorial, played to its end. Timed from the click, which comes before its first tick
+    # however late a screenshot sees it.
+    began = time.time()
     x.click(320, 400 + 16)
     shot = x.wait_for_screen(S.is_tutorial, 10, "the tutorial")
-    began = time.time()
     S.check_race_panels(shot, "the tutorial")
     S.check_panel(shot, 17, 37, 622, 103, "the tutorial's message panel")
     # The first tick puts the disc on the map.

@@ -184,8 +184,8 @@ def sound(x):
         print("title piece: ended at %.2f s, started again %.2f s later" % (end, gap), flush=True)
 
     # The result screen opens with its sound: that is when the race ended (the screenshot that
-    # saw the result came a little later).
-    exit_sound = [w for w in range(max(w_race, w_result - 20), min(total, w_result + 10))
+    # saw the result came later, by seconds on a busy machine; nothing else plays that tone).
+    exit_sound = [w for w in range(max(w_race, w_result - 100), min(total, w_result + 10))
                   if a.effect_heard(w, "Snd_99.dat")]
     if not exit_sound:
         fail("no result sound when the result showed")
@@ -195,8 +195,11 @@ def sound(x):
     for w in range(w_suspend + 2, w_end):
         if a.note(w) is not None:
             fail("music (note %d) at %.2f s, during the race" % (a.note(w), seconds(w)))
-    start_effect = [w for w in range(w_race, w_end) if a.effect_heard(w, "Snd_00.dat")]
-    if not start_effect or not 1.0 <= seconds(start_effect[0] - w_race) <= 3.0:
+    # The screen came between the click (the race card left) and the screenshot that saw it,
+    # however slow that screenshot was: the start sound comes 1.5 s after some moment in there.
+    start_effect = [w for w in range(w_suspend, w_end) if a.effect_heard(w, "Snd_00.dat")]
+    if not start_effect or not (seconds(start_effect[0] - w_suspend) >= 1.4
+                                and seconds(start_effect[0] - w_race) <= 3.0):
         fail("the start sound does not come 1.5 s after the race screen (%s)"
              % (seconds(start_effect[0] - w_race) if start_effect else "never"))
     gallop = [w for w in range(w_race, w_end) if a.effect_heard(w, "Snd_01.dat")]

@@ -202,7 +202,9 @@ class XSession:
 
     # -- X --
 
-    def start_x(self):
+    def _launch_xvfb(self):
+        """Starts one Xvfb; returns its display once it answers, or None when it does not start
+        or goes away right after answering."""
         read_fd, write_fd = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "%dx%dx24" % (self.width, self.height),
@@ -219,8 +221,36 @@ class XSession:
             number += part
         os.close(read_fd)
         if not number.strip():
-            fail("Xvfb did not start: " + open(os.path.join(self.work, "xvfb.log")).read())
+            return None
         display = ":" + number.decode().strip()
+
+        def answers():
+            return subprocess.run(["xdpyinfo", "-display", display], stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL).returncode == 0
+
+        deadline = time.time() + 10
+        while not answers():
+            if self.xvfb.poll() is not None or time.time() > deadline:
+                return None
+            time.sleep(0.05)
+        # A display number just given up by another test's server can be taken from under us
+        # as that server finishes going away: ours must still answer a moment later.
+        time.sleep(0.1)
+        if self.xvfb.poll() is not None or not answers():
+            return None
+        return display
+
+    def start_x(self):
+        display = None
+        for _attempt in range(3):
+            display = self._launch_xvfb()
+            if display is not None:
+                break
+            if self.xvfb.poll() is None:
+                self.xvfb.terminate()
+            self.xvfb.wait()
+        if display is None:
+            fail("Xvfb does not start or does not answer: " + open(os.path.join(self.work, "xvfb.log")).read())
         run = os.path.join(self.work, "run")
         home = os.path.join(self.work, "home")
         os.makedirs(run, mode=0o700)
@@ -234,9 +264,6 @@ class XSession:
                     "XDG_DATA_HOME": os.path.join(home, ".local", "share")})
         env.update(self.extra_env)
         self.env = env
-        self.wait_until(lambda: subprocess.run(["xdpyinfo"], env=env, stdout=subprocess.DEVNULL,
-                                               stderr=subprocess.DEVNULL).returncode == 0,
-                        10, "Xvfb on %s answers" % display)
         if self.window_manager:
             # Our own settings, whatever the system's are: Alt+F4 closes the active window.
             config = os.path.join(self.work, "openbox-rc.xml")

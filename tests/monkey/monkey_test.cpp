@@ -21,11 +21,16 @@
 #include "support/scripted_rider.hpp"
 #include "support/test_game.hpp"
 
-#if defined(__has_include)
-#if __has_include(<sanitizer/common_interface_defs.h>)
-#include <sanitizer/common_interface_defs.h>
+// The header is there whenever the compiler is, but its functions only in a sanitizer build.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZARVO_HAS_SANITIZER_CALLBACK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
 #define ZARVO_HAS_SANITIZER_CALLBACK 1
 #endif
+#endif
+#ifdef ZARVO_HAS_SANITIZER_CALLBACK
+#include <sanitizer/common_interface_defs.h>
 #endif
 
 namespace zarvo {
@@ -39,7 +44,7 @@ std::uint64_t gSeed = 0;
 long gEvent = -1;
 const char* gKind = "";
 
-void SayWhereWeWere() {
+[[maybe_unused]] void SayWhereWeWere() {
     std::fprintf(stderr,
                  "monkey: seed %llu, event %ld (%s); rerun with ZARVO_MONKEY_SEED=%llu ZARVO_MONKEY_EVENTS=%ld "
                  "zarvo-tests-monkey --gtest_filter='*/0'\n",

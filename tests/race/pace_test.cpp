@@ -24,7 +24,7 @@ class PaceTest : public ::testing::Test {
     GameState s;
 };
 
-TEST_F(PaceTest, TheWorkedExample) {
+TEST_F(PaceTest, AChaserTakesTheWholeStepsAndCarriesTheFractionToTheNextTick) {
     Place(600, 650);
     s.Speed[1] = 5.1;
     s.StepCarry[1] = 0.4;

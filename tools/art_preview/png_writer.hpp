@@ -1,5 +1,4 @@
-// A small PNG writer for the previews: 8-bit RGB, the image data in stored (uncompressed)
-// deflate blocks, so no compression library is needed.
+// A surface as a PNG file, for the art previews.
 #pragma once
 
 #include <string>
@@ -8,7 +7,7 @@
 
 namespace zarvo::tools {
 
-// Writes the surface as a PNG, every pixel blown up to a zoom x zoom square.
+// Writes the surface as an RGB PNG, every pixel blown up to a zoom x zoom square.
 bool WritePng(const std::string& path, const present::Surface& image, int zoom);
 
 }  // namespace zarvo::tools

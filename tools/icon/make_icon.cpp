@@ -3,11 +3,10 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <span>
 #include <string_view>
 
-#include "png_writer.hpp"
+#include "png/png.hpp"
 
 namespace {
 
@@ -162,10 +161,8 @@ int main(int argc, char** argv) {
         const std::filesystem::path folder =
             std::filesystem::path(argv[1]) / (std::to_string(side) + "x" + std::to_string(side)) / "apps";
         std::filesystem::create_directories(folder);
-        const std::vector<std::uint8_t> png = zarvo::icon::EncodePng(side, side, Draw(size.head, size.scale));
-        std::ofstream out(folder / "zarvo.png", std::ios::binary);
-        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-        if (!out) {
+        const std::vector<std::uint8_t> png = zarvo::tools::EncodePng(side, side, Draw(size.head, size.scale), true);
+        if (!zarvo::tools::WriteFile(folder / "zarvo.png", png)) {
             std::fprintf(stderr, "make-icon: cannot write %s\n", (folder / "zarvo.png").c_str());
             return 1;
         }

@@ -9,7 +9,8 @@
 namespace zarvo::make_data {
 namespace {
 
-constexpr int kIntro = 0, kSong = 4, kSongAgain = 12, kBridge = 20, kHome = 28, kCoda = 32;
+// The bars each section starts at; the piano plays alone from bar 0, the coda from bar 32.
+constexpr int kSong = 4, kSongAgain = 12, kBridge = 20, kHome = 28;
 
 constexpr std::string_view kHarmony =
     "F Dm Bb C "                // piano alone
