@@ -118,8 +118,8 @@ std::optional<RideCommand> UnpackCommand(std::uint8_t byte) {
 std::vector<std::uint8_t> EncodeReplay(const ReplayData& r) {
     std::vector<std::uint8_t> out;
     out.reserve(kHeaderSize + r.commands.size() + 4);
-    out.insert(out.end(), std::begin(kMagic), std::end(kMagic));
     Writer w(out);
+    for (const char c : kMagic) w.U8(static_cast<std::uint8_t>(c));
     w.U16(kReplayVersion);
     w.U8(r.scenario);
     w.U8(r.raceIndex);
@@ -136,7 +136,7 @@ std::vector<std::uint8_t> EncodeReplay(const ReplayData& r) {
         w.U64(bits);
     }
     w.U32(static_cast<std::uint32_t>(r.commands.size()));
-    out.insert(out.end(), r.commands.begin(), r.commands.end());
+    for (const std::uint8_t c : r.commands) w.U8(c);
     w.U32(Crc32(out));
     return out;
 }
