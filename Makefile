@@ -32,10 +32,12 @@ test: deps-tests game $(TESTBUILD)/CMakeCache.txt
 	cmake --build $(TESTBUILD) -j $(JOBS)
 	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Every figure also as a ratio to a 640 x 480 frame copy of the same run; the real-window ones
+# on Xvfb desktops of 640 x 480, 1280 x 960 and 1920 x 1440 (scripts/bench.sh).
 bench: deps-tests game
 	cmake -S . -B $(BUILD) -DZARVO_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS) --target zarvo-bench
-	./$(BUILD)/zarvo-bench
+	bash scripts/bench.sh ./$(BUILD)/zarvo-bench
 
 art-preview: game
 	cmake --build $(BUILD) --target art-preview sheet-preview

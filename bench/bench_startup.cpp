@@ -2,7 +2,6 @@
 // title against a trivial SDL program that opens a 640 x 480 window (the least any game
 // pays). The real-window pair needs a display and skips without one; sound goes wherever
 // SDL_AUDIODRIVER says (dummy: no sound card needed, mixing at the real rate).
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include "data/load_game_data.hpp"
 #include "platform/fake_platform.hpp"
 #include "platform/sdl/sdl_platform.hpp"
+#include "platform/sdl/trivial_window.hpp"
 #include "present/resources.hpp"
 #include "scratch_game_folder.hpp"
 
@@ -71,24 +71,14 @@ bool HaveDisplay(benchmark::State& state) {
     return false;
 }
 
-// The trivial program: SDL's video, a 640 x 480 window, a renderer, one black frame shown.
+// The trivial program (see trivial_window.hpp).
 void BM_StartUpTrivialSdlWindow(benchmark::State& state) {
     if (!HaveDisplay(state)) return;
     for (auto _ : state) {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            state.SkipWithError("SDL cannot start");
+        if (!zarvo::platform::ShowTrivialWindow()) {
+            state.SkipWithError("SDL cannot open a window");
             return;
         }
-        SDL_Window* window = SDL_CreateWindow("trivial", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 640, 480, 0);
-        SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-        if (renderer != nullptr) {
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-            SDL_RenderClear(renderer);
-            SDL_RenderPresent(renderer);
-            SDL_DestroyRenderer(renderer);
-        }
-        if (window != nullptr) SDL_DestroyWindow(window);
-        SDL_Quit();
     }
 }
 BENCHMARK(BM_StartUpTrivialSdlWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);

@@ -180,31 +180,63 @@ std::string ParseSettings(std::string_view text, Settings& settings) {
     return first;
 }
 
-std::string FormatSettings(const Settings& settings) {
-    std::string text = "# Zarvo's settings. The game rewrites this file when you change one in play.\n";
-    for (const Key& key : kKeys) text += std::string(key.name) + " = " + key.write(settings) + "\n";
+std::string FormatSettings(const Settings& settings, std::string_view previous) {
+    std::string text;
+    if (Trim(previous).empty()) {
+        text = "# Zarvo's settings. The game rewrites this file when you change one in play.\n";
+    }
+    // The player's own lines stay where they were: comments, and keys this game does not know
+    // (a newer one may). Each known key is written where it first stood; damaged lines go.
+    std::array<bool, kKeys.size()> written{};
+    while (!previous.empty()) {
+        const std::size_t end = previous.find('\n');
+        std::string_view line = previous.substr(0, end);
+        previous = end == std::string_view::npos ? std::string_view{} : previous.substr(end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const std::string_view trimmed = Trim(line);
+        const std::size_t equals = trimmed.find('=');
+        if (trimmed.empty() || trimmed[0] == '#') {
+            text += std::string(line) + "\n";
+            continue;
+        }
+        if (equals == std::string_view::npos) continue;
+        const std::string_view name = Trim(trimmed.substr(0, equals));
+        std::size_t index = 0;
+        while (index < kKeys.size() && kKeys[index].name != name) ++index;
+        if (index == kKeys.size()) {
+            text += std::string(line) + "\n";
+            continue;
+        }
+        if (!written[index]) text += std::string(name) + " = " + kKeys[index].write(settings) + "\n";
+        written[index] = true;
+    }
+    for (std::size_t i = 0; i < kKeys.size(); ++i) {
+        if (!written[i]) text += std::string(kKeys[i].name) + " = " + kKeys[i].write(settings) + "\n";
+    }
     return text;
 }
 
-Settings ReadSettings(const std::string& path) {
-    Settings settings;
-    if (path.empty()) return settings;
+namespace {
+
+enum class FileRead { Missing, Read, Failed };
+
+// The text of the file at `path`, at most 64 KiB of it: our file is a few lines, and past that
+// it is not ours while what came before still counts. Says on stderr why when it fails.
+FileRead ReadText(const std::string& path, std::string& text) {
     // Not blocking: a fifo or a device in the file's place must not hold the start-up.
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        if (errno != ENOENT && errno != ENOTDIR) {
-            std::fprintf(stderr, "zarvo: cannot read the settings in %s (%s); using the defaults\n",
-                         path.c_str(), std::strerror(errno));
-        }
-        return settings;
+        if (errno == ENOENT || errno == ENOTDIR) return FileRead::Missing;
+        std::fprintf(stderr, "zarvo: cannot read the settings in %s (%s); using the defaults\n", path.c_str(),
+                     std::strerror(errno));
+        return FileRead::Failed;
     }
     if (struct stat info{}; fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         std::fprintf(stderr, "zarvo: %s is not a file; using the default settings\n", path.c_str());
         close(fd);
-        return settings;
+        return FileRead::Failed;
     }
-    // Our file is a few lines; past this it is not ours, and what came before still counts.
-    std::string text(64 * 1024, '\0');
+    text.assign(64 * 1024, '\0');
     std::size_t size = 0;
     bool failed = false;
     while (size < text.size()) {
@@ -216,12 +248,19 @@ Settings ReadSettings(const std::string& path) {
     }
     const int readError = errno;
     close(fd);
-    if (failed) {
-        std::fprintf(stderr, "zarvo: cannot read the settings in %s (%s); using the defaults\n", path.c_str(),
-                     std::strerror(readError));
-        return settings;
-    }
-    text.resize(size);
+    text.resize(failed ? 0 : size);
+    if (!failed) return FileRead::Read;
+    std::fprintf(stderr, "zarvo: cannot read the settings in %s (%s); using the defaults\n", path.c_str(),
+                 std::strerror(readError));
+    return FileRead::Failed;
+}
+
+}  // namespace
+
+Settings ReadSettings(const std::string& path) {
+    Settings settings;
+    std::string text;
+    if (path.empty() || ReadText(path, text) != FileRead::Read) return settings;
     if (const std::string problem = ParseSettings(text, settings); !problem.empty()) {
         std::fprintf(stderr, "zarvo: %s, %s; ignored\n", path.c_str(), problem.c_str());
     }
@@ -242,11 +281,17 @@ std::string WriteSettings(const std::string& where, const Settings& settings) {
     if (path.empty() || slash == std::string::npos) return "no folder for the settings";
     const std::string folder = path.substr(0, slash);
     if (!folder.empty() && !MakeFolders(folder)) return "cannot make " + folder + ": " + std::strerror(errno);
+    // The file is read again, not remembered from the start: the player may have edited it since.
+    std::string previous;
+    {
+        struct stat info {};
+        if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ReadText(path, previous);
+    }
     // A fresh name each time, created exclusively, so no other file is ever written through.
     std::string temp = path + ".XXXXXX";
     const int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return "cannot write in " + folder + ": " + std::strerror(errno);
-    bool ok = WriteAll(fd, FormatSettings(settings)) && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
+    bool ok = WriteAll(fd, FormatSettings(settings, previous)) && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
     int error = errno;
     if (close(fd) != 0 && ok) {
         ok = false;

@@ -33,8 +33,9 @@ std::string SettingsPath();
 // or empty when every line was good.
 std::string ParseSettings(std::string_view text, Settings& settings);
 
-// The file's text: every key with its value.
-std::string FormatSettings(const Settings& settings);
+// The file's text: every key with its value, laid over the `previous` text of the file so that
+// the player's comments and keys unknown here stay; damaged lines and repeats of a key go.
+std::string FormatSettings(const Settings& settings, std::string_view previous = {});
 
 // The settings in the file at `path`. A missing file gives the defaults, quietly; a damaged or
 // unknown line is skipped with one message on stderr for the whole file, and so is a file that
@@ -43,7 +44,8 @@ Settings ReadSettings(const std::string& path);
 
 // Replaces the file atomically (a new file created beside it, synced, renamed over it), making
 // its folder when needed: a crash leaves the old settings or the new, never a torn file. A
-// symbolic link is followed, and the file it leads to replaced. Returns empty on success,
+// symbolic link is followed, and the file it leads to replaced. What the player wrote in the
+// file besides our keys is kept (see FormatSettings). Returns empty on success,
 // otherwise why it failed.
 std::string WriteSettings(const std::string& path, const Settings& settings);
 

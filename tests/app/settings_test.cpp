@@ -83,6 +83,33 @@ TEST(SettingsTest, EveryValueWrittenReadsBackTheSame) {
     }
 }
 
+struct RewriteCase {
+    const char* name;
+    std::string previous;
+    std::string expect;  // the file written for display = window, scale 3
+};
+
+class SettingsRewrite : public ::testing::TestWithParam<RewriteCase> {};
+
+TEST_P(SettingsRewrite, KeepsThePlayersLinesAndDropsTheDamagedOnes) {
+    EXPECT_EQ(FormatSettings(Make(kWin, 3), GetParam().previous), GetParam().expect);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SettingsRewrite,
+    ::testing::Values(
+        RewriteCase{"new_file", "",
+                    "# Zarvo's settings. The game rewrites this file when you change one in play.\n"
+                    "display = window\nscale = 3\n"},
+        RewriteCase{"in_place_with_comments", "# big screen\nscale = 2\n\n# mine\ndisplay = fullscreen\n",
+                    "# big screen\nscale = 3\n\n# mine\ndisplay = window\n"},
+        RewriteCase{"missing_key_added", "scale=1\r\n", "scale = 3\ndisplay = window\n"},
+        RewriteCase{"unknown_kept_damaged_dropped", "volume = 40\ngarbage\nscale = huge\ndisplay = window\n",
+                    "volume = 40\nscale = 3\ndisplay = window\n"},
+        RewriteCase{"repeats_go", "scale = 1\nscale = 2\ndisplay = window\nscale = 5\n",
+                    "scale = 3\ndisplay = window\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct EnvCase {
     const char* xdg;   // nullptr: unset
     const char* home;  // nullptr: unset
@@ -126,8 +153,10 @@ TEST(SettingsTest, WriteMakesTheFolderReplacesTheFileAndLeavesNothingElse) {
     test::TempFolder home;
     const std::string path = home.Path() + "config/zarvo/zarvo.conf";
     ASSERT_EQ(WriteSettings(path, Make(kWin, 2)), "");
+    home.WriteFile("config/zarvo/zarvo.conf", "# edited by hand\nscale = 1\n");
     ASSERT_EQ(WriteSettings(path, Make(kWin, 3)), "");
     EXPECT_EQ(ReadSettings(path), Make(kWin, 3));
+    EXPECT_EQ(home.ReadFile("config/zarvo/zarvo.conf"), "# edited by hand\nscale = 3\ndisplay = window\n");
     EXPECT_EQ(EntriesIn(home.Path() + "config/zarvo/"), 1);
     struct stat info {};
     ASSERT_EQ(stat(path.c_str(), &info), 0);

@@ -246,7 +246,7 @@ TEST_F(PrimitivesTest, MissingOrDamagedPictureDrawsNothingAndIsReportedOnce) {
 }
 
 TEST(BmpDecodeTest, ReadsEveryRowWhateverItsPadding) {
-    for (int width : {1, 2, 3, 4, 5}) {
+    for (int width : {1, 2, 3, 4, 5, 6, 7, 8, 37}) {
         const auto pattern = Pattern(width, 3);
         const std::string bmp = test::EncodeBmp24(width, 3, pattern);
         // Exactly the file's bytes, so that a read past its end is caught.

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# `make bench`: zarvo-bench in full, the real-window figures on an Xvfb of its own at
+# 640 x 480, then the full-screen present again on desktops of 1280 x 960 and 1920 x 1440
+# (the image scaled by 2 and by 3), each run with its own frame copy to be measured against.
+# Sound goes to SDL's dummy driver, which mixes at the real rate without a sound card.
+# Without Xvfb only the figures that need no display are measured.
+set -u
+bench=${1:-build/zarvo-bench}
+[ -x "$bench" ] || { echo "no $bench; build it with 'make game'"; exit 1; }
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
+if ! command -v Xvfb >/dev/null || ! command -v xdpyinfo >/dev/null; then
+    echo "Xvfb is missing (scripts/install-deps installs it): the real-window figures are skipped"
+    env -u DISPLAY -u WAYLAND_DISPLAY "$bench"
+    exit
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zarvo-bench-run.XXXXXX")
+xvfb_pid=
+cleanup() {
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "bench: $*"; exit 1; }
+. "$(dirname "$0")/../tests/e2e/x_server.sh"
+
+status=0
+for screen in 640x480 1280x960 1920x1440; do
+    start_xvfb "${screen}x24"
+    if [ "$screen" = 640x480 ]; then
+        "$bench" || status=1
+    else
+        echo
+        echo "== a ${screen} desktop"
+        "$bench" --benchmark_filter='BM_FrameCopy|BM_PresentFullScreen' || status=1
+    fi
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=
+done
+exit $status

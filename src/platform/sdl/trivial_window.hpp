@@ -1,0 +1,11 @@
+// The least an SDL program pays to show something: video started, a 640 x 480 window with
+// SDL's software renderer (the game's), one black frame, everything closed again. The
+// benchmark measures the game's start-up against it.
+#pragma once
+
+namespace zarvo::platform {
+
+// False when SDL cannot start or open a window.
+bool ShowTrivialWindow();
+
+}  // namespace zarvo::platform
