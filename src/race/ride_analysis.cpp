@@ -242,12 +242,12 @@ void ShowRideAnalysis(Game& game) {
     gapTop = (gapTop + 49) / 50 * 50;
     if (staminaTop > 115) {
         std::snprintf(text, sizeof text, "%d", static_cast<int>(std::lround(staminaTop)));
-        Label(w, text, 9, grey, kLeft - 20, kStaminaBand.top);
+        Label(w, text, 9, grey, kLeft + 3, kStaminaBand.top + 1);
     }
     std::snprintf(text, sizeof text, "%dm", gapTop);
-    Label(w, text, 9, grey, kLeft - 34, kGapBand.top + 14);
-    Label(w, "0", 9, grey, kLeft - 10, kGapBand.bottom - 12);
-    Label(w, "100", 9, grey, kLeft - 20, ScaleY(100, staminaTop, kStaminaBand) - 6);
+    Label(w, text, 9, grey, kLeft + 3, kGapBand.top + 1);
+    Label(w, "0", 9, grey, kLeft + 3, kGapBand.bottom - 12);
+    Label(w, "100", 9, grey, kLeft + 3, ScaleY(100, staminaTop, kStaminaBand) - 12);
     const int hundred = ScaleY(100, staminaTop, kStaminaBand);
     for (int x = kLeft; x < kRight; x += 6) present::WindowLine(w, x, hundred, x + 2, hundred, dim);
 
@@ -270,8 +270,9 @@ void ShowRideAnalysis(Game& game) {
     auto winnerStamina = [](const TracePoint& t) { return static_cast<double>(t.winnerStamina); };
     auto gap = [](const TracePoint& t) { return static_cast<double>(t.gap); };
     auto winnerGap = [](const TracePoint& t) { return static_cast<double>(t.winnerGap); };
-    auto lane = [](const TracePoint& t) { return static_cast<double>(t.lane); };
-    auto winnerLane = [](const TracePoint& t) { return static_cast<double>(t.winnerLane); };
+    // The rail at the top, as in the race view.
+    auto lane = [](const TracePoint& t) { return 160.0 - t.lane; };
+    auto winnerLane = [](const TracePoint& t) { return 160.0 - t.winnerLane; };
     if (!won) {
         Trace(w, a.trace, d, WinnerMetres, winnerStamina, staminaTop, kStaminaBand, winner, false);
         Trace(w, a.trace, d, WinnerMetres, winnerGap, gapTop, kGapBand, winner, false);
