@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "app/game.hpp"
-#include "app/screens.hpp"
-#include "data/load_game_data.hpp"
+#include "core/game.hpp"
+#include "screens/screens.hpp"
+#include "app/load_game_data.hpp"
 #include "platform/fake_platform.hpp"
 #include "present/primitives.hpp"
 #include "present/resources.hpp"

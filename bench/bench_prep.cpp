@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "app/game.hpp"
-#include "app/screens.hpp"
-#include "data/load_game_data.hpp"
+#include "core/game.hpp"
+#include "screens/screens.hpp"
+#include "app/load_game_data.hpp"
 #include "platform/fake_platform.hpp"
 #include "prep/field_assembly.hpp"
 #include "prep/runner_sprites.hpp"

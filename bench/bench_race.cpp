@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "app/game.hpp"
-#include "data/load_game_data.hpp"
+#include "core/game.hpp"
+#include "app/load_game_data.hpp"
 #include "platform/fake_platform.hpp"
 #include "prep/field_assembly.hpp"
 #include "present/resources.hpp"
@@ -136,7 +136,7 @@ struct RecordedRace : RaceGame {
             finished = zarvo::race::StepRace(game, command);
         }
         zarvo::race::FinishRecording(game);
-        s.ScreenMode = 6;
+        s.ScreenMode = zarvo::ScreenMode::Result;
         zarvo::race::KeepResultScreen(game);
     }
 };
@@ -150,7 +150,7 @@ void BM_ReplayStart3200(benchmark::State& state) {
         zarvo::race::BackToResult(r.game);
         state.ResumeTiming();
     }
-    state.counters["ticks"] = static_cast<double>(r.game.replay.data.commands.size());
+    state.counters["ticks"] = static_cast<double>(zarvo::race::Keeper(r.game).data.commands.size());
 }
 BENCHMARK(BM_ReplayStart3200)->Unit(benchmark::kMicrosecond);
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/game.hpp"
+#include "core/game.hpp"
 #include "app/shutdown.hpp"
-#include "data/load_game_data.hpp"
+#include "app/load_game_data.hpp"
 #include "platform/fake_platform.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "platform/sdl/trivial_window.hpp"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/save_file.hpp"
+#include "core/save_file.hpp"
 
 namespace zarvo::bench {
 

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "app/command_line.hpp"
-#include "app/event_loop.hpp"
-#include "app/game.hpp"
+#include "core/command_line.hpp"
+#include "core/event_loop.hpp"
+#include "core/game.hpp"
 #include "app/shutdown.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "race/race_replay.hpp"
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     game->commandLine = commandLine;
     game->settingsPath = zarvo::SettingsPath();
     if (const std::string data = zarvo::XdgFolder("XDG_DATA_HOME", ".local/share"); !data.empty()) {
-        game->replay.folder = data + "replays/";
+        zarvo::race::Keeper(*game).folder = data + "replays/";
     }
     int exitCode = 0;
     try {

@@ -11,10 +11,7 @@ bool StartUp(Game& game, int& exitCode);
 // The window's unload: exit sound, music off, save file, surfaces, display mode.
 void Shutdown(Game& game);
 
-// Writes ScenarioProgress to the save file; says once on stderr when it cannot.
-void SaveProgress(Game& game);
-
-// The first-run window, shown modally until its OK is pressed.
-void ShowIntroWindow(Game& game);
+// Fills in the table the event loop reaches the screens by.
+void InstallScreens(Game& game);
 
 }  // namespace zarvo

@@ -3,12 +3,13 @@
 #include <cstdio>
 
 #include "app/display_mode.hpp"
-#include "app/game.hpp"
-#include "app/game_settings.hpp"
-#include "app/save_file.hpp"
-#include "app/screens.hpp"
+#include "core/surfaces.hpp"
+#include "core/game.hpp"
+#include "core/game_settings.hpp"
+#include "core/save_file.hpp"
+#include "screens/screens.hpp"
 #include "app/shutdown.hpp"
-#include "data/load_game_data.hpp"
+#include "app/load_game_data.hpp"
 #include "present/primitives.hpp"
 #include "present/resources.hpp"
 
@@ -16,12 +17,14 @@ namespace zarvo {
 
 bool StartUp(Game& game, int& exitCode) {
     exitCode = 0;
+    InstallScreens(game);
     // A second copy leaves everything to the first: nothing shown, nothing touched.
     if (!game.platform.AcquireInstanceLock()) return false;
     LoadSettings(game);
 
     game.state.AppPath = game.platform.ExecutableFolder();
     if (game.state.AppPath.empty() || game.state.AppPath.back() != '/') game.state.AppPath += '/';
+    game.music.folder = game.state.AppPath;
 
     if (!game.window.LoadFonts()) {
         exitCode = 1;
@@ -76,21 +79,12 @@ bool StartUp(Game& game, int& exitCode) {
     return true;
 }
 
-void SaveProgress(Game& game) {
-    if (WriteSaveFile(game.saveFolder, game.state.ScenarioProgress)) return;
-    if (!game.saveWarned) {
-        std::fprintf(stderr, "zarvo: cannot write the save file in %s\n",
-                     game.saveFolder.empty() ? "any folder" : game.saveFolder.c_str());
-        game.saveWarned = true;
-    }
-}
-
 void Shutdown(Game& game) {
     game.unloaded = true;
-    present::PlayEffect(game.state, game.music, "Data/Snd_99.dat", false, true);
+    present::PlayEffect(game.music, present::kChimeEffect);
     present::StopMusic(game.music);
     SaveProgress(game);
-    present::ReleaseSurfaces(game.state);
+    ReleaseSurfaces(game.state);
     if (game.savedMode.index >= 0) game.platform.RestoreDisplayMode(game.savedMode);
 }
 

@@ -3,23 +3,24 @@
 #include <string>
 #include <string_view>
 
-#include "app/game.hpp"
-#include "app/screens.hpp"
+#include "core/game.hpp"
+#include "screens/screens.hpp"
 #include "data/horse_record.hpp"
 #include "present/primitives.hpp"
+#include "data/calendar.hpp"
 
 namespace zarvo {
 namespace {
 
 constexpr int kMessageLines = 10;
-constexpr int kWorldChallenge = 5;
+using data::kWorldChallenge;
 
 struct Farewell {
     std::string_view heading;
     std::array<std::string_view, 3> lines;  // lines 1 to 3; an empty one is not shown
 };
 
-// By CareerOutcome: 0 game over, 1 game end, 2 complete.
+// By CareerOutcome: game over, game end, complete.
 constexpr std::array<Farewell, 3> kFarewells = {
     {{"Game over...",
       {"惜しくも敗れ去ってしまいました。", "しかしチャンスはいくらでもあります。", "また頑張りましょう。"}},
@@ -33,17 +34,17 @@ constexpr std::array<Farewell, 3> kFarewells = {
 void ShowCareerEnd(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
-    s.ScreenMode = 0;
+    s.ScreenMode = ScreenMode::Building;
     w.Clear();
     present::HideButtons(w);
     std::array<std::string, kMessageLines> lines{};
-    present::DrawRandomBackground(w, s.AppPath, game.random);
+    present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
 
     const data::HorseText horse = s.RideableHorses[s.SelectedScenario][s.SelectedHorse];
     lines[0] = "あなたと" + data::HorseNameOf(horse) + "は";
 
-    const std::size_t outcome = s.CareerOutcome < kFarewells.size() ? s.CareerOutcome : 0;
-    if (outcome == 2) {
+    const auto outcome = static_cast<std::size_t>(s.CareerOutcome);
+    if (s.CareerOutcome == CareerOutcome::Complete) {
         // Only a completed career leaves a mark; the save file gets it at shutdown.
         s.ScenarioProgress[s.SelectedScenario] = 1;
         if (s.SelectedScenario == kWorldChallenge) {
@@ -54,7 +55,7 @@ void ShowCareerEnd(Game& game) {
     const Farewell& farewell = kFarewells[outcome];
     for (std::size_t j = 0; j < farewell.lines.size(); ++j) lines[j + 1] = std::string(farewell.lines[j]);
 
-    const present::Rgb white = present::PaletteColor(15);
+    const present::Rgb white = present::kWhite;
     present::PrintOutlined(w, farewell.heading, 20, white, 0, 0);
     for (int j = 0; j < kMessageLines; ++j) {
         if (!lines[j].empty()) present::PrintOutlined(w, lines[j], 14, white, 150, 100 + 20 * j);
@@ -62,7 +63,7 @@ void ShowCareerEnd(Game& game) {
     present::ShowButton(w, 0, "Return to Title", 10, 440, 620, 33);
 
     w.Refresh();
-    s.ScreenMode = 7;
+    s.ScreenMode = ScreenMode::CareerEnd;
 }
 
 void CareerEndButton(Game& game, int index) {

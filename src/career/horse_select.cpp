@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/game.hpp"
-#include "app/screens.hpp"
+#include "core/game.hpp"
+#include "screens/screens.hpp"
 #include "career/framed_box.hpp"
 #include "data/horse_record.hpp"
 #include "data/rosters.hpp"
-#include "prep/frame_table.hpp"
+#include "present/art/frame_table.hpp"
 #include "prep/runner_sprites.hpp"
 #include "present/primitives.hpp"
 
@@ -43,7 +43,7 @@ std::string_view AbilityBoxes(float ability) {
 void ShowHorseSelect(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
-    s.ScreenMode = 0;
+    s.ScreenMode = ScreenMode::Building;
     w.Clear();
     present::HideButtons(w);
     present::ShowBusyBadge(w, s.AppPath);
@@ -56,12 +56,12 @@ void ShowHorseSelect(Game& game) {
     }
     prep::ComposeRunnerSprites(game, data::kRideablePerScenario - 1);
 
-    present::DrawRandomBackground(w, s.AppPath, game.random);
-    present::PrintOutlined(w, "騎乗馬を選んで下さい", 24, present::PaletteColor(15), 0, 0);
+    present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
+    present::PrintOutlined(w, "騎乗馬を選んで下さい", 24, present::kWhite, 0, 0);
     present::ShowButton(w, kBackButton, "戻る", 550, 440, 80, 33);
 
     w.Refresh();
-    s.ScreenMode = 3;
+    s.ScreenMode = ScreenMode::HorseSelect;
     s.LastTick = game.Now();
     s.ShownHorse = 0;
     s.AnimStep = 0;
@@ -84,7 +84,7 @@ void HorseButton(Game& game, int index) {
 
     s.SelectedHorse = static_cast<std::uint8_t>(index);
     const data::HorseRecord& horse = s.Runners[static_cast<std::size_t>(index)];
-    const present::Rgb white = present::PaletteColor(15);
+    const present::Rgb white = present::kWhite;
     DrawFramedBox(w, 10, 250, 200, 330);
     present::PrintAt(w, horse.Name, 16, present::PaletteColor(14), 10, 250);
     present::PrintAt(w, "脚質：" + std::string(data::StyleName(horse.RunningStyle)), 14, white, 10, 270);
@@ -99,9 +99,6 @@ void HorseButton(Game& game, int index) {
 void HorseSelectTick(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
-    const std::uint32_t now = game.Now();
-    if (now - s.LastTick <= 80) return;
-    s.LastTick = now;
     if (s.ShownHorse == 0) return;
 
     const int frame = HexDigit(RunCycle[static_cast<std::size_t>(s.AnimStep)]);

@@ -1,8 +1,8 @@
 // Scenario selection: one button per racing line, the details of the one picked, and "決定".
 #include <string>
 
-#include "app/game.hpp"
-#include "app/screens.hpp"
+#include "core/game.hpp"
+#include "screens/screens.hpp"
 #include "career/framed_box.hpp"
 #include "data/calendar.hpp"
 #include "data/horse_record.hpp"
@@ -12,7 +12,7 @@
 namespace zarvo {
 namespace {
 
-constexpr int kWorldChallenge = 5;
+using data::kWorldChallenge;
 constexpr int kDecideButton = 9;
 
 void ShowScenarioButton(present::Window& w, int scenario) {
@@ -31,16 +31,16 @@ bool FiveLinesCleared(const GameState& s) {
 void ShowScenarioSelect(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
-    s.ScreenMode = 0;
+    s.ScreenMode = ScreenMode::Building;
     w.Clear();
-    present::DrawRandomBackground(w, s.AppPath, game.random);
-    present::PrintOutlined(w, "シナリオを選んで下さい", 24, present::PaletteColor(15), 0, 0);
+    present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
+    present::PrintOutlined(w, "シナリオを選んで下さい", 24, present::kWhite, 0, 0);
     present::HideButtons(w);
     for (int i = 0; i < kWorldChallenge; ++i) ShowScenarioButton(w, i);
     // The world challenge opens only once the other five lines are cleared.
     if (FiveLinesCleared(s)) ShowScenarioButton(w, kWorldChallenge);
     w.Refresh();
-    s.ScreenMode = 2;
+    s.ScreenMode = ScreenMode::ScenarioSelect;
 }
 
 void ScenarioButton(Game& game, int index) {
@@ -56,7 +56,7 @@ void ScenarioButton(Game& game, int index) {
     const auto scenario = static_cast<std::size_t>(index);
     const present::Rgb yellow = present::PaletteColor(14);
     const present::Rgb cyan = present::PaletteColor(11);
-    const present::Rgb white = present::PaletteColor(15);
+    const present::Rgb white = present::kWhite;
 
     // Both panels are blacked out first, so a shorter list leaves nothing of a longer one.
     DrawFramedBox(w, 10, 250, 200, 470);

@@ -1,12 +1,11 @@
 // The title screen: the pulsing name and the menu.
 #include <array>
 
-#include "app/event_loop.hpp"
-#include "app/game.hpp"
-#include "app/save_file.hpp"
-#include "app/screens.hpp"
-#include "app/shutdown.hpp"
-#include "app/switchboard.hpp"
+#include "core/event_loop.hpp"
+#include "core/game.hpp"
+#include "core/save_file.hpp"
+#include "screens/screens.hpp"
+#include "core/switchboard.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
 
@@ -31,7 +30,7 @@ constexpr std::array<MenuEntry, 5> kMenu = {{
 void ShowTitle(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
-    s.ScreenMode = 0;
+    s.ScreenMode = ScreenMode::Building;
     w.Clear();
     present::HideButtons(w);
     present::ShowBusyBadge(w, s.AppPath);
@@ -41,8 +40,8 @@ void ShowTitle(Game& game) {
     w.study.visible = false;
     w.Refresh();
 
-    present::PlayMusic(s, game.music, game.Now(), "Bgm_00.dat");
-    present::DrawRandomBackground(w, s.AppPath, game.random);
+    present::PlayMusic(game.music, game.Now(), "Bgm_00.dat");
+    present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
     present::PrintShadowed(w, "Zarvo", 72, 10, 10);
     ProcessPendingEvents(game);
 
@@ -56,7 +55,7 @@ void ShowTitle(Game& game) {
         SaveProgress(game);
     }
 
-    s.ScreenMode = 1;
+    s.ScreenMode = ScreenMode::Title;
     s.LastTick = game.Now();
     s.PulseValue = 0;
     s.PulseFalling = false;
@@ -64,9 +63,6 @@ void ShowTitle(Game& game) {
 
 void TitleTick(Game& game) {
     GameState& s = game.state;
-    const std::uint32_t now = game.Now();
-    if (now - s.LastTick <= 100) return;
-    s.LastTick = now;
     if (s.PulseFalling) {
         if (s.PulseValue <= 0) {
             s.PulseValue += 10;

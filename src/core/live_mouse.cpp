@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/game.hpp"
+#include "core/game.hpp"
 #include "present/window.hpp"
 
 namespace zarvo {

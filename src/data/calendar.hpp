@@ -9,6 +9,7 @@
 namespace zarvo::data {
 
 inline constexpr int kScenarioCount = 6;
+inline constexpr int kWorldChallenge = 5;  // the last scenario, open once the other five are cleared
 inline constexpr int kRacesPerScenario = 10;
 inline constexpr int kJockeyCount = 30;
 inline constexpr std::uint8_t kFinalRace = 255;

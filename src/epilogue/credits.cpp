@@ -1,8 +1,8 @@
 // The credits page that closes the epilogue.
 #include <array>
 
-#include "app/event_loop.hpp"
-#include "app/game.hpp"
+#include "core/event_loop.hpp"
+#include "core/game.hpp"
 #include "epilogue/epilogue_steps.hpp"
 #include "present/primitives.hpp"
 
@@ -33,16 +33,16 @@ bool ShowCredits(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
     w.Clear();
-    present::DrawRandomBackground(w, s.AppPath, game.random);
+    present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
     present::PrintShadowed(w, "You are super zarvo!", 24, 10, 10);
     for (const CreditLine& line : kCredits) {
-        present::PrintOutlined(w, line.text, 16, present::PaletteColor(15), line.x0, line.y0);
+        present::PrintOutlined(w, line.text, 16, present::kWhite, line.x0, line.y0);
     }
 
     // Let the page paint before the button appears.
     ProcessPendingEvents(game);
     // An Esc handled just now has built the title: its buttons must not get ours.
-    if (s.ScreenMode != 9 || s.EpilogueStep != kCreditsStep) return false;
+    if (s.ScreenMode != ScreenMode::Epilogue || s.EpilogueStep != kCreditsStep) return false;
 
     present::ShowButton(w, 0, "Return to Title", 10, 440, 620, 33);
     w.Refresh();

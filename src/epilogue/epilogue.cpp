@@ -1,21 +1,22 @@
 // The epilogue: captions and six replays of historic races, then the credits.
 #include <string>
 
-#include "app/game.hpp"
-#include "app/screens.hpp"
+#include "core/game.hpp"
+#include "screens/screens.hpp"
 #include "epilogue/epilogue_steps.hpp"
 #include "epilogue/historic_races.hpp"
 #include "epilogue/replay.hpp"
 #include "prep/runner_sprites.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
+#include "present/art/frame_table.hpp"
 
 namespace zarvo {
 namespace epilogue {
 namespace {
 
-constexpr int kCellWidth = 42;
-constexpr int kCellHeight = 32;
+using prep::kCellHeight;
+using prep::kCellWidth;
 constexpr int kBandTop = 180;
 
 // The replay runners live in the race tables of their slots: start column, end column, top and
@@ -149,12 +150,12 @@ std::string_view CaptionOfStep(int step) {
 
 void EpilogueScreen(Game& game) {
     GameState& s = game.state;
-    s.ScreenMode = 0;
+    s.ScreenMode = ScreenMode::Building;
     game.window.Clear();
     game.window.Refresh();
-    present::PlayMusic(s, game.music, game.Now(), "Bgm_01.dat");
+    present::PlayMusic(game.music, game.Now(), "Bgm_01.dat");
     game.window.Refresh();
-    s.ScreenMode = 9;
+    s.ScreenMode = ScreenMode::Epilogue;
     s.LastTick = game.Now();
     s.EpilogueStep = 0;
     s.StepTicks = 0;
@@ -163,10 +164,6 @@ void EpilogueScreen(Game& game) {
 void EpilogueTick(Game& game) {
     using namespace epilogue;
     GameState& s = game.state;
-    const std::uint32_t now = game.Now();
-    if (now - s.LastTick < 100) return;
-    s.LastTick = now;
-
     const int step = s.EpilogueStep;
     const int t = s.StepTicks;
     switch (KindOfStep(step)) {

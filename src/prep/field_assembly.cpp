@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/event_loop.hpp"
-#include "app/game.hpp"
+#include "core/event_loop.hpp"
+#include "core/game.hpp"
 #include "data/calendar.hpp"
 #include "data/horse_record.hpp"
 #include "data/rosters.hpp"

@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include "app/game.hpp"
+#include "core/game.hpp"
 #include "race/race_replay.hpp"
-#include "app/screens.hpp"
+#include "screens/screens.hpp"
 #include "data/calendar.hpp"
 #include "data/horse_record.hpp"
 #include "prep/field_assembly.hpp"
-#include "prep/frame_table.hpp"
+#include "present/art/frame_table.hpp"
 #include "prep/runner_identity.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
@@ -59,20 +59,13 @@ Numeral FullWidthNumber(int n, int xOneDigit, int xTwoDigits) {
 
 int StripHeight(int lastRunner) { return 20 * lastRunner - 12 * (lastRunner % 2) + 32; }
 
-int PopularityRank(const GameState& s, int slot) {
-    for (int k = 0; k <= s.LastRunner; ++k) {
-        if (s.PopularityOrder[static_cast<std::size_t>(k)] == slot) return k + 1;
-    }
-    return 0;
-}
-
 void DrawRow(Game& game, int i) {
     GameState& s = game.state;
     present::Window& w = game.window;
     const auto slot = static_cast<std::size_t>(i);
     const int bracket = prep::BracketOf(i, s.LastRunner);
     const present::Rgb ink = prep::BracketTextColour(bracket);
-    const present::Rgb black = present::PaletteColor(0);
+    const present::Rgb black = present::kBlack;
     const int top = 60 + 20 * i;
     const int textY = 62 + 20 * i;
     auto separator = [&](int x) { present::WindowLine(w, x, top, x, top + 20, black); };
@@ -92,7 +85,7 @@ void DrawRow(Game& game, int i) {
                           : std::string_view(s.Jockeys[static_cast<std::size_t>(s.RunnerJockey[slot])].Name);
     present::PrintSpaced(w, rider, ink, 350, textY);
     separator(408);
-    const Numeral rank = FullWidthNumber(PopularityRank(s, i), 430, 410);
+    const Numeral rank = FullWidthNumber(prep::PopularityRank(s, i), 430, 410);
     present::PrintSpaced(w, rank.text, ink, rank.x, textY);
     present::PrintSpaced(w, "番人気", ink, 450, textY);
 }
@@ -102,24 +95,24 @@ void DrawRow(Game& game, int i) {
 void ShowRaceCard(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
-    s.ScreenMode = 0;
+    s.ScreenMode = ScreenMode::Building;
     w.Clear();
     present::HideButtons(w);
     // Assembly composes the sprites, which takes a moment: the badge says so.
     present::ShowBusyBadge(w, s.AppPath);
     race::NoteFieldGenerator(game);
     prep::AssembleField(game);
-    present::DrawRandomBackground(w, s.AppPath, game.random);
+    present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
 
     const data::RaceEntry& race = s.Calendar[s.SelectedScenario][s.RaceIndex];
-    const present::Rgb white = present::PaletteColor(15);
+    const present::Rgb white = present::kWhite;
     present::PrintOutlined(w, race.Name + "(" + std::to_string(s.RaceDistance) + "m)", 20, white, 0, 0);
     // The final race has no condition to show.
     if (const std::string_view line = data::ClearConditionLine(race.ClearCondition); !line.empty()) {
         present::PrintOutlined(w, line, 14, white, 40, 30);
     }
 
-    present::WindowFilledBox(w, 48, 60, 508, 80 + 20 * s.LastRunner, present::PaletteColor(0));
+    present::WindowFilledBox(w, 48, 60, 508, 80 + 20 * s.LastRunner, present::kBlack);
     for (int i = 0; i <= s.LastRunner; ++i) DrawRow(game, i);
 
     // The background under the runners, restored before every frame of their gallop.
@@ -131,7 +124,7 @@ void ShowRaceCard(Game& game) {
 
     present::ShowButton(w, kStartButton, "Race Start", 10, 440, 620, 33);
     w.Refresh();
-    s.ScreenMode = 4;
+    s.ScreenMode = ScreenMode::RaceCard;
     s.LastTick = game.Now();
     s.CardStep = 0;
 }
@@ -139,10 +132,6 @@ void ShowRaceCard(Game& game) {
 void RaceCardTick(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
-    const std::uint32_t now = game.Now();
-    if (now - s.LastTick <= 80) return;
-    s.LastTick = now;
-
     const present::Surface& strip = w.picTEMP.Image();
     present::Blit(w.image, kStripX, kStripY, strip.Width(), strip.Height(), strip, 0, 0);
     // Even gates stand in the right column, raised, so two columns fit beside the rows; later
@@ -162,7 +151,7 @@ void RaceCardTick(Game& game) {
 
 void RaceCardButton(Game& game, int index) {
     if (index != kStartButton) return;
-    present::SuspendMusic(game.state, game.music);
+    present::SuspendMusic(game.music);
     StartRace(game);
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/game_state.hpp"
 #include "present/primitives.hpp"
 
 namespace zarvo::prep {
@@ -84,13 +85,20 @@ present::Rgb BracketColour(int bracket) {
 
 present::Rgb BracketTextColour(int bracket) {
     // Beyond the rule's digits there is nothing to read, which counts as palette 0.
-    if (bracket < 0 || bracket >= static_cast<int>(kBracketTextPalette.size())) return present::PaletteColor(0);
+    if (bracket < 0 || bracket >= static_cast<int>(kBracketTextPalette.size())) return present::kBlack;
     return present::PaletteColor(HexDigit(kBracketTextPalette[static_cast<std::size_t>(bracket)]));
 }
 
 present::Rgb SilkColour(int index) {
     if (index < 0 || index >= static_cast<int>(kSilkColours.size())) return present::kBlack;
     return kSilkColours[static_cast<std::size_t>(index)];
+}
+
+int PopularityRank(const GameState& s, int slot) {
+    for (int k = 0; k <= s.LastRunner; ++k) {
+        if (s.PopularityOrder[static_cast<std::size_t>(k)] == slot) return k + 1;
+    }
+    return 0;
 }
 
 }  // namespace zarvo::prep

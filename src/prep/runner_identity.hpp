@@ -5,6 +5,10 @@
 
 #include "present/surface.hpp"
 
+namespace zarvo {
+struct GameState;
+}
+
 namespace zarvo::prep {
 
 // One bracket digit per slot for a field whose last slot is `lastSlot` (4..15); empty otherwise.
@@ -14,5 +18,8 @@ int BracketOf(int slot, int lastSlot);
 present::Rgb BracketColour(int bracket);
 present::Rgb BracketTextColour(int bracket);
 present::Rgb SilkColour(int index);
+
+// 1 for the favourite: the place of `slot` in the field's PopularityOrder, 0 when it is not in it.
+int PopularityRank(const GameState& s, int slot);
 
 }  // namespace zarvo::prep

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "app/game.hpp"
-#include "prep/frame_table.hpp"
+#include "core/game.hpp"
+#include "present/art/frame_table.hpp"
 #include "prep/runner_identity.hpp"
 #include "prep/silk_pixel_lists.hpp"
 #include "present/surface.hpp"

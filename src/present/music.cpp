@@ -1,45 +1,43 @@
 #include "present/music.hpp"
 
-#include "app/game_state.hpp"
-
 namespace zarvo::present {
 
-void PlayMusic(GameState& state, MusicChannel& music, std::uint32_t now, std::string_view name) {
-    if (name == state.CurrentMusic && state.MusicPlaying) return;
-    state.CurrentMusic = std::string(name);
+void PlayMusic(MusicChannel& music, std::uint32_t now, std::string_view name) {
+    if (name == music.CurrentMusic && music.MusicPlaying) return;
+    music.CurrentMusic = std::string(name);
     music.device.Stop();
     music.device.Close();
     if (name.empty()) return;
     // A race left with Esc has switched the status events off; a piece started here must loop.
     music.SetStatusInterval(1000, now);
-    const bool opened = music.device.Open(state.AppPath + "Data/" + std::string(name));
+    const bool opened = music.device.Open(music.folder + "Data/" + std::string(name));
     if (opened) music.device.Play();
     if (opened && music.device.Mode() == platform::MusicDevice::kModePlaying) {
-        state.MusicPlaying = true;
+        music.MusicPlaying = true;
     } else {
         music.SetStatusInterval(0, now);
         music.device.Stop();
-        state.MusicPlaying = false;
+        music.MusicPlaying = false;
     }
 }
 
-void MusicStatusCheck(GameState& state, MusicChannel& music) {
-    if (state.CurrentMusic.empty() || music.device.Mode() != platform::MusicDevice::kModeStopped) return;
+void MusicStatusCheck(MusicChannel& music) {
+    if (music.CurrentMusic.empty() || music.device.Mode() != platform::MusicDevice::kModeStopped) return;
     music.device.Stop();
     music.device.Close();
-    if (music.device.Open(state.AppPath + "Data/" + state.CurrentMusic)) music.device.Play();
+    if (music.device.Open(music.folder + "Data/" + music.CurrentMusic)) music.device.Play();
 }
 
-void SuspendMusic(GameState& state, MusicChannel& music) {
+void SuspendMusic(MusicChannel& music) {
     music.statusIntervalMs = 0;
     music.device.Stop();
-    state.MusicPlaying = false;
+    music.MusicPlaying = false;
 }
 
-void ResumeMusic(GameState& state, MusicChannel& music, std::uint32_t now) {
+void ResumeMusic(MusicChannel& music, std::uint32_t now) {
     music.SetStatusInterval(1000, now);
     music.device.Play();
-    state.MusicPlaying = true;
+    music.MusicPlaying = true;
 }
 
 void StopMusic(MusicChannel& music) {
@@ -47,8 +45,8 @@ void StopMusic(MusicChannel& music) {
     music.device.Close();
 }
 
-void PlayEffect(const GameState& state, MusicChannel& music, std::string_view file, bool loop, bool fallback) {
-    music.effectPath.assign(state.AppPath);
+void PlayEffect(MusicChannel& music, std::string_view file, bool loop, bool fallback) {
+    music.effectPath.assign(music.folder);
     music.effectPath.append(file);
     music.waves.Play(music.effectPath, loop, fallback);
 }

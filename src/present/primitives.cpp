@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/game_state.hpp"
-#include "app/random.hpp"
 
 namespace zarvo::present {
 
@@ -79,13 +77,13 @@ void PrintSpaced(Window& window, std::string_view text, Rgb colour, int x, int y
 }
 
 void PrintOutlined(Window& window, std::string_view text, double points, Rgb colour, int x0, int y0) {
-    for (int i = 0; i < 9; ++i) PrintAt(window, text, points, PaletteColor(0), x0 + i % 3, y0 + i / 3);
+    for (int i = 0; i < 9; ++i) PrintAt(window, text, points, kBlack, x0 + i % 3, y0 + i / 3);
     PrintAt(window, text, points, colour, x0 + 1, y0 + 1);
 }
 
 void PrintShadowed(Window& window, std::string_view text, double points, int x0, int y0) {
-    for (int i = 0; i <= 10; ++i) PrintAt(window, text, points, PaletteColor(0), x0 + i, y0 + i);
-    PrintOutlined(window, text, points, PaletteColor(15), x0, y0);
+    for (int i = 0; i <= 10; ++i) PrintAt(window, text, points, kBlack, x0 + i, y0 + i);
+    PrintOutlined(window, text, points, kWhite, x0, y0);
 }
 
 int MeasureCaption(Window& window, std::string_view text) {
@@ -113,9 +111,9 @@ void HideButtons(Window& window) {
 }
 
 void DrawPanel(Window& window, int x1, int y1, int x2, int y2) {
-    FillBox(window.image, x1, y1, x2, y2, PaletteColor(0));
-    DrawBox(window.image, x1, y1, x2, y2, PaletteColor(15));
-    DrawBox(window.image, x1 + 2, y1 + 2, x2 - 2, y2 - 2, PaletteColor(15));
+    FillBox(window.image, x1, y1, x2, y2, kBlack);
+    DrawBox(window.image, x1, y1, x2, y2, kWhite);
+    DrawBox(window.image, x1 + 2, y1 + 2, x2 - 2, y2 - 2, kWhite);
     window.MarkDirty();
 }
 
@@ -161,31 +159,10 @@ void ShowBusyBadge(Window& window, const std::string& appPath) {
     window.Refresh();
 }
 
-void DrawRandomBackground(Window& window, const std::string& appPath, Random& random) {
-    const int n = random.Draw(26);
+void DrawBackground(Window& window, const std::string& appPath, int index) {
     char name[32];
-    std::snprintf(name, sizeof name, "Data/Bg_%02d.dat", n);
+    std::snprintf(name, sizeof name, "Data/Bg_%02d.dat", index);
     DrawPicture(window, appPath, name, PlaceStretched, 0, 0);
-}
-
-void CreateSurfaces(GameState& state, Window& window) {
-    state.SheetSurface.Reset(42 * 17, 32 * 14);
-    state.ViewSurface.Reset(489, 200);
-    state.BackSurface.Reset(489, 200);
-    state.GateSurface.Reset(88, 200);
-    window.picBACK.SetPersistent(true);
-    Blit(state.BackSurface, 0, 0, 489, 200, window.picBACK.Image(), 0, 0);
-    window.picBACK.SetPersistent(false);
-    window.picGATE.SetPersistent(true);
-    Blit(state.GateSurface, 0, 0, 88, 200, window.picGATE.Image(), 0, 0);
-    window.picGATE.SetPersistent(false);
-}
-
-void ReleaseSurfaces(GameState& state) {
-    state.SheetSurface.Reset(0, 0);
-    state.ViewSurface.Reset(0, 0);
-    state.BackSurface.Reset(0, 0);
-    state.GateSurface.Reset(0, 0);
 }
 
 }  // namespace zarvo::present

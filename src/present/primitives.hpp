@@ -8,10 +8,6 @@
 #include "present/surface.hpp"
 #include "present/window.hpp"
 
-namespace zarvo {
-class Random;
-struct GameState;
-}  // namespace zarvo
 
 namespace zarvo::present {
 
@@ -56,11 +52,9 @@ void MaskedDraw(Surface& dst, int x, int y, int w, int h, const Surface& picture
 
 // The loading badge at (465, 450), then a refresh.
 void ShowBusyBadge(Window& window, const std::string& appPath);
-// One of the 26 backgrounds, stretched over the window.
-void DrawRandomBackground(Window& window, const std::string& appPath, Random& random);
-
-// The four off-screen surfaces; BackSurface and GateSurface receive picBACK and picGATE.
-void CreateSurfaces(GameState& state, Window& window);
-void ReleaseSurfaces(GameState& state);
+// Background `index` of the kBackgroundCount, stretched over the window; the screens draw
+// the index at random.
+inline constexpr int kBackgroundCount = 26;
+void DrawBackground(Window& window, const std::string& appPath, int index);
 
 }  // namespace zarvo::present

@@ -1,6 +1,6 @@
 #include <cstdlib>
 
-#include "app/game_state.hpp"
+#include "core/game_state.hpp"
 #include "race/race_rules.hpp"
 
 namespace zarvo::race {

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/game_state.hpp"
+#include "core/game_state.hpp"
 #include "race/race_rules.hpp"
 
 namespace zarvo::race {

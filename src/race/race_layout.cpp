@@ -15,7 +15,7 @@ constexpr int kLampY = 360;
 }  // namespace
 
 void DrawRiderLabels(present::Window& window, std::string_view horseName, int runningStyle) {
-    const present::Rgb white = present::PaletteColor(15);
+    const present::Rgb white = present::kWhite;
     present::PrintOutlined(window, "DIRECTION", 12, white, 10, 353);
     present::PrintOutlined(window, "FRONT", 12, white, 130, 353);
     present::PrintOutlined(window, "STAMINA", 12, white, 10, 383);
@@ -24,8 +24,8 @@ void DrawRiderLabels(present::Window& window, std::string_view horseName, int ru
 }
 
 void DrawRacePanels(present::Window& window) {
-    const present::Rgb black = present::PaletteColor(0);
-    const present::Rgb white = present::PaletteColor(15);
+    const present::Rgb black = present::kBlack;
+    const present::Rgb white = present::kWhite;
     present::DrawPanel(window, 77, 120, 562, 325);
     present::DrawPanel(window, 87, 349, 112, 372);
     // The lamp's socket: a black disc inside a double white ring.
@@ -56,18 +56,18 @@ void CopyViewToWindow(present::Window& window, const present::Surface& view) {
 }
 
 void DrawPlayerMarker(present::Window& window, int lane) {
-    present::WindowBox(window, 299, 131 + lane, 341, 163 + lane, present::PaletteColor(15));
+    present::WindowBox(window, 299, 131 + lane, 341, 163 + lane, present::kWhite);
 }
 
 void DrawSteeringArrow(present::Window& window, int steering) {
     static constexpr std::array<std::string_view, 4> kArrows = {"←", "↑", "→", "↓"};
-    present::WindowFilledBox(window, 90, 352, 109, 369, present::PaletteColor(0));
+    present::WindowFilledBox(window, 90, 352, 109, 369, present::kBlack);
     const std::size_t index = static_cast<std::size_t>(steering) < kArrows.size() ? steering : 0;
-    present::PrintAt(window, kArrows[index], 12, present::PaletteColor(15), 92, 353);
+    present::PrintAt(window, kArrows[index], 12, present::kWhite, 92, 353);
 }
 
 void DrawStaminaBar(present::Window& window, double stamina, int spurtPhase) {
-    present::WindowFilledBox(window, 90, 384, 289, 397, present::PaletteColor(0));
+    present::WindowFilledBox(window, 90, 384, 289, 397, present::kBlack);
     present::WindowFilledBox(window, 90, 384, 189 + 50 * spurtPhase, 397, present::PaletteColor(9));
     const int redEnd = 90 + static_cast<int>(std::nearbyint(stamina));
     present::WindowFilledBox(window, 90, 384, redEnd, 397, present::PaletteColor(12));

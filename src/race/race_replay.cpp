@@ -2,9 +2,10 @@
 #include "race/race_replay.hpp"
 
 #include <cstdio>
+#include <memory>
 
-#include "app/game.hpp"
-#include "app/screens.hpp"
+#include "core/game.hpp"
+#include "screens/screens.hpp"
 #include "data/calendar.hpp"
 #include "prep/field_assembly.hpp"
 #include "present/music.hpp"
@@ -46,8 +47,8 @@ const data::RaceEntry& CurrentRace(const GameState& s) {
 // The race screen as it stood at the start, and the generator as the first tick found it.
 void SetUpReplay(Game& game) {
     GameState& s = game.state;
-    ReplayKeeper& r = game.replay;
-    present::SuspendMusic(s, game.music);
+    ReplayKeeper& r = race::Keeper(game);
+    present::SuspendMusic(game.music);
     r.start.Restore(s);
     game.random.SetWords(r.data.raceGenerator);
     // The result screen has moved the career on to its next race; the screen shows this one.
@@ -56,25 +57,31 @@ void SetUpReplay(Game& game) {
     DrawRaceScreen(game);
     s.RaceIndex = raceIndex;
     r.firstTick = game.random.Words();
-    present::PlayEffect(s, game.music, "Data/Snd_00.dat", false, false);
+    present::PlayEffect(game.music, present::kStartEffect);
     const std::uint32_t now = game.Now();
     s.LastTick = now;
     s.RaceStartTime = now;
     s.RaceSoundStage = 0;
     r.next = 0;
     r.fast = false;
-    s.ScreenMode = kReplayMode;
+    r.lastStep = now;
+    s.ScreenMode = ScreenMode::Replay;
 }
 
 }  // namespace
 
+ReplayKeeper& Keeper(Game& game) {
+    if (!game.replay) game.replay = std::make_shared<ReplayKeeper>();
+    return *game.replay;
+}
+
 void NoteFieldGenerator(Game& game) {
-    game.replay.data.fieldGenerator = game.random.Words();
+    race::Keeper(game).data.fieldGenerator = game.random.Words();
 }
 
 void BeginRecording(Game& game) {
     const GameState& s = game.state;
-    ReplayKeeper& r = game.replay;
+    ReplayKeeper& r = race::Keeper(game);
     r.available = false;
     r.data.raceGenerator = game.random.Words();
     r.data.scenario = s.SelectedScenario;
@@ -91,14 +98,14 @@ void BeginRecording(Game& game) {
 }
 
 void StartRecording(Game& game) {
-    ReplayKeeper& r = game.replay;
+    ReplayKeeper& r = race::Keeper(game);
     r.firstTick = game.random.Words();
     r.start.Save(game.state);
     r.recording = true;
 }
 
 void RecordTick(Game& game, const RideCommand& command) {
-    ReplayKeeper& r = game.replay;
+    ReplayKeeper& r = race::Keeper(game);
     if (!r.recording) return;
     if (r.data.commands.size() >= kMaxReplayTicks) {
         r.recording = false;  // a race this long cannot be a real one; keep nothing of it
@@ -108,7 +115,7 @@ void RecordTick(Game& game, const RideCommand& command) {
 }
 
 void FinishRecording(Game& game) {
-    ReplayKeeper& r = game.replay;
+    ReplayKeeper& r = race::Keeper(game);
     if (!r.recording) return;
     r.recording = false;
     r.available = true;
@@ -122,7 +129,7 @@ void FinishRecording(Game& game) {
 }
 
 void KeepResultScreen(Game& game) {
-    ReplayKeeper& r = game.replay;
+    ReplayKeeper& r = race::Keeper(game);
     present::Window& w = game.window;
     if (r.available) {
         // Small grey text, centred in the band no runner's row reaches; the rim keeps it
@@ -137,20 +144,25 @@ void KeepResultScreen(Game& game) {
     r.resultButtons = w.buttons;
 }
 
+bool ResultKey(Game& game, int key) {
+    if (key == 'R') StartReplay(game);
+    if (key == 'A') ShowRideAnalysis(game);
+    return key == 'R' || key == 'A';
+}
+
 void StartReplay(Game& game) {
-    ReplayKeeper& r = game.replay;
-    if (!r.available || game.state.ScreenMode != 6) return;
-    game.state.ScreenMode = 0;
+    ReplayKeeper& r = race::Keeper(game);
+    if (!r.available || game.state.ScreenMode != ScreenMode::Result) return;
+    game.state.ScreenMode = ScreenMode::Building;
     r.toTitle = false;
     SetUpReplay(game);
 }
 
 void ReplayTick(Game& game) {
-    GameState& s = game.state;
-    ReplayKeeper& r = game.replay;
+    ReplayKeeper& r = race::Keeper(game);
     const std::uint32_t now = game.Now();
-    if (now - s.LastTick < (r.fast ? kFastReplayTickMs : kRaceTickMs)) return;
-    s.LastTick = now;
+    if (now - r.lastStep < (r.fast ? kFastReplayTickMs : kRaceTickMs)) return;
+    r.lastStep = now;
     if (r.next >= r.data.commands.size()) {
         EndReplay(game);
         return;
@@ -161,35 +173,42 @@ void ReplayTick(Game& game) {
     if (finished) EndReplay(game);
 }
 
-void ReplayKey(Game& game, int key) {
-    const int mode = game.state.ScreenMode;
-    if (mode == kReplayMode) {
-        if (key == ' ') game.replay.fast = !game.replay.fast;
+// Esc here goes back to the result screen, not to the title.
+bool ReplayKey(Game& game, int key) {
+    const ScreenMode mode = game.state.ScreenMode;
+    if (mode == ScreenMode::Replay) {
+        if (key == ' ') race::Keeper(game).fast = !race::Keeper(game).fast;
         if (key == platform::kKeyEscape) EndReplay(game);
-    } else if (mode == kAnalysisMode) {
+    } else if (mode == ScreenMode::Analysis) {
         if (key == 'A' || key == platform::kKeyEscape) BackToResult(game);
     }
+    return true;
+}
+
+void ReplayRelease(Game& game, int) {
+    if (game.state.ScreenMode == ScreenMode::Replay) EndReplay(game);
+    if (game.state.ScreenMode == ScreenMode::Analysis) BackToResult(game);
 }
 
 void EndReplay(Game& game) {
     GameState& s = game.state;
-    s.ScreenMode = 0;
+    s.ScreenMode = ScreenMode::Building;
     // Ends the hoofbeats' loop.
-    present::PlayEffect(s, game.music, "Data/Snd_99.dat", false, true);
+    present::PlayEffect(game.music, present::kChimeEffect);
     game.window.SetCursorHidden(false);
     CloseCourseMap(game.window);
-    if (game.replay.toTitle) {
-        game.replay.toTitle = false;
-        game.replay.available = false;
+    if (race::Keeper(game).toTitle) {
+        race::Keeper(game).toTitle = false;
+        race::Keeper(game).available = false;
         ShowTitle(game);
         return;
     }
-    present::ResumeMusic(s, game.music, game.Now());
+    present::ResumeMusic(game.music, game.Now());
     BackToResult(game);
 }
 
 void BackToResult(Game& game) {
-    ReplayKeeper& r = game.replay;
+    ReplayKeeper& r = race::Keeper(game);
     present::Window& w = game.window;
     r.end.Restore(game.state);
     game.random.SetWords(r.resultGenerator);
@@ -198,7 +217,7 @@ void BackToResult(Game& game) {
     w.SetCursorHidden(false);
     w.MarkDirty();
     w.Refresh();
-    game.state.ScreenMode = 6;
+    game.state.ScreenMode = ScreenMode::Result;
 }
 
 bool PlayReplayFile(Game& game, const ReplayData& replay, std::string& error) {
@@ -208,7 +227,7 @@ bool PlayReplayFile(Game& game, const ReplayData& replay, std::string& error) {
         error = "its race is not in this game's calendar";
         return false;
     }
-    s.ScreenMode = 0;
+    s.ScreenMode = ScreenMode::Building;
     s.SelectedScenario = replay.scenario;
     s.RaceIndex = replay.raceIndex;
     s.SelectedHorse = replay.horse;
@@ -218,7 +237,7 @@ bool PlayReplayFile(Game& game, const ReplayData& replay, std::string& error) {
     for (std::size_t i = 0; i < replay.stepCarry.size(); ++i) s.StepCarry[i] = replay.stepCarry[i];
     s.RideInput = 0;
     s.UrgeCount = 0;
-    ReplayKeeper& r = game.replay;
+    ReplayKeeper& r = race::Keeper(game);
     r.data = replay;
     r.start.Save(s);
     r.available = false;

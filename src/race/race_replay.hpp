@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.hpp"
+#include "core/game_state.hpp"
 #include "present/surface.hpp"
 #include "present/window.hpp"
 #include "race/replay_file.hpp"
@@ -18,9 +18,7 @@ struct Game;
 
 namespace zarvo::race {
 
-// Screen modes of their own, beside the ten of the career.
-inline constexpr std::uint8_t kReplayMode = 10;
-inline constexpr std::uint8_t kAnalysisMode = 11;
+// The replay's tick comes this often; at 1x it steps the race every fourth time.
 inline constexpr unsigned kFastReplayTickMs = 25;
 inline constexpr std::size_t kKeptReplays = 50;
 
@@ -92,8 +90,12 @@ struct ReplayKeeper {
     // Playing back.
     std::size_t next = 0;
     bool fast = false;
+    std::uint32_t lastStep = 0;
     bool toTitle = false;  // a replay from a file goes back to the title at its end
 };
+
+// The game's keeper, made on first use.
+ReplayKeeper& Keeper(Game& game);
 
 // Race card: the generator before the field is drawn.
 void NoteFieldGenerator(Game& game);
@@ -107,12 +109,14 @@ void FinishRecording(Game& game);
 // The end of the result screen's builder: its hint line, and the screen kept for coming back.
 void KeepResultScreen(Game& game);
 
-// Result screen keys.
+// Result screen keys: R and A (true when taken).
+bool ResultKey(Game& game, int key);
 void StartReplay(Game& game);
 void ShowRideAnalysis(Game& game);
 // The replay's tick and its keys and clicks; the analysis page's keys and clicks.
 void ReplayTick(Game& game);
-void ReplayKey(Game& game, int key);
+bool ReplayKey(Game& game, int key);
+void ReplayRelease(Game& game, int button);
 void EndReplay(Game& game);
 void BackToResult(Game& game);
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/game.hpp"
-#include "app/screens.hpp"
+#include "core/game.hpp"
+#include "screens/screens.hpp"
 #include "data/calendar.hpp"
 #include "prep/runner_identity.hpp"
 #include "present/music.hpp"
@@ -17,8 +17,6 @@ namespace {
 
 constexpr std::string_view kOnes = "１２３４５６７８９";
 constexpr std::string_view kTens = "０１２３４５６７８９";
-
-enum RaceVerdict : int { Cleared = 0, Missed = 1, FinalLost = 2, FinalWon = 3 };
 
 // Character k (from 0) of a text of three-byte characters.
 std::string_view Wide(std::string_view digits, int k) {
@@ -35,17 +33,10 @@ void PrintNumber(present::Window& w, int n, present::Rgb colour, int x, int y) {
     present::PrintSpaced(w, Wide(kTens, n - 10), colour, x + 20, y);
 }
 
-int PopularityRank(const GameState& s, int slot) {
-    for (int j = 0; j <= s.LastRunner; ++j) {
-        if (s.PopularityOrder[j] == slot) return j + 1;
-    }
-    return 0;
-}
-
 void DrawResultTable(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
-    const present::Rgb black = present::PaletteColor(0);
+    const present::Rgb black = present::kBlack;
     present::WindowFilledBox(w, 110, 60, 530, 80 + 20 * s.LastRunner, black);
     for (int k = 0; k <= s.LastRunner; ++k) {
         const int slot = s.FinishOrder[k];
@@ -53,7 +44,7 @@ void DrawResultTable(Game& game) {
         const present::Rgb text = prep::BracketTextColour(bracket);
         const int top = 60 + 20 * k;
         const int y = 62 + 20 * k;
-        present::WindowFilledBox(w, 111, top + 1, 170, top + 19, present::PaletteColor(15));
+        present::WindowFilledBox(w, 111, top + 1, 170, top + 19, present::kWhite);
         present::WindowFilledBox(w, 171, top + 1, 529, top + 19, prep::BracketColour(bracket));
         PrintNumber(w, k + 1, black, 112, y);
         present::PrintSpaced(w, "着", black, 152, y);
@@ -63,7 +54,7 @@ void DrawResultTable(Game& game) {
                                            ? std::string_view("ＹＯＵ")
                                            : std::string_view(s.Jockeys[s.RunnerJockey[slot]].Name);
         present::PrintSpaced(w, rider, text, 372, y);
-        const int rank = PopularityRank(s, slot);
+        const int rank = prep::PopularityRank(s, slot);
         if (rank > 0) PrintNumber(w, rank, text, 432, y);
         present::PrintSpaced(w, "番人気", text, 472, y);
     }
@@ -73,13 +64,13 @@ RaceVerdict Judge(const GameState& s, const data::RaceEntry& race) {
     const int place = s.Place[s.PlayerSlot];
     switch (race.ClearCondition) {
         case 0:
-            return place == 1 ? Cleared : Missed;
+            return place == 1 ? RaceVerdict::Cleared : RaceVerdict::Missed;
         case 1:
-            return place < 3 ? Cleared : Missed;
+            return place < 3 ? RaceVerdict::Cleared : RaceVerdict::Missed;
         case 2:
-            return place < 4 ? Cleared : Missed;
+            return place < 4 ? RaceVerdict::Cleared : RaceVerdict::Missed;
         default:
-            return place == 1 ? FinalWon : FinalLost;
+            return place == 1 ? RaceVerdict::FinalWon : RaceVerdict::FinalLost;
     }
 }
 
@@ -88,16 +79,16 @@ RaceVerdict Judge(const GameState& s, const data::RaceEntry& race) {
 void ShowResult(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
-    s.ScreenMode = 0;
+    s.ScreenMode = ScreenMode::Building;
     w.Clear();
     present::HideButtons(w);
     // This also ends the race's looping sound.
-    present::PlayEffect(s, game.music, "Data/Snd_99.dat", false, true);
-    present::ResumeMusic(s, game.music, game.Now());
-    present::DrawRandomBackground(w, s.AppPath, game.random);
+    present::PlayEffect(game.music, present::kChimeEffect);
+    present::ResumeMusic(game.music, game.Now());
+    present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
 
     const data::RaceEntry& race = s.Calendar[s.SelectedScenario][s.RaceIndex];
-    const present::Rgb white = present::PaletteColor(15);
+    const present::Rgb white = present::kWhite;
     present::PrintOutlined(w, race.Name, 20, white, 0, 0);
     if (const std::string_view line = data::ClearConditionLine(race.ClearCondition); !line.empty()) {
         present::PrintOutlined(w, line, 14, white, 40, 30);
@@ -111,37 +102,44 @@ void ShowResult(Game& game) {
     const RaceVerdict verdict = Judge(s, race);
     s.RaceIndex = static_cast<std::uint8_t>(s.RaceIndex + 1);
 
-    int button = verdict;
-    if (verdict == Cleared) {
+    RaceVerdict shown = verdict;
+    if (verdict == RaceVerdict::Cleared) {
         // The final race is run only by a player who has won every race before it.
         const bool nextIsFinal =
             s.RaceIndex >= data::kRacesPerScenario ||
             s.Calendar[s.SelectedScenario][s.RaceIndex].ClearCondition == data::kFinalRace;
-        button = nextIsFinal && s.LostARace ? FinalLost : Cleared;
+        if (nextIsFinal && s.LostARace) shown = RaceVerdict::FinalLost;
     }
     static constexpr std::array<std::string_view, 4> kCaptions = {"Next Race", "Game over...", "Game end...",
                                                                   "Complete!!"};
+    s.Verdict = shown;
+    const int button = static_cast<int>(shown);
     present::ShowButton(w, button, kCaptions[static_cast<std::size_t>(button)], 10, 440, 620, 33);
     race::KeepResultScreen(game);
 
     w.Refresh();
-    s.ScreenMode = 6;
+    s.ScreenMode = ScreenMode::Result;
 }
 
 void ResultButton(Game& game, int index) {
-    switch (index) {
-        case 0:
+    GameState& s = game.state;
+    // Only the verdict's own button shows.
+    if (index != static_cast<int>(s.Verdict)) return;
+    switch (s.Verdict) {
+        case RaceVerdict::Cleared:
             ShowRaceCard(game);
+            return;
+        case RaceVerdict::Missed:
+            s.CareerOutcome = CareerOutcome::GameOver;
             break;
-        case 1:
-        case 2:
-        case 3:
-            game.state.CareerOutcome = static_cast<std::uint8_t>(index - 1);
-            ShowCareerEnd(game);
+        case RaceVerdict::FinalLost:
+            s.CareerOutcome = CareerOutcome::GameEnd;
             break;
-        default:
+        case RaceVerdict::FinalWon:
+            s.CareerOutcome = CareerOutcome::Complete;
             break;
     }
+    ShowCareerEnd(game);
 }
 
 }  // namespace zarvo

@@ -1,7 +1,7 @@
 // The race screen: the fixed layout, the field in the gate with "Ready!", the pause, the start.
-#include "app/event_loop.hpp"
-#include "app/game.hpp"
-#include "app/screens.hpp"
+#include "core/event_loop.hpp"
+#include "core/game.hpp"
+#include "screens/screens.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
 #include "race/race_layout.hpp"
@@ -15,11 +15,11 @@ void race::DrawRaceScreen(Game& game) {
     present::Window& w = game.window;
     w.Clear();
     present::HideButtons(w);
-    present::DrawRandomBackground(w, s.AppPath, game.random);
+    present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
 
     const data::RaceEntry& race = s.Calendar[s.SelectedScenario][s.RaceIndex];
     const data::HorseRecord& horse = s.Runners[s.PlayerSlot];
-    present::PrintOutlined(w, race.Name, 20, present::PaletteColor(15), 0, 40);
+    present::PrintOutlined(w, race.Name, 20, present::kWhite, 0, 40);
     race::DrawRiderLabels(w, horse.Name, horse.RunningStyle);
     race::DrawRacePanels(w);
 
@@ -32,13 +32,13 @@ void race::DrawRaceScreen(Game& game) {
     race::DrawCourseMap(game, s.DistanceRun[s.PlayerSlot]);
     race::CopyViewToWindow(w, s.ViewSurface);
     race::DrawPlayerMarker(w, s.Lane[s.PlayerSlot]);
-    present::PrintOutlined(w, "Ready!", 72, present::PaletteColor(15), 180, 150);
+    present::PrintOutlined(w, "Ready!", 72, present::kWhite, 180, 150);
     w.Refresh();
 }
 
 void StartRace(Game& game) {
     GameState& s = game.state;
-    s.ScreenMode = 0;
+    s.ScreenMode = ScreenMode::Building;
     race::BeginRecording(game);
     race::DrawRaceScreen(game);
 
@@ -46,12 +46,12 @@ void StartRace(Game& game) {
     s.LastTick = game.Now();
     ProcessEventsFor(game, 1500);
 
-    present::PlayEffect(s, game.music, "Data/Snd_00.dat", false, false);
+    present::PlayEffect(game.music, present::kStartEffect);
     s.RideInput = 0;
     s.UrgeCount = 0;
     game.Rider().Start(game);
 
-    s.ScreenMode = 5;
+    s.ScreenMode = ScreenMode::Race;
     const std::uint32_t now = game.Now();
     s.LastTick = now;
     s.RaceStartTime = now;

@@ -1,8 +1,8 @@
 // The race: every 100 ms the whole field moves one step and the view is redrawn.
 #include "race/race_tick.hpp"
 
-#include "app/game.hpp"
-#include "app/screens.hpp"
+#include "core/game.hpp"
+#include "screens/screens.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
 #include "race/race_layout.hpp"
@@ -107,7 +107,7 @@ void DrawRaceTick(Game& game, int steering) {
         // In the finish view the horse moves across; its frame is cut at the view's left edge.
         const int x = r - d + 418;
         const int y = 131 + lane;
-        const present::Rgb white = present::PaletteColor(15);
+        const present::Rgb white = present::kWhite;
         if (x >= 0 && x < 438) {
             present::WindowBox(w, 80 + x, y, 122 + x, y + 32, white);
         } else if (x >= -42 && x < 0) {
@@ -141,11 +141,12 @@ void PlaceFinishers(GameState& s) {
 bool race::StepRace(Game& game, const RideCommand& command) {
     GameState& s = game.state;
     const std::uint32_t now = game.Now();
+
     if (s.RaceSoundStage == 0 && now - s.RaceStartTime > 1000) {
-        present::PlayEffect(s, game.music, "Data/Snd_01.dat", true, false);
+        present::PlayEffect(game.music, present::kGallopEffect);
         s.RaceSoundStage = 1;
     } else if (s.RaceSoundStage == 1 && s.DistanceRun[s.PlayerSlot] > s.RaceDistance - 480) {
-        present::PlayEffect(s, game.music, "Data/Snd_02.dat", true, false);
+        present::PlayEffect(game.music, present::kStretchEffect);
         s.RaceSoundStage = 2;
     }
 
@@ -161,11 +162,6 @@ bool race::StepRace(Game& game, const RideCommand& command) {
 }
 
 void RaceTick(Game& game) {
-    GameState& s = game.state;
-    const std::uint32_t now = game.Now();
-    if (now - s.LastTick < race::kRaceTickMs) return;
-    s.LastTick = now;
-
     const RideCommand command = game.Rider().Next(game);
     race::RecordTick(game, command);
     if (race::StepRace(game, command)) {

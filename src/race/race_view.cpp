@@ -5,21 +5,23 @@
 #include <cstdio>
 #include <string_view>
 
-#include "app/game.hpp"
+#include "core/game.hpp"
 #include "present/primitives.hpp"
+#include "present/art/frame_table.hpp"
+#include "present/art/art.hpp"
 
 namespace zarvo::race {
 namespace {
 
-constexpr int kCell = 42;  // sprite cell width, also a runner's length in metres
-constexpr int kCellHeight = 32;
+constexpr int kCell = prep::kCellWidth;  // a runner's sprite, as wide as it is long in metres
+constexpr int kCellHeight = prep::kCellHeight;
 constexpr int kViewWidth = 480;
 constexpr int kViewHeight = 200;
-constexpr int kStripPeriod = 48;  // the turf strip repeats every 48 columns
+using present::art::kStripPeriod;  // the turf strip repeats
 constexpr int kPlayerColumn = 219;
 constexpr int kFinishColumn = 418;  // a runner at exactly the race distance has its nose on the post
 constexpr int kGateColumn = 218;
-constexpr int kGateWidth = 44;
+using present::art::kGateWidth;
 constexpr int kGateShownUnder = 265;
 
 // Rows by ride state and gallop frame; strong urging on frame 1 uses row 7 in the finish view.

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/game.hpp"
+#include "core/game.hpp"
 #include "present/primitives.hpp"
 #include "race/race_replay.hpp"
 #include "race/race_rules.hpp"
@@ -83,7 +83,7 @@ void Frame(present::Window& w, const Band& band, std::string_view name) {
 
 RideAnalysis AnalyseRide(Game& game) {
     GameState& s = game.state;
-    ReplayKeeper& r = game.replay;
+    ReplayKeeper& r = race::Keeper(game);
     RideAnalysis a;
     if (!r.available) return a;
     RaceFields now;
@@ -191,8 +191,8 @@ std::vector<std::string> RideAdvice(const RideAnalysis& a, int d) {
 void ShowRideAnalysis(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
-    if (!game.replay.available || s.ScreenMode != 6) return;
-    s.ScreenMode = 0;
+    if (!race::Keeper(game).available || s.ScreenMode != ScreenMode::Result) return;
+    s.ScreenMode = ScreenMode::Building;
     const RideAnalysis a = AnalyseRide(game);
     const int d = std::max(a.distance, 1);
     present::HideButtons(w);
@@ -206,7 +206,7 @@ void ShowRideAnalysis(Game& game) {
     const present::Rgb winner = present::MakeRgb(96, 160, 255);
     const present::Rgb yellow = present::PaletteColor(14);
 
-    const data::RaceEntry& race = s.Calendar[s.SelectedScenario][game.replay.data.raceIndex];
+    const data::RaceEntry& race = s.Calendar[s.SelectedScenario][race::Keeper(game).data.raceIndex];
     char text[160];
     std::snprintf(text, sizeof text, "レース分析　%s %dm", race.Name.c_str(), a.distance);
     present::PrintOutlined(w, text, 16, white, 4, 4);
@@ -325,7 +325,7 @@ void ShowRideAnalysis(Game& game) {
 
     w.SetCursorHidden(false);
     w.Refresh();
-    s.ScreenMode = kAnalysisMode;
+    s.ScreenMode = ScreenMode::Analysis;
 }
 
 }  // namespace zarvo::race

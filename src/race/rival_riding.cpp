@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/game.hpp"
+#include "core/game.hpp"
 #include "race/race_rules.hpp"
 
 namespace zarvo::race {

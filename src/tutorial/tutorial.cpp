@@ -1,35 +1,37 @@
 // The tutorial: the race screen with one horse alone on the track, explained page by page
 // while the horse and a drawing of a mouse act the riding out.
-#include "app/game.hpp"
-#include "app/screens.hpp"
+#include "core/game.hpp"
+#include "screens/screens.hpp"
 #include "data/horse_record.hpp"
 #include "prep/runner_sprites.hpp"
 #include "present/primitives.hpp"
 #include "race/race_layout.hpp"
 #include "race/race_view.hpp"
 #include "tutorial/tutorial_script.hpp"
+#include "present/art/frame_table.hpp"
+#include "present/art/art.hpp"
 
 namespace zarvo {
 namespace tutorial {
 namespace {
 
-constexpr int kCell = 42;
-constexpr int kCellHeight = 32;
+constexpr int kCell = prep::kCellWidth;
+constexpr int kCellHeight = prep::kCellHeight;
 constexpr int kHorseColumn = 219;
 constexpr int kScrollPerFrame = 6;
-constexpr int kMouseWidth = 75;
-constexpr int kMouseHeight = 101;
+using present::art::kMouseHeight;
+using present::art::kMouseWidth;
 constexpr int kDemoDistance = 2800;
 
 void ShowMessage(present::Window& w, const Page& page) {
-    const present::Rgb white = present::PaletteColor(15);
+    const present::Rgb white = present::kWhite;
     const present::Rgb red = present::PaletteColor(12);
     const present::Rgb yellow = present::PaletteColor(14);
     const present::Rgb cyan = present::PaletteColor(11);
     if (page.kind == PageKind::None) return;
     // The welcome is written straight onto the fresh panel.
     if (page.kind != PageKind::Welcome)
-        present::WindowFilledBox(w, 20, 40, 619, 100, present::PaletteColor(0));
+        present::WindowFilledBox(w, 20, 40, 619, 100, present::kBlack);
     const bool redTitle = page.kind == PageKind::Screen || page.kind == PageKind::Technique;
     present::PrintSpaced(w, page.title, redTitle ? red : white, 20, 40);
     if (!page.subtitle.empty()) {
@@ -119,10 +121,12 @@ MousePlace PrepareMouse(Game& game, int steering) {
             if (g == 1) at.y = 165;
             break;
         case 3:
-            if (g == 0) present::FloodFill(mouse.Image(), 20, 20, present::kBlack, present::PaletteColor(12));
+            if (g == 0) present::FloodFill(mouse.Image(), present::art::kLeftButtonX, present::art::kLeftButtonY, present::kBlack,
+                                          present::PaletteColor(12));
             break;
         case 4:
-            if (g == 0) present::FloodFill(mouse.Image(), 55, 20, present::kBlack, present::PaletteColor(12));
+            if (g == 0) present::FloodFill(mouse.Image(), present::art::kRightButtonX, present::art::kRightButtonY, present::kBlack,
+                                          present::PaletteColor(12));
             break;
         default:
             break;
@@ -136,11 +140,11 @@ MousePlace PrepareMouse(Game& game, int steering) {
 void TutorialScreen(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
-    s.ScreenMode = 0;
+    s.ScreenMode = ScreenMode::Building;
     w.Clear();
     present::HideButtons(w);
     present::ShowBusyBadge(w, s.AppPath);
-    present::DrawRandomBackground(w, s.AppPath, game.random);
+    present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
 
     // Any horse a player could ride in the first five scenarios.
     const int scenario = game.random.Draw(5);
@@ -148,7 +152,7 @@ void TutorialScreen(Game& game) {
     data::ParseHorseRecord(s.Runners[0], s.RideableHorses[scenario][horse]);
     prep::ComposeRunnerSprites(game, 0);
 
-    const present::Rgb white = present::PaletteColor(15);
+    const present::Rgb white = present::kWhite;
     present::PrintOutlined(w, "チュートリアル", 24, white, 0, 0);
     present::DrawPanel(w, 17, 37, 622, 103);
     race::DrawRiderLabels(w, s.Runners[0].Name, s.Runners[0].RunningStyle);
@@ -156,7 +160,7 @@ void TutorialScreen(Game& game) {
     race::OpenCourseMap(w);
 
     w.Refresh();
-    s.ScreenMode = 8;
+    s.ScreenMode = ScreenMode::Tutorial;
     s.LastTick = game.Now();
     s.TutorialPage = 0;
     s.PageTicks = 0;
@@ -176,10 +180,6 @@ void TutorialTick(Game& game) {
     using namespace tutorial;
     GameState& s = game.state;
     present::Window& w = game.window;
-    const std::uint32_t now = game.Now();
-    if (now - s.LastTick < 100) return;
-    s.LastTick = now;
-
     s.DistanceRun[0] += 5;
     const int steering = RunScript(game);
     if (steering == 0) return;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/switchboard.hpp"
+#include "core/switchboard.hpp"
 #include "support/test_game.hpp"
 
 namespace zarvo {
@@ -12,7 +12,7 @@ TEST(EventLoopTest, TheTutorialTicksEveryHundredMilliseconds) {
     test::TestGame t;
     t.Start();
     t.ClickButton(3);
-    ASSERT_EQ(t.game.state.ScreenMode, 8);
+    ASSERT_EQ(t.game.state.ScreenMode, ScreenMode::Tutorial);
     const int before = t.game.state.DistanceRun[0];
     t.RunFor(1000);
     EXPECT_EQ(t.game.state.DistanceRun[0] - before, 10 * 5) << "one 5-metre step per tick";

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/screens.hpp"
+#include "screens/screens.hpp"
 #include "support/test_game.hpp"
 
 namespace zarvo {
@@ -16,17 +16,16 @@ class MusicTest : public ::testing::Test {
 protected:
     platform::FakePlatform platform;
     platform::FakeMusicDevice& device = platform.music;
-    GameState state;
     present::MusicChannel music{platform.Music(), platform.Waves()};
 
-    void SetUp() override { state.AppPath = "/game/"; }
-    void Play(std::string_view name) { present::PlayMusic(state, music, platform.now, name); }
+    void SetUp() override { music.folder = "/game/"; }
+    void Play(std::string_view name) { present::PlayMusic(music, platform.now, name); }
 };
 
 TEST_F(MusicTest, PlayingTheSamePieceAgainLeavesItUndisturbed) {
     Play("Bgm_00.dat");
     EXPECT_EQ(device.commands, (Commands{"Stop", "Close", "Open /game/Data/Bgm_00.dat", "Play"}));
-    EXPECT_TRUE(state.MusicPlaying);
+    EXPECT_TRUE(music.MusicPlaying);
     device.commands.clear();
     Play("Bgm_00.dat");
     EXPECT_TRUE(device.commands.empty());
@@ -38,13 +37,13 @@ TEST_F(MusicTest, PlayingTheSamePieceAgainLeavesItUndisturbed) {
 TEST_F(MusicTest, AFailedOpenLeavesSilenceAndTheNextCallTriesAgain) {
     device.openSucceeds = false;
     Play("Bgm_00.dat");
-    EXPECT_FALSE(state.MusicPlaying);
+    EXPECT_FALSE(music.MusicPlaying);
     EXPECT_EQ(music.statusIntervalMs, 0u);
     EXPECT_EQ(device.commands.back(), "Stop");
     device.openSucceeds = true;
     device.commands.clear();
     Play("Bgm_00.dat");
-    EXPECT_TRUE(state.MusicPlaying);
+    EXPECT_TRUE(music.MusicPlaying);
     EXPECT_EQ(device.commands[2], "Open /game/Data/Bgm_00.dat");
 }
 
@@ -58,24 +57,24 @@ TEST_F(MusicTest, AnEmptyNameSilences) {
 
 TEST_F(MusicTest, TheStatusCheckRestartsAPieceThatHasEnded) {
     Play("Bgm_00.dat");
-    present::MusicStatusCheck(state, music);  // still playing: nothing
+    present::MusicStatusCheck(music);  // still playing: nothing
     EXPECT_EQ(device.playsFromStart, 1);
     device.FinishPiece();
     device.commands.clear();
-    present::MusicStatusCheck(state, music);
+    present::MusicStatusCheck(music);
     EXPECT_EQ(device.commands, (Commands{"Stop", "Close", "Open /game/Data/Bgm_00.dat", "Play"}));
     EXPECT_EQ(device.playsFromStart, 2);
 }
 
 TEST_F(MusicTest, SuspendKeepsThePositionAndResumeContinues) {
     Play("Bgm_00.dat");
-    present::SuspendMusic(state, music);
+    present::SuspendMusic(music);
     EXPECT_EQ(music.statusIntervalMs, 0u);
-    EXPECT_FALSE(state.MusicPlaying);
+    EXPECT_FALSE(music.MusicPlaying);
     EXPECT_TRUE(device.isOpen);
-    present::ResumeMusic(state, music, platform.now);
+    present::ResumeMusic(music, platform.now);
     EXPECT_EQ(music.statusIntervalMs, 1000u);
-    EXPECT_TRUE(state.MusicPlaying);
+    EXPECT_TRUE(music.MusicPlaying);
     EXPECT_TRUE(device.playing);
     EXPECT_EQ(device.playsFromStart, 1);  // continued, not restarted
 }
@@ -104,7 +103,7 @@ TEST_F(MusicFlowTest, ReturningToTheTitleKeepsThePlayingPiece) {
 }
 
 TEST_F(MusicFlowTest, NoStatusEventRestartsTheMusicDuringARace) {
-    present::SuspendMusic(t.game.state, t.game.music);
+    present::SuspendMusic(t.game.music);
     device.FinishPiece();
     t.RunFor(5000);
     EXPECT_EQ(device.playsFromStart, 1);
@@ -112,8 +111,8 @@ TEST_F(MusicFlowTest, NoStatusEventRestartsTheMusicDuringARace) {
 
 TEST_F(MusicFlowTest, AfterEscFromARaceTheTitleMusicLoopsAgain) {
     // The race suspended the music; Esc leads to the title, which starts the piece anew.
-    present::SuspendMusic(t.game.state, t.game.music);
-    t.game.state.ScreenMode = 5;
+    present::SuspendMusic(t.game.music);
+    t.game.state.ScreenMode = ScreenMode::Race;
     t.platform.QueueKeyRelease(platform::kKeyEscape);
     t.Pump();
     EXPECT_EQ(device.playsFromStart, 2);
@@ -123,7 +122,7 @@ TEST_F(MusicFlowTest, AfterEscFromARaceTheTitleMusicLoopsAgain) {
 }
 
 TEST_F(MusicFlowTest, ReturningFromTheEpilogueRestartsTheTitlePiece) {
-    present::PlayMusic(t.game.state, t.game.music, t.platform.now, "Bgm_01.dat");
+    present::PlayMusic(t.game.music, t.platform.now, "Bgm_01.dat");
     ShowTitle(t.game);
     EXPECT_EQ(device.openPath, t.game.state.AppPath + "Data/Bgm_00.dat");
     EXPECT_EQ(device.playsFromStart, 3);

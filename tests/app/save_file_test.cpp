@@ -1,4 +1,4 @@
-#include "app/save_file.hpp"
+#include "core/save_file.hpp"
 
 #include <gtest/gtest.h>
 

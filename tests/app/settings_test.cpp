@@ -1,4 +1,4 @@
-#include "app/settings.hpp"
+#include "core/settings.hpp"
 
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -7,8 +7,8 @@
 
 #include <cstdlib>
 
-#include "app/command_line.hpp"
-#include "app/game_settings.hpp"
+#include "core/command_line.hpp"
+#include "core/game_settings.hpp"
 #include "robust/stderr_lines.hpp"
 #include "support/test_game.hpp"
 

@@ -3,10 +3,10 @@
 #include <cstdlib>
 
 #include "app/display_mode.hpp"
-#include "app/save_file.hpp"
-#include "app/screens.hpp"
+#include "core/save_file.hpp"
+#include "screens/screens.hpp"
 #include "app/shutdown.hpp"
-#include "app/switchboard.hpp"
+#include "core/switchboard.hpp"
 #include "support/test_game.hpp"
 
 namespace zarvo {
@@ -48,7 +48,7 @@ TEST_F(StartUpTest, SwitchesWhenTheTestPassesAndRestoresAtShutdown) {
     t.Start();
     EXPECT_EQ(t.platform.displayCalls, (std::vector<std::string>{"test 1", "change 1"}));
     EXPECT_TRUE(t.platform.shownFullscreen);
-    EXPECT_EQ(t.game.state.ScreenMode, 1);
+    EXPECT_EQ(t.game.state.ScreenMode, ScreenMode::Title);
     t.ClickButton(4);
     EXPECT_TRUE(t.unloaded);
     EXPECT_EQ(t.platform.displayCalls.back(), "restore 0");

@@ -1,4 +1,4 @@
-#include "app/switchboard.hpp"
+#include "core/switchboard.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +15,12 @@ protected:
 };
 
 TEST_F(SwitchboardTest, ButtonClicksAreDroppedWhileAScreenIsBuilt) {
-    ASSERT_EQ(s.ScreenMode, 1);
+    ASSERT_EQ(s.ScreenMode, ScreenMode::Title);
     s.Difficulty = 2;
-    s.ScreenMode = 0;
+    s.ScreenMode = ScreenMode::Building;
     t.ClickButton(0);
     EXPECT_EQ(s.Difficulty, 2);
-    s.ScreenMode = 1;
+    s.ScreenMode = ScreenMode::Title;
     t.ClickButton(0);
     EXPECT_EQ(s.Difficulty, 0);
 }
@@ -40,15 +40,15 @@ TEST_F(SwitchboardTest, AClickNeedsPressAndReleaseOnTheSameButton) {
 
 TEST_F(SwitchboardTest, EscReturnsToTheTitleFromScenarioSelectionOnwards) {
     for (int mode : {0, 1}) {
-        s.ScreenMode = static_cast<std::uint8_t>(mode);
+        s.ScreenMode = static_cast<ScreenMode>(mode);
         t.platform.waves.commands.clear();
         t.platform.QueueKeyRelease(platform::kKeyEscape);
         t.Pump();
         EXPECT_TRUE(t.platform.waves.commands.empty()) << "mode " << mode;
-        EXPECT_EQ(s.ScreenMode, mode);
+        EXPECT_EQ(s.ScreenMode, static_cast<ScreenMode>(mode));
     }
     for (int mode = 2; mode <= 9; ++mode) {
-        s.ScreenMode = static_cast<std::uint8_t>(mode);
+        s.ScreenMode = static_cast<ScreenMode>(mode);
         t.game.window.SetCursorHidden(true);
         t.game.window.mapBox.visible = true;
         t.game.window.picMAP.SetPersistent(true);
@@ -62,7 +62,7 @@ TEST_F(SwitchboardTest, EscReturnsToTheTitleFromScenarioSelectionOnwards) {
         EXPECT_FALSE(t.platform.cursorHidden);
         EXPECT_FALSE(t.game.window.mapBox.visible);
         EXPECT_FALSE(t.game.window.picMAP.persistent);
-        EXPECT_EQ(s.ScreenMode, 1) << "from mode " << mode;
+        EXPECT_EQ(s.ScreenMode, ScreenMode::Title) << "from mode " << mode;
     }
 }
 
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, AltF4Test,
                                            KeyCase{platform::kKeyF4 + 1, platform::kAltBit, false}));
 
 TEST_F(SwitchboardTest, AltF4QuitsEvenWhileAScreenIsBuilt) {
-    s.ScreenMode = 0;
+    s.ScreenMode = ScreenMode::Building;
     t.platform.QueueAltF4();
     t.Pump();
     EXPECT_TRUE(t.unloaded);
@@ -106,14 +106,14 @@ TEST_F(SwitchboardTest, TheWindowManagersCloseRequestUnloadsTheWindow) {
 TEST_F(SwitchboardTest, MouseReleasesRideOnlyInTheRace) {
     for (int mode = 0; mode <= 9; ++mode) {
         if (mode == 5) continue;
-        s.ScreenMode = static_cast<std::uint8_t>(mode);
+        s.ScreenMode = static_cast<ScreenMode>(mode);
         for (auto& b : t.game.window.buttons) b.visible = false;
         t.platform.QueueMouseRelease(platform::kLeftButton);
         t.platform.QueueMouseRelease(platform::kRightButton);
         t.Pump();
         EXPECT_EQ(t.game.liveMouse.Pending(), Whip::None) << "mode " << mode;
     }
-    s.ScreenMode = 5;
+    s.ScreenMode = ScreenMode::Race;
     t.platform.QueueMouseRelease(platform::kLeftButton);
     t.Pump();
     EXPECT_EQ(t.game.liveMouse.Pending(), Whip::Shoulder);

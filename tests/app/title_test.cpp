@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/save_file.hpp"
-#include "app/screens.hpp"
+#include "core/save_file.hpp"
+#include "screens/screens.hpp"
 #include "app/shutdown.hpp"
 #include "present/primitives.hpp"
 #include "support/test_game.hpp"
@@ -26,7 +26,7 @@ TEST(TitleTest, ShowsTheFiveMenuButtonsAtTheirPlaces) {
         EXPECT_EQ(t.FramePixel(14, b.top + 4), 0xC0C0C0u);
     }
     for (int i = 5; i < 10; ++i) EXPECT_FALSE(t.game.window.buttons[i].visible);
-    EXPECT_EQ(t.game.state.ScreenMode, 1);
+    EXPECT_EQ(t.game.state.ScreenMode, ScreenMode::Title);
 }
 
 TEST(TitleTest, TheFirstRunShowsTheIntroWindowThenWritesSixZeros) {
@@ -39,7 +39,7 @@ TEST(TitleTest, TheFirstRunShowsTheIntroWindowThenWritesSixZeros) {
     introSeenWhileBuilding = !t.game.window.intro.visible && t.folder.Exists(kSaveFileName);
     EXPECT_TRUE(introSeenWhileBuilding);
     EXPECT_EQ(t.folder.ReadFile(kSaveFileName), " 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n");
-    EXPECT_EQ(t.game.state.ScreenMode, 1);
+    EXPECT_EQ(t.game.state.ScreenMode, ScreenMode::Title);
 }
 
 TEST(TitleTest, WhileTheIntroWindowIsOpenNothingReactsButAltF4) {
@@ -55,7 +55,7 @@ TEST(TitleTest, WhileTheIntroWindowIsOpenNothingReactsButAltF4) {
         unloaded = true;
     }
     EXPECT_TRUE(unloaded);
-    EXPECT_EQ(t.game.state.ScreenMode, 0);
+    EXPECT_EQ(t.game.state.ScreenMode, ScreenMode::Building);
     EXPECT_EQ(t.game.state.Difficulty, 0);
     EXPECT_TRUE(t.folder.Exists(kSaveFileName));  // the shutdown saved
 }

@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "prep/frame_table.hpp"
+#include "present/art/frame_table.hpp"
 #include "resource_pictures.hpp"
 
 namespace zarvo::test {

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "prep/frame_table.hpp"
+#include "present/art/frame_table.hpp"
 #include "prep/silk_pixel_lists.hpp"
 #include "resource_pictures.hpp"
 

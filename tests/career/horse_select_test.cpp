@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screens.hpp"
+#include "screens/screens.hpp"
 #include "data/horse_record.hpp"
 #include "present/font.hpp"
 #include "present/primitives.hpp"
@@ -45,7 +45,7 @@ int CodePoints(const std::string& text) { return static_cast<int>(present::Decod
 TEST(HorseSelect, OneButtonPerRideableHorseWithItsFullName) {
     OnHorseScreen s(2);
     const GameState& g = s.t.game.state;
-    EXPECT_EQ(g.ScreenMode, 3);
+    EXPECT_EQ(g.ScreenMode, ScreenMode::HorseSelect);
     for (int k = 0; k < 5; ++k) {
         const auto& b = s.t.game.window.buttons[static_cast<std::size_t>(k)];
         EXPECT_TRUE(b.visible);
@@ -170,7 +170,7 @@ TEST(HorseSelect, TheLastPickIsRiddenFromTheFirstRace) {
     s.t.ClickButton(4);
     EXPECT_EQ(g.SelectedHorse, 4);
     s.t.ClickButton(9);
-    EXPECT_EQ(g.ScreenMode, 4);
+    EXPECT_EQ(g.ScreenMode, ScreenMode::RaceCard);
     EXPECT_EQ(g.RaceIndex, 0);
     EXPECT_FALSE(g.LostARace);
     EXPECT_EQ(g.Runners[g.PlayerSlot].Name, data::HorseNameOf(g.RideableHorses[0][4]));
@@ -181,10 +181,10 @@ TEST(HorseSelect, BackAndAgainStartsAfresh) {
     s.t.ClickButton(1);
     s.NextStep();
     s.t.ClickButton(8);
-    EXPECT_EQ(s.t.game.state.ScreenMode, 2);
+    EXPECT_EQ(s.t.game.state.ScreenMode, ScreenMode::ScenarioSelect);
     s.t.ClickButton(0);
     s.t.ClickButton(9);
-    EXPECT_EQ(s.t.game.state.ScreenMode, 3);
+    EXPECT_EQ(s.t.game.state.ScreenMode, ScreenMode::HorseSelect);
     EXPECT_EQ(s.t.game.state.ShownHorse, 0);
     EXPECT_EQ(s.t.game.state.AnimStep, 0);
     s.t.RunFor(500);
@@ -197,7 +197,7 @@ TEST(HorseSelect, EscGoesBackToTheTitle) {
     s.t.ClickButton(0);
     s.t.platform.QueueKeyRelease(platform::kKeyEscape);
     s.t.Pump();
-    EXPECT_EQ(s.t.game.state.ScreenMode, 1);
+    EXPECT_EQ(s.t.game.state.ScreenMode, ScreenMode::Title);
 }
 
 }  // namespace

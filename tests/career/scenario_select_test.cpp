@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "app/screens.hpp"
+#include "screens/screens.hpp"
 #include "data/calendar.hpp"
 #include "data/horse_record.hpp"
 #include "present/primitives.hpp"
@@ -40,7 +40,7 @@ class WorldChallenge : public ::testing::TestWithParam<WorldCase> {};
 
 TEST_P(WorldChallenge, IsOfferedOnlyOnceTheFiveLinesAreCleared) {
     OnScenarioScreen s(GetParam().progress);
-    EXPECT_EQ(s.t.game.state.ScreenMode, 2);
+    EXPECT_EQ(s.t.game.state.ScreenMode, ScreenMode::ScenarioSelect);
     const auto& b = s.t.game.window.buttons;
     EXPECT_EQ(b[5].visible, GetParam().offered);
     if (GetParam().offered) {
@@ -130,7 +130,7 @@ TEST(ScenarioSelect, DecideGoesToHorseSelectionForThePickedScenario) {
     s.t.ClickButton(3);
     s.t.ClickButton(2);
     s.t.ClickButton(9);
-    EXPECT_EQ(s.t.game.state.ScreenMode, 3);
+    EXPECT_EQ(s.t.game.state.ScreenMode, ScreenMode::HorseSelect);
     EXPECT_EQ(s.t.game.state.SelectedScenario, 2);
 }
 
@@ -139,7 +139,7 @@ TEST(ScenarioSelect, EscGoesBackToTheTitle) {
     s.t.ClickButton(0);
     s.t.platform.QueueKeyRelease(platform::kKeyEscape);
     s.t.Pump();
-    EXPECT_EQ(s.t.game.state.ScreenMode, 1);
+    EXPECT_EQ(s.t.game.state.ScreenMode, ScreenMode::Title);
     EXPECT_FALSE(s.t.game.window.buttons[9].visible);
 }
 
@@ -148,7 +148,7 @@ TEST(ScenarioSelect, ComingBackHidesDecideUntilANewPick) {
     s.t.ClickButton(1);
     s.t.ClickButton(9);
     s.t.ClickButton(8);  // back from horse selection
-    EXPECT_EQ(s.t.game.state.ScreenMode, 2);
+    EXPECT_EQ(s.t.game.state.ScreenMode, ScreenMode::ScenarioSelect);
     EXPECT_FALSE(s.t.game.window.buttons[9].visible);
     EXPECT_EQ(test::CountOther(s.t.Frame(), 7, 247, 453, 473, 0), 0);  // no panels either
 }

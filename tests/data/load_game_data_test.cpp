@@ -1,4 +1,4 @@
-#include "data/load_game_data.hpp"
+#include "app/load_game_data.hpp"
 
 #include <gtest/gtest.h>
 

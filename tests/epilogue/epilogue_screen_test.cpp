@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/save_file.hpp"
-#include "app/screens.hpp"
-#include "app/switchboard.hpp"
+#include "core/save_file.hpp"
+#include "screens/screens.hpp"
+#include "core/switchboard.hpp"
 #include "epilogue/historic_races.hpp"
 #include "present/primitives.hpp"
 #include "support/test_game.hpp"
@@ -44,12 +44,12 @@ class EpilogueTest : public ::testing::Test {
 
     void SetUp() override {
         t.Start();
-        ASSERT_EQ(s.ScreenMode, 1);
+        ASSERT_EQ(s.ScreenMode, ScreenMode::Title);
         // As the game comes here: the career-end screen of a completed world challenge.
         s.SelectedScenario = 5;
-        s.CareerOutcome = 2;
+        s.CareerOutcome = CareerOutcome::Complete;
         ShowCareerEnd(t.game);
-        ASSERT_EQ(s.ScreenMode, 9);
+        ASSERT_EQ(s.ScreenMode, ScreenMode::Epilogue);
         s.BackSurface.Fill(kTurf);
     }
 
@@ -79,19 +79,19 @@ class EpilogueTest : public ::testing::Test {
         const std::size_t effects = t.platform.waves.commands.size();
         t.platform.QueueKeyRelease(platform::kKeyEscape);
         t.Pump();
-        EXPECT_EQ(s.ScreenMode, 1);
+        EXPECT_EQ(s.ScreenMode, ScreenMode::Title);
         ASSERT_GT(t.platform.waves.commands.size(), effects);
         EXPECT_NE(t.platform.waves.commands[effects].path.find("Data/Snd_99.dat"), std::string::npos);
-        EXPECT_EQ(s.CurrentMusic, "Bgm_00.dat");
+        EXPECT_EQ(t.game.music.CurrentMusic, "Bgm_00.dat");
         EXPECT_EQ(t.game.window.buttons[0].caption, "ゲームスタート　難易度：低");
         EXPECT_EQ(t.game.window.buttons[0].top, 280);
     }
 };
 
 TEST_F(EpilogueTest, TheBuilderStartsItsOwnMusicOnABlackScreen) {
-    EXPECT_EQ(s.ScreenMode, 9);
+    EXPECT_EQ(s.ScreenMode, ScreenMode::Epilogue);
     EXPECT_EQ(s.EpilogueStep, 0);
-    EXPECT_EQ(s.CurrentMusic, "Bgm_01.dat");
+    EXPECT_EQ(t.game.music.CurrentMusic, "Bgm_01.dat");
     EXPECT_NE(t.platform.music.openPath.find("Data/Bgm_01.dat"), std::string::npos);
     EXPECT_TRUE(CaptionColours().empty());
     // A menu button click is not for the epilogue before its credits.
@@ -107,7 +107,7 @@ TEST_F(EpilogueTest, TheWholeScriptRunsItsStepsForTheirTicksThenWaitsOnTheCredit
         NextTick();
         ++ticksPerStep[static_cast<std::size_t>(step)];
         ++total;
-        EXPECT_EQ(s.CurrentMusic, "Bgm_01.dat");
+        EXPECT_EQ(t.game.music.CurrentMusic, "Bgm_01.dat");
     }
     const std::vector<int> captions = {1, 3, 7, 11, 15, 19, 23, 27, 29, 31};
     const std::vector<int> replays = {5, 9, 13, 17, 21, 25};
@@ -122,7 +122,7 @@ TEST_F(EpilogueTest, TheWholeScriptRunsItsStepsForTheirTicksThenWaitsOnTheCredit
     // The credits stay; only their button leads on.
     for (int i = 0; i < 30; ++i) NextTick();
     EXPECT_EQ(s.EpilogueStep, 33);
-    EXPECT_EQ(s.ScreenMode, 9);
+    EXPECT_EQ(s.ScreenMode, ScreenMode::Epilogue);
     const auto& b = t.game.window.buttons[0];
     EXPECT_TRUE(b.visible);
     EXPECT_EQ(b.caption, "Return to Title");
@@ -134,10 +134,10 @@ TEST_F(EpilogueTest, TheWholeScriptRunsItsStepsForTheirTicksThenWaitsOnTheCredit
     EXPECT_EQ(t.FramePixel(14, 444), 0xC0C0C0u);
 
     ButtonClick(t.game, 3);  // nothing but button 0 does anything
-    EXPECT_EQ(s.ScreenMode, 9);
+    EXPECT_EQ(s.ScreenMode, ScreenMode::Epilogue);
     t.ClickButton(0);
-    EXPECT_EQ(s.ScreenMode, 1);
-    EXPECT_EQ(s.CurrentMusic, "Bgm_00.dat");
+    EXPECT_EQ(s.ScreenMode, ScreenMode::Title);
+    EXPECT_EQ(t.game.music.CurrentMusic, "Bgm_00.dat");
     EXPECT_EQ(t.folder.ReadFile(kSaveFileName), saveBefore);
 }
 
@@ -277,7 +277,7 @@ TEST_F(EpilogueTest, EscLeavesForTheTitleFromAReplay) {
     // The title's own tick runs from now on, not the replay.
     const present::Surface before = t.Frame();
     NextTick();
-    EXPECT_EQ(s.ScreenMode, 1);
+    EXPECT_EQ(s.ScreenMode, ScreenMode::Title);
 }
 
 TEST_F(EpilogueTest, EscOnTheCreditsLeavesForTheTitle) {
@@ -291,7 +291,7 @@ TEST_F(EpilogueTest, EscWhileTheCreditsPaintKeepsTheTitleButtons) {
     t.platform.Advance(100);
     t.platform.QueueKeyRelease(platform::kKeyEscape);
     EpilogueTick(t.game);
-    EXPECT_EQ(s.ScreenMode, 1);
+    EXPECT_EQ(s.ScreenMode, ScreenMode::Title);
     const auto& b = t.game.window.buttons[0];
     EXPECT_EQ(b.caption, "ゲームスタート　難易度：低");
     EXPECT_EQ(b.top, 280);
@@ -325,12 +325,12 @@ TEST(EpilogueFromCareerEndTest, CompletingTheWorldChallengeGoesStraightToTheEpil
     GameState& s = t.game.state;
     s.SelectedScenario = 5;
     s.SelectedHorse = 0;
-    s.CareerOutcome = 2;
+    s.CareerOutcome = CareerOutcome::Complete;
     ShowCareerEnd(t.game);
     EXPECT_EQ(s.ScenarioProgress[5], 1);
-    EXPECT_EQ(s.ScreenMode, 9);
+    EXPECT_EQ(s.ScreenMode, ScreenMode::Epilogue);
     EXPECT_EQ(s.EpilogueStep, 0);
-    EXPECT_EQ(s.CurrentMusic, "Bgm_01.dat");
+    EXPECT_EQ(t.game.music.CurrentMusic, "Bgm_01.dat");
     for (const auto& b : t.game.window.buttons) EXPECT_FALSE(b.visible);
 }
 

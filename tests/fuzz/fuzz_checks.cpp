@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "app/save_file.hpp"
+#include "core/save_file.hpp"
 #include "data/horse_record.hpp"
 #include "platform/bmp.hpp"
 #include "platform/fake_platform.hpp"

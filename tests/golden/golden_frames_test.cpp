@@ -9,11 +9,11 @@
 #include <ostream>
 #include <string>
 
-#include "app/save_file.hpp"
-#include "app/screens.hpp"
-#include "app/switchboard.hpp"
+#include "core/save_file.hpp"
+#include "screens/screens.hpp"
+#include "core/switchboard.hpp"
 #include "epilogue/epilogue_steps.hpp"
-#include "support/scripted_rider.hpp"
+#include "rider/scripted_rider.hpp"
 #include "support/test_game.hpp"
 
 namespace zarvo {
@@ -42,7 +42,7 @@ struct Ticks {
 // Runs the loop tick by tick while the screen `mode` is active (and `more` agrees), hashing
 // the frame after each tick.
 template <typename More>
-Ticks HashTicks(test::TestGame& t, int mode, int maxTicks, Fnv& fnv, More more) {
+Ticks HashTicks(test::TestGame& t, ScreenMode mode, int maxTicks, Fnv& fnv, More more) {
     GameState& s = t.game.state;
     Ticks run;
     while (s.ScreenMode == mode && run.ticks < maxTicks && more()) {
@@ -98,35 +98,35 @@ TEST_P(GoldenRaceTest, EveryFrameOfTheRaceIsAsBefore) {
     t.folder.WriteFile(kSaveFileName, FormatSaveFile(Progress{1, 1, 1, 1, 1, 0}));
     t.Start();
     GameState& s = t.game.state;
-    ASSERT_EQ(s.ScreenMode, 1);
+    ASSERT_EQ(s.ScreenMode, ScreenMode::Title);
     t.game.random.Seed(c.seed);
     t.ClickButton(c.difficulty);
     t.ClickButton(c.scenario);
     t.ClickButton(9);
     t.ClickButton(c.horse);
     t.ClickButton(9);
-    ASSERT_EQ(s.ScreenMode, 4);
+    ASSERT_EQ(s.ScreenMode, ScreenMode::RaceCard);
     s.RaceIndex = static_cast<std::uint8_t>(c.race);
     s.LostARace = false;
     ShowRaceCard(t.game);
     Fnv fnv;
-    HashTicks(t, 4, 40, fnv, [] { return true; });  // the card's animation
+    HashTicks(t, ScreenMode::RaceCard, 40, fnv, [] { return true; });  // the card's animation
     t.ClickButton(0);
-    ASSERT_EQ(s.ScreenMode, 5);
+    ASSERT_EQ(s.ScreenMode, ScreenMode::Race);
     fnv.AddFrame(t.Frame());
 
     // Ridden with the mouse, through the live mouse, as a player rides.
     test::RidingStrategy rider;
     Ticks run;
-    while (s.ScreenMode == 5 && run.ticks < 6000) {
+    while (s.ScreenMode == ScreenMode::Race && run.ticks < 6000) {
         const RideCommand command = rider.Next(s);
         const int x = command.steer == Steer::Inward ? 100 : command.steer == Steer::Outward ? 540 : 320;
         t.platform.MoveCursor(x, command.urge ? 260 : 240);
         if (command.whip == Whip::Shoulder) t.platform.QueueMouseRelease(platform::kLeftButton);
         if (command.whip == Whip::Full) t.platform.QueueMouseRelease(platform::kRightButton);
-        run.ticks += HashTicks(t, 5, 1, fnv, [] { return true; }).ticks;
+        run.ticks += HashTicks(t, ScreenMode::Race, 1, fnv, [] { return true; }).ticks;
     }
-    ASSERT_EQ(s.ScreenMode, 6) << "the race did not end";
+    ASSERT_EQ(s.ScreenMode, ScreenMode::Result) << "the race did not end";
     fnv.AddFrame(t.Frame());
 
     EXPECT_EQ(Figures(s.LastRunner + 1, s.Place[s.PlayerSlot], run.ticks, fnv.value), c.figures);
@@ -145,11 +145,11 @@ TEST(GoldenTest, EveryFrameOfTheTutorialIsAsBefore) {
     t.Start();
     t.game.random.Seed(21);
     t.ClickButton(3);
-    ASSERT_EQ(t.game.state.ScreenMode, 8);
+    ASSERT_EQ(t.game.state.ScreenMode, ScreenMode::Tutorial);
     Fnv fnv;
     fnv.AddFrame(t.Frame());
-    const Ticks run = HashTicks(t, 8, 20000, fnv, [] { return true; });
-    EXPECT_EQ(t.game.state.ScreenMode, 1) << "the tutorial did not end at the title";
+    const Ticks run = HashTicks(t, ScreenMode::Tutorial, 20000, fnv, [] { return true; });
+    EXPECT_EQ(t.game.state.ScreenMode, ScreenMode::Title) << "the tutorial did not end at the title";
     EXPECT_EQ(Figures(run.ticks, run.hash), "575 ticks, 900528a6b61f7fc5");
 }
 
@@ -161,11 +161,11 @@ TEST(GoldenTest, EveryFrameOfTheEpilogueIsAsBefore) {
     t.game.random.Seed(22);
     // As the game comes here: the career end of a completed world challenge.
     s.SelectedScenario = 5;
-    s.CareerOutcome = 2;
+    s.CareerOutcome = CareerOutcome::Complete;
     ShowCareerEnd(t.game);
-    ASSERT_EQ(s.ScreenMode, 9);
+    ASSERT_EQ(s.ScreenMode, ScreenMode::Epilogue);
     Fnv fnv;
-    const Ticks run = HashTicks(t, 9, 20000, fnv, [&] { return s.EpilogueStep != epilogue::kIdleStep; });
+    const Ticks run = HashTicks(t, ScreenMode::Epilogue, 20000, fnv, [&] { return s.EpilogueStep != epilogue::kIdleStep; });
     EXPECT_EQ(s.EpilogueStep, epilogue::kIdleStep) << "the epilogue did not reach its end";
     EXPECT_EQ(Figures(run.ticks, run.hash), "1333 ticks, 5e13b6b7979be94d");
 }

@@ -15,10 +15,10 @@
 #include <sstream>
 #include <string>
 
-#include "app/game.hpp"
-#include "app/save_file.hpp"
-#include "app/screens.hpp"
-#include "support/scripted_rider.hpp"
+#include "core/game.hpp"
+#include "core/save_file.hpp"
+#include "screens/screens.hpp"
+#include "rider/scripted_rider.hpp"
 #include "support/test_game.hpp"
 
 // The header is there whenever the compiler is, but its functions only in a sanitizer build.
@@ -142,7 +142,7 @@ private:
         std::vector<int> choices;
         for (int i = 0; i < present::kButtonCount; ++i) {
             if (!t_->game.window.buttons[i].visible) continue;
-            const bool quit = t_->game.state.ScreenMode == 1 && i == 4;
+            const bool quit = t_->game.state.ScreenMode == ScreenMode::Title && i == 4;
             for (int w = 0; w < (quit ? 1 : 4); ++w) choices.push_back(i);
         }
         if (choices.empty()) return false;
@@ -169,7 +169,7 @@ private:
             Kind("Alt+F4");
             t_->platform.QueueAltF4();
             t_->Pump();
-        } else if (roll < 17 && s.ScreenMode == 5) {
+        } else if (roll < 17 && s.ScreenMode == ScreenMode::Race) {
             Kind("the scripted rider rides the race out");
             test::RidingStrategy rider;
             try {
@@ -177,14 +177,14 @@ private:
             } catch (const MainWindowUnloaded&) {
                 t_->unloaded = true;
             }
-        } else if (roll < 150 && s.ScreenMode == 6) {
+        } else if (roll < 150 && s.ScreenMode == ScreenMode::Result) {
             // As if the career had ended in this race: every other time with the world challenge
             // won, the way into the epilogue, which no random rider would ever earn.
             Kind("the career ends");
             const bool world = careerEnds_++ % 2 == 0;
             s.SelectedScenario = static_cast<std::uint8_t>(world ? 5 : Uniform(0, 4));
             s.SelectedHorse = static_cast<std::uint8_t>(Uniform(0, 4));
-            s.CareerOutcome = static_cast<std::uint8_t>(world ? 2 : Uniform(0, 2));
+            s.CareerOutcome = static_cast<CareerOutcome>(world ? 2 : Uniform(0, 2));
             try {
                 ShowCareerEnd(t_->game);
             } catch (const MainWindowUnloaded&) {
@@ -241,7 +241,7 @@ private:
             if (error_.empty()) Restart();
             return;
         }
-        if (t_->game.state.ScreenMode != 1) Fail("start-up did not reach the title");
+        if (t_->game.state.ScreenMode != ScreenMode::Title) Fail("start-up did not reach the title");
     }
 
     void CheckShutdown() {
@@ -260,7 +260,7 @@ private:
         if (!error_.empty()) return;
         std::ostringstream out;
         out << "seed " << seed_ << ", event " << index_ << " (" << gKind << "), screen "
-            << int(t_->game.state.ScreenMode) << ": " << what << "\n  rerun: ZARVO_MONKEY_SEED=" << seed_
+            << static_cast<int>(t_->game.state.ScreenMode) << ": " << what << "\n  rerun: ZARVO_MONKEY_SEED=" << seed_
             << " ZARVO_MONKEY_EVENTS=" << index_ + 1 << " zarvo-tests-monkey --gtest_filter='*/0'";
         error_ = out.str();
     }
@@ -355,7 +355,7 @@ private:
 
     void Check() {
         if (!error_.empty()) return;
-        const int mode = t_->game.state.ScreenMode;
+        const int mode = static_cast<int>(t_->game.state.ScreenMode);
         if (mode > 9) return Fail("screen mode out of range");
         if (mode == 0) return Fail("screen mode 0 outside a build");
         ++visits_[static_cast<std::size_t>(mode)];

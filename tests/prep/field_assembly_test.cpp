@@ -7,7 +7,8 @@
 #include <set>
 #include <stdexcept>
 
-#include "app/game.hpp"
+#include "core/surfaces.hpp"
+#include "core/game.hpp"
 #include "platform/fake_platform.hpp"
 #include "present/primitives.hpp"
 #include "present/resources.hpp"
@@ -304,7 +305,7 @@ TEST(FieldAssembly, ResetsTheRaceStateButNotTheCarryNorHigherSlots) {
 TEST(FieldAssembly, ComposesTheSheetOfTheNewField) {
     Assembly a(4);
     present::LoadResourcePictures(a.game.window);
-    present::CreateSurfaces(a.s(), a.game.window);
+    CreateSurfaces(a.s(), a.game.window);
     a.s().SheetSurface.Fill(present::MakeRgb(1, 2, 3));
     a.Race(1600, 0, 1);
     a.game.random.Script({0.0});  // 12 runners: slots 4 and 5 share the yellow bracket

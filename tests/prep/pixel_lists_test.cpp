@@ -3,7 +3,7 @@
 #include <set>
 #include <utility>
 
-#include "prep/frame_table.hpp"
+#include "present/art/frame_table.hpp"
 #include "prep/silk_pixel_lists.hpp"
 
 namespace zarvo {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/screens.hpp"
+#include "screens/screens.hpp"
 #include "data/horse_record.hpp"
 #include "present/primitives.hpp"
 #include "prep/runner_identity.hpp"
@@ -59,7 +59,7 @@ std::string FullWidth(int n) {
 TEST(RaceCard, SixteenRunnersOnRowsOfTheirBracketColours) {
     OnRaceCard c(0, 1, 0.99);
     const GameState& g = c.g();
-    ASSERT_EQ(g.ScreenMode, 4);
+    ASSERT_EQ(g.ScreenMode, ScreenMode::RaceCard);
     ASSERT_EQ(g.LastRunner, 15);
     for (int i = 0; i <= 15; ++i) {
         const auto slot = static_cast<std::size_t>(i);
@@ -200,11 +200,11 @@ TEST(RaceCard, MusicPlaysOnUntilRaceStart) {
     EXPECT_TRUE(c.t.platform.music.playing);
     c.t.ClickButton(0);
     EXPECT_FALSE(c.t.platform.music.playing);
-    EXPECT_FALSE(c.g().MusicPlaying);
+    EXPECT_FALSE(c.t.game.music.MusicPlaying);
     const auto& commands = c.t.platform.music.commands;
     ASSERT_FALSE(commands.empty());
     EXPECT_EQ(commands.back(), "Stop");
-    EXPECT_EQ(c.g().ScreenMode, 5);
+    EXPECT_EQ(c.g().ScreenMode, ScreenMode::Race);
 }
 
 TEST(RaceCard, EachVisitAssemblesANewField) {
@@ -223,7 +223,7 @@ TEST(RaceCard, EscGoesBackToTheTitle) {
     OnRaceCard c;
     c.t.platform.QueueKeyRelease(platform::kKeyEscape);
     c.t.Pump();
-    EXPECT_EQ(c.g().ScreenMode, 1);
+    EXPECT_EQ(c.g().ScreenMode, ScreenMode::Title);
 }
 
 }  // namespace

@@ -6,9 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/game.hpp"
+#include "core/surfaces.hpp"
+#include "core/game.hpp"
 #include "platform/fake_platform.hpp"
-#include "prep/frame_table.hpp"
+#include "present/art/frame_table.hpp"
 #include "prep/runner_identity.hpp"
 #include "prep/silk_pixel_lists.hpp"
 #include "present/primitives.hpp"
@@ -37,7 +38,7 @@ const prep::FrameRow& Row(int f) { return prep::FrameTable[static_cast<std::size
 struct Sheet {
     Sheet() {
         present::LoadResourcePictures(game.window);
-        present::CreateSurfaces(game.state, game.window);
+        CreateSurfaces(game.state, game.window);
     }
     void Set(int slot, const HorseValues& horse) { game.state.Runners[static_cast<std::size_t>(slot)] = test::RecordOf(horse); }
     void Compose(int lastSlot) { prep::ComposeRunnerSprites(game, lastSlot); }

@@ -4,8 +4,9 @@
 
 #include <string_view>
 
-#include "app/game.hpp"
-#include "app/screens.hpp"
+#include "core/game.hpp"
+#include "core/switchboard.hpp"
+#include "screens/screens.hpp"
 #include "support/race_field.hpp"
 #include "support/test_game.hpp"
 
@@ -23,7 +24,7 @@ class RaceScreen {
         s.Calendar[0][1] = {"次のレース", options.distance, 1, 1};
     }
 
-    // The race screen up to ScreenMode 5; false when the window was unloaded on the way.
+    // The race screen up to ScreenMode::Race; false when the window was unloaded on the way.
     bool Start() {
         try {
             StartRace(t.game);
@@ -36,7 +37,7 @@ class RaceScreen {
     // One race tick, 100 ms after the last.
     void Tick() {
         t.platform.now += 100;
-        RaceTick(t.game);
+        TimerTick(t.game);
     }
 
     // The cursor placed where the next tick reads it.

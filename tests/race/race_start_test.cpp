@@ -23,7 +23,7 @@ TEST_F(RaceStartTest, OpensTheRaceAfterTheReadyPause) {
     const std::uint32_t before = r.t.platform.now;
     const int waitsBefore = r.t.platform.waits;
     ASSERT_TRUE(r.Start());
-    EXPECT_EQ(s.ScreenMode, 5);
+    EXPECT_EQ(s.ScreenMode, ScreenMode::Race);
     EXPECT_GE(r.t.platform.now - before, 1500u);
     EXPECT_LT(r.t.platform.now - before, 1600u);
     // The pause sleeps rather than spinning.
@@ -121,7 +121,7 @@ TEST_F(RaceStartTest, ClicksAndEscDuringThePauseAreDropped) {
     EXPECT_FALSE(r.t.platform.HasPendingEvents());
     EXPECT_EQ(s.RideInput, 0);
     EXPECT_EQ(r.t.game.liveMouse.Pending(), Whip::None);
-    EXPECT_EQ(s.ScreenMode, 5);
+    EXPECT_EQ(s.ScreenMode, ScreenMode::Race);
 }
 
 TEST_F(RaceStartTest, AltF4DuringThePauseQuits) {
@@ -129,7 +129,7 @@ TEST_F(RaceStartTest, AltF4DuringThePauseQuits) {
     r.t.platform.Queue({platform::EventType::KeyUp, 0, 0, 0, platform::kKeyF4, platform::kAltBit}, 600);
     EXPECT_FALSE(r.Start());
     EXPECT_TRUE(r.t.game.unloaded);
-    EXPECT_NE(s.ScreenMode, 5);
+    EXPECT_NE(s.ScreenMode, ScreenMode::Race);
 }
 
 }  // namespace

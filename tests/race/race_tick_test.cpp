@@ -32,12 +32,12 @@ TEST_F(RaceTickTest, NothingHappensUntilAHundredMillisecondsHavePassed) {
     const std::uint32_t last = s.LastTick;
     r.Cursor(500, 300);
     r.t.platform.now += 99;
-    RaceTick(r.t.game);
+    TimerTick(r.t.game);
     EXPECT_EQ(r.t.platform.warps.size(), warps);
     EXPECT_EQ(s.LastTick, last);
     EXPECT_EQ(s.UrgeCount, 0);
     r.t.platform.now += 1;
-    RaceTick(r.t.game);
+    TimerTick(r.t.game);
     ASSERT_EQ(r.t.platform.warps.size(), warps + 1);
     EXPECT_EQ(r.t.platform.warps.back(), std::make_pair(500, 240));
 }
@@ -70,7 +70,7 @@ TEST_F(RaceTickTest, APlayerWhoNeverMovesStaysInTheGate) {
     EXPECT_EQ(s.DistanceRun[p], 0);
     EXPECT_EQ(s.AnimFrame[p], 0);
     EXPECT_EQ(s.Place[p], 0);
-    EXPECT_EQ(s.ScreenMode, 5);
+    EXPECT_EQ(s.ScreenMode, ScreenMode::Race);
 }
 
 TEST_F(RaceTickTest, UrgeCountsBecomeRideStatesAtEveryFourthTick) {
@@ -173,7 +173,7 @@ TEST_F(RaceTickTest, EscStopsTheRaceAtOnce) {
     for (int i = 0; i < 20; ++i) TickMoving(true);
     r.t.platform.QueueKeyRelease(platform::kKeyEscape);
     r.t.Pump();
-    EXPECT_EQ(s.ScreenMode, 1);
+    EXPECT_EQ(s.ScreenMode, ScreenMode::Title);
     EXPECT_EQ(r.t.platform.waves.commands.back().path, s.AppPath + "Data/Snd_99.dat");
     EXPECT_FALSE(r.t.platform.cursorHidden);
     EXPECT_FALSE(r.t.game.window.mapBox.visible);
@@ -189,7 +189,7 @@ TEST(RaceClockTest, TheRaceRunsOnAcrossTheWrapOfTheMillisecondCount) {
     test::RaceScreen r{{.lastRunner = 7, .distance = 2000, .playerSlot = 0}};
     r.t.platform.now = 0xFFFFFFFFu - 2000;
     ASSERT_TRUE(r.Start());
-    EXPECT_EQ(r.s.ScreenMode, 5);
+    EXPECT_EQ(r.s.ScreenMode, ScreenMode::Race);
     ASSERT_GT(r.t.platform.now, 0xFFFFFFFFu - 600);  // the wrap is half a second away
     const auto warps = r.t.platform.warps.size();
     r.Cursor(320, 260);
@@ -238,7 +238,7 @@ TEST_F(RaceTickTest, TheRaceEndsInTheTickTheLastRunnerCrosses) {
     r.Tick();
     EXPECT_EQ(s.Place[7], 8);
     EXPECT_EQ(s.FinishOrder[7], 7);
-    EXPECT_EQ(s.ScreenMode, 6);
+    EXPECT_EQ(s.ScreenMode, ScreenMode::Result);
     // What the player sees after that tick is the result, already built.
     present::Surface shown(640, 480);
     shown.Pixels() = r.t.platform.lastFrame;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/switchboard.hpp"
+#include "core/switchboard.hpp"
 #include "prep/runner_identity.hpp"
 #include "present/primitives.hpp"
 #include "race_screen.hpp"
@@ -84,7 +84,7 @@ TEST_F(ResultTest, JudgesTheClearConditionAndOffersOneButton) {
         s.LostARace = c.lostBefore;
         Finish(c.place);
         ShowResult(r.t.game);
-        EXPECT_EQ(s.ScreenMode, 6) << c.what;
+        EXPECT_EQ(s.ScreenMode, ScreenMode::Result) << c.what;
         ASSERT_EQ(VisibleButton(), c.button) << c.what;
         const present::Button& b = w.buttons[c.button];
         EXPECT_EQ(b.caption, c.caption) << c.what;
@@ -102,24 +102,32 @@ TEST_F(ResultTest, EachEndButtonLeadsToTheCareerEndWithItsOutcome) {
     s.SelectedHorse = 0;
     for (const int button : {1, 2, 3}) {
         s.ScenarioProgress = {};
-        Race(255, 255);
+        // Game over: a race lost before the final; game end: the final lost; complete: won.
+        if (button == 1) {
+            Race(0, 1);
+        } else {
+            Race(255, 255);
+        }
         Finish(button == 3 ? 1 : 2);
         ShowResult(r.t.game);
+        ASSERT_EQ(VisibleButton(), button);
+        ResultButton(r.t.game, 0);  // a button that is not shown does nothing
+        EXPECT_EQ(s.ScreenMode, ScreenMode::Result);
         ResultButton(r.t.game, button);
-        EXPECT_EQ(s.CareerOutcome, button - 1);
-        EXPECT_EQ(s.ScreenMode, 7);
+        EXPECT_EQ(s.CareerOutcome, static_cast<CareerOutcome>(button - 1));
+        EXPECT_EQ(s.ScreenMode, ScreenMode::CareerEnd);
         EXPECT_EQ(s.ScenarioProgress[0], button == 3 ? 1 : 0);
     }
     ShowResult(r.t.game);
     ResultButton(r.t.game, 4);
-    EXPECT_EQ(s.ScreenMode, 6);
+    EXPECT_EQ(s.ScreenMode, ScreenMode::Result);
 }
 
 TEST_F(ResultTest, LeavesTheRaceBehind) {
     Race(1, 1);
     Finish(1);
     s.RaceSoundStage = 2;
-    present::SuspendMusic(s, r.t.game.music);
+    present::SuspendMusic(r.t.game.music);
     w.SetCursorHidden(true);
     w.picMAP.SetPersistent(true);
     w.mapBox.visible = true;
@@ -129,7 +137,7 @@ TEST_F(ResultTest, LeavesTheRaceBehind) {
     EXPECT_FALSE(effect.loop);
     EXPECT_TRUE(effect.fallback);
     EXPECT_EQ(r.t.game.music.statusIntervalMs, 1000u);
-    EXPECT_TRUE(s.MusicPlaying);
+    EXPECT_TRUE(r.t.game.music.MusicPlaying);
     EXPECT_FALSE(r.t.platform.cursorHidden);
     EXPECT_FALSE(w.mapBox.visible);
     EXPECT_FALSE(w.picMAP.persistent);
@@ -212,9 +220,9 @@ TEST_F(CareerEndTest, SaysGoodbyeByOutcome) {
         {"Game end...", "厳しい戦いを見事に勝ち続けました。", "さあ他の馬達が名騎手を待っていますよ。",
          "次なる愛馬とのコンビを楽しみにしています。"}};
     for (int outcome = 0; outcome < 3; ++outcome) {
-        s.CareerOutcome = static_cast<std::uint8_t>(outcome);
+        s.CareerOutcome = static_cast<CareerOutcome>(outcome);
         ShowCareerEnd(r.t.game);
-        EXPECT_EQ(s.ScreenMode, 7);
+        EXPECT_EQ(s.ScreenMode, ScreenMode::CareerEnd);
         const auto& t = texts[outcome];
         EXPECT_TRUE(test::ShowsText(w, w.image, t[0], 20, kWhite, kBlack, 1, 1, 0, 0)) << outcome;
         EXPECT_TRUE(
@@ -239,18 +247,18 @@ TEST_F(CareerEndTest, SaysGoodbyeByOutcome) {
 
 TEST_F(CareerEndTest, OnlyACompletedCareerIsRecorded) {
     for (const int outcome : {0, 1}) {
-        s.CareerOutcome = static_cast<std::uint8_t>(outcome);
+        s.CareerOutcome = static_cast<CareerOutcome>(outcome);
         ShowCareerEnd(r.t.game);
         EXPECT_EQ(s.ScenarioProgress[2], 0) << outcome;
     }
-    s.CareerOutcome = 2;
+    s.CareerOutcome = CareerOutcome::Complete;
     ShowCareerEnd(r.t.game);
     EXPECT_EQ(s.ScenarioProgress[2], 1);
     // Completed again, it stays completed; leaving by Esc keeps it too.
     ShowCareerEnd(r.t.game);
     r.t.platform.QueueKeyRelease(platform::kKeyEscape);
     r.t.Pump();
-    EXPECT_EQ(s.ScreenMode, 1);
+    EXPECT_EQ(s.ScreenMode, ScreenMode::Title);
     EXPECT_EQ(s.ScenarioProgress[2], 1);
     EXPECT_EQ(s.ScenarioProgress[0] + s.ScenarioProgress[1] + s.ScenarioProgress[3] + s.ScenarioProgress[4] +
                   s.ScenarioProgress[5],
@@ -260,20 +268,20 @@ TEST_F(CareerEndTest, OnlyACompletedCareerIsRecorded) {
 TEST_F(CareerEndTest, TheWorldChallengeGoesStraightToTheEpilogue) {
     s.RideableHorses[5][3] = kKaiser;
     s.SelectedScenario = 5;
-    s.CareerOutcome = 2;
+    s.CareerOutcome = CareerOutcome::Complete;
     ShowCareerEnd(r.t.game);
     EXPECT_EQ(s.ScenarioProgress[5], 1);
-    EXPECT_NE(s.ScreenMode, 7);
+    EXPECT_NE(s.ScreenMode, ScreenMode::CareerEnd);
     EXPECT_FALSE(w.buttons[0].visible && w.buttons[0].caption == "Return to Title");
 }
 
 TEST_F(CareerEndTest, TheButtonReturnsToTheTitle) {
-    s.CareerOutcome = 0;
+    s.CareerOutcome = CareerOutcome::GameOver;
     ShowCareerEnd(r.t.game);
     CareerEndButton(r.t.game, 3);
-    EXPECT_EQ(s.ScreenMode, 7);
+    EXPECT_EQ(s.ScreenMode, ScreenMode::CareerEnd);
     r.t.ClickButton(0);
-    EXPECT_EQ(s.ScreenMode, 1);
+    EXPECT_EQ(s.ScreenMode, ScreenMode::Title);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/game.hpp"
+#include "core/game.hpp"
 #include "platform/fake_platform.hpp"
 #include "race/race_tick.hpp"
 #include "support/race_field.hpp"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "race_screen.hpp"
-#include "support/scripted_rider.hpp"
+#include "rider/scripted_rider.hpp"
 
 namespace zarvo {
 namespace {
@@ -39,7 +39,7 @@ Outcome RunRace(int difficulty, int lastRunner, int distance, std::uint64_t seed
     for (int k = 0; k <= lastRunner; ++k) outcome.order.push_back(s.FinishOrder[k]);
     for (int slot = 0; slot <= lastRunner; ++slot) outcome.distances.push_back(s.DistanceRun[slot]);
 
-    EXPECT_EQ(s.ScreenMode, 6);
+    EXPECT_EQ(s.ScreenMode, ScreenMode::Result);
     EXPECT_EQ(s.FinishedCount, lastRunner + 1);
     std::vector<int> sorted = outcome.order;
     std::sort(sorted.begin(), sorted.end());

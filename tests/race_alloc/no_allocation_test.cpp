@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <new>
 
-#include "app/game.hpp"
-#include "app/screens.hpp"
+#include "core/game.hpp"
+#include "race/race_replay.hpp"
+#include "core/switchboard.hpp"
+#include "screens/screens.hpp"
 #include "support/race_field.hpp"
 #include "support/test_game.hpp"
 
@@ -68,7 +70,7 @@ class NoAllocationTest : public ::testing::Test {
             t.platform.cursorX = i % 40 < 20 ? 500 : 320;
             t.platform.cursorY = i % 2 == 0 ? 260 : 240;
             t.platform.now += 100;
-            RaceTick(t.game);
+            TimerTick(t.game);
         }
         counting = false;
         return allocations;
@@ -77,7 +79,7 @@ class NoAllocationTest : public ::testing::Test {
         for (int i = 0; i < ticks; ++i) {
             t.platform.cursorY = 255;
             t.platform.now += 100;
-            RaceTick(t.game);
+            TimerTick(t.game);
         }
     }
     test::TestGame t{{.withGameData = false}};
@@ -88,7 +90,7 @@ TEST_F(NoAllocationTest, ScrollingView) {
     Ticks(12);  // past the start of the hoof loop, which loads its sound
     ASSERT_EQ(s.RaceSoundStage, 1);
     EXPECT_EQ(CountedTicks(300), 0);
-    ASSERT_EQ(s.ScreenMode, 5);
+    ASSERT_EQ(s.ScreenMode, ScreenMode::Race);
     ASSERT_LT(s.DistanceRun[s.PlayerSlot], 3200 - 480);
 }
 
@@ -100,15 +102,15 @@ TEST_F(NoAllocationTest, FinishView) {
     ASSERT_EQ(s.RaceSoundStage, 2);
     ASSERT_GE(s.DistanceRun[s.PlayerSlot], 3200 - 480);
     EXPECT_EQ(CountedTicks(20), 0);
-    ASSERT_EQ(s.ScreenMode, 5);
+    ASSERT_EQ(s.ScreenMode, ScreenMode::Race);
 }
 
 TEST_F(NoAllocationTest, RecordingEveryTick) {
     Ticks(12);
-    const std::size_t before = t.game.replay.data.commands.size();
-    ASSERT_TRUE(t.game.replay.recording);
+    const std::size_t before = race::Keeper(t.game).data.commands.size();
+    ASSERT_TRUE(race::Keeper(t.game).recording);
     EXPECT_EQ(CountedTicks(300), 0);
-    EXPECT_EQ(t.game.replay.data.commands.size(), before + 300);
+    EXPECT_EQ(race::Keeper(t.game).data.commands.size(), before + 300);
 }
 
 // The replay runs the same tick from the recording: nothing allocated per tick either, at 1x
@@ -116,13 +118,13 @@ TEST_F(NoAllocationTest, RecordingEveryTick) {
 TEST_F(NoAllocationTest, PlayingAReplayBack) {
     Ticks(12);
     CountedTicks(300);
-    race::ReplayKeeper& r = t.game.replay;
+    race::ReplayKeeper& r = race::Keeper(t.game);
     r.recording = false;
     r.available = true;
-    s.ScreenMode = 6;
+    s.ScreenMode = ScreenMode::Result;
     race::KeepResultScreen(t.game);
     race::StartReplay(t.game);
-    ASSERT_EQ(s.ScreenMode, race::kReplayMode);
+    ASSERT_EQ(s.ScreenMode, ScreenMode::Replay);
     r.fast = true;
     // Past the start of the hoof loop, as the live tests are.
     for (int i = 0; i < 44; ++i) {
@@ -139,7 +141,7 @@ TEST_F(NoAllocationTest, PlayingAReplayBack) {
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(r.next, 294u);
     EXPECT_EQ(s.RaceSoundStage, 1);
-    ASSERT_EQ(s.ScreenMode, race::kReplayMode);
+    ASSERT_EQ(s.ScreenMode, ScreenMode::Replay);
 }
 
 TEST_F(NoAllocationTest, TheCounterSeesAllocations) {

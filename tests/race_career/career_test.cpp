@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/save_file.hpp"
-#include "support/scripted_rider.hpp"
+#include "core/save_file.hpp"
+#include "rider/scripted_rider.hpp"
 #include "support/test_game.hpp"
 
 namespace zarvo {
@@ -34,11 +34,11 @@ Career PlayCareer(test::TestGame& t, int difficulty, int scenario, int horse) {
     t.ClickButton(horse);
     t.ClickButton(ButtonWithCaption(w, "決定"));
     test::RidingStrategy rider;
-    while (s.ScreenMode == 4 && career.places.size() < data::kRacesPerScenario) {
+    while (s.ScreenMode == ScreenMode::RaceCard && career.places.size() < data::kRacesPerScenario) {
         t.ClickButton(ButtonWithCaption(w, "Race Start"));
-        EXPECT_EQ(s.ScreenMode, 5);
+        EXPECT_EQ(s.ScreenMode, ScreenMode::Race);
         test::RideRace(t.game, rider);
-        if (s.ScreenMode != 6) break;
+        if (s.ScreenMode != ScreenMode::Result) break;
         career.places.push_back(s.Place[s.PlayerSlot]);
         for (int i = 0; i < 4; ++i) {
             if (w.buttons[i].visible) {
@@ -67,14 +67,14 @@ TEST(CareerTest, AWonCareerEndsCompleteAndIsSaved) {
     for (int k = 0; k < races; ++k) EXPECT_EQ(career.places[k], 1) << "race " << k;
     for (int k = 0; k + 1 < races; ++k) EXPECT_EQ(career.buttons[k], "Next Race");
     EXPECT_EQ(career.buttons.back(), "Complete!!");
-    EXPECT_EQ(s.CareerOutcome, 2);
-    EXPECT_EQ(s.ScreenMode, 7);
+    EXPECT_EQ(s.CareerOutcome, CareerOutcome::Complete);
+    EXPECT_EQ(s.ScreenMode, ScreenMode::CareerEnd);
     EXPECT_EQ(s.ScenarioProgress[0], 1);
     EXPECT_EQ(t.game.window.buttons[0].caption, "Return to Title");
 
     // Back to the title, then quit: the completion reaches the save file.
     t.ClickButton(0);
-    EXPECT_EQ(s.ScreenMode, 1);
+    EXPECT_EQ(s.ScreenMode, ScreenMode::Title);
     t.platform.QueueAltF4();
     t.Pump();
     ASSERT_TRUE(t.unloaded);
@@ -90,8 +90,8 @@ TEST(CareerTest, AMissedConditionEndsTheCareerWithNothingRecorded) {
     const GameState& s = t.game.state;
     ASSERT_FALSE(career.buttons.empty());
     EXPECT_EQ(career.buttons.back(), "Game over...");
-    EXPECT_EQ(s.CareerOutcome, 0);
-    EXPECT_EQ(s.ScreenMode, 7);
+    EXPECT_EQ(s.CareerOutcome, CareerOutcome::GameOver);
+    EXPECT_EQ(s.ScreenMode, ScreenMode::CareerEnd);
     EXPECT_EQ(s.ScenarioProgress[1], 0);
 }
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/event_loop.hpp"
-#include "app/switchboard.hpp"
+#include "core/event_loop.hpp"
+#include "core/switchboard.hpp"
 #include "race/race_replay.hpp"
-#include "support/scripted_rider.hpp"
+#include "rider/scripted_rider.hpp"
 #include "support/test_game.hpp"
 
 namespace zarvo::test {
@@ -44,11 +44,11 @@ class ReplayGame {
     // Race Start, ridden by the scripted rider; the frame after every tick, the one in the gate
     // first and the result screen last.
     std::vector<std::uint64_t> RideLive() {
-        EXPECT_EQ(s.ScreenMode, 4);
+        EXPECT_EQ(s.ScreenMode, ScreenMode::RaceCard);
         ButtonClick(t.game, 0);
         std::vector<std::uint64_t> frames{Hash(t.Frame())};
         test::RidingStrategy rider;
-        while (s.ScreenMode == 5 && frames.size() < 3000) {
+        while (s.ScreenMode == ScreenMode::Race && frames.size() < 3000) {
             // The rider's wishes made with the mouse, so the whole live path is recorded.
             const RideCommand c = rider.Next(s);
             t.platform.MoveCursor(c.steer == Steer::Inward ? 100 : c.steer == Steer::Outward ? 540 : 320,
@@ -56,18 +56,20 @@ class ReplayGame {
             if (c.whip != Whip::None) {
                 t.platform.QueueMouseRelease(c.whip == Whip::Shoulder ? platform::kLeftButton : platform::kRightButton);
             }
-            NextTick(5);
+            NextTick(ScreenMode::Race);
             frames.push_back(Hash(t.Frame()));
         }
-        EXPECT_EQ(s.ScreenMode, 6);
+        EXPECT_EQ(s.ScreenMode, ScreenMode::Result);
         return frames;
     }
 
     // The replay from its first frame to the screen it ends on.
-    std::vector<std::uint64_t> Watch(std::uint8_t mode = race::kReplayMode) {
+    std::vector<std::uint64_t> Watch(ScreenMode mode = ScreenMode::Replay) {
         std::vector<std::uint64_t> frames{Hash(t.Frame())};
         while (s.ScreenMode == mode && frames.size() < 3000) {
-            NextTick(mode);
+            // The replay steps the race on a beat of its own, not on every loop tick.
+            const std::size_t step = race::Keeper(t.game).next;
+            while (s.ScreenMode == mode && race::Keeper(t.game).next == step) RunOnce(t.game, 500);
             frames.push_back(Hash(t.Frame()));
         }
         return frames;
@@ -78,7 +80,7 @@ class ReplayGame {
         t.Pump();
     }
 
-    void NextTick(std::uint8_t mode) {
+    void NextTick(ScreenMode mode) {
         const std::uint32_t last = s.LastTick;
         while (s.ScreenMode == mode && s.LastTick == last) RunOnce(t.game, 500);
     }

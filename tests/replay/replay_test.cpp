@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/event_loop.hpp"
-#include "app/screens.hpp"
-#include "app/switchboard.hpp"
+#include "core/event_loop.hpp"
+#include "screens/screens.hpp"
+#include "core/switchboard.hpp"
 #include "present/primitives.hpp"
 #include "race/race_replay.hpp"
-#include "support/scripted_rider.hpp"
+#include "rider/scripted_rider.hpp"
 #include "support/test_game.hpp"
 #include "replay_game.hpp"
 
@@ -33,9 +33,9 @@ TEST_P(ReplayFramesTest, EveryFrameIsTheLiveRacesAndTheResultScreenComesBack) {
     const int place = s.Place[s.PlayerSlot];
 
     g.Key('R');
-    ASSERT_EQ(s.ScreenMode, race::kReplayMode);
+    ASSERT_EQ(s.ScreenMode, ScreenMode::Replay);
     const std::vector<std::uint64_t> replayed = g.Watch();
-    EXPECT_EQ(s.ScreenMode, 6);
+    EXPECT_EQ(s.ScreenMode, ScreenMode::Result);
     ASSERT_EQ(replayed.size(), live.size());
     for (std::size_t k = 0; k < live.size(); ++k) ASSERT_EQ(replayed[k], live[k]) << "frame " << k;
     EXPECT_EQ(g.t.game.random.Words(), words);
@@ -56,9 +56,9 @@ TEST(ReplayTest, TheReplayStartsAtOnceInTheGateAndSpaceRunsItFourTimesAsFast) {
     // No "Ready!" pause: the gate is on the screen before any time has passed.
     EXPECT_EQ(Hash(g.t.Frame()), live.front());
     const auto ticksIn = [&](std::uint32_t ms) {
-        const std::size_t before = g.t.game.replay.next;
+        const std::size_t before = race::Keeper(g.t.game).next;
         g.t.RunFor(ms);
-        return g.t.game.replay.next - before;
+        return race::Keeper(g.t.game).next - before;
     };
     EXPECT_EQ(ticksIn(1000), 10u);
     g.Key(' ');
@@ -70,15 +70,15 @@ TEST(ReplayTest, TheReplayStartsAtOnceInTheGateAndSpaceRunsItFourTimesAsFast) {
 TEST(ReplayTest, TheMusicStaysSuspendedWhileTheReplayPlaysAndResumesAfter) {
     ReplayGame g({});
     g.RideLive();
-    ASSERT_TRUE(g.s.MusicPlaying);
+    ASSERT_TRUE(g.t.game.music.MusicPlaying);
     g.Key('R');
-    EXPECT_FALSE(g.s.MusicPlaying);
+    EXPECT_FALSE(g.t.game.music.MusicPlaying);
     EXPECT_FALSE(g.t.platform.music.playing);
     g.t.RunFor(3000);
     EXPECT_FALSE(g.t.platform.music.playing);
     g.Key(' ');
     g.Watch();
-    EXPECT_TRUE(g.s.MusicPlaying);
+    EXPECT_TRUE(g.t.game.music.MusicPlaying);
     EXPECT_TRUE(g.t.platform.music.playing);
 }
 
@@ -97,14 +97,14 @@ TEST_P(LeaveReplayTest, EndingHalfWayLeavesTheResultScreenAndTheCareerUntouched)
 
     watched.Key('R');
     watched.t.RunFor(3000);
-    ASSERT_EQ(watched.s.ScreenMode, race::kReplayMode);
+    ASSERT_EQ(watched.s.ScreenMode, ScreenMode::Replay);
     if (GetParam() == Leave::Escape) {
         watched.Key(platform::kKeyEscape);
     } else {
         watched.t.platform.QueueClick(320, 200);
         watched.t.Pump();
     }
-    ASSERT_EQ(watched.s.ScreenMode, 6);
+    ASSERT_EQ(watched.s.ScreenMode, ScreenMode::Result);
     EXPECT_EQ(Hash(watched.t.Frame()), live.back());
     EXPECT_FALSE(watched.t.platform.cursorHidden);
 
@@ -124,7 +124,7 @@ TEST(ReplayTest, EscOnTheResultScreenStillGoesToTheTitle) {
     ReplayGame g({});
     g.RideLive();
     g.Key(platform::kKeyEscape);
-    EXPECT_EQ(g.s.ScreenMode, 1);
+    EXPECT_EQ(g.s.ScreenMode, ScreenMode::Title);
 }
 
 TEST(ReplayTest, TheHintChangesOnlyTheBandBetweenTheTableAndTheButton) {
@@ -137,7 +137,7 @@ TEST(ReplayTest, TheHintChangesOnlyTheBandBetweenTheTableAndTheButton) {
         s.RaceIndex = 0;
         s.LostARace = false;
         g.t.game.random.SetWords(words);
-        g.t.game.replay.available = hint;
+        race::Keeper(g.t.game).available = hint;
         ShowResult(g.t.game);
         return g.t.Frame();
     };
@@ -159,11 +159,11 @@ TEST(ReplayTest, TheHintChangesOnlyTheBandBetweenTheTableAndTheButton) {
 
 TEST(ReplayTest, EveryRaceIsSavedAndTheFileReplaysTheSameFramesThenTheTitle) {
     ReplayGame g({5, 2, 3, 4});
-    g.t.game.replay.folder = g.t.folder.Path() + "replays/";
+    race::Keeper(g.t.game).folder = g.t.folder.Path() + "replays/";
     const std::vector<std::uint64_t> live = g.RideLive();
-    ASSERT_FALSE(g.t.game.replay.lastSaved.empty());
+    ASSERT_FALSE(race::Keeper(g.t.game).lastSaved.empty());
     std::string error;
-    const auto file = race::ReadReplayFile(g.t.game.replay.folder + g.t.game.replay.lastSaved, error);
+    const auto file = race::ReadReplayFile(race::Keeper(g.t.game).folder + race::Keeper(g.t.game).lastSaved, error);
     ASSERT_TRUE(file) << error;
     EXPECT_EQ(file->place, g.s.Place[g.s.PlayerSlot]);
 
@@ -174,14 +174,14 @@ TEST(ReplayTest, EveryRaceIsSavedAndTheFileReplaysTheSameFramesThenTheTitle) {
     other.game.state.StepCarry.fill(0.5);
     ASSERT_TRUE(race::PlayReplayFile(other.game, *file, error)) << error;
     std::vector<std::uint64_t> frames{Hash(other.Frame())};
-    while (other.game.state.ScreenMode == race::kReplayMode && frames.size() < 3000) {
-        const std::uint32_t last = other.game.state.LastTick;
-        while (other.game.state.ScreenMode == race::kReplayMode && other.game.state.LastTick == last) {
+    while (other.game.state.ScreenMode == ScreenMode::Replay && frames.size() < 3000) {
+        const std::size_t step = race::Keeper(other.game).next;
+        while (other.game.state.ScreenMode == ScreenMode::Replay && race::Keeper(other.game).next == step) {
             RunOnce(other.game, 500);
         }
-        if (other.game.state.ScreenMode == race::kReplayMode) frames.push_back(Hash(other.Frame()));
+        if (other.game.state.ScreenMode == ScreenMode::Replay) frames.push_back(Hash(other.Frame()));
     }
-    EXPECT_EQ(other.game.state.ScreenMode, 1);
+    EXPECT_EQ(other.game.state.ScreenMode, ScreenMode::Title);
     // Every race frame; the live run ends on its result screen, the file's on the title.
     ASSERT_EQ(frames.size() + 1, live.size());
     for (std::size_t k = 0; k < frames.size(); ++k) ASSERT_EQ(frames[k], live[k]) << "frame " << k;
@@ -195,17 +195,17 @@ TEST(ReplayTest, AFileFromAnotherCalendarIsRefused) {
     std::string error;
     EXPECT_FALSE(race::PlayReplayFile(t.game, r, error));
     EXPECT_NE(error.find("calendar"), std::string::npos);
-    EXPECT_EQ(t.game.state.ScreenMode, 1);
+    EXPECT_EQ(t.game.state.ScreenMode, ScreenMode::Title);
 }
 
 TEST(ReplayTest, KeysDoNothingBeforeARaceHasBeenRecorded) {
     test::TestGame t;
     t.Start();
-    t.game.state.ScreenMode = 6;
+    t.game.state.ScreenMode = ScreenMode::Result;
     for (const int key : {'R', 'A'}) {
         t.platform.QueueKeyRelease(key);
         t.Pump();
-        EXPECT_EQ(t.game.state.ScreenMode, 6);
+        EXPECT_EQ(t.game.state.ScreenMode, ScreenMode::Result);
     }
 }
 

@@ -96,16 +96,16 @@ TEST(RideAdviceTest, NeverMoreThanThreeLines) {
 class AnalysedRace : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(s.ScreenMode, 4);
+        ASSERT_EQ(s.ScreenMode, ScreenMode::RaceCard);
         ButtonClick(g.t.game, 0);
         int tick = 0;
-        while (s.ScreenMode == 5 && tick < 3000) {
+        while (s.ScreenMode == ScreenMode::Race && tick < 3000) {
             g.t.platform.MoveCursor(320, tick % 2 == 0 ? 300 : 180);
             if (tick == 30) g.t.platform.QueueMouseRelease(platform::kLeftButton);
-            g.NextTick(5);
+            g.NextTick(ScreenMode::Race);
             ++tick;
         }
-        ASSERT_EQ(s.ScreenMode, 6);
+        ASSERT_EQ(s.ScreenMode, ScreenMode::Result);
         result = test::Hash(g.t.Frame());
     }
     test::ReplayGame g{{31, 1, 1, 0}};
@@ -125,7 +125,7 @@ TEST_F(AnalysedRace, MeasuresTheRaceAsItWasRunAndLeavesTheGameAsItWas) {
 
     EXPECT_EQ(a.place, s.Place[s.PlayerSlot]);
     EXPECT_EQ(a.winnerSlot, s.FinishOrder[0]);
-    ASSERT_EQ(a.trace.size(), g.t.game.replay.data.commands.size());
+    ASSERT_EQ(a.trace.size(), race::Keeper(g.t.game).data.commands.size());
     // The last point is where the race ended for the player and for the winner.
     EXPECT_EQ(a.trace.back().distance, s.DistanceRun[s.PlayerSlot]);
     EXPECT_EQ(a.trace.back().winnerDistance, s.DistanceRun[a.winnerSlot]);
@@ -150,7 +150,7 @@ TEST_F(AnalysedRace, APageOfItsOwnThatAEscOrAClickCloses) {
     const RideAnalysis a = AnalyseRide(g.t.game);
     for (int way = 0; way < 3; ++way) {
         g.Key('A');
-        ASSERT_EQ(s.ScreenMode, kAnalysisMode);
+        ASSERT_EQ(s.ScreenMode, ScreenMode::Analysis);
         const present::Surface& page = g.t.Frame();
         // The advice, as the player reads it, in the box at the bottom.
         EXPECT_TRUE(test::ShowsText(g.t.game.window, page, a.advice[0], 14, present::PaletteColor(14), 20, 388));
@@ -163,7 +163,7 @@ TEST_F(AnalysedRace, APageOfItsOwnThatAEscOrAClickCloses) {
             g.t.platform.QueueClick(320, 240);
             g.t.Pump();
         }
-        ASSERT_EQ(s.ScreenMode, 6);
+        ASSERT_EQ(s.ScreenMode, ScreenMode::Result);
         EXPECT_EQ(test::Hash(g.t.Frame()), result);
     }
 }

@@ -8,7 +8,7 @@
 #include <functional>
 #include <random>
 
-#include "app/save_file.hpp"
+#include "core/save_file.hpp"
 #include "robust/stderr_lines.hpp"
 #include "support/bmp_file.hpp"
 #include "support/test_game.hpp"
@@ -40,7 +40,7 @@ void WriteDataFolder(const test::TempFolder& folder) {
     }
 }
 
-// The random draw that makes DrawRandomBackground pick background n.
+// The random draw that picks background n.
 double Background(int n) {
     return (n + 0.5) / 26.0;
 }
@@ -53,13 +53,13 @@ TEST(MissingData, WithoutTheDataFolderTheGameSaysSoOnceAndPlaysOn) {
     test::TestGame t({.firstRun = false, .withGameData = false});
     StderrLines err;
     t.Start();
-    ASSERT_EQ(t.game.state.ScreenMode, 1);
+    ASSERT_EQ(t.game.state.ScreenMode, ScreenMode::Title);
     EXPECT_TRUE(t.game.window.buttons[4].visible);
     t.ClickButton(0);
-    EXPECT_EQ(t.game.state.ScreenMode, 2);
+    EXPECT_EQ(t.game.state.ScreenMode, ScreenMode::ScenarioSelect);
     t.platform.QueueKeyRelease(platform::kKeyEscape);
     t.RunFor(300);
-    EXPECT_EQ(t.game.state.ScreenMode, 1);
+    EXPECT_EQ(t.game.state.ScreenMode, ScreenMode::Title);
     t.ClickButton(3);  // the tutorial draws backgrounds and pictures too
     t.RunFor(3000);
     t.platform.QueueAltF4();
@@ -115,16 +115,16 @@ TEST_P(DamagedPicture, IsToldOnceAndLeftOutWhileTheRestIsDrawn) {
     StderrLines err;
 
     t.Start();
-    ASSERT_EQ(t.game.state.ScreenMode, 1);
+    ASSERT_EQ(t.game.state.ScreenMode, ScreenMode::Title);
     const bool backgroundSpoilt = GetParam().file == BackgroundName(7);
     EXPECT_EQ(t.FramePixel(kOpenX, kOpenY), backgroundSpoilt ? present::kBlack : BackgroundColour(7));
     EXPECT_TRUE(t.game.window.buttons[0].visible);
     t.ClickButton(0);
-    ASSERT_EQ(t.game.state.ScreenMode, 2);
+    ASSERT_EQ(t.game.state.ScreenMode, ScreenMode::ScenarioSelect);
     EXPECT_EQ(t.FramePixel(kOpenX, kOpenY), BackgroundColour(3));
     t.platform.QueueKeyRelease(platform::kKeyEscape);
     t.RunFor(300);
-    ASSERT_EQ(t.game.state.ScreenMode, 1);
+    ASSERT_EQ(t.game.state.ScreenMode, ScreenMode::Title);
     EXPECT_EQ(t.game.random.ScriptLeft(), 0u);
     t.ClickButton(4);
     EXPECT_TRUE(t.unloaded);
@@ -165,7 +165,7 @@ TEST_P(DamagedSaveFile, IsToldOnceReadForWhatItHoldsAndWrittenSoundAtExit) {
     t.folder.WriteFile(kSaveFileName, GetParam().contents);
     StderrLines err;
     t.Start();
-    ASSERT_EQ(t.game.state.ScreenMode, 1);
+    ASSERT_EQ(t.game.state.ScreenMode, ScreenMode::Title);
     EXPECT_FALSE(t.game.window.intro.visible);
     EXPECT_EQ(t.game.state.ScenarioProgress, GetParam().readAs);
     t.platform.QueueAltF4();

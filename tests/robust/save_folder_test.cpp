@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/save_file.hpp"
+#include "core/save_file.hpp"
 #include "robust/stderr_lines.hpp"
 #include "support/bmp_file.hpp"
 #include "support/test_game.hpp"
@@ -80,7 +80,7 @@ TEST(SaveFolder, AReadOnlyGameFolderKeepsTheSaveFileUnderXdgDataHome) {
             test::StderrLines err;
             t.Start();  // the first run: the first-run window is answered and the file written
             const std::string expectedFolder = data.Path() + "zarvo/";
-            Check(faults, t.game.state.ScreenMode == 1, "no title");
+            Check(faults, t.game.state.ScreenMode == ScreenMode::Title, "no title");
             Check(faults, t.game.saveFolder == expectedFolder, "save folder " + t.game.saveFolder);
             std::string written;
             if (auto read = ReadSaveFile(expectedFolder)) written = FormatSaveFile(*read);
@@ -114,10 +114,10 @@ TEST(SaveFolder, WithNoWritableFolderTheGameSaysSoOnceAndPlaysOn) {
             chmod(t.folder.Path().c_str(), 0555);
             test::StderrLines err;
             t.Start();
-            Check(faults, t.game.state.ScreenMode == 1, "no title after the first-run window");
+            Check(faults, t.game.state.ScreenMode == ScreenMode::Title, "no title after the first-run window");
             Check(faults, t.game.saveFolder.empty(), "save folder " + t.game.saveFolder);
             t.ClickButton(0);
-            Check(faults, t.game.state.ScreenMode == 2, "the menu does not answer");
+            Check(faults, t.game.state.ScreenMode == ScreenMode::ScenarioSelect, "the menu does not answer");
             t.platform.QueueAltF4();
             t.RunFor(100);
             Check(faults, t.unloaded, "Alt+F4 did not quit");

@@ -11,7 +11,7 @@
 #include <random>
 #include <thread>
 
-#include "app/save_file.hpp"
+#include "core/save_file.hpp"
 #include "support/test_game.hpp"
 
 namespace zarvo {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.hpp"
+#include "core/game_state.hpp"
 #include "data/horse_record.hpp"
 
 namespace zarvo::test {

@@ -2,7 +2,7 @@
 // plain test pictures for the runner sheet, the turf and the gate.
 #pragma once
 
-#include "app/game_state.hpp"
+#include "core/game_state.hpp"
 #include "present/surface.hpp"
 
 namespace zarvo::test {

@@ -9,10 +9,10 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "app/event_loop.hpp"
-#include "app/save_file.hpp"
+#include "core/event_loop.hpp"
+#include "core/save_file.hpp"
 #include "app/shutdown.hpp"
-#include "app/switchboard.hpp"
+#include "core/switchboard.hpp"
 
 namespace zarvo::test {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/game.hpp"
+#include "core/game.hpp"
 #include "platform/fake_platform.hpp"
 #include "present/surface.hpp"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/screens.hpp"
-#include "app/switchboard.hpp"
+#include "screens/screens.hpp"
+#include "core/switchboard.hpp"
 #include "data/horse_record.hpp"
 #include "present/font.hpp"
 #include "present/primitives.hpp"
@@ -59,10 +59,10 @@ class TutorialTest : public ::testing::Test {
 
     void SetUp() override {
         t.Start();
-        ASSERT_EQ(s.ScreenMode, 1);
+        ASSERT_EQ(s.ScreenMode, ScreenMode::Title);
         t.game.window.picMOUSE.picture = MousePicture();
         t.ClickButton(3);
-        ASSERT_EQ(s.ScreenMode, 8);
+        ASSERT_EQ(s.ScreenMode, ScreenMode::Tutorial);
     }
 
     void InstallFixtureSurfaces() {
@@ -83,7 +83,7 @@ class TutorialTest : public ::testing::Test {
         ++ticks;
     }
     void RunToTick(int n) {
-        while (ticks < n && s.ScreenMode == 8) NextTick();
+        while (ticks < n && s.ScreenMode == ScreenMode::Tutorial) NextTick();
         ASSERT_EQ(ticks, n);
     }
 
@@ -107,9 +107,9 @@ class TutorialTest : public ::testing::Test {
 TEST_F(TutorialTest, TheFirstPageComesAtOnceEachNextOne41TicksLaterAnd575TicksInAll) {
     std::vector<int> changes;
     int page = s.TutorialPage;
-    while (s.ScreenMode == 8 && ticks < 700) {
+    while (s.ScreenMode == ScreenMode::Tutorial && ticks < 700) {
         NextTick();
-        if (s.ScreenMode == 8 && s.TutorialPage != page) {
+        if (s.ScreenMode == ScreenMode::Tutorial && s.TutorialPage != page) {
             changes.push_back(ticks);
             page = s.TutorialPage;
         }
@@ -118,14 +118,14 @@ TEST_F(TutorialTest, TheFirstPageComesAtOnceEachNextOne41TicksLaterAnd575TicksIn
     for (int k = 0; k < 14; ++k) expected.push_back(ShowTick(k));
     EXPECT_EQ(changes, expected);
     EXPECT_EQ(ticks, 575);
-    EXPECT_EQ(s.ScreenMode, 1);
+    EXPECT_EQ(s.ScreenMode, ScreenMode::Title);
     EXPECT_FALSE(t.game.window.mapBox.visible);
     EXPECT_FALSE(t.game.window.picMAP.persistent);
     EXPECT_FALSE(t.game.window.picMOUSE.persistent);
     EXPECT_FALSE(t.game.window.study.visible);
     // The title's music was playing all along and goes on.
     EXPECT_EQ(t.platform.music.playsFromStart, 1);
-    EXPECT_EQ(s.CurrentMusic, "Bgm_00.dat");
+    EXPECT_EQ(t.game.music.CurrentMusic, "Bgm_00.dat");
 }
 
 TEST_F(TutorialTest, EveryPageIsPrintedInItsPlacesAndColours) {
@@ -407,10 +407,10 @@ TEST_F(TutorialTest, TheDemoHorseIsARideableHorseOfTheFirstFiveScenarios) {
     // Back on the title, and in again with the draws fixed: background, scenario, horse.
     t.platform.QueueKeyRelease(platform::kKeyEscape);
     t.Pump();
-    ASSERT_EQ(s.ScreenMode, 1);
+    ASSERT_EQ(s.ScreenMode, ScreenMode::Title);
     t.game.random.Script({0.5, 0.9999, 0.45});
     t.ClickButton(3);
-    ASSERT_EQ(s.ScreenMode, 8);
+    ASSERT_EQ(s.ScreenMode, ScreenMode::Tutorial);
     data::HorseRecord expected;
     data::ParseHorseRecord(expected, s.RideableHorses[4][2]);
     EXPECT_EQ(s.Runners[0], expected);
@@ -458,7 +458,7 @@ TEST_P(TutorialEscTest, EscReturnsToTheTitleFromAnyStep) {
     const std::size_t effects = t.platform.waves.commands.size();
     t.platform.QueueKeyRelease(platform::kKeyEscape);
     t.Pump();
-    EXPECT_EQ(s.ScreenMode, 1);
+    EXPECT_EQ(s.ScreenMode, ScreenMode::Title);
     ASSERT_GT(t.platform.waves.commands.size(), effects);
     EXPECT_NE(t.platform.waves.commands[effects].path.find("Data/Snd_99.dat"), std::string::npos);
     EXPECT_FALSE(t.game.window.study.visible);
@@ -469,7 +469,7 @@ TEST_P(TutorialEscTest, EscReturnsToTheTitleFromAnyStep) {
     const std::uint8_t page = s.TutorialPage;
     NextTick();
     EXPECT_EQ(s.TutorialPage, page);
-    EXPECT_EQ(s.ScreenMode, 1);
+    EXPECT_EQ(s.ScreenMode, ScreenMode::Title);
 }
 
 // Before the first tick, on the welcome, under the blinking highlight, during a whip, at the end.
@@ -481,7 +481,7 @@ TEST_F(TutorialTest, MenuButtonsAndMouseClicksDoNothing) {
     t.platform.QueueMouseRelease(platform::kRightButton);
     t.Pump();
     ButtonClick(t.game, 0);
-    EXPECT_EQ(s.ScreenMode, 8);
+    EXPECT_EQ(s.ScreenMode, ScreenMode::Tutorial);
     EXPECT_EQ(s.RideInput, 0);
 }
 

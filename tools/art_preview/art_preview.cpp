@@ -13,7 +13,7 @@
 #include "platform/bmp.hpp"
 #include "platform/fake_platform.hpp"
 #include "png_writer.hpp"
-#include "prep/frame_table.hpp"
+#include "present/art/frame_table.hpp"
 #include "prep/runner_identity.hpp"
 #include "prep/silk_pixel_lists.hpp"
 #include "present/art/art.hpp"

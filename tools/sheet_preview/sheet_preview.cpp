@@ -7,10 +7,11 @@
 #include <cstdio>
 #include <string>
 
-#include "app/game.hpp"
+#include "core/surfaces.hpp"
+#include "core/game.hpp"
 #include "platform/fake_platform.hpp"
 #include "png_writer.hpp"
-#include "prep/frame_table.hpp"
+#include "present/art/frame_table.hpp"
 #include "prep/runner_sprites.hpp"
 #include "present/primitives.hpp"
 #include "present/resources.hpp"
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
     platform::FakePlatform platform;
     Game game(platform);
     present::LoadResourcePictures(game.window);
-    present::CreateSurfaces(game.state, game.window);
+    CreateSurfaces(game.state, game.window);
     for (std::size_t slot = 0; slot < kField.size(); ++slot) {
         const Silks& k = kField[slot];
         data::HorseRecord& r = game.state.Runners[slot];

@@ -7,17 +7,25 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "app/game.hpp"
-#include "app/save_file.hpp"
-#include "app/screens.hpp"
+#include "core/game.hpp"
+#include "race/race_replay.hpp"
+#include "core/save_file.hpp"
+#include "screens/screens.hpp"
 #include "app/shutdown.hpp"
-#include "app/switchboard.hpp"
+#include "core/switchboard.hpp"
 #include "data/calendar.hpp"
 #include "platform/fake_platform.hpp"
-#include "support/scripted_rider.hpp"
+#include "rider/scripted_rider.hpp"
 
 namespace zarvo::sim {
 namespace {
+
+// The race's condition was met. "Game end..." after a race that was not the final means the
+// race was cleared but the final not earned.
+bool Cleared(RaceVerdict verdict, bool final) {
+    return verdict == RaceVerdict::Cleared || verdict == RaceVerdict::FinalWon ||
+           (verdict == RaceVerdict::FinalLost && !final);
+}
 
 std::string MakeTempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "zarvo-sim-XXXXXX").string();
@@ -61,7 +69,7 @@ struct HeadlessGame::Impl {
     }
 
     void BackToTitle() {
-        if (State().ScreenMode != 1) KeyRelease(game, platform::kKeyEscape, 0);
+        if (State().ScreenMode != ScreenMode::Title) KeyRelease(game, platform::kKeyEscape, 0);
     }
 
     // Title → difficulty → scenario → 決定 → horse → 決定: the card of the first race.
@@ -75,7 +83,7 @@ struct HeadlessGame::Impl {
         Press(9);
         Press(settings.horse >= 0 ? settings.horse : static_cast<int>(k % 5));
         Press(9);
-        return State().ScreenMode == 4;
+        return State().ScreenMode == ScreenMode::RaceCard;
     }
 
     // Race Start, then the scripted rider to the line. The race's place, or 0 when the race did
@@ -86,7 +94,7 @@ struct HeadlessGame::Impl {
         Press(0);
         test::RidingStrategy rider;
         test::RideRace(game, rider);
-        if (s.ScreenMode != 6) {
+        if (s.ScreenMode != ScreenMode::Result) {
             ++tally.stuck;
             BackToTitle();
             return 0;
@@ -102,8 +110,8 @@ struct HeadlessGame::Impl {
 
 HeadlessGame::HeadlessGame(const std::string& dataFolder, const std::string& replayFolder)
     : impl_(std::make_unique<Impl>()) {
-    impl_->game.replay.folder = replayFolder;
-    impl_->game.replay.keep = 0;  // every race: the folder was asked for
+    race::Keeper(impl_->game).folder = replayFolder;
+    race::Keeper(impl_->game).keep = 0;  // every race: the folder was asked for
     impl_->folder = MakeTempFolder();
     if (!dataFolder.empty()) {
         std::error_code ignored;
@@ -116,7 +124,7 @@ HeadlessGame::HeadlessGame(const std::string& dataFolder, const std::string& rep
     impl_->game.window.SetHeadless(true);
     int exitCode = 0;
     try {
-        started_ = StartUp(impl_->game, exitCode) && impl_->game.state.ScreenMode == 1;
+        started_ = StartUp(impl_->game, exitCode) && impl_->game.state.ScreenMode == ScreenMode::Title;
     } catch (const MainWindowUnloaded&) {
         started_ = false;
     }
@@ -136,20 +144,19 @@ void HeadlessGame::PlayCareer(const Settings& settings, long k, Tally& tally) {
         return;
     }
     ++tally.careers;
-    while (s.ScreenMode == 4) {
+    while (s.ScreenMode == ScreenMode::RaceCard) {
         const int race = s.RaceIndex;
         const bool final = s.Calendar[settings.scenario][race].ClearCondition == data::kFinalRace;
         if (g.RideThisRace(tally) == 0) return;
-        const int button = g.VisibleResultButton();
-        // "Game end..." after a cleared race that was not the final: the final was not earned.
-        if (button == 0 || button == 3 || (button == 2 && !final)) ++tally.races[race].cleared;
-        if (button == 1) ++tally.gameOver;
-        if (button == 2) ++tally.gameEnd;
-        if (button == 3) ++tally.complete;
-        g.Press(button);
+        const RaceVerdict verdict = s.Verdict;
+        if (Cleared(verdict, final)) ++tally.races[race].cleared;
+        if (verdict == RaceVerdict::Missed) ++tally.gameOver;
+        if (verdict == RaceVerdict::FinalLost) ++tally.gameEnd;
+        if (verdict == RaceVerdict::FinalWon) ++tally.complete;
+        g.Press(g.VisibleResultButton());
     }
     // The career end, or the epilogue after the world challenge: back to the title.
-    if (s.ScreenMode == 7) g.Press(0);
+    if (s.ScreenMode == ScreenMode::CareerEnd) g.Press(0);
     g.BackToTitle();
 }
 
@@ -168,9 +175,8 @@ void HeadlessGame::PlayRace(const Settings& settings, int race, long k, Tally& t
     ++tally.careers;
     const int place = g.RideThisRace(tally);
     if (place > 0) {
-        const int button = g.VisibleResultButton();
         const bool final = s.Calendar[settings.scenario][race].ClearCondition == data::kFinalRace;
-        if (button == 0 || button == 3 || (button == 2 && !final)) ++tally.races[race].cleared;
+        if (Cleared(s.Verdict, final)) ++tally.races[race].cleared;
     }
     g.BackToTitle();
 }

@@ -36,6 +36,7 @@ void PaintCourseMap(Surface& picture);
 
 // picMOUSE (150 x 101): the tutorial's mouse in columns 0..74, its mask in columns 75..149.
 inline constexpr int kMouseWidth = 75;
+inline constexpr int kMouseHeight = 101;
 inline constexpr int kLeftButtonX = 20, kLeftButtonY = 20;
 inline constexpr int kRightButtonX = 55, kRightButtonY = 20;
 void PaintMouse(Surface& picture);

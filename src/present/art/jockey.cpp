@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "prep/frame_table.hpp"
+#include "present/art/frame_table.hpp"
 #include "present/art/art.hpp"
 #include "present/art/art_grid.hpp"
 

@@ -8,7 +8,6 @@
 namespace zarvo::present::art {
 namespace {
 
-constexpr int kMouseHeight = 101;
 constexpr int kCentreX = 37;
 constexpr double kCentreY = 56.0;
 constexpr double kHalfWidth = 28.5;

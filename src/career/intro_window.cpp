@@ -1,8 +1,8 @@
 #include <array>
 
-#include "app/event_loop.hpp"
-#include "app/game.hpp"
-#include "app/shutdown.hpp"
+#include "core/event_loop.hpp"
+#include "core/game.hpp"
+#include "screens/screens.hpp"
 #include "present/primitives.hpp"
 
 namespace zarvo {

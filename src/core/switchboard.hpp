@@ -3,17 +3,26 @@
 
 #include <cstdint>
 
+#include "core/screen_table.hpp"
 #include "platform/platform.hpp"
 
 namespace zarvo {
 
 struct Game;
 
-// The timer: runs the active screen's tick, which checks its own period.
+
+// The active screen's entry in the table (an empty one while building or before start-up).
+const ScreenEntry& ActiveScreen(const Game& game);
+
+// The timer: runs the active screen's tick once its period has passed since LastTick, and
+// sets LastTick.
 void TimerTick(Game& game);
 // The milliseconds after LastTick from which the active screen's tick has work; 0 when the
 // mode has no tick.
-std::uint32_t TickPeriodMs(int screenMode);
+std::uint32_t TickPeriodMs(const Game& game);
+
+// Builds screen `mode`: how core code leaves for a screen it does not know.
+void ShowScreen(Game& game, ScreenMode mode);
 
 void ButtonClick(Game& game, int index);
 void KeyRelease(Game& game, int key, int shift);

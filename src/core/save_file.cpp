@@ -1,4 +1,4 @@
-#include "app/save_file.hpp"
+#include "core/save_file.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include "core/game.hpp"
 
 namespace zarvo {
 
@@ -144,6 +146,15 @@ bool WriteSaveFile(const std::string& folder, const Progress& progress) {
     }
     unlink(temp.c_str());
     return false;
+}
+
+void SaveProgress(Game& game) {
+    if (WriteSaveFile(game.saveFolder, game.state.ScenarioProgress)) return;
+    if (!game.saveWarned) {
+        std::fprintf(stderr, "zarvo: cannot write the save file in %s\n",
+                     game.saveFolder.empty() ? "any folder" : game.saveFolder.c_str());
+        game.saveWarned = true;
+    }
 }
 
 }  // namespace zarvo

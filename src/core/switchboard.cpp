@@ -1,91 +1,59 @@
-#include "app/switchboard.hpp"
+#include "core/switchboard.hpp"
 
-#include "app/game.hpp"
-#include "app/screens.hpp"
-#include "app/shutdown.hpp"
+#include "core/game.hpp"
 #include "present/music.hpp"
 
 namespace zarvo {
 
-std::uint32_t TickPeriodMs(int screenMode) {
-    // The title and the two animations wait for more than their period, the race, the
-    // tutorial and the epilogue for their period itself.
-    switch (screenMode) {
-        case 1: return 101;  // title pulse
-        case 3: return 81;   // horse-selection animation
-        case 4: return 81;   // race-card animation
-        case 5: return 100;  // race
-        case 8: return 100;  // tutorial
-        case 9: return 100;  // epilogue
-        case race::kReplayMode: return race::kFastReplayTickMs;  // the replay checks 1x or 4x itself
-        default: return 0;
-    }
+const ScreenEntry& ActiveScreen(const Game& game) {
+    static const ScreenEntry none;
+    if (game.screens == nullptr) return none;
+    return (*game.screens)[game.state.ScreenMode];
+}
+
+std::uint32_t TickPeriodMs(const Game& game) {
+    const ScreenEntry& screen = ActiveScreen(game);
+    return screen.tick != nullptr ? screen.periodMs : 0;
 }
 
 void TimerTick(Game& game) {
-    switch (game.state.ScreenMode) {
-        case 1: TitleTick(game); break;
-        case 3: HorseSelectTick(game); break;
-        case 4: RaceCardTick(game); break;
-        case 5: RaceTick(game); break;
-        case 8: TutorialTick(game); break;
-        case 9: EpilogueTick(game); break;
-        case race::kReplayMode: race::ReplayTick(game); break;
-        default: break;
-    }
+    const ScreenEntry& screen = ActiveScreen(game);
+    if (screen.tick == nullptr) return;
+    const std::uint32_t now = game.Now();
+    if (now - game.state.LastTick < screen.periodMs) return;
+    game.state.LastTick = now;
+    screen.tick(game);
 }
 
 void ButtonClick(Game& game, int index) {
-    switch (game.state.ScreenMode) {
-        case 1: TitleButton(game, index); break;
-        case 2: ScenarioButton(game, index); break;
-        case 3: HorseButton(game, index); break;
-        case 4: RaceCardButton(game, index); break;
-        case 6: ResultButton(game, index); break;
-        case 7: CareerEndButton(game, index); break;
-        case 9: EpilogueButton(game, index); break;
-        default: break;  // 0 building, 5 race, 8 tutorial: dropped
-    }
+    // Building, the race and the tutorial have none: the click is dropped.
+    const ScreenEntry& screen = ActiveScreen(game);
+    if (screen.button != nullptr) screen.button(game, index);
 }
 
+void ShowScreen(Game& game, ScreenMode mode) { (*game.screens)[mode].build(game); }
+
 void KeyRelease(Game& game, int key, int shift) {
-    const int mode = game.state.ScreenMode;
-    if (mode == race::kReplayMode || mode == race::kAnalysisMode) {
-        // Esc here goes back to the result screen, not to the title.
-        if (key == platform::kKeyF4 && shift == platform::kAltBit) UnloadMainWindow(game);
-        race::ReplayKey(game, key);
-        return;
-    }
-    if (mode == 6 && key == 'R') {
-        race::StartReplay(game);
-        return;
-    }
-    if (mode == 6 && key == 'A') {
-        race::ShowRideAnalysis(game);
-        return;
-    }
+    if (key == platform::kKeyF4 && shift == platform::kAltBit) UnloadMainWindow(game);
+    const ScreenEntry& screen = ActiveScreen(game);
+    if (screen.key != nullptr && screen.key(game, key)) return;
     if (key == platform::kKeyEscape) {
-        if (game.state.ScreenMode < 2) return;
-        present::PlayEffect(game.state, game.music, "Data/Snd_99.dat", false, true);
+        if (game.state.ScreenMode == ScreenMode::Building || game.state.ScreenMode == ScreenMode::Title) return;
+        present::PlayEffect(game.music, present::kChimeEffect);
         game.window.SetCursorHidden(false);
         game.window.picMAP.SetPersistent(false);
         game.window.mapBox.visible = false;
-        ShowTitle(game);
-        return;
+        ShowScreen(game, ScreenMode::Title);
     }
-    if (key == platform::kKeyF4 && shift == platform::kAltBit) UnloadMainWindow(game);
 }
 
 void MouseRelease(Game& game, int button) {
-    if (game.state.ScreenMode == race::kReplayMode) {
-        race::EndReplay(game);
+    const ScreenEntry& screen = ActiveScreen(game);
+    if (screen.release != nullptr) {
+        screen.release(game, button);
         return;
     }
-    if (game.state.ScreenMode == race::kAnalysisMode) {
-        race::BackToResult(game);
-        return;
-    }
-    if (game.state.ScreenMode != 5) return;
+    if (game.state.ScreenMode != ScreenMode::Race) return;
     game.Rider().ButtonReleased(button);
 }
 
@@ -166,7 +134,7 @@ void HandleEvent(Game& game, const platform::InputEvent& event) {
 }
 
 void UnloadMainWindow(Game& game) {
-    if (!game.unloaded) Shutdown(game);
+    if (!game.unloaded && game.screens != nullptr) game.screens->shutdown(game);
     throw MainWindowUnloaded{};
 }
 

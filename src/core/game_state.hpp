@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/screen_table.hpp"
 #include "data/calendar.hpp"
 #include "data/horse_record.hpp"
 #include "data/rosters.hpp"
@@ -15,6 +16,11 @@ namespace zarvo {
 
 inline constexpr int kMaxRunners = 16;
 
+// What the result screen judged; each has its own button, in this order.
+enum class RaceVerdict : std::uint8_t { Cleared, Missed, FinalLost, FinalWon };
+// How a career ended, as the career end says it.
+enum class CareerOutcome : std::uint8_t { GameOver, GameEnd, Complete };
+
 template <typename T>
 using PerRunner = std::array<T, kMaxRunners>;
 
@@ -23,16 +29,13 @@ struct GameState {
     std::array<std::uint8_t, data::kScenarioCount> ScenarioProgress{};  // 1 = cleared
     std::uint8_t Difficulty = 0;                                        // 0 low, 1 middle, 2 high
     std::string AppPath;                                                // ends with "/"
-    std::uint8_t ScreenMode = 0;                                        // 0..9, 0 while building
+    zarvo::ScreenMode ScreenMode = zarvo::ScreenMode::Building;
     std::uint8_t SelectedScenario = 0;
     std::uint8_t SelectedHorse = 0;
     std::uint8_t RaceIndex = 0;
     bool LostARace = false;
-    std::uint8_t CareerOutcome = 0;  // 0 game over, 1 game end, 2 complete
-
-    // Music.
-    std::string CurrentMusic;
-    bool MusicPlaying = false;
+    zarvo::RaceVerdict Verdict = zarvo::RaceVerdict::Cleared;  // the last result screen's
+    zarvo::CareerOutcome CareerOutcome = zarvo::CareerOutcome::GameOver;
 
     std::string ReplayOrder;  // the epilogue's drawing order of the current replay
     std::uint32_t LastTick = 0;

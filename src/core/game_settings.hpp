@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "app/settings.hpp"
+#include "core/settings.hpp"
 
 namespace zarvo {
 

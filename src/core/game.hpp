@@ -4,19 +4,24 @@
 
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <string>
 
-#include "app/command_line.hpp"
-#include "app/game_state.hpp"
-#include "app/random.hpp"
-#include "app/settings.hpp"
+#include "core/command_line.hpp"
+#include "core/game_state.hpp"
+#include "core/random.hpp"
+#include "core/settings.hpp"
 #include "core/live_mouse.hpp"
+#include "core/screen_table.hpp"
 #include "platform/platform.hpp"
 #include "present/music.hpp"
 #include "present/window.hpp"
-#include "race/race_replay.hpp"
 
 namespace zarvo {
+
+namespace race {
+struct ReplayKeeper;
+}
 
 // Thrown by UnloadMainWindow once shutdown has run, so that whatever was interrupted (a
 // builder waiting out a pause, a modal window) unwinds to the event loop.
@@ -31,7 +36,8 @@ struct Game {
     present::Window window;
     present::MusicChannel music;
     Random random;
-    race::ReplayKeeper replay;  // the last race, recorded for R and A on the result screen
+    // The last race, recorded for R and A on the result screen; made by the race when needed.
+    std::shared_ptr<race::ReplayKeeper> replay;
     platform::DisplayMode savedMode;  // the mode to restore at exit; index -1 when none
     std::string saveFolder;           // where Zarvo_01.Dat lives; empty when nothing is writable
     bool saveWarned = false;          // "cannot save" is said once
@@ -43,6 +49,8 @@ struct Game {
     bool unloaded = false;
     LiveMouse liveMouse;
     RideInput* rideInput = nullptr;  // who rides the race instead of the live mouse
+
+    const ScreenTable* screens = nullptr;  // filled in by the app at start-up
 
     RideInput& Rider() { return rideInput != nullptr ? *rideInput : liveMouse; }
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/settings.hpp"
+#include "core/settings.hpp"
 
 namespace zarvo {
 

@@ -1,9 +1,9 @@
-#include "app/event_loop.hpp"
+#include "core/event_loop.hpp"
 
 #include <algorithm>
 
-#include "app/game.hpp"
-#include "app/switchboard.hpp"
+#include "core/game.hpp"
+#include "core/switchboard.hpp"
 #include "present/music.hpp"
 
 namespace zarvo {
@@ -15,7 +15,7 @@ constexpr std::uint32_t kLongestWaitMs = 500;
 std::uint32_t MsUntilWork(Game& game, std::uint32_t maxWaitMs) {
     const std::uint32_t now = game.Now();
     std::uint32_t wait = maxWaitMs;
-    const std::uint32_t due = TickPeriodMs(game.state.ScreenMode);
+    const std::uint32_t due = TickPeriodMs(game);
     if (due != 0) {
         const std::uint32_t elapsed = now - game.state.LastTick;
         wait = std::min(wait, elapsed >= due ? 0u : due - elapsed);
@@ -34,7 +34,7 @@ void RunDueWork(Game& game) {
     const std::uint32_t now = game.Now();
     if (game.music.StatusDue(now)) {
         game.music.lastStatusMs = now;
-        present::MusicStatusCheck(game.state, game.music);
+        present::MusicStatusCheck(game.music);
     }
     if (game.window.Dirty()) game.window.RefreshChanged();
 }

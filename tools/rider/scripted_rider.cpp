@@ -1,7 +1,7 @@
-#include "support/scripted_rider.hpp"
+#include "rider/scripted_rider.hpp"
 
-#include "app/event_loop.hpp"
-#include "app/game.hpp"
+#include "core/event_loop.hpp"
+#include "core/game.hpp"
 
 namespace zarvo::test {
 
@@ -24,9 +24,9 @@ int RideRace(Game& game, RidingStrategy& strategy, int maxTicks) {
     game.rideInput = &rider;
     int ticks = 0;
     try {
-        while (s.ScreenMode == 5 && ticks < maxTicks) {
+        while (s.ScreenMode == ScreenMode::Race && ticks < maxTicks) {
             const std::uint32_t last = s.LastTick;
-            while (s.ScreenMode == 5 && s.LastTick == last) RunOnce(game, 500);
+            while (s.ScreenMode == ScreenMode::Race && s.LastTick == last) RunOnce(game, 500);
             ++ticks;
         }
     } catch (...) {

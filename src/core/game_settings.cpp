@@ -1,8 +1,8 @@
-#include "app/game_settings.hpp"
+#include "core/game_settings.hpp"
 
 #include <cstdio>
 
-#include "app/game.hpp"
+#include "core/game.hpp"
 
 namespace zarvo {
 

@@ -34,4 +34,8 @@ std::optional<Progress> ReadSaveFile(const std::string& folder, bool* damaged = 
 // the new one, never a torn one. False when it could not be written.
 bool WriteSaveFile(const std::string& folder, const Progress& progress);
 
+struct Game;
+// Writes ScenarioProgress to the save file; says once on stderr when it cannot.
+void SaveProgress(Game& game);
+
 }  // namespace zarvo

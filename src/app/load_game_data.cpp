@@ -1,6 +1,7 @@
-#include "data/load_game_data.hpp"
+#include "app/load_game_data.hpp"
 
-#include "app/game.hpp"
+#include "core/surfaces.hpp"
+#include "core/game.hpp"
 #include "data/calendar.hpp"
 #include "data/rosters.hpp"
 #include "present/primitives.hpp"
@@ -9,7 +10,7 @@ namespace zarvo::data {
 
 void LoadGameData(Game& game) {
     game.random.Seed(game.Now());
-    present::CreateSurfaces(game.state, game.window);
+    CreateSurfaces(game.state, game.window);
     FillCalendar(game.state.Calendar);
     FillRideableHorses(game.state.RideableHorses);
     FillRosters(game.state.Rosters);

@@ -2,7 +2,7 @@
 // tests put in the live mouse's place, and a driver that rides a race with it.
 #pragma once
 
-#include "app/game_state.hpp"
+#include "core/game_state.hpp"
 #include "core/ride_command.hpp"
 
 namespace zarvo::test {

@@ -1,6 +1,6 @@
 #include <cstdlib>
 
-#include "support/scripted_rider.hpp"
+#include "rider/scripted_rider.hpp"
 
 namespace zarvo::test {
 namespace {
