@@ -18,8 +18,10 @@ deps-tests:
 $(BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVO_TESTS=OFF -DZARVO_BENCH=OFF
 
+# The test build has the benchmark, run once briefly (bench.runs), so that a change that
+# breaks `make bench` shows in `make test`.
 $(TESTBUILD)/CMakeCache.txt: | deps-tests
-	cmake -S . -B $(TESTBUILD) -DCMAKE_BUILD_TYPE=Debug -DZARVO_SANITIZE=ON -DZARVO_BENCH=OFF \
+	cmake -S . -B $(TESTBUILD) -DCMAKE_BUILD_TYPE=Debug -DZARVO_SANITIZE=ON -DZARVO_BENCH=ON \
 	  -DZARVO_GAME_DIR=$(CURDIR)/$(BUILD)
 
 game: deps $(BUILD)/CMakeCache.txt

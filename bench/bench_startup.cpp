@@ -83,27 +83,24 @@ void BM_StartUpTrivialSdlWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpTrivialSdlWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
-// The real platform in a folder of our own: no lock shared with a game that may be running,
-// and the display mode left as it is.
+// The real platform in a folder of our own: no lock shared with a game that may be running.
 class BenchPlatform final : public Platform {
 public:
     BenchPlatform(std::unique_ptr<Platform> real, std::string folder)
         : real_(std::move(real)), folder_(std::move(folder)) {}
     std::uint32_t TickCount() override { return real_->TickCount(); }
     bool WaitEvent(zarvo::platform::InputEvent& e, std::uint32_t ms) override { return real_->WaitEvent(e, ms); }
-    void ShowWindow(bool fullscreen) override { real_->ShowWindow(fullscreen); }
+    void ShowWindow(bool fullscreen, int scale) override { real_->ShowWindow(fullscreen, scale); }
+    void SetFullscreen(bool fullscreen) override { real_->SetFullscreen(fullscreen); }
+    bool Fullscreen() override { return real_->Fullscreen(); }
     bool MakeTopMost() override { return real_->MakeTopMost(); }
+    void SetWindowIcon(int side, const std::uint32_t* argb) override { real_->SetWindowIcon(side, argb); }
     void Present(const std::uint32_t* pixels, const zarvo::platform::ImageRect& changed) override {
         real_->Present(pixels, changed);
     }
     void CursorPosition(int& x, int& y) override { real_->CursorPosition(x, y); }
     void WarpCursor(int x, int y) override { real_->WarpCursor(x, y); }
     void SetCursorHidden(bool hidden) override { real_->SetCursorHidden(hidden); }
-    zarvo::platform::ScreenInfo CurrentScreen() override { return real_->CurrentScreen(); }
-    std::vector<zarvo::platform::DisplayMode> DisplayModes() override { return real_->DisplayModes(); }
-    bool TestDisplayMode(const zarvo::platform::DisplayMode&) override { return false; }
-    bool ChangeDisplayMode(const zarvo::platform::DisplayMode&) override { return false; }
-    void RestoreDisplayMode(const zarvo::platform::DisplayMode&) override {}
     bool AcquireInstanceLock() override { return true; }
     std::string ExecutableFolder() override { return folder_; }
     zarvo::platform::MusicDevice& Music() override { return real_->Music(); }
@@ -143,15 +140,14 @@ void BM_PresentFullScreen(benchmark::State& state) {
         state.SkipWithError("SDL cannot start");
         return;
     }
-    platform->ShowWindow(true);
+    platform->ShowWindow(true, 0);
     std::vector<std::uint32_t> frame(640 * 480, 0x336699);
     std::uint32_t n = 0;
     for (auto _ : state) {
         frame[(n++ * 7919) % frame.size()] ^= 0xFFFFFF;  // a frame that differs from the last
         platform->Present(frame.data(), {});
     }
-    const zarvo::platform::ScreenInfo screen = platform->CurrentScreen();
-    state.counters["scale"] = std::min(screen.width / 640, screen.height / 480);
+    state.counters["scale"] = zarvo::platform::DesktopScale();
 }
 BENCHMARK(BM_PresentFullScreen)->Unit(benchmark::kMicrosecond);
 

@@ -1,19 +1,35 @@
 #include <sys/stat.h>
 
+#include <array>
 #include <cstdio>
 
-#include "app/display_mode.hpp"
-#include "core/surfaces.hpp"
+#include "app/load_game_data.hpp"
+#include "app/shutdown.hpp"
 #include "core/game.hpp"
 #include "core/game_settings.hpp"
 #include "core/save_file.hpp"
+#include "core/surfaces.hpp"
+#include "present/art/icon.hpp"
 #include "screens/screens.hpp"
-#include "app/shutdown.hpp"
-#include "app/load_game_data.hpp"
 #include "present/primitives.hpp"
 #include "present/resources.hpp"
 
 namespace zarvo {
+namespace {
+
+void SetWindowIcon(platform::Platform& platform) {
+    using present::art::kIconSide;
+    std::array<std::uint32_t, kIconSide * kIconSide> argb{};
+    for (int y = 0; y < kIconSide; ++y) {
+        for (int x = 0; x < kIconSide; ++x) {
+            const std::uint32_t rgba = present::art::IconColour(present::art::kIconHead[y][x]);
+            argb[static_cast<std::size_t>(y * kIconSide + x)] = (rgba >> 8) | (rgba << 24);
+        }
+    }
+    platform.SetWindowIcon(kIconSide, argb.data());
+}
+
+}  // namespace
 
 bool StartUp(Game& game, int& exitCode) {
     exitCode = 0;
@@ -40,18 +56,8 @@ bool StartUp(Game& game, int& exitCode) {
 
     present::LoadResourcePictures(game.window);
 
-    // Switch to 640 x 480 at the current depth when the display offers it.
-    const platform::ScreenInfo screen = game.platform.CurrentScreen();
-    const std::vector<platform::DisplayMode> modes = game.platform.DisplayModes();
-    const DisplaySearch search = SearchDisplayModes(modes, screen);
-    game.savedMode = search.saved;
-    bool switched = false;
-    if (search.target >= 0) {
-        platform::DisplayMode target = modes[static_cast<std::size_t>(search.target)];
-        target.index = search.target;
-        if (game.platform.TestDisplayMode(target)) switched = game.platform.ChangeDisplayMode(target);
-    }
-    game.platform.ShowWindow(switched);
+    SetWindowIcon(game.platform);
+    game.platform.ShowWindow(game.settings.display == DisplayChoice::Fullscreen, game.settings.scale);
 
     game.saveFolder = ChooseSaveFolder(game.state.AppPath);
     if (game.saveFolder.empty()) {
@@ -85,7 +91,6 @@ void Shutdown(Game& game) {
     present::StopMusic(game.music);
     SaveProgress(game);
     ReleaseSurfaces(game.state);
-    if (game.savedMode.index >= 0) game.platform.RestoreDisplayMode(game.savedMode);
 }
 
 }  // namespace zarvo

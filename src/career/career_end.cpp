@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/game.hpp"
+#include "core/switchboard.hpp"
 #include "screens/screens.hpp"
 #include "data/horse_record.hpp"
 #include "present/primitives.hpp"
@@ -34,9 +35,7 @@ constexpr std::array<Farewell, 3> kFarewells = {
 void ShowCareerEnd(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
-    s.ScreenMode = ScreenMode::Building;
-    w.Clear();
-    present::HideButtons(w);
+    BeginScreen(game);
     std::array<std::string, kMessageLines> lines{};
     present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
 
@@ -63,7 +62,7 @@ void ShowCareerEnd(Game& game) {
     present::ShowButton(w, 0, "Return to Title", 10, 440, 620, 33);
 
     w.Refresh();
-    s.ScreenMode = ScreenMode::CareerEnd;
+    EndScreen(game, ScreenMode::CareerEnd);
 }
 
 void CareerEndButton(Game& game, int index) {

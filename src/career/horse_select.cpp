@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/game.hpp"
+#include "core/switchboard.hpp"
 #include "screens/screens.hpp"
 #include "career/framed_box.hpp"
 #include "data/horse_record.hpp"
@@ -43,9 +44,7 @@ std::string_view AbilityBoxes(float ability) {
 void ShowHorseSelect(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
-    s.ScreenMode = ScreenMode::Building;
-    w.Clear();
-    present::HideButtons(w);
+    BeginScreen(game);
     present::ShowBusyBadge(w, s.AppPath);
 
     const auto& horses = s.RideableHorses[s.SelectedScenario];
@@ -61,8 +60,7 @@ void ShowHorseSelect(Game& game) {
     present::ShowButton(w, kBackButton, "戻る", 550, 440, 80, 33);
 
     w.Refresh();
-    s.ScreenMode = ScreenMode::HorseSelect;
-    s.LastTick = game.Now();
+    EndScreen(game, ScreenMode::HorseSelect);
     s.ShownHorse = 0;
     s.AnimStep = 0;
 }

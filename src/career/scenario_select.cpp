@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/game.hpp"
+#include "core/switchboard.hpp"
 #include "screens/screens.hpp"
 #include "career/framed_box.hpp"
 #include "data/calendar.hpp"
@@ -31,16 +32,14 @@ bool FiveLinesCleared(const GameState& s) {
 void ShowScenarioSelect(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
-    s.ScreenMode = ScreenMode::Building;
-    w.Clear();
+    BeginScreen(game);
     present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
     present::PrintOutlined(w, "シナリオを選んで下さい", 24, present::kWhite, 0, 0);
-    present::HideButtons(w);
     for (int i = 0; i < kWorldChallenge; ++i) ShowScenarioButton(w, i);
     // The world challenge opens only once the other five lines are cleared.
     if (FiveLinesCleared(s)) ShowScenarioButton(w, kWorldChallenge);
     w.Refresh();
-    s.ScreenMode = ScreenMode::ScenarioSelect;
+    EndScreen(game, ScreenMode::ScenarioSelect);
 }
 
 void ScenarioButton(Game& game, int index) {

@@ -30,9 +30,7 @@ constexpr std::array<MenuEntry, 5> kMenu = {{
 void ShowTitle(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
-    s.ScreenMode = ScreenMode::Building;
-    w.Clear();
-    present::HideButtons(w);
+    BeginScreen(game);
     present::ShowBusyBadge(w, s.AppPath);
 
     // Whatever the tutorial left on the window goes.
@@ -55,8 +53,7 @@ void ShowTitle(Game& game) {
         SaveProgress(game);
     }
 
-    s.ScreenMode = ScreenMode::Title;
-    s.LastTick = game.Now();
+    EndScreen(game, ScreenMode::Title);
     s.PulseValue = 0;
     s.PulseFalling = false;
 }

@@ -4,6 +4,7 @@
 
 #include "core/game.hpp"
 #include "core/switchboard.hpp"
+#include "core/window_focus.hpp"
 #include "present/music.hpp"
 
 namespace zarvo {
@@ -13,6 +14,8 @@ namespace {
 constexpr std::uint32_t kLongestWaitMs = 500;
 
 std::uint32_t MsUntilWork(Game& game, std::uint32_t maxWaitMs) {
+    // A held screen has nothing due until the focus comes back, and that is an event.
+    if (game.held) return maxWaitMs;
     const std::uint32_t now = game.Now();
     std::uint32_t wait = maxWaitMs;
     const std::uint32_t due = TickPeriodMs(game);
@@ -30,6 +33,11 @@ std::uint32_t MsUntilWork(Game& game, std::uint32_t maxWaitMs) {
 }  // namespace
 
 void RunDueWork(Game& game) {
+    UpdateHold(game);
+    if (game.held) {
+        if (game.window.Dirty()) game.window.Refresh();
+        return;
+    }
     TimerTick(game);
     const std::uint32_t now = game.Now();
     if (game.music.StatusDue(now)) {

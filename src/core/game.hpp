@@ -38,7 +38,6 @@ struct Game {
     Random random;
     // The last race, recorded for R and A on the result screen; made by the race when needed.
     std::shared_ptr<race::ReplayKeeper> replay;
-    platform::DisplayMode savedMode;  // the mode to restore at exit; index -1 when none
     std::string saveFolder;           // where Zarvo_01.Dat lives; empty when nothing is writable
     bool saveWarned = false;          // "cannot save" is said once
     CommandLine commandLine;          // the options the game was started with
@@ -54,7 +53,15 @@ struct Game {
 
     RideInput& Rider() { return rideInput != nullptr ? *rideInput : liveMouse; }
 
-    std::uint32_t Now() { return platform.TickCount(); }
+    // While another window has the focus the race, the tutorial and the epilogue are held:
+    // their clock stands still, so that they go on from the same tick as if no time had passed.
+    bool focused = true;
+    bool held = false;
+    bool heldMusic = false;      // the music was playing when the hold began
+    std::uint32_t heldAtMs = 0;  // the game's clock when the hold began
+    std::uint32_t awayMs = 0;    // all the time spent held, taken off the platform's clock
+
+    std::uint32_t Now() { return held ? heldAtMs : platform.TickCount() - awayMs; }
 };
 
 }  // namespace zarvo

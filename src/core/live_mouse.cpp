@@ -20,6 +20,9 @@ void LiveMouse::Start(Game& game) {
     game.platform.WarpCursor(kCentreX, kCentreY);
 }
 
+// Wherever the pointer went in the other window, the race reads it against the centre again.
+void LiveMouse::Resume(Game& game) { game.platform.WarpCursor(kCentreX, kCentreY); }
+
 void LiveMouse::ButtonReleased(int button) {
     if (button == platform::kLeftButton) pending_ = Whip::Shoulder;
     if (button == platform::kRightButton) pending_ = Whip::Full;

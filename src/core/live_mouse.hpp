@@ -12,6 +12,7 @@ public:
     void Start(Game& game) override;
     void ButtonReleased(int button) override;
     RideCommand Next(Game& game) override;
+    void Resume(Game& game) override;
 
     Whip Pending() const { return pending_; }  // the whip the next command carries
 

@@ -31,6 +31,8 @@ public:
     // A mouse button released over the race, not over a menu button.
     virtual void ButtonReleased(int button) = 0;
     virtual RideCommand Next(Game& game) = 0;
+    // The window has the focus again after the race was held without it.
+    virtual void Resume(Game& /*game*/) {}
 };
 
 }  // namespace zarvo

@@ -1,7 +1,9 @@
 #include "core/switchboard.hpp"
 
 #include "core/game.hpp"
+#include "core/window_focus.hpp"
 #include "present/music.hpp"
+#include "present/primitives.hpp"
 
 namespace zarvo {
 
@@ -29,6 +31,17 @@ void ButtonClick(Game& game, int index) {
     // Building, the race and the tutorial have none: the click is dropped.
     const ScreenEntry& screen = ActiveScreen(game);
     if (screen.button != nullptr) screen.button(game, index);
+}
+
+void BeginScreen(Game& game) {
+    game.state.ScreenMode = ScreenMode::Building;
+    game.window.Clear();
+    present::HideButtons(game.window);
+}
+
+void EndScreen(Game& game, ScreenMode mode) {
+    game.state.ScreenMode = mode;
+    game.state.LastTick = game.Now();
 }
 
 void ShowScreen(Game& game, ScreenMode mode) { (*game.screens)[mode].build(game); }
@@ -124,12 +137,20 @@ void HandleEvent(Game& game, const platform::InputEvent& event) {
             break;
         }
         case EventType::KeyDown:
+            if (event.key == platform::kKeyF11 || (event.key == platform::kKeyReturn && event.shift == platform::kAltBit)) {
+                ToggleFullscreen(game);
+            }
             break;
         case EventType::KeyUp:
             KeyRelease(game, event.key, event.shift);
             break;
         case EventType::CloseRequest:
             UnloadMainWindow(game);
+        case EventType::FocusLost:
+        case EventType::FocusGained:
+            game.focused = event.type == EventType::FocusGained;
+            UpdateHold(game);
+            break;
     }
 }
 

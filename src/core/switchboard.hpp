@@ -21,6 +21,12 @@ void TimerTick(Game& game);
 // mode has no tick.
 std::uint32_t TickPeriodMs(const Game& game);
 
+// A builder's first and last steps. BeginScreen: ScreenMode Building (no tick, no button acts)
+// while it draws, the window cleared and every button hidden. EndScreen: its own mode, its
+// tick timed from now.
+void BeginScreen(Game& game);
+void EndScreen(Game& game, ScreenMode mode);
+
 // Builds screen `mode`: how core code leaves for a screen it does not know.
 void ShowScreen(Game& game, ScreenMode mode);
 

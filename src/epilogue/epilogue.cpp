@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/game.hpp"
+#include "core/switchboard.hpp"
 #include "screens/screens.hpp"
 #include "epilogue/epilogue_steps.hpp"
 #include "epilogue/historic_races.hpp"
@@ -150,13 +151,11 @@ std::string_view CaptionOfStep(int step) {
 
 void EpilogueScreen(Game& game) {
     GameState& s = game.state;
-    s.ScreenMode = ScreenMode::Building;
-    game.window.Clear();
+    BeginScreen(game);
     game.window.Refresh();
     present::PlayMusic(game.music, game.Now(), "Bgm_01.dat");
     game.window.Refresh();
-    s.ScreenMode = ScreenMode::Epilogue;
-    s.LastTick = game.Now();
+    EndScreen(game, ScreenMode::Epilogue);
     s.EpilogueStep = 0;
     s.StepTicks = 0;
 }

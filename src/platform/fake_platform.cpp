@@ -45,27 +45,23 @@ int FakeMusicDevice::Mode() {
     return playing ? kModePlaying : kModeStopped;
 }
 
-FakePlatform::FakePlatform() {
-    // A desktop that offers 640 x 480 at its depth.
-    modes = {{1920, 1080, 24, 60, 0}, {640, 480, 24, 60, 1}, {800, 600, 24, 60, 2}};
-}
+FakePlatform::FakePlatform() = default;
 
 bool FakePlatform::WaitEvent(InputEvent& event, std::uint32_t timeoutMs) {
     ++waits;
     longestWaitMs = std::max(longestWaitMs, timeoutMs);
     if (!pending_.empty()) {
         const std::uint32_t due = pending_.front().at - now;
-        if (static_cast<std::int32_t>(due) <= 0) {
-            event = pending_.front().event;
-            pending_.pop_front();
-            return true;
+        if (static_cast<std::int32_t>(due) > 0 && due > timeoutMs) {
+            now += timeoutMs;
+            return false;
         }
-        if (due <= timeoutMs) {
-            now += due;
-            event = pending_.front().event;
-            pending_.pop_front();
-            return true;
-        }
+        if (static_cast<std::int32_t>(due) > 0) now += due;
+        event = pending_.front().event;
+        pending_.pop_front();
+        if (event.type == EventType::FocusLost) focused = false;
+        if (event.type == EventType::FocusGained) focused = true;
+        return true;
     }
     now += timeoutMs;
     return false;
@@ -84,20 +80,6 @@ void FakePlatform::Present(const std::uint32_t* pixels, const ImageRect& changed
     lastChanged = changed;
     presentedPixels += static_cast<long long>(right - left) * (bottom - top);
     ++presents;
-}
-
-bool FakePlatform::TestDisplayMode(const DisplayMode& mode) {
-    displayCalls.push_back("test " + std::to_string(mode.index));
-    return testSucceeds;
-}
-
-bool FakePlatform::ChangeDisplayMode(const DisplayMode& mode) {
-    displayCalls.push_back("change " + std::to_string(mode.index));
-    return true;
-}
-
-void FakePlatform::RestoreDisplayMode(const DisplayMode& saved) {
-    displayCalls.push_back("restore " + std::to_string(saved.index));
 }
 
 void FakePlatform::Queue(const InputEvent& event, std::uint32_t delayMs) {
@@ -123,6 +105,10 @@ void FakePlatform::QueueClick(int x, int y, int button, std::uint32_t delayMs) {
 
 void FakePlatform::QueueMouseRelease(int button) {
     Queue({EventType::MouseUp, cursorX, cursorY, button, 0, 0});
+}
+
+void FakePlatform::QueueFocus(bool gained, std::uint32_t delayMs) {
+    Queue({gained ? EventType::FocusGained : EventType::FocusLost, 0, 0, 0, 0, 0}, delayMs);
 }
 
 void FakePlatform::MoveCursor(int x, int y) {

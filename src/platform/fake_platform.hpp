@@ -1,5 +1,5 @@
 // A platform for tests: a clock the test advances, scripted input, recorded audio commands,
-// fake display modes and a fake instance lock. Nothing here touches a display or a sound card.
+// a window that remembers how it was asked to show, and a fake instance lock. Nothing here touches a display or a sound card.
 #pragma once
 
 #include <deque>
@@ -54,30 +54,32 @@ public:
     std::uint32_t TickCount() override { return now; }
     bool WaitEvent(InputEvent& event, std::uint32_t timeoutMs) override;
 
-    void ShowWindow(bool fullscreen) override {
+    void ShowWindow(bool fullscreen, int scale) override {
         windowShown = true;
         shownFullscreen = fullscreen;
+        shownScale = scale;
     }
+    void SetFullscreen(bool fullscreen) override {
+        shownFullscreen = fullscreen;
+        ++fullscreenChanges;
+    }
+    bool Fullscreen() override { return shownFullscreen; }
     bool MakeTopMost() override { return topMostAttempts++ >= topMostFailures; }
     // Copies only the changed rectangle into lastFrame, as a window keeps what it showed.
     void Present(const std::uint32_t* pixels, const ImageRect& changed) override;
+    void SetWindowIcon(int side, const std::uint32_t* argb) override { icon.assign(argb, argb + side * side); }
 
     void CursorPosition(int& x, int& y) override {
         x = cursorX;
         y = cursorY;
     }
     void WarpCursor(int x, int y) override {
+        if (!focused) ++warpsWithoutFocus;
         cursorX = x;
         cursorY = y;
         warps.push_back({x, y});
     }
     void SetCursorHidden(bool hidden) override { cursorHidden = hidden; }
-
-    ScreenInfo CurrentScreen() override { return screen; }
-    std::vector<DisplayMode> DisplayModes() override { return modes; }
-    bool TestDisplayMode(const DisplayMode& mode) override;
-    bool ChangeDisplayMode(const DisplayMode& mode) override;
-    void RestoreDisplayMode(const DisplayMode& saved) override;
 
     bool AcquireInstanceLock() override { return !otherInstanceRunning; }
     std::string ExecutableFolder() override { return folder; }
@@ -92,6 +94,7 @@ public:
     void QueueClick(int x, int y, int button = kLeftButton, std::uint32_t delayMs = 0);
     void QueueMouseRelease(int button);
     void MoveCursor(int x, int y);  // moves now and queues the motion event
+    void QueueFocus(bool gained, std::uint32_t delayMs = 0);  // `focused` follows when it is handed out
     void Advance(std::uint32_t ms) { now += ms; }
     bool HasPendingEvents() const { return !pending_.empty(); }
 
@@ -101,16 +104,17 @@ public:
     bool otherInstanceRunning = false;
     bool windowShown = false;
     bool shownFullscreen = false;
+    int shownScale = -1;
+    int fullscreenChanges = 0;
+    std::vector<std::uint32_t> icon;
+    bool focused = true;
+    int warpsWithoutFocus = 0;
     int topMostFailures = 0;
     int topMostAttempts = 0;
     int cursorX = 320;
     int cursorY = 240;
     bool cursorHidden = false;
     std::vector<std::pair<int, int>> warps;
-    ScreenInfo screen{1920, 1080, 24};
-    std::vector<DisplayMode> modes;
-    bool testSucceeds = true;
-    std::vector<std::string> displayCalls;  // "test <i>", "change <i>", "restore <i>"
     std::vector<std::uint32_t> lastFrame;   // the last presented 640 x 480 image
     int presents = 0;
     ImageRect lastChanged;          // the changed rectangle of the last present

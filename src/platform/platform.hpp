@@ -12,7 +12,9 @@ namespace zarvo::platform {
 
 // Key codes the game reacts to, as the classic virtual-key numbers.
 inline constexpr int kKeyEscape = 27;
+inline constexpr int kKeyReturn = 13;
 inline constexpr int kKeyF4 = 115;
+inline constexpr int kKeyF11 = 122;
 // Shift-state bits of a key event.
 inline constexpr int kShiftBit = 1;
 inline constexpr int kCtrlBit = 2;
@@ -25,9 +27,11 @@ enum class EventType : std::uint8_t {
     MouseMove,    // x, y: the cursor in image pixels
     MouseDown,    // button, x, y
     MouseUp,      // button, x, y
-    KeyDown,      // key, shift
+    KeyDown,      // key, shift (a key held down does not repeat it)
     KeyUp,        // key, shift (the state held when the key went down, see below)
-    CloseRequest  // the window manager asks the window to close (Alt+F4 under a WM, the close box)
+    CloseRequest,  // the window manager asks the window to close (Alt+F4 under a WM, the close box)
+    FocusLost,     // another window took the keyboard focus (Alt+Tab, a click elsewhere, minimised)
+    FocusGained
 };
 
 // For KeyUp, `shift` is the modifier state the key was pressed with: X delivers Alt's release
@@ -39,21 +43,6 @@ struct InputEvent {
     int button = 0;
     int key = 0;
     int shift = 0;
-};
-
-struct DisplayMode {
-    int width = 0;
-    int height = 0;
-    int bitsPerPixel = 0;
-    int refreshHz = 0;
-    int index = -1;  // position in the enumeration; -1 for an empty record
-    bool operator==(const DisplayMode&) const = default;
-};
-
-struct ScreenInfo {
-    int width = 0;
-    int height = 0;
-    int bitsPerPixel = 0;
 };
 
 // A rectangle of the 640 x 480 image, right and bottom exclusive; by default the whole image.
@@ -110,21 +99,25 @@ public:
 
     // Window. The window shows a 640 x 480 image; Present hands it the finished frame, of which
     // only `changed` differs from the frame presented before.
-    virtual void ShowWindow(bool fullscreen) = 0;
+    // Full screen covers the desktop as it is (its mode is never changed) with the image scaled
+    // by the largest whole factor that fits, centred, black around. Windowed is a normal framed
+    // window at `scale` times the image (0: the largest that fits the desktop's usable area).
+    virtual void ShowWindow(bool fullscreen, int scale) = 0;
+    virtual void SetFullscreen(bool fullscreen) = 0;  // at any moment; the image is kept
+    virtual bool Fullscreen() = 0;
+    // Keeps a full-screen window above the others; a window is never kept on top.
     virtual bool MakeTopMost() = 0;
     virtual void Present(const std::uint32_t* pixels640x480, const ImageRect& changed) = 0;
+    // The window's icon: `side` x `side` pixels 0xAARRGGBB, row by row from the top.
+    virtual void SetWindowIcon(int side, const std::uint32_t* argb) = 0;
 
-    // Cursor, in image pixels.
+    // Cursor, in image pixels. While the cursor is hidden (a race) and the window has the
+    // focus the game has the pointer: it is kept in the window, its motion moves a cursor of
+    // the platform's own, and WarpCursor sets that cursor without a round trip to the display.
+    // Without the focus the real pointer is left alone entirely.
     virtual void CursorPosition(int& x, int& y) = 0;
     virtual void WarpCursor(int x, int y) = 0;
     virtual void SetCursorHidden(bool hidden) = 0;
-
-    // Display modes: the screen as it is, the list the display offers, and switching.
-    virtual ScreenInfo CurrentScreen() = 0;
-    virtual std::vector<DisplayMode> DisplayModes() = 0;
-    virtual bool TestDisplayMode(const DisplayMode& mode) = 0;
-    virtual bool ChangeDisplayMode(const DisplayMode& mode) = 0;
-    virtual void RestoreDisplayMode(const DisplayMode& saved) = 0;
 
     // True when this is the only running copy of the game (the lock is held until exit).
     virtual bool AcquireInstanceLock() = 0;

@@ -6,6 +6,7 @@
 
 #include "core/game.hpp"
 #include "race/race_replay.hpp"
+#include "core/switchboard.hpp"
 #include "screens/screens.hpp"
 #include "data/calendar.hpp"
 #include "data/horse_record.hpp"
@@ -95,9 +96,7 @@ void DrawRow(Game& game, int i) {
 void ShowRaceCard(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
-    s.ScreenMode = ScreenMode::Building;
-    w.Clear();
-    present::HideButtons(w);
+    BeginScreen(game);
     // Assembly composes the sprites, which takes a moment: the badge says so.
     present::ShowBusyBadge(w, s.AppPath);
     race::NoteFieldGenerator(game);
@@ -124,8 +123,7 @@ void ShowRaceCard(Game& game) {
 
     present::ShowButton(w, kStartButton, "Race Start", 10, 440, 620, 33);
     w.Refresh();
-    s.ScreenMode = ScreenMode::RaceCard;
-    s.LastTick = game.Now();
+    EndScreen(game, ScreenMode::RaceCard);
     s.CardStep = 0;
 }
 

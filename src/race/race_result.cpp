@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/game.hpp"
+#include "core/switchboard.hpp"
 #include "screens/screens.hpp"
 #include "data/calendar.hpp"
 #include "prep/runner_identity.hpp"
@@ -79,9 +80,7 @@ RaceVerdict Judge(const GameState& s, const data::RaceEntry& race) {
 void ShowResult(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
-    s.ScreenMode = ScreenMode::Building;
-    w.Clear();
-    present::HideButtons(w);
+    BeginScreen(game);
     // This also ends the race's looping sound.
     present::PlayEffect(game.music, present::kChimeEffect);
     present::ResumeMusic(game.music, game.Now());
@@ -118,7 +117,7 @@ void ShowResult(Game& game) {
     race::KeepResultScreen(game);
 
     w.Refresh();
-    s.ScreenMode = ScreenMode::Result;
+    EndScreen(game, ScreenMode::Result);
 }
 
 void ResultButton(Game& game, int index) {

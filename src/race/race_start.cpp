@@ -1,6 +1,7 @@
 // The race screen: the fixed layout, the field in the gate with "Ready!", the pause, the start.
 #include "core/event_loop.hpp"
 #include "core/game.hpp"
+#include "core/switchboard.hpp"
 #include "screens/screens.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
@@ -13,8 +14,7 @@ namespace zarvo {
 void race::DrawRaceScreen(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
-    w.Clear();
-    present::HideButtons(w);
+    BeginScreen(game);
     present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
 
     const data::RaceEntry& race = s.Calendar[s.SelectedScenario][s.RaceIndex];
@@ -38,7 +38,7 @@ void race::DrawRaceScreen(Game& game) {
 
 void StartRace(Game& game) {
     GameState& s = game.state;
-    s.ScreenMode = ScreenMode::Building;
+    game.state.ScreenMode = ScreenMode::Building;
     race::BeginRecording(game);
     race::DrawRaceScreen(game);
 
@@ -51,9 +51,8 @@ void StartRace(Game& game) {
     s.UrgeCount = 0;
     game.Rider().Start(game);
 
-    s.ScreenMode = ScreenMode::Race;
+    EndScreen(game, ScreenMode::Race);
     const std::uint32_t now = game.Now();
-    s.LastTick = now;
     s.RaceStartTime = now;
     s.RaceSoundStage = 0;
     race::StartRecording(game);

@@ -1,6 +1,7 @@
 // The tutorial: the race screen with one horse alone on the track, explained page by page
 // while the horse and a drawing of a mouse act the riding out.
 #include "core/game.hpp"
+#include "core/switchboard.hpp"
 #include "screens/screens.hpp"
 #include "data/horse_record.hpp"
 #include "prep/runner_sprites.hpp"
@@ -140,9 +141,7 @@ MousePlace PrepareMouse(Game& game, int steering) {
 void TutorialScreen(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
-    s.ScreenMode = ScreenMode::Building;
-    w.Clear();
-    present::HideButtons(w);
+    BeginScreen(game);
     present::ShowBusyBadge(w, s.AppPath);
     present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
 
@@ -160,8 +159,7 @@ void TutorialScreen(Game& game) {
     race::OpenCourseMap(w);
 
     w.Refresh();
-    s.ScreenMode = ScreenMode::Tutorial;
-    s.LastTick = game.Now();
+    EndScreen(game, ScreenMode::Tutorial);
     s.TutorialPage = 0;
     s.PageTicks = 0;
     s.DemoAction = 0;

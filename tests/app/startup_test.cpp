@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/display_mode.hpp"
+#include "core/command_line.hpp"
 #include "core/save_file.hpp"
 #include "screens/screens.hpp"
 #include "app/shutdown.hpp"
@@ -12,54 +12,27 @@
 namespace zarvo {
 namespace {
 
-using platform::DisplayMode;
-
-TEST(DisplayModeSearchTest, TheLastMatchingModeWinsForTargetAndSavedMode) {
-    const platform::ScreenInfo screen{1024, 768, 32};
-    const std::vector<DisplayMode> modes = {
-        {640, 480, 32, 60}, {1024, 768, 32, 60}, {640, 480, 16, 60},
-        {640, 480, 32, 75}, {1024, 768, 32, 75}, {800, 600, 32, 60},
-    };
-    const DisplaySearch search = SearchDisplayModes(modes, screen);
-    EXPECT_EQ(search.target, 3);
-    EXPECT_EQ(search.saved.index, 4);
-    EXPECT_EQ(search.saved.refreshHz, 75);
-}
-
-TEST(DisplayModeSearchTest, ADisplayAlreadyAt640x480IsItsOwnTargetAndSavedMode) {
-    const DisplaySearch search = SearchDisplayModes({{640, 480, 24, 60}}, {640, 480, 24});
-    EXPECT_EQ(search.target, 0);
-    EXPECT_EQ(search.saved.index, 0);
-}
-
-TEST(DisplayModeSearchTest, NoModeAtTheCurrentDepthMeansNoTarget) {
-    const DisplaySearch search = SearchDisplayModes({{640, 480, 16, 60}, {1280, 1024, 16, 60}}, {1280, 1024, 24});
-    EXPECT_EQ(search.target, -1);
-    EXPECT_EQ(search.saved.index, -1);
-}
-
 class StartUpTest : public ::testing::Test {
 protected:
     test::TestGame t;
 };
 
-TEST_F(StartUpTest, SwitchesWhenTheTestPassesAndRestoresAtShutdown) {
-    t.platform.screen = {1920, 1080, 24};
+// Whatever modes the display lists: full screen unless a window was asked for, and the
+// window carries the game's icon.
+TEST_F(StartUpTest, OpensFullScreenWithTheIconUnlessAWindowWasAskedFor) {
     t.Start();
-    EXPECT_EQ(t.platform.displayCalls, (std::vector<std::string>{"test 1", "change 1"}));
-    EXPECT_TRUE(t.platform.shownFullscreen);
-    EXPECT_EQ(t.game.state.ScreenMode, ScreenMode::Title);
-    t.ClickButton(4);
-    EXPECT_TRUE(t.unloaded);
-    EXPECT_EQ(t.platform.displayCalls.back(), "restore 0");
-}
-
-TEST_F(StartUpTest, ARefusedTestLeavesTheDisplayAloneAndShowsAWindow) {
-    t.platform.testSucceeds = false;
-    t.Start();
-    EXPECT_EQ(t.platform.displayCalls, (std::vector<std::string>{"test 1"}));
     EXPECT_TRUE(t.platform.windowShown);
-    EXPECT_FALSE(t.platform.shownFullscreen);
+    EXPECT_TRUE(t.platform.shownFullscreen);
+    ASSERT_EQ(t.platform.icon.size(), 32u * 32u);
+    EXPECT_EQ(t.platform.icon[0] >> 24, 0u) << "the corner is clear";
+    EXPECT_EQ(t.platform.icon[20 * 32 + 20], 0xFF9A5A2Au) << "the coat, opaque";
+
+    test::TestGame windowed;
+    const char* argv[] = {"zarvo", "--window", "--scale", "3"};
+    windowed.game.commandLine = ParseCommandLine(4, argv);
+    windowed.Start();
+    EXPECT_FALSE(windowed.platform.shownFullscreen);
+    EXPECT_EQ(windowed.platform.shownScale, 3);
 }
 
 TEST_F(StartUpTest, ASecondInstanceShowsNothingAndTouchesNothing) {
@@ -69,7 +42,6 @@ TEST_F(StartUpTest, ASecondInstanceShowsNothingAndTouchesNothing) {
     EXPECT_FALSE(StartUp(fresh.game, exitCode));
     EXPECT_EQ(exitCode, 0);
     EXPECT_FALSE(fresh.platform.windowShown);
-    EXPECT_TRUE(fresh.platform.displayCalls.empty());
     EXPECT_EQ(fresh.platform.presents, 0);
     EXPECT_FALSE(fresh.folder.Exists(kSaveFileName));
 }

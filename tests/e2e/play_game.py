@@ -3,8 +3,11 @@
 
     play_game.py career   first run, a career's first race ridden to the end, its result and
                           the next screen, Esc from a race, the whole tutorial, Alt+F4
-    play_game.py window   a 1280 x 1024 screen (no 640 x 480 mode: the game runs in a window)
+    play_game.py window   a 1280 x 1024 Xvfb screen: full screen x2, F11 to a window and back
+    play_game.py desktop-WxH[-640][-openbox]
+                          the same on Xorg's dummy driver, 640 x 480 listed too or not
     play_game.py openbox  under a window manager, where Alt+F4 is a close request
+    play_game.py focus    another window takes the focus mid-race, and gives it back
     play_game.py sound    SDL's disk audio driver: the title music, its pause in the race, its loop
 
 Screenshots are kept in ${ZARVO_GAME_DIR}/e2e/<run>/. Exit 77 (skipped) without the game or the
@@ -12,6 +15,7 @@ X tools.
 """
 
 import os
+import subprocess
 import sys
 import time
 
@@ -326,22 +330,150 @@ def quit_with_alt_f4(x, close_request=False):
                                                          [int(line) for line in lines[:6]]))
 
 
-def in_a_window(x):
-    """No 640 x 480 mode: the game keeps the desktop and shows its window at the top-left."""
+def game_window(x):
+    found = subprocess.run(["xdotool", "search", "--name", "^Zarvo$"], env=x.env, capture_output=True,
+                           text=True).stdout.split()
+    if len(found) != 1:
+        fail("%d windows named Zarvo" % len(found))
+    return found[0]
+
+
+def window_state(x, wid):
+    return subprocess.run(["xprop", "-id", wid, "_NET_WM_STATE", "_NET_FRAME_EXTENTS"], env=x.env,
+                          capture_output=True, text=True).stdout
+
+
+def check_borders(x, screen, what):
+    """Black all round the image, and the image's pixels whole squares."""
+    left, top, scale = x.layout
+    right, bottom = left + 640 * scale, top + 480 * scale
+    points = [(0, 0), (x.width - 1, x.height - 1), (left - 1, top + 5), (right, bottom - 5), (left + 5, top - 1),
+              (right - 5, bottom), (x.width // 2, 0), (0, x.height // 2)]
+    for px, py in points:
+        if 0 <= px < x.width and 0 <= py < x.height and not (left <= px < right and top <= py < bottom):
+            if screen.px(px, py) != S.BLACK:
+                fail("%s: (%d, %d) outside the image is %s, not black" % (what, px, py, S.hex6(screen.px(px, py))))
+    for ix, iy in ((10, 296), (629, 310), (14, 312), (320, 100)):
+        colour = screen.px(left + ix * scale, top + iy * scale)
+        for dx in range(scale):
+            for dy in range(scale):
+                if screen.px(left + ix * scale + dx, top + iy * scale + dy) != colour:
+                    fail("%s: image pixel (%d, %d) is not a %d x %d square" % (what, ix, iy, scale, scale))
+
+
+def full_screen_layout(width, height):
+    scale = max(1, min(width // 640, height // 480))
+    return (width - 640 * scale) // 2, (height - 480 * scale) // 2, scale
+
+
+def on_a_desktop(x):
+    """Full screen on a desktop of its own size, whatever modes it lists: the image at the
+    largest whole factor, centred, black around, and clicks where they should be; F11 makes it
+    a window at a whole factor, never kept on top, and back."""
+    x.layout = full_screen_layout(x.width, x.height)
     first_start(x)
-    shot = x.shot()
-    # Outside the 640 x 480 window is the bare screen, the same everywhere.
-    ground = shot.px(x.width - 1, x.height - 1)
-    for px, py in ((640, 0), (700, 200), (639, 480), (1000, 900), (640, 479)):
-        if shot.px(px, py) != ground:
-            fail("(%d, %d) outside the window is %s, not the screen's %s" % (px, py, S.hex6(shot.px(px, py)),
-                                                                           S.hex6(ground)))
+    wid = game_window(x)
+    geometry = x.window_geometry(wid)
+    if geometry != (0, 0, x.width, x.height):
+        fail("the full-screen window is at %s, not covering the %d x %d screen" % (geometry, x.width, x.height))
+    check_borders(x, x.screen_shot(), "full screen")
+    x.keep("02-full-screen", x.screen_shot())
     x.click(320, 280 + 16)
-    x.wait_for_screen(lambda s: S.button_at(s, 10, 40, 620), 10, "the scenario selection")
-    x.keep("03-scenario-select")
+    x.wait_for_screen(lambda s: S.button_at(s, 10, 40, 620) and not S.is_title(s), 10, "the scenario selection")
     x.key("Escape")
     x.wait_for_screen(S.is_title, 10, "the title after Esc")
-    quit_with_alt_f4(x)
+
+    # F11: a window at a whole factor, centred, framed by the window manager when there is one.
+    x.key("F11")
+
+    def windowed():
+        g = x.window_geometry(wid)
+        if x.window_manager:
+            return "_NET_WM_STATE_FULLSCREEN" not in window_state(x, wid) and g[2] % 640 == 0 and g[2] * 3 == g[3] * 4
+        # With nobody to frame it, the window is the image's own rectangle, centred.
+        left, top, scale = full_screen_layout(x.width, x.height)
+        return g == (left, top, 640 * scale, 480 * scale)
+
+    x.wait_until(windowed, 10, "the window has left full screen")
+    wx, wy, ww, wh = x.window_geometry(wid)
+    x.layout = (wx, wy, ww // 640)
+    state = window_state(x, wid)
+    if "_NET_WM_STATE_ABOVE" in state:
+        fail("the window is kept on top: " + state)
+    if x.window_manager and "_NET_FRAME_EXTENTS(CARDINAL) = 0, 0, 0, 0" in state:
+        fail("the window has no frame: " + state)
+    x.keep("03-window", x.screen_shot())
+    log("window: %d x %d at (%d, %d), scale %d" % (ww, wh, wx, wy, ww // 640))
+    if wx >= 0 and wy >= 0 and wx + ww <= x.width and wy + wh <= x.height:
+        x.wait_for_screen(S.is_title, 10, "the title in the window")
+        x.click(320, 280 + 16)
+        x.wait_for_screen(lambda s: S.button_at(s, 10, 40, 620) and not S.is_title(s), 10,
+                          "the scenario selection from the window")
+    else:
+        # A framed 640 x 480 window does not fit a 640 x 480 screen.
+        x.click(320, 280 + 16)
+
+    # Alt+Enter: full screen again, on the same screen the player left.
+    x.key("alt+Return")
+    x.wait_until(lambda: x.window_geometry(wid) == (0, 0, x.width, x.height), 10, "full screen again")
+    x.layout = full_screen_layout(x.width, x.height)
+    x.wait_for_screen(lambda s: S.button_at(s, 10, 40, 620) and not S.is_title(s), 10,
+                      "the scenario selection, full screen again")
+    check_borders(x, x.screen_shot(), "full screen again")
+    x.key("Escape")
+    x.wait_for_screen(S.is_title, 10, "the title after Esc")
+    quit_with_alt_f4(x, close_request=x.window_manager)
+
+
+def focus_away(x):
+    """Another window takes the focus mid-race: the race stands still and the pointer is the
+    player's; back in the game the race goes on."""
+    first_start(x)
+    to_race_card(x, keep=False)
+    ready = start_race(x)
+    start = S.map_dot(ready)
+
+    def urged_away():
+        # A horse leaves the gate when urged: the mouse pushed up and down.
+        x.xdo("mousemove_relative", "--", 0, -30)
+        x.xdo("mousemove_relative", "--", 0, 30)
+        return S.map_dot(x.shot()) not in (None, start)
+    x.wait_until(urged_away, 10, "the race under way")
+    wid = game_window(x)
+    other = subprocess.Popen(["xmessage", "-geometry", "200x80+20+20", "away"], env=x.env,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=xsession._die_with_us)
+    try:
+        found = []
+        x.wait_until(lambda: found.extend(subprocess.run(["xdotool", "search", "--class", "Xmessage"], env=x.env,
+                                                         capture_output=True, text=True).stdout.split()) or found,
+                     10, "the other window is up")
+        x.xdo("windowactivate", found[0])
+        # Held: the disc stops and stays.
+        seen = {"dot": None, "since": time.time()}
+
+        def settled():
+            dot = S.map_dot(x.shot())
+            if dot != seen["dot"]:
+                seen["dot"], seen["since"] = dot, time.time()
+            return dot is not None and time.time() - seen["since"] > 1.5
+        x.wait_until(settled, 15, "the race stands still without the focus")
+        x.keep("20-race-held", x.screen_shot())
+        # The pointer goes where the player puts it, and stays there.
+        x.xdo("mousemove", 600, 400)
+        time.sleep(0.3)
+        where = subprocess.run(["xdotool", "getmouselocation"], env=x.env, capture_output=True, text=True).stdout
+        if not where.startswith("x:600 y:400 "):
+            fail("the pointer was taken back without the focus: " + where.strip())
+        held = seen["dot"]
+        x.xdo("windowactivate", wid)
+        x.wait_for_screen(lambda s: S.map_dot(s) not in (None, held), 10, "the race going on with the focus back")
+        log("focus: the race held at map %s and went on" % (held,))
+    finally:
+        other.terminate()
+        other.wait()
+    x.key("Escape")
+    x.wait_for_screen(S.is_title, 10, "the title after Esc in the race")
+    quit_with_alt_f4(x, close_request=True)
 
 
 def under_openbox(x):
@@ -361,9 +493,17 @@ def under_openbox(x):
 
 RUNS = {
     "career": (career, {}),
-    "window": (in_a_window, {"width": 1280, "height": 1024}),
+    "window": (on_a_desktop, {"width": 1280, "height": 1024}),
     "openbox": (under_openbox, {"window_manager": True}),
+    "focus": (focus_away, {"window_manager": True}),
 }
+# Desktops like real monitors' (Xorg's dummy driver): the size, whether 640 x 480 is listed too,
+# and whether a window manager runs.
+for w, h, listed, wm in ((640, 480, True, False), (640, 480, True, True), (1920, 1080, True, False),
+                         (1920, 1080, False, False), (1920, 1080, True, True), (2560, 1440, False, False),
+                         (2560, 1440, False, True)):
+    RUNS["desktop-%dx%d%s%s" % (w, h, "-640" if listed and w != 640 else "", "-openbox" if wm else "")] = (
+        on_a_desktop, {"width": w, "height": h, "xorg": True, "list_640": listed, "window_manager": wm})
 
 
 def main():

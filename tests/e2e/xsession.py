@@ -7,6 +7,7 @@ the X server (XFixes) whether the pointer is visible. Standard library only.
 
 import ctypes
 import os
+import random
 import shutil
 import struct
 import subprocess
@@ -54,6 +55,18 @@ class Shot:
     def px(self, x, y):
         i = 3 * (y * self.width + x)
         return (self.rgb[i] << 16) | (self.rgb[i + 1] << 8) | self.rgb[i + 2]
+
+    def image(self, left, top, scale):
+        """The 640 x 480 image shown at (left, top), each pixel `scale` x `scale`, as a Shot."""
+        rows = []
+        for y in range(480):
+            start = 3 * ((top + y * scale) * self.width + left)
+            row = self.rgb[start:start + 3 * 640 * scale]
+            if scale == 1:
+                rows.append(row)
+            else:
+                rows.append(b"".join(row[3 * scale * x:3 * scale * x + 3] for x in range(640)))
+        return Shot(640, 480, b"".join(rows))
 
     def row(self, y, x1, x2):
         """The colours of (x1..x2, y), both ends included."""
@@ -174,12 +187,84 @@ OPENBOX_CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
 </openbox_config>
 """
 
+# A desktop like a real monitor's: Xorg's dummy driver, the desktop's own mode and, when asked,
+# 640 x 480 in the mode list too (Xvfb lists only its own size).
+MODELINES = {
+    (640, 480): '"640x480" 25.18 640 656 752 800 480 490 492 525 -hsync -vsync',
+    (1920, 1080): '"1920x1080" 148.50 1920 2008 2052 2200 1080 1084 1089 1125 +hsync +vsync',
+    (2560, 1440): '"2560x1440" 241.50 2560 2608 2640 2720 1440 1443 1448 1481 +hsync -vsync',
+}
+
+
+def xorg_dummy_config(width, height, list_640):
+    modes = ['"%dx%d"' % (width, height)]
+    lines = ["Modeline " + MODELINES[(width, height)]]
+    if (width, height) != (640, 480):
+        lines.append("Modeline " + MODELINES[(640, 480)])
+        if list_640:
+            modes.append('"640x480"')
+    return """Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoEnableDevices" "false"
+EndSection
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 131072
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0 - 1000.0
+  VertRefresh 5.0 - 200.0
+  Option "ReducedBlanking"
+  %s
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Modes %s
+    Virtual %d %d
+  EndSubSection
+EndSection
+""" % ("\n  ".join(lines), " ".join(modes), width, height)
+
+
+def free_display():
+    """A display number far from the low ones that every server picking its own fights over, and
+    from the one another test's server is just giving up (its going away removes the socket of
+    whoever took the number meanwhile)."""
+    while True:
+        number = random.randrange(200, 30000)
+        if not os.path.exists("/tmp/.X%d-lock" % number) and not os.path.exists("/tmp/.X11-unix/X%d" % number):
+            return ":%d" % number
+
+
+def require_xorg_dummy():
+    if shutil.which("Xorg") is None or not any(
+            os.path.exists(os.path.join(d, "dummy_drv.so"))
+            for d in ("/usr/lib/xorg/modules/drivers", "/usr/lib64/xorg/modules/drivers")):
+        skip("Xorg with the dummy driver is missing; run scripts/install-deps")
+    if os.geteuid() != 0:
+        skip("Xorg with a config file of our own needs root")
+
+
 class XSession:
-    def __init__(self, name, width=640, height=480, window_manager=False, env=None):
+    def __init__(self, name, width=640, height=480, window_manager=False, env=None, xorg=False, list_640=True,
+                 args=()):
         self.name = name
         self.width = width
         self.height = height
         self.window_manager = window_manager
+        self.xorg = xorg
+        self.list_640 = list_640
+        self.args = list(args)
+        # Where the image is on the screen, as (left, top, scale): shot() cuts it out and the
+        # pointer is aimed in image pixels.
+        self.layout = (0, 0, 1)
         self.extra_env = env or {}
         self.work = tempfile.mkdtemp(prefix="zarvo-e2e-%s." % name)
         self.game_dir = os.path.join(self.work, "game")
@@ -206,10 +291,20 @@ class XSession:
         """Starts one Xvfb; returns its display once it answers, or None when it does not start
         or goes away right after answering."""
         read_fd, write_fd = os.pipe()
+        if self.xorg:
+            config = os.path.join(self.work, "xorg.conf")
+            with open(config, "w") as f:
+                f.write(xorg_dummy_config(self.width, self.height, self.list_640))
+            # An empty folder for -configdir, so that the system's snippets stay out of it.
+            snippets = os.path.join(self.work, "xorg.conf.d")
+            os.makedirs(snippets, exist_ok=True)
+            command = ["Xorg", free_display(), "-displayfd", str(write_fd), "-config", config, "-configdir", snippets,
+                       "-noreset", "-nolisten", "tcp", "-logfile", os.path.join(self.work, "xorg.log")]
+        else:
+            command = ["Xvfb", free_display(), "-displayfd", str(write_fd), "-screen", "0",
+                       "%dx%dx24" % (self.width, self.height), "-nolisten", "tcp"]
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "%dx%dx24" % (self.width, self.height),
-             "-nolisten", "tcp"],
-            pass_fds=(write_fd,), preexec_fn=_die_with_us, stdout=subprocess.DEVNULL,
+            command, pass_fds=(write_fd,), preexec_fn=_die_with_us, stdout=subprocess.DEVNULL,
             stderr=open(os.path.join(self.work, "xvfb.log"), "w"))
         os.close(write_fd)
         number = b""
@@ -325,7 +420,7 @@ class XSession:
     def start_game(self):
         self.game_log = open(os.path.join(self.work, "game.log"), "w")
         self.started = time.time()
-        self.game = subprocess.Popen(["./zarvo"], cwd=self.game_dir, env=self.env, stdout=self.game_log,
+        self.game = subprocess.Popen(["./zarvo"] + self.args, cwd=self.game_dir, env=self.env, stdout=self.game_log,
                                      stderr=subprocess.STDOUT, preexec_fn=_die_with_us)
 
     def game_running(self):
@@ -346,10 +441,20 @@ class XSession:
 
     # -- eyes and hands --
 
-    def shot(self):
+    def screen_shot(self):
+        """The whole screen."""
         data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env, capture_output=True).stdout
-        self.last_shot = parse_ppm(data)
+        return parse_ppm(data)
+
+    def shot(self):
+        """The game's image, wherever the layout puts it on the screen."""
+        screen = self.screen_shot()
+        self.last_shot = screen if self.layout == (0, 0, 1) else screen.image(*self.layout)
         return self.last_shot
+
+    def to_screen(self, x, y):
+        left, top, scale = self.layout
+        return left + x * scale + scale // 2, top + y * scale + scale // 2
 
     def keep(self, name, shot=None):
         """Keeps a screenshot under the game folder's e2e/ for whoever wants to look."""
@@ -361,10 +466,10 @@ class XSession:
             fail("xdotool %s: %s" % (" ".join(map(str, args)), result.stderr.strip()))
 
     def move(self, x, y):
-        self.xdo("mousemove", x, y)
+        self.xdo("mousemove", *self.to_screen(x, y))
 
     def click(self, x, y, button=1):
-        self.xdo("mousemove", x, y, "click", button)
+        self.xdo("mousemove", *self.to_screen(x, y), "click", button)
 
     def key(self, name):
         self.xdo("key", name)
@@ -430,6 +535,8 @@ class XSession:
 def run(name, scenario, **session_args):
     """Runs `scenario(session)` in a fresh X session; exit status 0 pass, 1 fail, 77 skipped."""
     require_tools("Xvfb", "xdpyinfo", "xdotool", "import", "xprop", "xwininfo")
+    if session_args.get("xorg"):
+        require_xorg_dummy()
     if session_args.get("window_manager"):
         require_tools("openbox")
     session = XSession(name, **session_args)

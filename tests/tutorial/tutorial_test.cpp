@@ -128,6 +128,33 @@ TEST_F(TutorialTest, TheFirstPageComesAtOnceEachNextOne41TicksLaterAnd575TicksIn
     EXPECT_EQ(t.game.music.CurrentMusic, "Bgm_00.dat");
 }
 
+// Another window has the focus for 30 s: the tutorial and its music stand still, then go on
+// from the same tick, and it still ends 575 ticks after it began.
+TEST_F(TutorialTest, WithoutTheFocusItAndItsMusicStandStill) {
+    RunToTick(100);
+    ASSERT_TRUE(t.platform.music.playing);
+    const std::uint32_t lastTick = s.LastTick;
+    const int page = s.TutorialPage;
+    const present::Surface before = t.Frame();
+    t.platform.QueueFocus(false);
+    t.RunFor(30000);
+    EXPECT_EQ(s.LastTick, lastTick);
+    EXPECT_EQ(s.TutorialPage, page);
+    EXPECT_FALSE(t.platform.music.playing);
+    const present::Surface& held = t.Frame();
+    int changed = 0;
+    for (int y = 0; y < held.Height(); ++y)
+        for (int x = 0; x < held.Width(); ++x) changed += held.Pixel(x, y) != before.Pixel(x, y);
+    EXPECT_EQ(changed, 0) << "the screen moved on without the focus";
+
+    t.platform.QueueFocus(true);
+    t.Pump();
+    EXPECT_TRUE(t.platform.music.playing);
+    EXPECT_EQ(t.platform.music.playsFromStart, 1) << "the music started again from its beginning";
+    while (s.ScreenMode == ScreenMode::Tutorial && ticks < 700) NextTick();
+    EXPECT_EQ(ticks, 575);
+}
+
 TEST_F(TutorialTest, EveryPageIsPrintedInItsPlacesAndColours) {
     struct Line {
         std::string text;

@@ -7,119 +7,14 @@
 #include <string_view>
 
 #include "png/png.hpp"
+#include "present/art/icon.hpp"
 
 namespace {
 
-// One character a pixel: K outline, B coat, b coat in shadow, h coat in light, M mane,
-// W blaze, E eye, R bridle, N nostril, '.' clear.
-// clang-format off
-constexpr std::array<std::string_view, 32> kHead = {
-    "................................",
-    ".................K...K..........",
-    "................KbK.KbK.........",
-    "................KbBKbBK.........",
-    "...............KBhBBhBMK........",
-    "..............KBhBBBBBMMK.......",
-    ".............KBhBBBBBBBMMK......",
-    "............KBWBBBBBBBBBMMK.....",
-    "...........KBWWBBKKBBBBBBMMK....",
-    "..........KBWWBBBKEBBBBBBBMMK...",
-    ".........KBWWBBBBBBBBBBBBBBMMK..",
-    "........KBWWBBBBBBBBBBBBBBBBMMK.",
-    ".......KBWWBBBBBBBBBBBBBBBBBBMMK",
-    "......KBWWBBBBBBBBbbBBBBBBBBBMMK",
-    ".....KBWWBBBBBBBBbBBBBBBBBBBBMMK",
-    "....KBWWBBBBBBBBRbBBBBBBBBBBBBMK",
-    "...KBWWBBBBBBBRRbBBBBBBBBBBBBBMK",
-    "..KBBWBBBBBBRRBbBBBBBBBBBBBBBBMK",
-    ".KBBBBBBBBRRBBBbBBBBBBBBBBBBBBMK",
-    ".KBBBBBBRRBBBBbBBBBBBBBBBBBBBBMK",
-    "KbBBBBRRBBBBBbBBBBBBBBBBBBBBBBMK",
-    "KNbBRRRRRRRRbBBBBBBBBBBBBBBBBBMK",
-    "KbbBBBBBBBBbKKBBBBBBBBBBBBBBBBMK",
-    ".KbbbbbbbbbK..KBBBBBBBBBBBBBBBMK",
-    "..KKKKKKKKK....KBBBBBBBBBBBBBBMK",
-    "................KBBBBBBBBBBBBBMK",
-    ".................KBBBBBBBBBBBBMK",
-    "..................KBBBBBBBBBBBMK",
-    "..................KBBBBBBBBBBBMK",
-    "..................KBBBBBBBBBBBMK",
-    "..................KBBBBBBBBBBBMK",
-    "..................KKKKKKKKKKKKKK",
-};
-
-// The same head drawn again for the small sizes, where a scaled-down picture would smear the
-// eye and the bridle into the coat.
-constexpr std::array<std::string_view, 24> kHead24 = {
-    "........................",
-    ".............K...K......",
-    "............KbK.KbK.....",
-    "............KbBKbBK.....",
-    "...........KBhBBhBMK....",
-    "..........KBhBBBBBMMK...",
-    ".........KBWBBKKBBBBMK..",
-    "........KBWWBBKEBBBBMMK.",
-    ".......KBWWBBBBBBBBBBMMK",
-    "......KBWWBBBBBBBBBBBBMK",
-    ".....KBWWBBBBBbbBBBBBBMK",
-    "....KBWWBBBBBRbBBBBBBBMK",
-    "...KBWWBBBBBRbBBBBBBBBMK",
-    "..KBBWBBBBRRbBBBBBBBBBMK",
-    ".KBBBBBBRRBbBBBBBBBBBBMK",
-    "KbBBBBRRBBbBBBBBBBBBBBMK",
-    "KNbRRRRRRbBBBBBBBBBBBBMK",
-    "KbbBBBBBbKKBBBBBBBBBBBMK",
-    ".KbbbbbbK..KBBBBBBBBBBMK",
-    "..KKKKKK....KBBBBBBBBBMK",
-    ".............KBBBBBBBBMK",
-    "..............KBBBBBBBMK",
-    "..............KBBBBBBBMK",
-    "..............KKKKKKKKKK",
-};
-constexpr std::array<std::string_view, 16> kHead16 = {
-    "................",
-    "........K..K....",
-    ".......KbKKbK...",
-    "......KBhBBhMK..",
-    ".....KBWBKEBBMK.",
-    "....KBWWBBBBBBMK",
-    "...KBWWBBBBBBBMK",
-    "..KBWWBBBbBBBBMK",
-    ".KBWBBBRbBBBBBMK",
-    "KBBBBRRbBBBBBBMK",
-    "KNRRRRbBBBBBBBMK",
-    "KbbbbbKKBBBBBBMK",
-    ".KKKKK..KBBBBBMK",
-    ".........KBBBBMK",
-    ".........KBBBBMK",
-    ".........KKKKKKK",
-};
-// clang-format on
-
-std::uint32_t Colour(char c) {
-    switch (c) {
-        case 'K':
-            return 0x2A1A10FF;
-        case 'B':
-            return 0x9A5A2AFF;
-        case 'b':
-            return 0x6E3E1CFF;
-        case 'h':
-            return 0xC07A40FF;
-        case 'M':
-            return 0x1A1A1AFF;
-        case 'W':
-            return 0xF4F0E8FF;
-        case 'E':
-            return 0x000000FF;
-        case 'R':
-            return 0xD02020FF;
-        case 'N':
-            return 0x3A2418FF;
-        default:
-            return 0x00000000;
-    }
-}
+using zarvo::present::art::IconColour;
+constexpr const auto& kHead = zarvo::present::art::kIconHead;
+constexpr const auto& kHead24 = zarvo::present::art::kIconHead24;
+constexpr const auto& kHead16 = zarvo::present::art::kIconHead16;
 
 // A head blown up by a whole factor, so every pixel stays a crisp square.
 std::vector<std::uint32_t> Draw(std::span<const std::string_view> head, int scale) {
@@ -127,7 +22,7 @@ std::vector<std::uint32_t> Draw(std::span<const std::string_view> head, int scal
     std::vector<std::uint32_t> rgba(static_cast<std::size_t>(side) * side);
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x)
-            rgba[static_cast<std::size_t>(y) * side + x] = Colour(head[y / scale][x / scale]);
+            rgba[static_cast<std::size_t>(y) * side + x] = IconColour(head[y / scale][x / scale]);
     }
     return rgba;
 }

@@ -12,15 +12,15 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/sdl/captured_pointer.hpp"
+#include "platform/sdl/image_layout.hpp"
 #include "platform/sdl/instance_lock.hpp"
 #include "platform/sdl/key_memory.hpp"
 #include "platform/sdl/sdl_audio.hpp"
+#include "platform/sdl/x11_desktop.hpp"
 
 namespace zarvo::platform {
 namespace {
-
-constexpr int kImageWidth = 640;
-constexpr int kImageHeight = 480;
 
 int ShiftBits(Uint16 mod) {
     int bits = 0;
@@ -90,9 +90,12 @@ public:
     std::uint32_t TickCount() override { return static_cast<std::uint32_t>(SDL_GetTicks64() + tickOffsetMs_); }
     bool WaitEvent(InputEvent& event, std::uint32_t timeoutMs) override;
 
-    void ShowWindow(bool fullscreen) override;
+    void ShowWindow(bool fullscreen, int scale) override;
+    void SetFullscreen(bool fullscreen) override;
+    bool Fullscreen() override { return fullscreen_; }
     bool MakeTopMost() override;
     void Present(const std::uint32_t* pixels640x480, const ImageRect& changed) override;
+    void SetWindowIcon(int side, const std::uint32_t* argb) override;
 
     void CursorPosition(int& x, int& y) override {
         x = cursorX_;
@@ -101,12 +104,6 @@ public:
     void WarpCursor(int x, int y) override;
     void SetCursorHidden(bool hidden) override;
 
-    ScreenInfo CurrentScreen() override;
-    std::vector<DisplayMode> DisplayModes() override;
-    bool TestDisplayMode(const DisplayMode& mode) override;
-    bool ChangeDisplayMode(const DisplayMode& mode) override;
-    void RestoreDisplayMode(const DisplayMode& saved) override;
-
     bool AcquireInstanceLock() override { return lock_.Acquire(DefaultInstanceLockPath()); }
     std::string ExecutableFolder() override;
 
@@ -114,24 +111,32 @@ public:
     WavePlayer& Waves() override { return waves_; }
 
 private:
-    bool CreateTexture();
+    void Place();
     void Redraw();
+    void Draw(const ImageRect& area);
     bool Translate(const SDL_Event& e, InputEvent& event);
     void TrackCursor(int x, int y);
-    void TrackCursorFromWindow(int windowX, int windowY);
+    void TrackWindowPosition(int windowX, int windowY);
+    void UpdatePointerMode();
 
     SdlSession session_;
     std::uint64_t tickOffsetMs_ = 0;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    // The texture holds the last frame and is shown again whenever the window is exposed.
-    // frame_ is the frame before the window exists, and a copy of every frame when the
-    // texture can be lost.
+    // The window's own pixels (X's shared-memory image): the borders are cleared when it is
+    // made, and then only the image's part of it is written and sent.
+    SDL_Surface* surface_ = nullptr;
+    ImageLayout layout_;
+    // The last frame, drawn again when the window is resized or its surface lost.
     std::vector<std::uint32_t> frame_;
-    bool keepFrame_ = true;
+    SDL_Surface* icon_ = nullptr;
     bool fullscreen_ = false;
+    int scale_ = 0;  // the windowed scale asked for; 0: the largest that fits
+    bool focused_ = true;  // until the window manager says otherwise
     bool cursorHidden_ = false;
+    // While the cursor is hidden and the window has the focus the game has the pointer: it is
+    // kept inside the window and the cursor below is moved by its motion.
+    bool captured_ = false;
+    CapturedPointer capture_;
     int cursorX_ = kImageWidth / 2;
     int cursorY_ = kImageHeight / 2;
     KeyMemory keys_;
@@ -155,69 +160,101 @@ SdlPlatform::SdlPlatform() : frame_(static_cast<std::size_t>(kImageWidth) * kIma
 SdlPlatform::~SdlPlatform() {
     waves_.Halt();
     music_.Close();
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (icon_ != nullptr) SDL_FreeSurface(icon_);
 }
 
 // ---- window ----
 
-bool SdlPlatform::CreateTexture() {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kImageWidth,
-                                 kImageHeight);
-    if (texture_ == nullptr) return false;
-    // Our pixels carry no alpha: copy them as they are.
-    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-    SDL_UpdateTexture(texture_, nullptr, frame_.data(), kImageWidth * 4);
-    return true;
-}
-
-void SdlPlatform::ShowWindow(bool fullscreen) {
-    // On a 640 x 480 desktop the fullscreen window is exactly the borderless window at the
-    // top-left, and asking for fullscreen there only makes SDL wait 100 ms for a window manager
-    // that may not be there.
-    const ScreenInfo screen = CurrentScreen();
-    if (screen.width == kImageWidth && screen.height == kImageHeight) fullscreen = false;
+void SdlPlatform::ShowWindow(bool fullscreen, int scale) {
     fullscreen_ = fullscreen;
-    if (window_ != nullptr) {
-        SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        SDL_ShowWindow(window_);
-        Redraw();
-        return;
+    scale_ = std::max(0, scale);
+    if (window_ == nullptr) {
+        // Made hidden, placed, then shown: the player sees it once, where it belongs.
+        window_ = SDL_CreateWindow("Zarvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kImageWidth,
+                                   kImageHeight, SDL_WINDOW_HIDDEN);
+        if (window_ == nullptr) {
+            std::fprintf(stderr, "zarvo: cannot open the window (%s)\n", SDL_GetError());
+            std::exit(1);
+        }
+        if (icon_ != nullptr) SDL_SetWindowIcon(window_, icon_);
     }
-    SDL_Rect bounds{0, 0, kImageWidth, kImageHeight};
-    SDL_GetDisplayBounds(0, &bounds);
-    Uint32 flags = SDL_WINDOW_BORDERLESS;
-    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("Zarvo", bounds.x, bounds.y, kImageWidth, kImageHeight, flags);
-    if (window_ != nullptr) {
-        // The software renderer: a frame is a plain copy, with no GL context and its threads.
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    }
-    if (renderer_ == nullptr || !CreateTexture()) {
-        std::fprintf(stderr, "zarvo: cannot open the window (%s)\n", SDL_GetError());
-        std::exit(1);
-    }
-    // The software renderer's texture is plain memory that nothing takes away; a GPU one can
-    // be lost, and then the last frame has to be at hand.
-    SDL_RendererInfo info{};
-    keepFrame_ = SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) == 0;
-    // Fullscreen shows the image at a whole multiple of its size, black around it; the mouse
-    // then reports image pixels.
-    SDL_RenderSetLogicalSize(renderer_, kImageWidth, kImageHeight);
-    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+    Place();
+    SDL_ShowWindow(window_);
     if (cursorHidden_) SDL_ShowCursor(SDL_DISABLE);
     Redraw();
 }
 
+void SdlPlatform::SetFullscreen(bool fullscreen) {
+    if (window_ == nullptr || fullscreen == fullscreen_) return;
+    fullscreen_ = fullscreen;
+    Place();
+    Redraw();
+    if (captured_) {
+        // The pointer's window position means something else now: count motion from here.
+        int x = 0;
+        int y = 0;
+        SDL_GetMouseState(&x, &y);
+        capture_.Begin(x, y);
+    }
+}
+
+void SdlPlatform::Place() {
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    SDL_Rect bounds{0, 0, kImageWidth, kImageHeight};
+    SDL_GetDisplayBounds(display, &bounds);
+    const bool managed = WindowManagerRunning(window_);
+    if (fullscreen_) {
+        if (managed) {
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        } else {
+            // Nobody would act on a full-screen request: cover the screen ourselves.
+            SDL_SetWindowFullscreen(window_, 0);
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_RaiseWindow(window_);
+        }
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_Rect usable = bounds;
+        SDL_GetDisplayUsableBounds(display, &usable);
+        // The window manager frames the window: leave room for the frame when the scale is
+        // ours to choose. Its size is known only once it has framed a window, not when leaving
+        // full screen, so a title bar and thin edges are assumed until then.
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (managed && (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0 || top == 0)) {
+            top = 40;
+            left = right = bottom = 8;
+        }
+        int scale = scale_;
+        if (scale == 0) scale = LargestScale(usable.w - left - right, usable.h - top - bottom);
+        const int width = kImageWidth * scale;
+        const int height = kImageHeight * scale;
+        SDL_SetWindowSize(window_, width, height);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    }
+    surface_ = nullptr;
+}
+
 bool SdlPlatform::MakeTopMost() {
     if (window_ == nullptr) return false;
-    // A fullscreen window is above the others already, and SDL refuses the flag for it.
-    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) return true;
-    SDL_SetWindowAlwaysOnTop(window_, SDL_TRUE);
-    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_ALWAYS_ON_TOP) != 0;
+    // Only a full-screen window stays above the others, and the window manager keeps it there;
+    // a window is never made always-on-top.
+    if (fullscreen_) SDL_RaiseWindow(window_);
+    return true;
+}
+
+void SdlPlatform::SetWindowIcon(int side, const std::uint32_t* argb) {
+    if (icon_ != nullptr) SDL_FreeSurface(icon_);
+    icon_ = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (icon_ == nullptr) return;
+    for (int y = 0; y < side; ++y) {
+        std::memcpy(static_cast<std::uint8_t*>(icon_->pixels) + static_cast<std::ptrdiff_t>(y) * icon_->pitch,
+                    argb + static_cast<std::ptrdiff_t>(y) * side, static_cast<std::size_t>(side) * 4);
+    }
+    if (window_ != nullptr) SDL_SetWindowIcon(window_, icon_);
 }
 
 void SdlPlatform::Present(const std::uint32_t* pixels640x480, const ImageRect& changed) {
@@ -226,27 +263,50 @@ void SdlPlatform::Present(const std::uint32_t* pixels640x480, const ImageRect& c
     const int top = std::clamp(changed.top, 0, kImageHeight);
     const int bottom = std::clamp(changed.bottom, top, kImageHeight);
     if (left == right || top == bottom) return;
-    const std::uint32_t* first = pixels640x480 + static_cast<std::size_t>(top) * kImageWidth + left;
-    // A frame copy costs as much as the rest of an idle frame, so it is made only when the
-    // texture could lose its contents (or does not exist yet).
-    if (texture_ == nullptr || keepFrame_) {
-        for (int y = top; y < bottom; ++y) {
-            const std::size_t at = static_cast<std::size_t>(y) * kImageWidth + left;
-            std::memcpy(frame_.data() + at, pixels640x480 + at, static_cast<std::size_t>(right - left) * 4);
-        }
+    // The window's surface can be lost (a resize, full screen and back): keep the frame to
+    // draw it again.
+    for (int y = top; y < bottom; ++y) {
+        const std::size_t at = static_cast<std::size_t>(y) * kImageWidth + left;
+        std::memcpy(frame_.data() + at, pixels640x480 + at, static_cast<std::size_t>(right - left) * 4);
     }
-    if (texture_ == nullptr) return;
-    const SDL_Rect area{left, top, right - left, bottom - top};
-    SDL_UpdateTexture(texture_, &area, first, kImageWidth * 4);
-    Redraw();
+    if (surface_ == nullptr) {
+        Redraw();
+        return;
+    }
+    Draw({left, top, right, bottom});
 }
 
+// Draws the image's `area` and sends that part of the window to the screen.
+void SdlPlatform::Draw(const ImageRect& area) {
+    const WindowRect out = layout_.WindowArea(area);
+    if (out.width == 0) return;
+    const Uint32 format = surface_->format->format;
+    if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+        ScaleInto(frame_.data(), area, layout_, static_cast<std::uint32_t*>(surface_->pixels), surface_->pitch / 4);
+    } else if (SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+                   frame_.data(), kImageWidth, kImageHeight, 32, kImageWidth * 4, SDL_PIXELFORMAT_RGB888)) {
+        // An unusual visual: let SDL convert while it scales.
+        SDL_Rect from{area.left, area.top, area.right - area.left, area.bottom - area.top};
+        SDL_Rect to{layout_.left + area.left * layout_.scale, layout_.top + area.top * layout_.scale,
+                    from.w * layout_.scale, from.h * layout_.scale};
+        SDL_BlitScaled(source, &from, surface_, &to);
+        SDL_FreeSurface(source);
+    }
+    const SDL_Rect rect{out.x, out.y, out.width, out.height};
+    SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+}
+
+// The whole window again: a new surface after a resize, or one exposed.
 void SdlPlatform::Redraw() {
-    if (renderer_ == nullptr || texture_ == nullptr) return;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    if (window_ == nullptr) return;
+    if (surface_ == nullptr) {
+        surface_ = SDL_GetWindowSurface(window_);
+        if (surface_ == nullptr) return;
+        layout_ = ImageLayout::Fit(surface_->w, surface_->h);
+        SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
+        Draw(ImageRect{});
+    }
+    SDL_UpdateWindowSurface(window_);
 }
 
 // ---- input ----
@@ -273,26 +333,47 @@ void SdlPlatform::TrackCursor(int x, int y) {
     cursorY_ = std::clamp(y, 0, kImageHeight - 1);
 }
 
-void SdlPlatform::TrackCursorFromWindow(int windowX, int windowY) {
-    float x = static_cast<float>(windowX);
-    float y = static_cast<float>(windowY);
-    if (renderer_ != nullptr) SDL_RenderWindowToLogical(renderer_, windowX, windowY, &x, &y);
-    TrackCursor(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+void SdlPlatform::TrackWindowPosition(int windowX, int windowY) {
+    layout_.WindowToImage(windowX, windowY, cursorX_, cursorY_);
+}
+
+void SdlPlatform::UpdatePointerMode() {
+    const bool capture = window_ != nullptr && cursorHidden_ && focused_;
+    if (capture == captured_) return;
+    captured_ = capture;
+    SDL_SetWindowGrab(window_, capture ? SDL_TRUE : SDL_FALSE);
+    if (capture) {
+        int x = 0;
+        int y = 0;
+        SDL_GetMouseState(&x, &y);
+        capture_.Begin(x, y);
+    } else if (focused_) {
+        // The arrow comes back where the game's cursor is.
+        int windowX = 0;
+        int windowY = 0;
+        layout_.ImageToWindow(cursorX_, cursorY_, windowX, windowY);
+        SDL_WarpMouseInWindow(window_, windowX, windowY);
+    }
 }
 
 bool SdlPlatform::Translate(const SDL_Event& e, InputEvent& event) {
     event = InputEvent{};
     switch (e.type) {
         case SDL_MOUSEMOTION:
-            // The renderer has already turned the position into image pixels.
-            TrackCursor(e.motion.x, e.motion.y);
+            if (captured_) {
+                if (capture_.Move(e.motion.x, e.motion.y, layout_, cursorX_, cursorY_)) {
+                    SDL_WarpMouseInWindow(window_, capture_.centreX, capture_.centreY);
+                }
+            } else {
+                TrackWindowPosition(e.motion.x, e.motion.y);
+            }
             event.type = EventType::MouseMove;
             event.x = cursorX_;
             event.y = cursorY_;
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            TrackCursor(e.button.x, e.button.y);
+            if (!captured_) TrackWindowPosition(e.button.x, e.button.y);
             event.type = e.type == SDL_MOUSEBUTTONDOWN ? EventType::MouseDown : EventType::MouseUp;
             event.button = ButtonCode(e.button.button);
             event.x = cursorX_;
@@ -303,7 +384,8 @@ bool SdlPlatform::Translate(const SDL_Event& e, InputEvent& event) {
             event.key = VirtualKey(e.key.keysym.sym);
             event.shift = ShiftBits(e.key.keysym.mod);
             keys_.Press(e.key.keysym.scancode, event.shift, e.key.repeat != 0);
-            return true;
+            // F11 held down must not flip the window back and forth.
+            return e.key.repeat == 0;
         case SDL_KEYUP:
             event.type = EventType::KeyUp;
             event.key = VirtualKey(e.key.keysym.sym);
@@ -317,31 +399,41 @@ bool SdlPlatform::Translate(const SDL_Event& e, InputEvent& event) {
                 case SDL_WINDOWEVENT_CLOSE:
                     event.type = EventType::CloseRequest;
                     return true;
-                case SDL_WINDOWEVENT_ENTER: {
-                    int x = 0;
-                    int y = 0;
-                    SDL_GetMouseState(&x, &y);
-                    TrackCursorFromWindow(x, y);
+                case SDL_WINDOWEVENT_ENTER:
+                    if (!captured_) {
+                        int x = 0;
+                        int y = 0;
+                        SDL_GetMouseState(&x, &y);
+                        TrackWindowPosition(x, y);
+                    }
                     return false;
-                }
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     keys_.Forget();  // their releases will come to another window
+                    if (!focused_) return false;
+                    // The pointer is let go at once: another window is the player's now.
+                    focused_ = false;
+                    UpdatePointerMode();
+                    event.type = EventType::FocusLost;
+                    return true;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    if (focused_) return false;
+                    focused_ = true;
+                    UpdatePointerMode();
+                    event.type = EventType::FocusGained;
+                    return true;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    surface_ = nullptr;
+                    Redraw();
                     return false;
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
                     Redraw();
                     return false;
                 default:
                     return false;
             }
-        case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET:
-            if (renderer_ != nullptr) CreateTexture();
-                    Redraw();
-            return false;
         default:
             return false;
     }
@@ -349,57 +441,18 @@ bool SdlPlatform::Translate(const SDL_Event& e, InputEvent& event) {
 
 void SdlPlatform::WarpCursor(int x, int y) {
     TrackCursor(x, y);
-    if (window_ == nullptr) return;
-    int windowX = x;
-    int windowY = y;
-    // Aim at the middle of the image pixel, so that the way back lands on the same pixel.
-    SDL_RenderLogicalToWindow(renderer_, static_cast<float>(cursorX_) + 0.5f, static_cast<float>(cursorY_) + 0.5f,
-                              &windowX, &windowY);
+    // A captured pointer stays where it is; without the focus it is not ours to move.
+    if (window_ == nullptr || captured_ || !focused_) return;
+    int windowX = 0;
+    int windowY = 0;
+    layout_.ImageToWindow(cursorX_, cursorY_, windowX, windowY);
     SDL_WarpMouseInWindow(window_, windowX, windowY);
 }
 
 void SdlPlatform::SetCursorHidden(bool hidden) {
     cursorHidden_ = hidden;
     SDL_ShowCursor(hidden ? SDL_DISABLE : SDL_ENABLE);
-}
-
-// ---- display ----
-
-ScreenInfo SdlPlatform::CurrentScreen() {
-    SDL_DisplayMode mode{};
-    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return {};
-    return {mode.w, mode.h, static_cast<int>(SDL_BITSPERPIXEL(mode.format))};
-}
-
-std::vector<DisplayMode> SdlPlatform::DisplayModes() {
-    std::vector<DisplayMode> modes;
-    const int count = SDL_GetNumDisplayModes(0);
-    for (int i = 0; i < count; ++i) {
-        SDL_DisplayMode mode{};
-        if (SDL_GetDisplayMode(0, i, &mode) != 0) break;
-        modes.push_back({mode.w, mode.h, static_cast<int>(SDL_BITSPERPIXEL(mode.format)), mode.refresh_rate, i});
-    }
-    return modes;
-}
-
-// The desktop's real mode is never changed: a crash would leave it at 640 x 480. "Switching"
-// shows the window fullscreen on the desktop as it is, the image scaled up by a whole factor.
-bool SdlPlatform::TestDisplayMode(const DisplayMode& mode) {
-    const ScreenInfo screen = CurrentScreen();
-    return mode.width == kImageWidth && mode.height == kImageHeight && screen.width >= kImageWidth &&
-           screen.height >= kImageHeight;
-}
-
-bool SdlPlatform::ChangeDisplayMode(const DisplayMode& mode) {
-    if (!TestDisplayMode(mode)) return false;
-    if (window_ != nullptr && !fullscreen_) ShowWindow(true);
-    return true;
-}
-
-void SdlPlatform::RestoreDisplayMode(const DisplayMode& /*saved*/) {
-    if (window_ == nullptr || !fullscreen_) return;
-    fullscreen_ = false;
-    SDL_SetWindowFullscreen(window_, 0);
+    UpdatePointerMode();
 }
 
 std::string SdlPlatform::ExecutableFolder() {
@@ -429,10 +482,9 @@ std::string SdlPlatform::ExecutableFolder() {
 }  // namespace
 
 std::unique_ptr<Platform> CreateSdlPlatform() {
-    // Without the first hint SDL on X11 goes through OpenGL for every present: slower, many
-    // threads and far more memory. The second keeps scaled pixels sharp.
+    // Without the first hint SDL on X11 makes the window's surface through OpenGL: slower,
+    // many threads and far more memory.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "zarvo: no display; set DISPLAY to a running X server (%s)\n", SDL_GetError());

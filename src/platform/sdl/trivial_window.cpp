@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/sdl/image_layout.hpp"
+
 namespace zarvo::platform {
 
 bool ShowTrivialWindow() {
@@ -17,6 +19,16 @@ bool ShowTrivialWindow() {
     if (window != nullptr) SDL_DestroyWindow(window);
     SDL_Quit();
     return renderer != nullptr;
+}
+
+}  // namespace zarvo::platform
+
+namespace zarvo::platform {
+
+int DesktopScale() {
+    SDL_DisplayMode screen{};
+    if (SDL_GetDesktopDisplayMode(0, &screen) != 0) return 0;
+    return LargestScale(screen.w, screen.h);
 }
 
 }  // namespace zarvo::platform

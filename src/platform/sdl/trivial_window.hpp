@@ -9,3 +9,10 @@ namespace zarvo::platform {
 bool ShowTrivialWindow();
 
 }  // namespace zarvo::platform
+
+namespace zarvo::platform {
+
+// The whole factor a full-screen window scales the image by on the first display (SDL started).
+int DesktopScale();
+
+}  // namespace zarvo::platform

@@ -1,0 +1,127 @@
+// The race goes on exactly as it would have when the window loses the focus for a while or
+// swaps between full screen and window.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "core/event_loop.hpp"
+#include "race_screen.hpp"
+#include "rider/scripted_rider.hpp"
+
+namespace zarvo {
+namespace {
+
+struct Outcome {
+    std::vector<int> order;
+    std::vector<int> distances;
+    std::vector<int> lanes;
+    std::uint32_t raceMs = 0;  // on the game's clock, start to the last tick
+    bool operator==(const Outcome&) const = default;
+};
+
+// A seeded field ridden by the scripted rider; `midway` runs once, after tick 150.
+Outcome RunRace(const std::function<void(test::RaceScreen&)>& midway) {
+    test::RaceScreen r{{.lastRunner = 9, .distance = 2000, .playerSlot = 4}};
+    GameState& s = r.s;
+    r.t.game.random.Seed(20240611);
+    for (int slot = 0; slot <= 9; ++slot) {
+        test::SetRunner(s, slot, slot * 2, 4.6 + 0.08 * slot, 1400, 2400);
+        s.RunnerJockey[slot] = static_cast<std::int16_t>(slot);
+    }
+    test::RidingStrategy strategy;
+    test::ScriptedRider rider(strategy);
+    r.t.game.rideInput = &rider;
+    EXPECT_TRUE(r.Start());
+    Outcome outcome;
+    for (int ticks = 0; s.ScreenMode == ScreenMode::Race && ticks < 6000;) {
+        const std::uint32_t last = s.LastTick;
+        while (s.ScreenMode == ScreenMode::Race && s.LastTick == last) RunOnce(r.t.game, 500);
+        if (++ticks == 150) midway(r);
+    }
+    outcome.raceMs = s.LastTick - s.RaceStartTime;
+    r.t.game.rideInput = nullptr;
+    EXPECT_EQ(s.ScreenMode, ScreenMode::Result);
+    for (int k = 0; k <= 9; ++k) {
+        outcome.order.push_back(s.FinishOrder[k]);
+        outcome.distances.push_back(s.DistanceRun[k]);
+        outcome.lanes.push_back(s.Lane[k]);
+    }
+    return outcome;
+}
+
+void RunLoopFor(test::RaceScreen& r, std::uint32_t ms) {
+    const std::uint32_t until = r.t.platform.now + ms;
+    while (static_cast<std::int32_t>(until - r.t.platform.now) > 0) RunOnce(r.t.game, 500);
+}
+
+TEST(RaceHoldTest, ThirtySecondsWithoutTheFocusChangeNothing) {
+    const Outcome plain = RunRace([](test::RaceScreen&) {});
+    const Outcome away = RunRace([](test::RaceScreen& r) {
+        GameState& s = r.s;
+        // Between two ticks, as a real focus change comes.
+        r.t.platform.QueueFocus(false, 40);
+        RunLoopFor(r, 50);
+        const std::uint32_t lastTick = s.LastTick;
+        const int distance = s.DistanceRun[s.PlayerSlot];
+        const int waitsBefore = r.t.platform.waits;
+        RunLoopFor(r, 30000);
+        EXPECT_EQ(s.ScreenMode, ScreenMode::Race);
+        EXPECT_EQ(s.LastTick, lastTick) << "a tick ran without the focus";
+        EXPECT_EQ(s.DistanceRun[s.PlayerSlot], distance);
+        EXPECT_LE(r.t.platform.waits - waitsBefore, 80) << "the held loop does not sleep";
+        r.t.platform.QueueFocus(true);
+        r.t.Pump();
+    });
+    EXPECT_EQ(away, plain);
+}
+
+// Ridden with the mouse: the pointer is the other window's while away, and the race reads it
+// against the centre again on the way back.
+TEST(RaceHoldTest, ThePointerIsLeftAloneWithoutTheFocusAndCentredOnReturn) {
+    test::RaceScreen r{{.lastRunner = 5, .distance = 2000, .playerSlot = 2}};
+    ASSERT_TRUE(r.Start());
+    RunLoopFor(r, 1000);
+    r.t.platform.QueueFocus(false);
+    r.t.Pump();
+    r.t.platform.warps.clear();
+    // The player drags the pointer about in the other window.
+    r.t.platform.MoveCursor(630, 20);
+    RunLoopFor(r, 30000);
+    EXPECT_TRUE(r.t.platform.warps.empty()) << "the pointer was moved without the focus";
+    EXPECT_EQ(r.t.platform.warpsWithoutFocus, 0);
+    r.t.platform.QueueFocus(true);
+    r.t.Pump();
+    ASSERT_FALSE(r.t.platform.warps.empty());
+    EXPECT_EQ(r.t.platform.warps.front(), (std::pair<int, int>{320, 240})) << "the pointer is not re-centred";
+    const int lane = r.s.Lane[r.s.PlayerSlot];
+    RunLoopFor(r, 1000);
+    EXPECT_EQ(r.s.Lane[r.s.PlayerSlot], lane) << "the pointer left at the edge still steers";
+}
+
+TEST(RaceHoldTest, FullScreenAndWindowSwapMidRaceChangeNothing) {
+    const Outcome plain = RunRace([](test::RaceScreen&) {});
+    const Outcome toggled = RunRace([](test::RaceScreen& r) {
+        const bool before = r.t.platform.Fullscreen();
+        r.t.platform.Queue({platform::EventType::KeyDown, 0, 0, 0, platform::kKeyF11, 0});
+        r.t.platform.Queue({platform::EventType::KeyUp, 0, 0, 0, platform::kKeyF11, 0});
+        r.t.Pump();
+        EXPECT_EQ(r.t.platform.Fullscreen(), !before);
+        EXPECT_EQ(r.t.game.settings.display == DisplayChoice::Fullscreen, !before)
+            << "the choice is not kept for the next start";
+        r.t.platform.Queue({platform::EventType::KeyDown, 0, 0, 0, platform::kKeyReturn, platform::kAltBit});
+        r.t.platform.Queue({platform::EventType::KeyUp, 0, 0, 0, platform::kKeyReturn, platform::kAltBit});
+        r.t.Pump();
+        EXPECT_EQ(r.t.platform.Fullscreen(), before);
+        // Enter alone, or with Ctrl too, is not the toggle.
+        r.t.platform.Queue({platform::EventType::KeyDown, 0, 0, 0, platform::kKeyReturn, 0});
+        r.t.platform.Queue({platform::EventType::KeyDown, 0, 0, 0, platform::kKeyReturn,
+                            platform::kAltBit | platform::kCtrlBit});
+        r.t.Pump();
+        EXPECT_EQ(r.t.platform.fullscreenChanges, 2);
+    });
+    EXPECT_EQ(toggled, plain);
+}
+
+}  // namespace
+}  // namespace zarvo
