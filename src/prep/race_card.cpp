@@ -28,9 +28,6 @@ constexpr int kStripWidth = 84;
 
 
 constexpr std::string_view kBracketDigits = "１２３４５６７８";
-constexpr std::string_view kOneToNine = "１２３４５６７８９";
-constexpr std::string_view kZeroToNine = "０１２３４５６７８９";
-constexpr std::string_view kTens = "１";
 
 // Character k (from 0) of a UTF-8 text.
 std::string_view CharacterAt(std::string_view text, int k) {
@@ -47,15 +44,9 @@ std::string_view CharacterAt(std::string_view text, int k) {
     return {};
 }
 
-// 1..9 as one full-width digit; 10 and more as "１" and a second digit, starting further left so
-// that both stay inside their column.
-struct Numeral {
-    std::string text;
-    int x;
-};
-Numeral FullWidthNumber(int n, int xOneDigit, int xTwoDigits) {
-    if (n <= 9) return {std::string(CharacterAt(kOneToNine, n - 1)), xOneDigit};
-    return {std::string(kTens) + std::string(CharacterAt(kZeroToNine, n - 10)), xTwoDigits};
+// One digit at `xOneDigit`; two start further left, so that both stay inside their column.
+void PrintNumber(present::Window& w, int n, present::Rgb ink, int xOneDigit, int xTwoDigits, int y) {
+    present::PrintSpaced(w, prep::FullWidthNumber(n), ink, n < 10 ? xOneDigit : xTwoDigits, y);
 }
 
 int StripHeight(int lastRunner) { return 20 * lastRunner - 12 * (lastRunner % 2) + 32; }
@@ -74,8 +65,7 @@ void DrawRow(Game& game, int i) {
     present::WindowFilledBox(w, 49, 61 + 20 * i, 507, 79 + 20 * i, prep::BracketColour(bracket));
     present::PrintSpaced(w, CharacterAt(kBracketDigits, bracket), ink, 50, textY);
     separator(68);
-    const Numeral gate = FullWidthNumber(i + 1, 80, 70);
-    present::PrintSpaced(w, gate.text, ink, gate.x, textY);
+    PrintNumber(w, i + 1, ink, 80, 70, textY);
     separator(108);
     present::PrintSpaced(w, s.Runners[slot].Name, ink, 110, textY);
     separator(308);
@@ -86,8 +76,7 @@ void DrawRow(Game& game, int i) {
                           : std::string_view(s.Jockeys[static_cast<std::size_t>(s.RunnerJockey[slot])].Name);
     present::PrintSpaced(w, rider, ink, 350, textY);
     separator(408);
-    const Numeral rank = FullWidthNumber(prep::PopularityRank(s, i), 430, 410);
-    present::PrintSpaced(w, rank.text, ink, rank.x, textY);
+    PrintNumber(w, prep::PopularityRank(s, i), ink, 430, 410, textY);
     present::PrintSpaced(w, "番人気", ink, 450, textY);
 }
 

@@ -94,6 +94,14 @@ present::Rgb SilkColour(int index) {
     return kSilkColours[static_cast<std::size_t>(index)];
 }
 
+std::string FullWidthNumber(int n) {
+    constexpr std::string_view kDigits = "０１２３４５６７８９";  // three bytes each
+    const auto digit = [&](int d) { return std::string(kDigits.substr(static_cast<std::size_t>(3 * d), 3)); };
+    if (n >= 1 && n <= 9) return digit(n);
+    if (n >= 10 && n <= 19) return digit(1) + digit(n - 10);
+    return {};
+}
+
 int PopularityRank(const GameState& s, int slot) {
     for (int k = 0; k <= s.LastRunner; ++k) {
         if (s.PopularityOrder[static_cast<std::size_t>(k)] == slot) return k + 1;

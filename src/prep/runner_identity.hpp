@@ -1,6 +1,7 @@
 // How a race's runners are told apart on screen: brackets, cap and row colours, silk colours.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "present/surface.hpp"
@@ -18,6 +19,10 @@ int BracketOf(int slot, int lastSlot);
 present::Rgb BracketColour(int bracket);
 present::Rgb BracketTextColour(int bracket);
 present::Rgb SilkColour(int index);
+
+// 1..19 in full-width digits, as the card and the result print gates, places and ranks; empty
+// for anything else.
+std::string FullWidthNumber(int n);
 
 // 1 for the favourite: the place of `slot` in the field's PopularityOrder, 0 when it is not in it.
 int PopularityRank(const GameState& s, int slot);

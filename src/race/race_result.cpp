@@ -16,22 +16,9 @@
 namespace zarvo {
 namespace {
 
-constexpr std::string_view kOnes = "１２３４５６７８９";
-constexpr std::string_view kTens = "０１２３４５６７８９";
-
-// Character k (from 0) of a text of three-byte characters.
-std::string_view Wide(std::string_view digits, int k) {
-    return digits.substr(static_cast<std::size_t>(3 * k), 3);
-}
-
 // A place or rank 1..16 in full-width digits; 10 and above start 20 pixels further left.
 void PrintNumber(present::Window& w, int n, present::Rgb colour, int x, int y) {
-    if (n < 10) {
-        present::PrintSpaced(w, Wide(kOnes, n - 1), colour, x + 20, y);
-        return;
-    }
-    present::PrintSpaced(w, Wide(kOnes, 0), colour, x, y);
-    present::PrintSpaced(w, Wide(kTens, n - 10), colour, x + 20, y);
+    present::PrintSpaced(w, prep::FullWidthNumber(n), colour, n < 10 ? x + 20 : x, y);
 }
 
 void DrawResultTable(Game& game) {
