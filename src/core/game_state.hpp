@@ -37,7 +37,7 @@ struct GameState {
     zarvo::RaceVerdict Verdict = zarvo::RaceVerdict::Cleared;  // the last result screen's
     zarvo::CareerOutcome CareerOutcome = zarvo::CareerOutcome::GameOver;
 
-    std::string ReplayOrder;  // the epilogue's drawing order of the current replay
+    std::int32_t ReplayEpisode = 0;  // the historic race the epilogue replays
     std::uint32_t LastTick = 0;
 
     // Game tables, written once by LoadGameData.

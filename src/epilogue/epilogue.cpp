@@ -20,17 +20,6 @@ using prep::kCellHeight;
 using prep::kCellWidth;
 constexpr int kBandTop = 180;
 
-// The replay runners live in the race tables of their slots: start column, end column, top and
-// action (the race is over, nothing else reads them now).
-ReplayRunner ReplayRunnerOf(const GameState& s, int slot) {
-    ReplayRunner r;
-    r.StartX = static_cast<std::int16_t>(s.RunnerStyle[slot]);
-    r.EndX = static_cast<std::int16_t>(s.DistanceRun[slot]);
-    r.Top = static_cast<std::int16_t>(s.Lane[slot]);
-    r.Action = static_cast<std::int16_t>(s.RideState[slot]);
-    return r;
-}
-
 void SetUpEpisode(Game& game, const Episode& episode) {
     GameState& s = game.state;
     for (int r = 0; r < episode.RunnerCount; ++r) data::ParseHorseRecord(s.Runners[r], episode.Records[r]);
@@ -39,16 +28,8 @@ void SetUpEpisode(Game& game, const Episode& episode) {
     prep::ComposeRunnerSprites(game, episode.RunnerCount - 1);
 }
 
-void SetUpReplay(GameState& s, const Episode& episode) {
-    s.ReplayOrder = std::string(episode.ReplayOrder);
-    for (int r = 0; r < episode.RunnerCount; ++r) {
-        const ReplayRunner& runner = episode.Replay[r];
-        s.RunnerStyle[r] = runner.StartX;
-        s.DistanceRun[r] = runner.EndX;
-        s.Lane[r] = runner.Top;
-        s.RideState[r] = runner.Action;
-    }
-}
+// The replay's runners are read from the episode's table as it is drawn.
+void SetUpReplay(GameState& s, int episode) { s.ReplayEpisode = episode; }
 
 void PrintCaption(Game& game, std::string_view caption, int grey) {
     present::Window& w = game.window;
@@ -70,10 +51,11 @@ void DrawReplayFrame(Game& game, int t) {
     // The turf does not scroll: the same 320 x 120 piece twice side by side.
     present::Blit(w.image, 0, kBandTop, 320, 120, s.BackSurface, 0, 30);
     present::Blit(w.image, 320, kBandTop, 320, 120, s.BackSurface, 0, 30);
-    const std::string& order = s.ReplayOrder;
+    const Episode& episode = HistoricEpisode(s.ReplayEpisode);
+    const std::string_view order = episode.ReplayOrder;
     for (std::size_t k = 0; k + 1 < order.size(); k += 2) {
         const int slot = (order[k] - '0') * 10 + (order[k + 1] - '0');
-        const ReplayRunner r = ReplayRunnerOf(s, slot);
+        const ReplayRunner& r = episode.Replay[static_cast<std::size_t>(slot)];
         const int x = ReplayX(r.StartX, r.EndX, t);
         const int row = ReplayPoseRow(r.Action, (t + static_cast<int>(k / 2)) % 4);
         present::MaskedDraw(w.image, x, r.Top, kCellWidth, kCellHeight, s.SheetSurface,
@@ -177,7 +159,7 @@ void EpilogueTick(Game& game) {
             break;
         case StepKind::ReplaySetUp:
             game.window.Clear();
-            SetUpReplay(s, HistoricEpisode(EpisodeOfStep(step)));
+            SetUpReplay(s, EpisodeOfStep(step));
             NextStep(s);
             break;
         case StepKind::Caption:
