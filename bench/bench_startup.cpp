@@ -105,6 +105,7 @@ public:
     std::string ExecutableFolder() override { return folder_; }
     zarvo::platform::MusicDevice& Music() override { return real_->Music(); }
     zarvo::platform::WavePlayer& Waves() override { return real_->Waves(); }
+    void SetSoundLevel(int percent) override { real_->SetSoundLevel(percent); }
 
 private:
     std::unique_ptr<Platform> real_;

@@ -37,6 +37,7 @@ bool StartUp(Game& game, int& exitCode) {
     // A second copy leaves everything to the first: nothing shown, nothing touched.
     if (!game.platform.AcquireInstanceLock()) return false;
     LoadSettings(game);
+    StartSound(game);
 
     game.state.AppPath = game.platform.ExecutableFolder();
     if (game.state.AppPath.empty() || game.state.AppPath.back() != '/') game.state.AppPath += '/';

@@ -33,8 +33,18 @@ std::string ScaleOption(std::string_view argument, Settings& settings, CommandLi
     return {};
 }
 
+std::string VolumeOption(std::string_view argument, Settings& settings, CommandLine&) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(argument.data(), argument.data() + argument.size(), value);
+    if (error != std::errc{} || end != argument.data() + argument.size() || value < 0 || value > 100) {
+        return "--volume takes a whole number from 0 to 100, not \"" + std::string(argument) + "\"";
+    }
+    settings.volume = value;
+    return {};
+}
+
 // Adding an option: one line here (and, for a new setting, its key in settings.cpp).
-constexpr std::array<Option, 6> kOptions{{
+constexpr std::array<Option, 8> kOptions{{
     {"--fullscreen", "", "", "full screen (the default)",
      [](std::string_view, Settings& s, CommandLine&) {
          s.display = DisplayChoice::Fullscreen;
@@ -46,6 +56,12 @@ constexpr std::array<Option, 6> kOptions{{
          return std::string();
      }},
     {"--scale", "", "N", "N times 640 x 480, 1 to 9 (by default as large as fits)", ScaleOption},
+    {"--volume", "", "N", "music and sounds at N, 0 to 100 (kept for later runs)", VolumeOption},
+    {"--mute", "", "", "start without sound (kept; M switches it back on)",
+     [](std::string_view, Settings& s, CommandLine&) {
+         s.muted = true;
+         return std::string();
+     }},
     {"--replay", "", "FILE", "watch a saved race (a .zrp file), then go on to the title",
      [](std::string_view file, Settings&, CommandLine& line) {
          if (file.empty()) return std::string("--replay needs a file");
@@ -132,7 +148,7 @@ std::string HelpText(const std::string& gameFolder, const std::string& saveFolde
         text += left + std::string(option.help) + "\n";
     }
     text +=
-        "The options are for this run and win over the settings file.\n"
+        "The display options are for this run and win over the settings file.\n"
         "\n"
         "Controls:\n"
         "  left button        press the buttons of the menus\n"
@@ -142,6 +158,7 @@ std::string HelpText(const std::string& gameFolder, const std::string& saveFolde
         "  left button        the shoulder whip, while riding\n"
         "  right button       the whip, while riding\n"
         "  Alt+Enter, F11     switch between full screen and a window\n"
+        "  M                  sound off and on\n"
         "  R                  on the result screen: the race again, tick for tick\n"
         "  Space              while it plays: 1x or 4x speed; Esc or a click ends it\n"
         "  A                  the ride analysis, on the result screen (A or Esc: back)\n"

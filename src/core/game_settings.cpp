@@ -24,4 +24,25 @@ void ChangeSettings(Game& game, const std::function<void(Settings&)>& change) {
     }
 }
 
+namespace {
+
+void ApplySoundLevel(Game& game) { game.platform.SetSoundLevel(game.settings.muted ? 0 : game.settings.volume); }
+
+}  // namespace
+
+void StartSound(Game& game) {
+    const int volume = game.settings.volume;
+    const bool muted = game.settings.muted;
+    ChangeSettings(game, [&](Settings& s) {
+        s.volume = volume;
+        s.muted = muted;
+    });
+    ApplySoundLevel(game);
+}
+
+void ToggleMute(Game& game) {
+    ChangeSettings(game, [](Settings& s) { s.muted = !s.muted; });
+    ApplySoundLevel(game);
+}
+
 }  // namespace zarvo

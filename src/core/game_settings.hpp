@@ -18,4 +18,10 @@ void LoadSettings(Game& game);
 // when the file cannot be written; the game goes on with the change.
 void ChangeSettings(Game& game, const std::function<void(Settings&)>& change);
 
+// Hands the volume, or silence when muted, to the sound. At start-up the command line's
+// --volume and --mute are kept in the file as well: a loudness is chosen for good.
+void StartSound(Game& game);
+// M, on any screen at any moment.
+void ToggleMute(Game& game);
+
 }  // namespace zarvo

@@ -94,6 +94,8 @@ constexpr std::array<std::pair<std::string_view, DisplayChoice>, 2> kDisplayWord
 constexpr std::array kKeys{
     Choice<&Settings::display, kDisplayWords>("display"),
     NumberOrAuto<&Settings::scale, 1, kMaxScale>("scale"),
+    Number<&Settings::volume, 0, 100>("volume"),
+    Switch<&Settings::muted>("mute"),
 };
 
 std::string_view Trim(std::string_view text) {

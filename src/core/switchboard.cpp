@@ -1,6 +1,7 @@
 #include "core/switchboard.hpp"
 
 #include "core/game.hpp"
+#include "core/game_settings.hpp"
 #include "core/window_focus.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
@@ -48,6 +49,10 @@ void ShowScreen(Game& game, ScreenMode mode) { (*game.screens)[mode].build(game)
 
 void KeyRelease(Game& game, int key, int shift) {
     if (key == platform::kKeyF4 && shift == platform::kAltBit) UnloadMainWindow(game);
+    if (key == platform::kKeyM && (shift & (platform::kCtrlBit | platform::kAltBit)) == 0) {
+        ToggleMute(game);
+        return;
+    }
     const ScreenEntry& screen = ActiveScreen(game);
     if (screen.key != nullptr && screen.key(game, key)) return;
     if (key == platform::kKeyEscape) {

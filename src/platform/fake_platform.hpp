@@ -86,6 +86,7 @@ public:
 
     MusicDevice& Music() override { return music; }
     WavePlayer& Waves() override { return waves; }
+    void SetSoundLevel(int percent) override { soundLevel = percent; }
 
     // Scripting helpers: queue input at the current time (or later with `delayMs`).
     void Queue(const InputEvent& event, std::uint32_t delayMs = 0);
@@ -123,6 +124,7 @@ public:
     int waits = 0;
     FakeMusicDevice music;
     FakeWavePlayer waves;
+    int soundLevel = -1;  // -1 until the game sets one
 
 private:
     struct Pending {

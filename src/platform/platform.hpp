@@ -15,6 +15,7 @@ inline constexpr int kKeyEscape = 27;
 inline constexpr int kKeyReturn = 13;
 inline constexpr int kKeyF4 = 115;
 inline constexpr int kKeyF11 = 122;
+inline constexpr int kKeyM = 'M';
 // Shift-state bits of a key event.
 inline constexpr int kShiftBit = 1;
 inline constexpr int kCtrlBit = 2;
@@ -127,6 +128,8 @@ public:
 
     virtual MusicDevice& Music() = 0;
     virtual WavePlayer& Waves() = 0;
+    // The loudness of the music and the effects together, 0 (silent) to 100.
+    virtual void SetSoundLevel(int percent) = 0;
 };
 
 }  // namespace zarvo::platform

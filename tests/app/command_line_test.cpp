@@ -21,6 +21,14 @@ Settings Make(DisplayChoice display, int scale) {
     return s;
 }
 
+// The file's settings with a volume and mute state over them.
+Settings Sound(int volume, bool muted) {
+    Settings s = Make(DisplayChoice::Window, 2);
+    s.volume = volume;
+    s.muted = muted;
+    return s;
+}
+
 struct LineCase {
     const char* name;
     std::vector<const char*> words;
@@ -52,6 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                                {"--fullscreen", "--scale", "1", "--window", "--scale", "4"},
                                Action::Start,
                                Make(kWin, 4)},
+                      LineCase{"volume_and_mute", {"--volume", "0", "--mute"}, Action::Start, Sound(0, true)},
+                      LineCase{"volume_equals", {"--volume=100"}, Action::Start, Sound(100, false)},
                       LineCase{"help", {"--help"}, Action::Help, Make(kWin, 2)},
                       LineCase{"help_short", {"--window", "-h"}, Action::Help, Make(kWin, 2)},
                       LineCase{"version", {"--version"}, Action::Version, Make(kWin, 2)},
@@ -89,6 +99,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"scale_eats_no_option",
                 {"--scale", "--window"},
                 "--scale takes a whole number from 1 to 9, not \"--window\""},
+        BadCase{"volume_too_loud", {"--volume", "101"}, "--volume takes a whole number from 0 to 100, not \"101\""},
+        BadCase{"volume_negative", {"--volume=-5"}, "--volume takes a whole number from 0 to 100, not \"-5\""},
+        BadCase{"volume_word", {"--volume", "loud"}, "--volume takes a whole number from 0 to 100, not \"loud\""},
+        BadCase{"mute_with_value", {"--mute=off"}, "--mute takes no value"},
         BadCase{"bad_after_help", {"--help", "--fast"}, "unknown option \"--fast\""},
         BadCase{"bad_after_good", {"--window", "--scale", "2", "--fast"}, "unknown option \"--fast\""}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -97,8 +111,8 @@ TEST(CommandLineTest, HelpNamesEveryOptionTheControlsAndTheFiles) {
     const std::string help =
         HelpText("/opt/zarvo/", "/home/p/.local/share/zarvo/", "/home/p/.config/zarvo/zarvo.conf");
     for (const char* part :
-         {"--window", "--fullscreen", "--scale N", "--help", "--version", "--replay FILE", "Esc", "Alt+F4", "F11", "whip",
-          "Space", "the ride analysis", "/home/p/.local/share/zarvo/replays/",
+         {"--window", "--fullscreen", "--scale N", "--volume N", "--mute", "--help", "--version", "--replay FILE",
+          "Esc", "Alt+F4", "M ", "F11", "whip", "Space", "the ride analysis", "/home/p/.local/share/zarvo/replays/",
           "/opt/zarvo/Zarvo_01.Dat when that folder is writable",
           "otherwise /home/p/.local/share/zarvo/Zarvo_01.Dat", "/home/p/.config/zarvo/zarvo.conf"}) {
         EXPECT_NE(help.find(part), std::string::npos) << part;

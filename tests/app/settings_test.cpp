@@ -24,6 +24,13 @@ Settings Make(DisplayChoice display, int scale) {
     return s;
 }
 
+Settings Sound(int volume, bool muted) {
+    Settings s;
+    s.volume = volume;
+    s.muted = muted;
+    return s;
+}
+
 struct ParseCase {
     const char* name;
     std::string text;
@@ -48,6 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"empty", "", Make(kFull, 0), ""},
         ParseCase{"comments_and_blanks", "# mine\n\n   \n\t# display = window\n", Make(kFull, 0), ""},
         ParseCase{"both_keys", "display = window\nscale = 3\n", Make(kWin, 3), ""},
+        ParseCase{"sound", "volume = 35\nmute = yes\n", Sound(35, true), ""},
+        ParseCase{"volume_out_of_range", "volume = 101\nmute = maybe\n", Settings{},
+                  "line 1: \"101\" is not a value volume can take (and 1 more bad line)"},
         ParseCase{"tight_crlf_no_last_newline", "display=window\r\nscale=2", Make(kWin, 2), ""},
         ParseCase{"loose_blanks", "  display \t=  window  \n", Make(kWin, 0), ""},
         ParseCase{"auto_and_largest", "scale = 9\nscale = auto\n", Make(kFull, 0), ""},
@@ -100,14 +110,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RewriteCase{"new_file", "",
                     "# Zarvo's settings. The game rewrites this file when you change one in play.\n"
-                    "display = window\nscale = 3\n"},
+                    "display = window\nscale = 3\nvolume = 100\nmute = off\n"},
         RewriteCase{"in_place_with_comments", "# big screen\nscale = 2\n\n# mine\ndisplay = fullscreen\n",
-                    "# big screen\nscale = 3\n\n# mine\ndisplay = window\n"},
-        RewriteCase{"missing_key_added", "scale=1\r\n", "scale = 3\ndisplay = window\n"},
-        RewriteCase{"unknown_kept_damaged_dropped", "volume = 40\ngarbage\nscale = huge\ndisplay = window\n",
-                    "volume = 40\nscale = 3\ndisplay = window\n"},
-        RewriteCase{"repeats_go", "scale = 1\nscale = 2\ndisplay = window\nscale = 5\n",
-                    "scale = 3\ndisplay = window\n"}),
+                    "# big screen\nscale = 3\n\n# mine\ndisplay = window\nvolume = 100\nmute = off\n"},
+        RewriteCase{"missing_key_added", "scale=1\r\n", "scale = 3\ndisplay = window\nvolume = 100\nmute = off\n"},
+        RewriteCase{"unknown_kept_damaged_dropped", "sparkle = 40\ngarbage\nscale = huge\ndisplay = window\n",
+                    "sparkle = 40\nscale = 3\ndisplay = window\nvolume = 100\nmute = off\n"},
+        RewriteCase{"repeats_go", "scale = 1\nscale = 2\ndisplay = window\nscale = 5\nmute = on\n",
+                    "scale = 3\ndisplay = window\nmute = off\nvolume = 100\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct EnvCase {
@@ -156,7 +166,8 @@ TEST(SettingsTest, WriteMakesTheFolderReplacesTheFileAndLeavesNothingElse) {
     home.WriteFile("config/zarvo/zarvo.conf", "# edited by hand\nscale = 1\n");
     ASSERT_EQ(WriteSettings(path, Make(kWin, 3)), "");
     EXPECT_EQ(ReadSettings(path), Make(kWin, 3));
-    EXPECT_EQ(home.ReadFile("config/zarvo/zarvo.conf"), "# edited by hand\nscale = 3\ndisplay = window\n");
+    EXPECT_EQ(home.ReadFile("config/zarvo/zarvo.conf"),
+              "# edited by hand\nscale = 3\ndisplay = window\nvolume = 100\nmute = off\n");
     EXPECT_EQ(EntriesIn(home.Path() + "config/zarvo/"), 1);
     struct stat info {};
     ASSERT_EQ(stat(path.c_str(), &info), 0);
@@ -252,6 +263,45 @@ TEST(GameSettingsTest, AGameWithoutASettingsFileStartsOnTheDefaultsAndWritesNoth
     ChangeSettings(t.game, [](Settings& s) { s.scale = 2; });
     EXPECT_EQ(t.game.settings.scale, 2);
     EXPECT_FALSE(t.folder.Exists("zarvo.conf"));
+}
+
+// M: the sound off and on, on any screen, kept in the file.
+TEST(GameSettingsTest, MSwitchesTheSoundOffAndOnAndTheFileKeepsIt) {
+    test::TestGame t;
+    t.game.settingsPath = t.folder.Path() + "config/zarvo.conf";
+    t.Start();
+    EXPECT_EQ(t.platform.soundLevel, 100);
+    const auto music = t.platform.music.commands;
+    t.platform.QueueKeyRelease(platform::kKeyM);
+    t.RunFor(10);
+    EXPECT_EQ(t.platform.soundLevel, 0);
+    EXPECT_TRUE(ReadSettings(t.game.settingsPath).muted);
+    EXPECT_EQ(t.platform.music.commands, music) << "muting is the level's business, not the music's";
+    EXPECT_EQ(t.game.state.ScreenMode, ScreenMode::Title);
+    t.platform.QueueKeyRelease(platform::kKeyM, platform::kCtrlBit);  // not M alone
+    t.RunFor(10);
+    EXPECT_EQ(t.platform.soundLevel, 0);
+    t.platform.QueueKeyRelease(platform::kKeyM, platform::kShiftBit);
+    t.RunFor(10);
+    EXPECT_EQ(t.platform.soundLevel, 100);
+    EXPECT_FALSE(ReadSettings(t.game.settingsPath).muted);
+}
+
+TEST(GameSettingsTest, VolumeAndMuteFromTheCommandLineAreKeptForLaterRuns) {
+    test::TestGame t;
+    t.game.settingsPath = t.folder.Path() + "config/zarvo.conf";
+    ASSERT_EQ(WriteSettings(t.game.settingsPath, Make(kFull, 2)), "");
+    const char* argv[] = {"zarvo", "--volume", "40", "--mute", "--window"};
+    t.game.commandLine = ParseCommandLine(5, argv);
+    t.Start();
+    EXPECT_EQ(t.platform.soundLevel, 0);
+    Settings kept = Make(kFull, 2);  // --window is for this run only
+    kept.volume = 40;
+    kept.muted = true;
+    EXPECT_EQ(ReadSettings(t.game.settingsPath), kept);
+    t.platform.QueueKeyRelease(platform::kKeyM);
+    t.RunFor(10);
+    EXPECT_EQ(t.platform.soundLevel, 40);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
     play_game.py openbox  under a window manager, where Alt+F4 is a close request
     play_game.py focus    another window takes the focus mid-race, and gives it back
     play_game.py sound    SDL's disk audio driver: the title music, its pause in the race, its loop
+    play_game.py levels   the same with the game's own music and sounds: peaks and loudness
 
 Screenshots are kept in ${ZARVO_GAME_DIR}/e2e/<run>/. Exit 77 (skipped) without the game or the
 X tools.
@@ -511,6 +512,9 @@ def main():
     if name == "sound":
         import sound_run
         scenario, args = sound_run.RUN
+    elif name == "levels":
+        import sound_run
+        scenario, args = sound_run.LEVELS_RUN
     elif name in RUNS:
         scenario, args = RUNS[name]
     else:

@@ -8,7 +8,9 @@ piece, rides a whole race, and waits on the result for the music to come back.
 
 import math
 import os
+import shutil
 import struct
+import subprocess
 import time
 
 import screens as S
@@ -150,6 +152,7 @@ def sound(x):
     result_shown = frame_now()
     x.wait_until(lambda: frame_now() > result_shown + RATE * (PIECE_S + STATUS_INTERVAL_S + 1.5), 20,
                  "the music has played on after the result")
+    quitting = frame_now()
     P.quit_with_alt_f4(x)
 
     with open(capture, "rb") as f:
@@ -242,5 +245,89 @@ def sound(x):
     print("result: the music paused on note %d and went on with note %d; looped %.2f s after its last note"
           % (paused_on[-1], a.note(resumed[0]), seconds(after[0] - end)), flush=True)
 
+    # Alt+F4: the leaving sound is heard to its end before the game is gone.
+    leaving = [w for w in range(max(0, window_of(quitting) - 2), total) if a.effect_heard(w, "Snd_99.dat")]
+    if seconds(len(leaving)) < EFFECT_S["Snd_99.dat"] - 0.1:
+        fail("the leaving sound after Alt+F4 was heard for %.2f s of its %.2f s"
+             % (seconds(len(leaving)), EFFECT_S["Snd_99.dat"]))
+    print("Alt+F4: the leaving sound heard for %.2f s" % seconds(len(leaving)), flush=True)
+
+
+# ---- the levels of the game's own music and sounds ----
+
+def sox_stats(capture, start_s, end_s, effect=()):
+    """sox's figures for a stretch of the capture: {"Pk lev dB": .., "RMS lev dB": ..} overall."""
+    out = subprocess.run(["sox", "-t", "raw", "-r", str(RATE), "-e", "signed", "-b", "16", "-c", "2", capture,
+                          "-n", "trim", "%.3f" % start_s, "=%.3f" % end_s] + list(effect) + ["stats"],
+                         capture_output=True, text=True)
+    figures = {}
+    for line in out.stderr.splitlines():
+        for key in ("Pk lev dB", "RMS lev dB"):
+            if line.startswith(key):
+                figures[key] = float(line[len(key):].split()[0])
+    if len(figures) != 2:
+        fail("sox could not measure %.1f-%.1f s of the capture: %s" % (start_s, end_s, out.stderr.strip()))
+    return figures
+
+
+def levels(x):
+    """The title music, a whole race and the result, with the game's own data: nothing clips,
+    the music sits near -18 dBFS, and the race's sounds are as loud as the music, on small
+    speakers too (a 200 Hz high-pass, as a laptop's)."""
+    if shutil.which("sox") is None:
+        fail("sox is needed to measure the capture (scripts/install-deps installs it)")
+    capture = os.path.join(x.game_dir, "out.raw")
+
+    def frame_now():
+        return os.path.getsize(capture) // 4 if os.path.exists(capture) else 0
+
+    P.first_start(x)
+    x.wait_until(lambda: frame_now() > RATE * 8, 20, "eight seconds of the title music")
+    P.to_race_card(x, keep=False)
+    suspended = frame_now()
+    ready = P.start_race(x)
+    race_shown = frame_now()
+    P.ride(x, ready)
+    result_shown = frame_now()
+    P.quit_with_alt_f4(x)
+
+    with open(capture, "rb") as f:
+        raw = f.read()
+    both = struct.unpack("<%dh" % (len(raw) // 2), raw[:len(raw) // 2 * 2])
+    full = sum(1 for v in both if v >= 32767 or v <= -32768)
+    if full:
+        fail("%d samples at full scale" % full)
+    samples = mono(raw)
+    # The start sound: the first sound after the race screen's "Ready!".
+    onset = next((i for i in range(race_shown, len(samples) - WINDOW, WINDOW)
+                  if math.sqrt(sum(v * v for v in samples[i:i + WINDOW]) / WINDOW) > 300), None)
+    if onset is None:
+        fail("no start sound in the race")
+    race_end = result_shown / RATE - 2.0  # the result's sound and music come before it was seen
+    stretches = {
+        "music": (1.0, suspended / RATE - 0.5),
+        "start": (onset / RATE, onset / RATE + 1.0),
+        "race": (onset / RATE + 1.2, race_end),
+    }
+    plain = {k: sox_stats(capture, *v) for k, v in stretches.items()}
+    small = {k: sox_stats(capture, *v, effect=("highpass", "200")) for k, v in stretches.items()}
+    whole = sox_stats(capture, 0, len(samples) / RATE)
+    for k in stretches:
+        print("%-5s %5.1f-%5.1f s: peak %6.2f dBFS, RMS %6.2f dBFS, above 200 Hz %6.2f dBFS"
+              % (k, stretches[k][0], stretches[k][1], plain[k]["Pk lev dB"], plain[k]["RMS lev dB"],
+                 small[k]["RMS lev dB"]), flush=True)
+    if whole["Pk lev dB"] > -1.0:
+        fail("the capture peaks at %.2f dBFS, above -1" % whole["Pk lev dB"])
+    music = plain["music"]["RMS lev dB"]
+    if not -20.5 <= music <= -15.5:
+        fail("the title music is at %.1f dBFS RMS, not about -18" % music)
+    for k in ("start", "race"):
+        if abs(plain[k]["RMS lev dB"] - music) > 3.0:
+            fail("the %s sound is %.1f dB from the music's loudness" % (k, plain[k]["RMS lev dB"] - music))
+    if abs(small["race"]["RMS lev dB"] - small["music"]["RMS lev dB"]) > 3.0:
+        fail("on small speakers the race is %.1f dB from the music"
+             % (small["race"]["RMS lev dB"] - small["music"]["RMS lev dB"]))
+
 
 RUN = (sound, {"env": {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": "out.raw"}})
+LEVELS_RUN = (levels, {"env": {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": "out.raw"}})

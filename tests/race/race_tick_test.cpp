@@ -62,6 +62,25 @@ TEST_F(RaceTickTest, TheHoofLoopAfterASecondThenTheCrowdInTheLast480) {
     EXPECT_EQ(effects.size(), count + 2);
 }
 
+TEST_F(RaceTickTest, MMutesInTheMiddleOfARaceAndTheRaceRunsOnAsIfNothingHappened) {
+    test::RaceScreen quiet{{.lastRunner = 7, .distance = 2000, .playerSlot = 0}};
+    ASSERT_TRUE(quiet.Start());
+    for (int i = 0; i < 30; ++i) {
+        if (i == 12) {
+            quiet.t.platform.QueueKeyRelease(platform::kKeyM);
+            quiet.t.Pump();
+        }
+        for (test::RaceScreen* race : {&r, &quiet}) {
+            race->Cursor(320, i % 2 == 0 ? 251 : 240);
+            race->Tick();
+        }
+    }
+    EXPECT_EQ(quiet.t.platform.soundLevel, 0);
+    EXPECT_EQ(quiet.s.ScreenMode, ScreenMode::Race);
+    EXPECT_EQ(quiet.s.DistanceRun, s.DistanceRun);
+    EXPECT_EQ(quiet.t.platform.waves.commands.size(), r.t.platform.waves.commands.size());
+}
+
 TEST_F(RaceTickTest, APlayerWhoNeverMovesStaysInTheGate) {
     s.Difficulty = 0;
     for (int i = 0; i < 3000 && s.FinishedCount < s.LastRunner; ++i) r.Tick();

@@ -1,9 +1,12 @@
-// The real sound devices (SDL_mixer) with broken files and without a sound device: one line on
+// The real sound devices (our mixer on SDL audio) with broken files and without a sound device: one line on
 // stderr for each problem, silence, and no harm to what follows.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "platform/sdl/sdl_audio.hpp"
@@ -30,6 +33,33 @@ std::string TinyWave() {
     auto u16 = [](std::uint32_t v) { return std::string{static_cast<char>(v), static_cast<char>(v >> 8)}; };
     return "RIFF" + u32(36 + samples.size()) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(8000) +
            u32(8000) + u16(1) + u16(8) + "data" + u32(samples.size()) + samples;
+}
+
+// The process's threads whose name starts with `prefix`.
+int Threads(const std::string& prefix = "") {
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind(prefix, 0) == 0) ++count;
+    }
+    return count;
+}
+
+// A new thread names itself once it runs: give it a moment.
+int ThreadsSoon(const std::string& prefix, int expected) {
+    for (int i = 0; i < 100 && Threads(prefix) != expected; ++i) SDL_Delay(10);
+    return Threads(prefix);
+}
+
+// What the game's loop does between frames, for `ms`.
+void PumpEvents(AudioOutput& audio, std::uint32_t ms) {
+    const std::uint64_t until = SDL_GetTicks64() + ms;
+    while (SDL_GetTicks64() < until) {
+        SDL_Event e{};
+        audio.Housekeeping(SDL_WaitEventTimeout(&e, 20) ? e.type : 0);
+    }
 }
 
 class SdlSound : public testing::Test {
@@ -146,6 +176,43 @@ TEST_P(SdlSoundWithoutDevice, IsToldOnceAndEverythingElseIsSilent) {
     const auto lines = err.Take();
     ASSERT_EQ(lines.size(), 1u) << err.Text();
     EXPECT_EQ(lines[0].rfind("zarvo: no sound", 0), 0u) << lines[0];
+}
+
+TEST_F(SdlSound, TheDeviceClosesAfterASecondOfSilenceAndOpensAgainForTheNextSound) {
+    SDL_InitSubSystem(SDL_INIT_EVENTS);  // the window's platform has them
+    {
+        AudioOutput audio;
+        SdlWavePlayer waves(audio);
+        waves.Play(Path("Snd_02.dat"), false, false);  // a tenth of a second
+        EXPECT_EQ(ThreadsSoon("SDLAudio", 1), 1);
+        // Its thread would otherwise wake 43 times a second to play silence.
+        const std::uint64_t until = SDL_GetTicks64() + 5000;
+        while (Threads("SDLAudio") > 0 && SDL_GetTicks64() < until) PumpEvents(audio, 100);
+        EXPECT_EQ(Threads("SDLAudio"), 0) << "the device stays open in silence";
+        waves.Play(Path("Snd_02.dat"), true, false);
+        EXPECT_EQ(ThreadsSoon("SDLAudio", 1), 1);
+        PumpEvents(audio, 1500);  // a loop keeps it open
+        EXPECT_EQ(Threads("SDLAudio"), 1);
+    }
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+// Without a sound card, ALSA's device-polling thread would wake ten times a second for ever.
+TEST(SdlSoundWithoutCard, LeavesNoAudioThreadRunningOnceTheLoopIsIdle) {
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    const int before = Threads();
+    test::StderrLines err;
+    {
+        AudioOutput audio;
+        if (audio.Ready()) {
+            unsetenv("SDL_AUDIODRIVER");
+            GTEST_SKIP() << "this machine has a sound card";
+        }
+        audio.Housekeeping(0);
+        EXPECT_EQ(Threads(), before);
+    }
+    unsetenv("SDL_AUDIODRIVER");
+    EXPECT_EQ(err.Take().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SdlSoundWithoutDevice,

@@ -122,7 +122,7 @@ std::vector<float> SynthesizeStart() {
     // The frames shudder: a low thump.
     for (int i = 0; i < Samples(0.25f); ++i) {
         const float t = static_cast<float>(i) / kRate;
-        out[static_cast<std::size_t>(i)] += std::sin(2 * kPi * 70 * t) * std::exp(-t * 18) * 1.2f;
+        out[static_cast<std::size_t>(i)] += std::sin(2 * kPi * 70 * t) * std::exp(-t * 18) * 0.5f;
     }
     // The electric bell: a clapper hammering a small bell twenty times a second, then let go.
     const float bellStop = 0.85f;
@@ -138,6 +138,10 @@ std::vector<float> SynthesizeStart() {
     }
     auto lift = Biquad::HighPass(40, 0.7f);
     lift.Run(out);
+    // The first clash of the doors would set the level alone; rounded off, the bell after it
+    // is heard as loud as the race that follows.
+    Normalize(out, 1.0f);
+    for (float& v : out) v = std::tanh(2.2f * v);
     // Let the ring die away before the end.
     const int fade = Samples(0.25f);
     for (int i = 0; i < fade; ++i) {
@@ -168,7 +172,19 @@ std::vector<float> SynthesizeHoofBeats() {
                     thud[i] = std::sin(2 * kPi * pitch * t * (1 - t * 2)) * std::exp(-t * 55) +
                               (rng.Unit() * 2 - 1) * std::exp(-t * 120) * 0.45f;  // turf flung up
                 }
-                AddWrapped(loop, thud, Samples(at), loudness * rng.Range(0.7f, 1.0f));
+                // The hoof's own knock and the clods it throws: what small speakers can play.
+                std::vector<float> clatter(static_cast<std::size_t>(Samples(0.05f)));
+                for (float& v : clatter) v = rng.Unit() * 2 - 1;
+                auto knock = Biquad::BandPass(rng.Range(900, 2200), 2.5f);
+                knock.Run(clatter);
+                const float tock = rng.Range(420, 700);
+                for (std::size_t i = 0; i < clatter.size(); ++i) {
+                    const float t = static_cast<float>(i) / kRate;
+                    clatter[i] = clatter[i] * std::exp(-t * 90) * 3.2f + std::sin(2 * kPi * tock * t) * std::exp(-t * 70) * 0.5f;
+                }
+                const float gain = loudness * rng.Range(0.7f, 1.0f);
+                AddWrapped(loop, thud, Samples(at), gain * 0.7f);
+                AddWrapped(loop, clatter, Samples(at), gain);
             }
         }
     }
@@ -177,8 +193,8 @@ std::vector<float> SynthesizeHoofBeats() {
     for (float& v : rumble) v = rng.Unit() * 2 - 1;
     auto low = Biquad::LowPass(180, 0.7f);
     low.RunLoop(rumble);
-    for (std::size_t i = 0; i < loop.size(); ++i) loop[i] += rumble[i] * 0.5f;
-    auto soften = Biquad::LowPass(2400, 0.7f);
+    for (std::size_t i = 0; i < loop.size(); ++i) loop[i] += rumble[i] * 0.3f;
+    auto soften = Biquad::LowPass(5000, 0.7f);
     soften.RunLoop(loop);
     auto lift = Biquad::HighPass(35, 0.7f);
     lift.RunLoop(loop);

@@ -1,14 +1,10 @@
 #include "platform/sdl/sdl_audio.hpp"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
@@ -18,9 +14,11 @@
 namespace zarvo::platform {
 namespace {
 
-constexpr int kEffectChannel = 0;
 // Our effects are a few seconds long; anything far larger is not one of them.
 constexpr std::size_t kMaxSoundBytes = 64 * 1024 * 1024;
+// A second of silence closes the device; the race's sounds follow each other more closely.
+constexpr std::size_t kIdleFrames = kMixRateHz;
+constexpr int kDeviceFrames = 1024;
 
 enum class ReadResult { Ok, Missing, TooLarge };
 
@@ -42,22 +40,11 @@ bool IsMidi(const std::vector<std::uint8_t>& bytes) {
     return bytes.size() >= 4 && std::memcmp(bytes.data(), "MThd", 4) == 0;
 }
 
-// Debian's small General MIDI font: a 6 MB load where a larger system default costs 150 MB and
-// a noticeable pause.
-constexpr const char* kPreferredSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
-
-void ChooseSoundFont() {
-    if (std::getenv("SDL_SOUNDFONTS") != nullptr) return;  // the player has chosen one
-    struct stat info {};
-    if (stat(kPreferredSoundFont, &info) == 0) Mix_SetSoundFonts(kPreferredSoundFont);
-}
-
-// FluidSynth loads a sound font in OpenMP loops; a team of one thread per core then spins on
-// for a while after each load, a good part of a second of CPU for nothing. One thread will do.
-void KeepSynthesiserOnOneThread() {
-    if (std::getenv("OMP_NUM_THREADS") != nullptr) return;
-    using SetThreads = void (*)(int);
-    if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))) set(1);
+// "Data/Bgm_00.dat" -> "Bgm_00": the name its renders are kept under.
+std::string PieceName(const std::string& path) {
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    if (const std::size_t dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+    return name.empty() ? "music" : name;
 }
 
 // ALSA explains a missing sound card in a dozen lines of its own on stderr; the player gets our
@@ -86,12 +73,81 @@ private:
 
 }  // namespace
 
-AudioOutput::~AudioOutput() {
-    if (ok_) {
-        Mix_CloseAudio();
-        Mix_Quit();
+std::shared_ptr<PcmTrack> DecodeWave(const std::vector<std::uint8_t>& bytes, std::string& error) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_AudioSpec spec{};
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (rw == nullptr || SDL_LoadWAV_RW(rw, 1, &spec, &data, &length) == nullptr) {
+        error = SDL_GetError();
+        return nullptr;
     }
+    SDL_AudioCVT cvt{};
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, kMixRateHz) < 0) {
+        error = SDL_GetError();
+        SDL_FreeWAV(data);
+        return nullptr;
+    }
+    std::vector<std::uint8_t> work(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
+    if (length > 0) std::memcpy(work.data(), data, length);
+    SDL_FreeWAV(data);
+    cvt.buf = work.data();
+    cvt.len = static_cast<int>(length);
+    if (cvt.needed != 0 && SDL_ConvertAudio(&cvt) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    const std::size_t converted = static_cast<std::size_t>(cvt.needed != 0 ? cvt.len_cvt : cvt.len);
+    std::vector<std::int16_t> samples(converted / 4 * 2);
+    std::memcpy(samples.data(), work.data(), samples.size() * sizeof(std::int16_t));
+    return std::make_shared<PcmTrack>(std::move(samples));
+}
+
+// ---- the device ----
+
+AudioOutput::AudioOutput() : cache_(PcmCache::DefaultFolder()) {}
+
+AudioOutput::~AudioOutput() {
+    renderer_.Cancel();
+    CloseDevice();
     if (subsystemHeld_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioOutput::Callback(void* self, Uint8* stream, int bytes) {
+    auto& a = *static_cast<AudioOutput*>(self);
+    a.mixer_.Mix(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 4);
+    if (a.closeWhenIdle_ && !a.idleReported_ && a.mixer_.SilentFrames() >= kIdleFrames) {
+        a.idleReported_ = true;
+        SDL_Event e{};
+        e.type = a.idleEvent_;
+        SDL_PushEvent(&e);
+    }
+}
+
+bool AudioOutput::OpenDevice() {
+    SDL_AudioSpec want{};
+    want.freq = kMixRateHz;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = kDeviceFrames;
+    want.callback = &AudioOutput::Callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    {
+        QuietStderr quiet;
+        // No changes allowed: SDL converts for a device that differs, the mixer stays simple.
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    }
+    if (device_ == 0) return false;
+    idleReported_ = false;
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void AudioOutput::CloseDevice() {
+    if (device_ == 0) return;
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
 }
 
 bool AudioOutput::Ready() {
@@ -107,29 +163,61 @@ bool AudioOutput::Ready() {
         return false;
     }
     subsystemHeld_ = true;
-    KeepSynthesiserOnOneThread();
-    ChooseSoundFont();
-    Mix_Init(MIX_INIT_MID);  // FluidSynth may be missing; the decoder check below tells
-    int opened = 0;
-    {
-        QuietStderr quiet;
-        opened = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024);
-    }
-    if (opened != 0) {
-        std::fprintf(stderr, "zarvo: no sound device (%s); playing in silence\n", Mix_GetError());
-        Mix_Quit();
-        // The audio subsystem stays up until exit: quitting it now would wait up to 100 ms for
-        // its device-polling thread, which costs next to nothing while it runs.
+    idleEvent_ = SDL_RegisterEvents(1);
+    if (idleEvent_ == static_cast<std::uint32_t>(-1) || !OpenDevice()) {
+        std::fprintf(stderr, "zarvo: no sound device (%s); playing in silence\n", SDL_GetError());
+        // Quitting waits up to 100 ms for SDL's device-polling thread, so it is left to the
+        // main loop's first idle moment, when the title is on screen.
+        quitSubsystem_ = true;
         return false;
     }
     ok_ = true;
-    Mix_AllocateChannels(1);  // one effect at a time
-    midi_ = Mix_HasMusicDecoder("MIDI") == SDL_TRUE;
-    if (!midi_) {
-        std::fprintf(stderr,
-                     "zarvo: no MIDI synthesiser (FluidSynth with a General MIDI sound font); the music is silent\n");
+    // The disk driver starts its file afresh at each opening: closed, it would lose the capture.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    closeWhenIdle_ = driver == nullptr || std::strcmp(driver, "disk") != 0;
+    soundFont_ = FindSoundFont();
+    if (soundFont_.empty()) {
+        std::fprintf(stderr, "zarvo: no MIDI sound font (a General MIDI .sf2, such as timgm6mb-soundfont); the music is silent\n");
     }
     return true;
+}
+
+void AudioOutput::Wake() {
+    if (!ok_) return;
+    if (device_ == 0) {
+        OpenDevice();  // a device that vanished meanwhile leaves the game silent, nothing worse
+        return;
+    }
+    Lock lock(*this);
+    idleReported_ = false;
+}
+
+bool AudioOutput::Housekeeping(std::uint32_t eventType) {
+    if (quitSubsystem_) {
+        quitSubsystem_ = false;
+        subsystemHeld_ = false;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    if (!ok_ || eventType != idleEvent_) return false;
+    bool idle = false;
+    {
+        Lock lock(*this);
+        idle = mixer_.Silent() && mixer_.SilentFrames() >= kIdleFrames;
+        if (!idle) idleReported_ = false;  // something started meanwhile; tell again later
+        mixer_.ReleaseFinished();
+    }
+    if (idle) CloseDevice();
+    return true;
+}
+
+void AudioOutput::Drain(std::uint32_t maxMs) {
+    if (!ok_ || device_ == 0) return;
+    const std::uint64_t until = SDL_GetTicks64() + maxMs;
+    while (SDL_GetTicks64() < until && !WithMixer([](Mixer& m) { return m.Silent(); })) SDL_Delay(10);
+}
+
+void AudioOutput::SetLevel(int percent) {
+    WithMixer([percent](Mixer& m) { m.SetLevel(percent); });
 }
 
 void AudioOutput::ReportOnce(const std::string& path, const std::string& what) {
@@ -142,9 +230,32 @@ void AudioOutput::ReportOnce(const std::string& path, const std::string& what) {
 
 // ---- music ----
 
-SdlMusicDevice::~SdlMusicDevice() {
-    Close();
-    Unload();
+SdlMusicDevice::~SdlMusicDevice() { Close(); }
+
+std::shared_ptr<PcmTrack> SdlMusicDevice::Prepare(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                                                  std::size_t& lengthFrames) {
+    if (IsMidi(bytes)) {
+        if (audio_.SoundFont().empty()) return nullptr;
+        const auto lengthMs = MidiLengthMs(bytes);
+        if (!lengthMs) {
+            audio_.ReportOnce(path, "is not a MIDI file that can be played:");
+            return nullptr;
+        }
+        lengthFrames = static_cast<std::size_t>(*lengthMs) * kMixRateHz / 1000;
+        const std::string name = PieceName(path);
+        const std::uint64_t key = RenderKey(bytes, audio_.SoundFont());
+        // The worker reads a render kept from an earlier run, or renders the piece with
+        // playback following close behind.
+        return audio_.Renderer().Start(bytes, *lengthMs, audio_.SoundFont(), audio_.Cache(), name, key);
+    }
+    std::string error;
+    auto track = DecodeWave(bytes, error);
+    if (!track) {
+        audio_.ReportOnce(path, "cannot be played (" + error + "):");
+        return nullptr;
+    }
+    lengthFrames = track->Frames();
+    return track;
 }
 
 bool SdlMusicDevice::Open(const std::string& path) {
@@ -156,101 +267,54 @@ bool SdlMusicDevice::Open(const std::string& path) {
         case ReadResult::TooLarge: audio_.ReportOnce(path, "is too large to be music:"); return false;
         case ReadResult::Ok: break;
     }
-    // Music loops by closing and reopening the same file. Loading a piece makes FluidSynth read
-    // the whole sound font again, a noticeable stall, so a piece closed after its end is kept
-    // and used again when the file is unchanged.
-    if (music_ != nullptr && path == path_ && bytes == file_) {
-        open_ = true;
-        return true;
+    // Music loops by closing and reopening the same file: the piece already at hand plays again.
+    if (track_ == nullptr || path != path_ || bytes != file_) {
+        // One piece in memory at a time.
+        audio_.WithMixer([](Mixer& m) { m.ReleaseFinished(); });
+        track_.reset();
+        path_.clear();
+        file_.clear();
+        std::size_t length = 0;
+        auto track = Prepare(path, bytes, length);
+        if (track == nullptr) return false;
+        track_ = std::move(track);
+        lengthFrames_ = length;
+        path_ = path;
+        file_ = std::move(bytes);
     }
-    Unload();
-    std::optional<std::uint64_t> length;
-    if (IsMidi(bytes)) {
-        if (!audio_.MidiAvailable()) return false;
-        const auto midiLength = MidiLengthMs(bytes);
-        if (!midiLength) {
-            audio_.ReportOnce(path, "is not a MIDI file that can be played:");
-            return false;
-        }
-        length = *midiLength;
-    }
-    file_ = std::move(bytes);
-    SDL_RWops* rw = SDL_RWFromConstMem(file_.data(), static_cast<int>(file_.size()));
-    music_ = rw != nullptr ? Mix_LoadMUS_RW(rw, 1) : nullptr;
-    if (music_ == nullptr) {
-        audio_.ReportOnce(path, std::string("cannot be played (") + Mix_GetError() + "):");
-        Unload();
-        return false;
-    }
-    if (!length) {
-        // Other kinds of music know their own length; MIDI answers -1 here.
-        const double seconds = Mix_MusicDuration(music_);
-        if (seconds > 0) length = static_cast<std::uint64_t>(seconds * 1000.0 + 0.999);
-    }
-    path_ = path;
-    lengthMs_ = length;
     open_ = true;
     return true;
 }
 
 void SdlMusicDevice::Play() {
     if (!open_ || playing_ || ended_) return;
+    audio_.Wake();
     if (!started_) {
-        // The first play of an opened piece starts it from its beginning.
-        if (Mix_PlayMusic(music_, 0) != 0) {
-            ended_ = true;
-            return;
-        }
+        audio_.WithMixer([this](Mixer& m) { m.StartMusic(track_); });
         started_ = true;
-    } else if (Mix_PausedMusic() == 1 && Mix_PlayingMusic() == 1) {
-        Mix_ResumeMusic();
     } else {
-        ended_ = true;  // the mixer finished the piece while it was stopped
-        return;
+        audio_.WithMixer([](Mixer& m) { m.ResumeMusic(); });
     }
     playing_ = true;
-    clock_.Start(SDL_GetTicks64());
 }
 
 void SdlMusicDevice::Stop() {
     if (!playing_) return;
-    // Pausing keeps the position, so the next Play continues from here.
-    Mix_PauseMusic();
-    clock_.Pause(SDL_GetTicks64());
+    // The position is kept, so the next Play continues from here.
+    audio_.WithMixer([](Mixer& m) { m.PauseMusic(); });
     playing_ = false;
 }
 
 void SdlMusicDevice::Close() {
-    if (open_ && started_) Mix_HaltMusic();
-    // Only a piece that has played to its end is kept for reopening: FluidSynth restarts one
-    // halted in the middle (and paused, as the race leaves it) late by about the time it had
-    // been paused, so that one is loaded afresh.
-    if (open_ && !ended_) Unload();
+    if (open_ && started_) audio_.WithMixer([](Mixer& m) { m.StopMusic(); });
     open_ = false;
-    clock_.Reset();
     started_ = false;
     playing_ = false;
     ended_ = false;
 }
 
-void SdlMusicDevice::Unload() {
-    if (music_ != nullptr) Mix_FreeMusic(music_);
-    music_ = nullptr;
-    file_.clear();
-    file_.shrink_to_fit();
-    path_.clear();
-    lengthMs_.reset();
-}
-
-bool SdlMusicDevice::ReachedEnd() {
-    // FluidSynth reports the end seconds after the last note; our own clock knows better.
-    if (lengthMs_ && clock_.ElapsedMs(SDL_GetTicks64()) >= *lengthMs_) return true;
-    return Mix_PlayingMusic() == 0;
-}
-
 int SdlMusicDevice::Mode() {
-    if (playing_ && ReachedEnd()) {
-        clock_.Pause(SDL_GetTicks64());
+    if (playing_ && audio_.WithMixer([](Mixer& m) { return m.MusicFrame(); }) >= lengthFrames_) {
         playing_ = false;
         ended_ = true;
     }
@@ -259,44 +323,54 @@ int SdlMusicDevice::Mode() {
 
 // ---- effects ----
 
-SdlWavePlayer::~SdlWavePlayer() {
-    Halt();
-    if (chime_ != nullptr) Mix_FreeChunk(chime_);
-}
-
 void SdlWavePlayer::Halt() {
-    if (!audio_.IsOpen()) return;
-    // Once the channel is halted the mixer no longer touches the chunk, so it can go.
-    Mix_HaltChannel(kEffectChannel);
-    if (current_ != nullptr) Mix_FreeChunk(current_);
-    current_ = nullptr;
+    audio_.WithMixer([](Mixer& m) { m.StopEffect(); });
 }
 
-Mix_Chunk* SdlWavePlayer::Load(const std::string& path) {
+std::shared_ptr<PcmTrack> SdlWavePlayer::Load(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0) {
+        const std::int64_t mtime = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+        if (auto it = loaded_.find(path);
+            it != loaded_.end() && it->second.size == info.st_size && it->second.mtimeNs == mtime) {
+            return it->second.track;
+        }
+    }
+    loaded_.erase(path);
     std::vector<std::uint8_t> bytes;
     switch (ReadWholeFile(path, kMaxSoundBytes, bytes)) {
         case ReadResult::Missing: audio_.ReportOnce(path, "cannot read the sound"); return nullptr;
         case ReadResult::TooLarge: audio_.ReportOnce(path, "is too large to be a sound:"); return nullptr;
         case ReadResult::Ok: break;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Mix_Chunk* chunk = rw != nullptr ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-    if (chunk == nullptr) audio_.ReportOnce(path, std::string("cannot be played (") + Mix_GetError() + "):");
-    return chunk;
+    std::string error;
+    auto track = DecodeWave(bytes, error);
+    if (!track) {
+        audio_.ReportOnce(path, "cannot be played (" + error + "):");
+        return nullptr;
+    }
+    Loaded& entry = loaded_[path];
+    entry.size = info.st_size;
+    entry.mtimeNs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    entry.track = track;
+    return track;
 }
 
 void SdlWavePlayer::Play(const std::string& path, bool loop, bool fallback) {
     if (!audio_.Ready()) return;
-    Halt();
     if (!chimeTried_) {
         chimeTried_ = true;
-        const std::vector<std::uint8_t> wave = MakeChimeWave();
-        SDL_RWops* rw = SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size()));
-        chime_ = rw != nullptr ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+        std::string error;
+        chime_ = DecodeWave(MakeChimeWave(), error);
     }
-    current_ = Load(path);
-    Mix_Chunk* chunk = current_ != nullptr ? current_ : (fallback ? chime_ : nullptr);
-    if (chunk != nullptr) Mix_PlayChannel(kEffectChannel, chunk, loop ? -1 : 0);
+    std::shared_ptr<PcmTrack> track = Load(path);
+    if (track == nullptr && fallback) track = chime_;
+    if (track == nullptr) {
+        Halt();
+        return;
+    }
+    audio_.Wake();
+    audio_.WithMixer([&](Mixer& m) { m.StartEffect(track, loop); });
 }
 
 }  // namespace zarvo::platform

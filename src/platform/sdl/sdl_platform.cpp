@@ -109,6 +109,7 @@ public:
 
     MusicDevice& Music() override { return music_; }
     WavePlayer& Waves() override { return waves_; }
+    void SetSoundLevel(int percent) override { audio_.SetLevel(percent); }
 
 private:
     void Place();
@@ -158,10 +159,11 @@ SdlPlatform::SdlPlatform() : frame_(static_cast<std::size_t>(kImageWidth) * kIma
 }
 
 SdlPlatform::~SdlPlatform() {
-    waves_.Halt();
-    music_.Close();
+    // The window goes at once; the leaving chime is heard out before the process ends.
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     if (icon_ != nullptr) SDL_FreeSurface(icon_);
+    music_.Close();
+    audio_.Drain(1500);
 }
 
 // ---- window ----
@@ -358,6 +360,7 @@ void SdlPlatform::UpdatePointerMode() {
 
 bool SdlPlatform::Translate(const SDL_Event& e, InputEvent& event) {
     event = InputEvent{};
+    if (audio_.Housekeeping(e.type)) return false;
     switch (e.type) {
         case SDL_MOUSEMOTION:
             if (captured_) {

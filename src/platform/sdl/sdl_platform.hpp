@@ -1,4 +1,4 @@
-// The real platform: SDL2 for the window, input and clock; SDL2_mixer for music and effects.
+// The real platform: SDL2 for the window, input, clock and the sound device (fed by our own mixer).
 #pragma once
 
 #include <memory>

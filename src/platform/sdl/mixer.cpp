@@ -1,0 +1,193 @@
+#include "platform/sdl/mixer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zarvo::platform {
+namespace {
+
+constexpr float kRampStep = 1.0f / static_cast<float>(kFadeFrames);
+// Two sounds that meet (a cut-in, the result's sound over the music) may add up past full
+// scale; the mix is held under -1.1 dBFS instead, recovering over about 50 ms.
+constexpr float kCeiling = 0.88f * 32767.0f;
+constexpr float kLimiterRelease = 1.0f / (0.05f * kMixRateHz);
+
+float Toward(float value, float target) {
+    if (value < target) return std::min(target, value + kRampStep);
+    return std::max(target, value - kRampStep);
+}
+
+}  // namespace
+
+float LevelGain(int percent) {
+    const float p = static_cast<float>(std::clamp(percent, 0, 100)) / 100.0f;
+    return p * p;
+}
+
+Mixer::Voice* Mixer::Current(Role role) {
+    for (Voice& v : voices_) {
+        if (v.role == role && v.current && !v.finished) return &v;
+    }
+    return nullptr;
+}
+
+const Mixer::Voice* Mixer::Current(Role role) const { return const_cast<Mixer*>(this)->Current(role); }
+
+void Mixer::FadeOutCurrent(Role role, AtSilence then) {
+    Voice* v = Current(role);
+    if (v == nullptr) return;
+    if (then == AtSilence::Drop) v->current = false;
+    if (v->held) {
+        // Already silent: nothing to fade.
+        if (then == AtSilence::Drop) v->finished = true;
+        return;
+    }
+    v->target = 0;
+    v->atSilence = then;
+}
+
+Mixer::Voice& Mixer::FreeVoice() {
+    ReleaseFinished();
+    for (Voice& v : voices_) {
+        if (v.role == Role::None) return v;
+    }
+    // All busy with fades: the quietest fading voice gives way.
+    Voice* quietest = nullptr;
+    for (Voice& v : voices_) {
+        if (!v.current && (quietest == nullptr || v.gain < quietest->gain)) quietest = &v;
+    }
+    if (quietest == nullptr) quietest = &voices_[0];
+    *quietest = Voice{};
+    return *quietest;
+}
+
+void Mixer::StartMusic(std::shared_ptr<const PcmTrack> track) {
+    FadeOutCurrent(Role::Music, AtSilence::Drop);
+    Voice& v = FreeVoice();
+    v.track = std::move(track);
+    v.role = Role::Music;
+    v.current = true;
+    silentFrames_ = 0;
+}
+
+void Mixer::PauseMusic() {
+    ReleaseFinished();
+    FadeOutCurrent(Role::Music, AtSilence::Hold);
+}
+
+void Mixer::ResumeMusic() {
+    ReleaseFinished();
+    Voice* v = Current(Role::Music);
+    if (v == nullptr) return;
+    if (v->held) {
+        v->held = false;
+        v->gain = 0;
+    }
+    v->target = 1;
+    v->atSilence = AtSilence::Continue;
+    silentFrames_ = 0;
+}
+
+void Mixer::StopMusic() {
+    ReleaseFinished();
+    FadeOutCurrent(Role::Music, AtSilence::Drop);
+}
+
+std::size_t Mixer::MusicFrame() const {
+    const Voice* v = Current(Role::Music);
+    return v != nullptr ? v->frame : 0;
+}
+
+bool Mixer::MusicPaused() const {
+    const Voice* v = Current(Role::Music);
+    return v != nullptr && (v->held || v->atSilence == AtSilence::Hold);
+}
+
+void Mixer::StartEffect(std::shared_ptr<const PcmTrack> track, bool loop) {
+    FadeOutCurrent(Role::Effect, AtSilence::Drop);
+    Voice& v = FreeVoice();
+    v.track = std::move(track);
+    v.role = Role::Effect;
+    v.current = true;
+    v.loop = loop;
+    silentFrames_ = 0;
+}
+
+void Mixer::StopEffect() {
+    ReleaseFinished();
+    FadeOutCurrent(Role::Effect, AtSilence::Drop);
+}
+
+bool Mixer::EffectSounding() const {
+    return std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.role == Role::Effect && v.Sounding(); });
+}
+
+void Mixer::SetLevel(int percent) { masterTarget_ = LevelGain(percent); }
+
+bool Mixer::Silent() const {
+    return std::none_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.Sounding(); });
+}
+
+void Mixer::ReleaseFinished() {
+    for (Voice& v : voices_) {
+        if (v.finished) v = Voice{};
+    }
+}
+
+void Mixer::MixVoice(Voice& v, float* acc, std::size_t frames) {
+    const PcmTrack& t = *v.track;
+    const std::size_t total = t.Frames();
+    const std::int16_t* s = t.samples.data();
+    for (std::size_t i = 0; i < frames; ++i) {
+        if (v.frame >= total) {
+            if (!v.loop || total == 0) {
+                v.finished = true;
+                return;
+            }
+            v.frame = 0;
+        }
+        // A piece still being rendered waits where it is rather than skip ahead.
+        if (v.frame >= t.ready.load(std::memory_order_acquire)) return;
+        if (v.gain != v.target) v.gain = Toward(v.gain, v.target);
+        acc[2 * i] += static_cast<float>(s[2 * v.frame]) * v.gain;
+        acc[2 * i + 1] += static_cast<float>(s[2 * v.frame + 1]) * v.gain;
+        ++v.frame;
+        if (v.gain == 0 && v.target == 0) {
+            if (v.atSilence == AtSilence::Hold) {
+                v.held = true;
+                v.atSilence = AtSilence::Continue;
+            } else {
+                v.finished = true;
+            }
+            return;
+        }
+    }
+}
+
+void Mixer::Mix(std::int16_t* out, std::size_t frames) {
+    while (frames > 0) {
+        const std::size_t n = std::min(frames, kBlockFrames);
+        std::array<float, 2 * kBlockFrames> acc{};
+        bool any = false;
+        for (Voice& v : voices_) {
+            if (!v.Sounding()) continue;
+            any = true;
+            MixVoice(v, acc.data(), n);
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            if (master_ != masterTarget_) master_ = Toward(master_, masterTarget_);
+            const float left = acc[2 * i] * master_, right = acc[2 * i + 1] * master_;
+            const float peak = std::max(std::abs(left), std::abs(right));
+            const float wanted = peak > kCeiling ? kCeiling / peak : 1.0f;
+            limit_ = wanted < limit_ ? wanted : limit_ + (1.0f - limit_) * kLimiterRelease;
+            limit_ = std::min(limit_, wanted);
+            out[2 * i] = static_cast<std::int16_t>(std::lround(left * limit_));
+            out[2 * i + 1] = static_cast<std::int16_t>(std::lround(right * limit_));
+        }
+        silentFrames_ = any ? 0 : silentFrames_ + n;
+        out += 2 * n;
+        frames -= n;
+    }
+}
+
+}  // namespace zarvo::platform

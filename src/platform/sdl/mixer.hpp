@@ -1,0 +1,94 @@
+// The game's own mix: the background music and the effects, 44.1 kHz stereo 16-bit. Every
+// start that cuts in, every stop and every change of level is a short ramp, so nothing clicks.
+// No SDL here: the audio device calls Mix from its thread with the mixer locked.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace zarvo::platform {
+
+inline constexpr int kMixRateHz = 44100;
+// Suspend, stop and a cut-in fade over this long.
+inline constexpr std::size_t kFadeFrames = kMixRateHz * 40 / 1000;
+
+// Interleaved stereo samples. A piece being rendered fills in while it plays: the renderer
+// writes samples first and then publishes how many frames are ready.
+struct PcmTrack {
+    explicit PcmTrack(std::size_t frames) : samples(frames * 2) {}
+    explicit PcmTrack(std::vector<std::int16_t> all) : samples(std::move(all)) { ready = Frames(); }
+    std::size_t Frames() const { return samples.size() / 2; }
+    std::vector<std::int16_t> samples;
+    std::atomic<std::size_t> ready{0};
+};
+
+// The level as a gain: a square law, so that the steps of 0..100 sound even.
+float LevelGain(int percent);
+
+class Mixer {
+public:
+    // Music: one piece at a time; a piece started while another sounds fades the other out.
+    void StartMusic(std::shared_ptr<const PcmTrack> track);  // from its beginning
+    void PauseMusic();                                        // fades out, keeps the position
+    void ResumeMusic();                                       // fades in from the kept position
+    void StopMusic();                                         // fades out and lets the piece go
+    std::size_t MusicFrame() const;                           // where the current piece is
+    bool MusicPaused() const;
+
+    // Effects: starting one fades out the one sounding.
+    void StartEffect(std::shared_ptr<const PcmTrack> track, bool loop);
+    void StopEffect();
+    bool EffectSounding() const;
+
+    // 0..100, ramped.
+    void SetLevel(int percent);
+
+    // True when nothing sounds and nothing will until the next call.
+    bool Silent() const;
+    // How long the output has been silent, counted by Mix.
+    std::size_t SilentFrames() const { return silentFrames_; }
+
+    // Fills `frames` stereo frames. Runs in the audio thread; never allocates or frees.
+    void Mix(std::int16_t* out, std::size_t frames);
+
+    // Lets go of the tracks of voices that have finished. Mix never frees memory, so the
+    // caller does it here, outside the audio thread; every other call does it too.
+    void ReleaseFinished();
+
+private:
+    enum class Role : std::uint8_t { None, Music, Effect };
+    enum class AtSilence : std::uint8_t { Continue, Hold, Drop };
+    struct Voice {
+        std::shared_ptr<const PcmTrack> track;
+        Role role = Role::None;
+        bool current = false;  // the piece or effect the game last started; the others fade out
+        bool loop = false;
+        bool held = false;     // paused at its position
+        bool finished = false; // waits for ReleaseFinished
+        std::size_t frame = 0;
+        float gain = 1;
+        float target = 1;
+        AtSilence atSilence = AtSilence::Continue;
+        bool Sounding() const { return role != Role::None && !finished && !held; }
+    };
+    static constexpr std::size_t kVoices = 6;
+    static constexpr std::size_t kBlockFrames = 256;
+
+    Voice* Current(Role role);
+    const Voice* Current(Role role) const;
+    void FadeOutCurrent(Role role, AtSilence then);
+    Voice& FreeVoice();
+    void MixVoice(Voice& v, float* acc, std::size_t frames);
+
+    std::array<Voice, kVoices> voices_{};
+    float master_ = 1;
+    float masterTarget_ = 1;
+    float limit_ = 1;
+    std::size_t silentFrames_ = 0;
+};
+
+}  // namespace zarvo::platform

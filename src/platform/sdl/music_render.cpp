@@ -1,0 +1,314 @@
+#include "platform/sdl/music_render.hpp"
+
+#include <dirent.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <fluidsynth.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace zarvo::platform {
+namespace {
+
+// Bump when anything below changes what a render sounds like: old cache files then miss.
+constexpr std::uint64_t kRenderVersion = 1;
+
+// FluidSynth's own gain, then ours: the pieces come out near -18 dBFS RMS, and the limiter
+// keeps their accents under its ceiling instead of clipping.
+constexpr double kSynthGain = 0.2;
+constexpr float kMusicGain = 3.35f;
+constexpr float kCeiling = 0.84f;  // -1.5 dBFS
+constexpr float kReleasePerFrame = 1.0f / (0.08f * kMixRateHz);
+constexpr std::size_t kEndFadeFrames = kMixRateHz / 10;
+constexpr int kBlockFrames = 512;
+
+constexpr char kMagic[8] = {'Z', 'R', 'V', 'P', 'C', 'M', '1', '\n'};
+struct CacheHeader {
+    char magic[8];
+    std::uint64_t key;
+    std::uint64_t frames;
+};
+
+constexpr const char* kPreferredSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+constexpr const char* kDefaultSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
+
+bool IsFile(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::uint64_t Fnv(std::uint64_t h, const void* data, std::size_t size) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    for (std::size_t i = 0; i < size; ++i) {
+        h ^= p[i];
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+// FluidSynth loads a sound font in OpenMP loops; a team of one thread per core then spins on
+// for a while after each load, a good part of a second of CPU for nothing. One thread will do.
+void KeepSynthesiserOnOneThread() {
+    if (std::getenv("OMP_NUM_THREADS") != nullptr) return;
+    using SetThreads = void (*)(int);
+    if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))) set(1);
+}
+
+// FluidSynth's warnings (an instrument the font lacks) are ours to ignore, not the player's.
+void QuietLog(int, const char*, void*) {}
+
+struct Synth {
+    fluid_settings_t* settings = nullptr;
+    fluid_synth_t* synth = nullptr;
+    fluid_player_t* player = nullptr;
+    ~Synth() {
+        if (player != nullptr) delete_fluid_player(player);
+        if (synth != nullptr) delete_fluid_synth(synth);
+        if (settings != nullptr) delete_fluid_settings(settings);
+    }
+};
+
+class Limiter {
+public:
+    // Scales the frame down just enough to stay under the ceiling, then recovers smoothly.
+    void Run(float& left, float& right) {
+        const float peak = std::max(std::abs(left), std::abs(right));
+        const float wanted = peak > kCeiling ? kCeiling / peak : 1.0f;
+        gain_ = wanted < gain_ ? wanted : gain_ + (1.0f - gain_) * kReleasePerFrame;
+        left *= gain_;
+        right *= gain_;
+    }
+
+private:
+    float gain_ = 1;
+};
+
+std::int16_t ToSample(float v) { return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); }
+
+}  // namespace
+
+std::string FindSoundFont() {
+    if (const char* list = std::getenv("SDL_SOUNDFONTS"); list != nullptr && *list != '\0') {
+        std::string all(list);
+        std::size_t at = 0;
+        while (at <= all.size()) {
+            const std::size_t end = std::min(all.find_first_of(":;", at), all.size());
+            const std::string one = all.substr(at, end - at);
+            if (IsFile(one)) return one;
+            at = end + 1;
+        }
+    }
+    // The small font is a 6 MB load where a larger system default costs 150 MB and a pause.
+    if (IsFile(kPreferredSoundFont)) return kPreferredSoundFont;
+    if (IsFile(kDefaultSoundFont)) return kDefaultSoundFont;
+    return {};
+}
+
+std::uint64_t RenderKey(std::span<const std::uint8_t> midi, const std::string& soundFont) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    h = Fnv(h, midi.data(), midi.size());
+    h = Fnv(h, soundFont.data(), soundFont.size());
+    struct stat info {};
+    if (stat(soundFont.c_str(), &info) == 0) {
+        const std::int64_t facts[] = {static_cast<std::int64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtim.tv_sec),
+                                      static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
+        h = Fnv(h, facts, sizeof facts);
+    }
+    const std::uint64_t settings[] = {kRenderVersion, kMixRateHz, kRenderTailMs};
+    return Fnv(h, settings, sizeof settings);
+}
+
+std::size_t RenderedFrames(std::uint32_t lengthMs) {
+    return (static_cast<std::size_t>(lengthMs) + kRenderTailMs) * kMixRateHz / 1000;
+}
+
+// ---- cache ----
+
+std::string PcmCache::DefaultFolder() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/zarvo";
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') return std::string(home) + "/.cache/zarvo";
+    return {};
+}
+
+std::string PcmCache::PathFor(const std::string& name, std::uint64_t key) const {
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(key));
+    return folder_ + "/" + name + "-" + hex + ".pcm";
+}
+
+bool PcmCache::LoadInto(const std::string& name, std::uint64_t key, PcmTrack& track) const {
+    if (folder_.empty()) return false;
+    const int fd = open(PathFor(name, key).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    CacheHeader header{};
+    struct stat info {};
+    const std::size_t frames = track.Frames();
+    const bool fits = fstat(fd, &info) == 0 && static_cast<std::size_t>(info.st_size) == sizeof header + frames * 4 &&
+                      read(fd, &header, sizeof header) == static_cast<ssize_t>(sizeof header) &&
+                      std::memcmp(header.magic, kMagic, sizeof kMagic) == 0 && header.key == key &&
+                      header.frames == frames;
+    if (fits) {
+        // A second of music at a time, so that playback can begin with the first.
+        auto* at = reinterpret_cast<char*>(track.samples.data());
+        std::size_t done = 0;
+        while (done < frames) {
+            const std::size_t n = std::min<std::size_t>(frames - done, kMixRateHz);
+            std::size_t got = 0;
+            while (got < n * 4) {
+                const ssize_t r = read(fd, at + done * 4 + got, n * 4 - got);
+                if (r <= 0) break;
+                got += static_cast<std::size_t>(r);
+            }
+            if (got < n * 4) {
+                // The file failed under us: what is missing plays as silence.
+                std::fill(track.samples.begin() + static_cast<std::ptrdiff_t>(done * 2), track.samples.end(), 0);
+                break;
+            }
+            done += n;
+            track.ready.store(done, std::memory_order_release);
+        }
+        track.ready.store(frames, std::memory_order_release);
+    }
+    close(fd);
+    return fits;
+}
+
+bool PcmCache::Store(const std::string& name, std::uint64_t key, const PcmTrack& track) const {
+    if (folder_.empty()) return false;
+    // The folder and its parent (a fresh home may have no ~/.cache yet).
+    const std::size_t slash = folder_.find_last_of('/');
+    if (slash != std::string::npos && slash > 0) mkdir(folder_.substr(0, slash).c_str(), 0700);
+    mkdir(folder_.c_str(), 0700);
+    const std::string path = PathFor(name, key);
+    const std::string temp = path + ".tmp" + std::to_string(getpid());
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    CacheHeader header{};
+    std::memcpy(header.magic, kMagic, sizeof kMagic);
+    header.key = key;
+    header.frames = track.Frames();
+    bool ok = write(fd, &header, sizeof header) == static_cast<ssize_t>(sizeof header);
+    const auto* at = reinterpret_cast<const char*>(track.samples.data());
+    const std::size_t bytes = track.samples.size() * sizeof(std::int16_t);
+    std::size_t put = 0;
+    while (ok && put < bytes) {
+        const ssize_t n = write(fd, at + put, bytes - put);
+        if (n <= 0) ok = false;
+        else put += static_cast<std::size_t>(n);
+    }
+    ok = close(fd) == 0 && ok;
+    if (!ok || rename(temp.c_str(), path.c_str()) != 0) {
+        unlink(temp.c_str());
+        return false;
+    }
+    // Renders of this piece from an older file or font are of no more use.
+    if (DIR* dir = opendir(folder_.c_str())) {
+        const std::string prefix = name + "-";
+        const std::string keep = path.substr(folder_.size() + 1);
+        while (dirent* e = readdir(dir)) {
+            const std::string file = e->d_name;
+            if (file != keep && file.starts_with(prefix) && file.ends_with(".pcm")) unlink((folder_ + "/" + file).c_str());
+        }
+        closedir(dir);
+    }
+    return true;
+}
+
+// ---- rendering ----
+
+bool RenderMidi(std::span<const std::uint8_t> midi, const std::string& soundFont, PcmTrack& track,
+                const std::atomic<bool>& cancel) {
+    KeepSynthesiserOnOneThread();
+    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
+        fluid_set_log_function(level, QuietLog, nullptr);
+    }
+    Synth s;
+    s.settings = new_fluid_settings();
+    if (s.settings == nullptr) return false;
+    fluid_settings_setnum(s.settings, "synth.sample-rate", kMixRateHz);
+    fluid_settings_setnum(s.settings, "synth.gain", kSynthGain);
+    fluid_settings_setint(s.settings, "synth.cpu-cores", 1);
+    fluid_settings_setint(s.settings, "synth.threadsafe-api", 0);
+    fluid_settings_setint(s.settings, "synth.lock-memory", 0);
+    // Driven by the samples we ask for, not by the wall clock.
+    fluid_settings_setstr(s.settings, "player.timing-source", "sample");
+    s.synth = new_fluid_synth(s.settings);
+    if (s.synth == nullptr || fluid_synth_sfload(s.synth, soundFont.c_str(), 1) == FLUID_FAILED) return false;
+    s.player = new_fluid_player(s.synth);
+    if (s.player == nullptr || fluid_player_add_mem(s.player, midi.data(), midi.size()) != FLUID_OK ||
+        fluid_player_play(s.player) != FLUID_OK) {
+        return false;
+    }
+    const std::size_t total = track.Frames();
+    std::int16_t* out = track.samples.data();
+    float left[kBlockFrames], right[kBlockFrames];
+    Limiter limiter;
+    for (std::size_t done = 0; done < total;) {
+        if (cancel.load(std::memory_order_relaxed)) return false;
+        const int n = static_cast<int>(std::min<std::size_t>(kBlockFrames, total - done));
+        if (fluid_synth_write_float(s.synth, n, left, 0, 1, right, 0, 1) != FLUID_OK) return false;
+        for (int i = 0; i < n; ++i) {
+            float l = left[i] * kMusicGain, r = right[i] * kMusicGain;
+            limiter.Run(l, r);
+            // The tail fades out, so the track ends in silence whatever still rings.
+            const std::size_t frame = done + static_cast<std::size_t>(i);
+            if (const std::size_t left_ = total - frame; left_ < kEndFadeFrames) {
+                const float fade = static_cast<float>(left_) / kEndFadeFrames;
+                l *= fade;
+                r *= fade;
+            }
+            out[2 * frame] = ToSample(l);
+            out[2 * frame + 1] = ToSample(r);
+        }
+        done += static_cast<std::size_t>(n);
+        track.ready.store(done, std::memory_order_release);
+    }
+    return true;
+}
+
+std::shared_ptr<PcmTrack> MusicRenderer::Start(std::vector<std::uint8_t> midi, std::uint32_t lengthMs,
+                                               const std::string& soundFont, const PcmCache& cache,
+                                               const std::string& name, std::uint64_t key) {
+    Cancel();
+    if (soundFont.empty()) return nullptr;
+    auto track = std::make_shared<PcmTrack>(RenderedFrames(lengthMs));
+    cancel_ = false;
+    worker_ = std::thread([this, midi = std::move(midi), soundFont, cache, name, key, track] {
+        // At the normal priority: on a busy machine a lowered one fell behind playback and the
+        // music stuttered. The game's own thread sleeps most of the time and still comes first.
+        if (cache.LoadInto(name, key, *track)) return;
+        const auto start = std::chrono::steady_clock::now();
+        if (!RenderMidi(midi, soundFont, *track, cancel_)) {
+            if (!cancel_) std::fprintf(stderr, "zarvo: FluidSynth cannot play %s with %s; the music is silent\n", name.c_str(), soundFont.c_str());
+            // What is missing plays as silence, so the piece still ends and loops on time.
+            track->ready.store(track->Frames(), std::memory_order_release);
+            return;
+        }
+        lastRenderMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        cache.Store(name, key, *track);
+    });
+    return track;
+}
+
+void MusicRenderer::Cancel() {
+    cancel_ = true;
+    Wait();
+}
+
+void MusicRenderer::Wait() {
+    if (worker_.joinable()) worker_.join();
+}
+
+std::optional<double> MusicRenderer::LastRenderMs() const {
+    const double ms = lastRenderMs_.load();
+    return ms >= 0 ? std::optional<double>(ms) : std::nullopt;
+}
+
+}  // namespace zarvo::platform

@@ -1,0 +1,200 @@
+#include "platform/sdl/music_render.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/midi_length.hpp"
+#include "support/test_game.hpp"
+
+namespace zarvo::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A format-0 file at 480 ticks a beat, 120 beats a minute: `notes` struck together at full
+// velocity on a piano, held for `beats`.
+std::vector<std::uint8_t> Chord(std::initializer_list<int> notes, int beats) {
+    std::vector<std::uint8_t> track = {0x00, 0xC0, 0x00};
+    for (int n : notes) track.insert(track.end(), {0x00, 0x90, static_cast<std::uint8_t>(n), 127});
+    const int ticks = 480 * beats;
+    bool first = true;
+    for (int n : notes) {
+        if (first) {
+            track.insert(track.end(), {static_cast<std::uint8_t>(0x80 | (ticks >> 7)), static_cast<std::uint8_t>(ticks & 0x7F)});
+        } else {
+            track.push_back(0x00);
+        }
+        first = false;
+        track.insert(track.end(), {0x80, static_cast<std::uint8_t>(n), 0});
+    }
+    track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
+    std::vector<std::uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k', 0, 0};
+    file.push_back(static_cast<std::uint8_t>(track.size() >> 8));
+    file.push_back(static_cast<std::uint8_t>(track.size()));
+    file.insert(file.end(), track.begin(), track.end());
+    return file;
+}
+
+float Peak(const PcmTrack& t, std::size_t from, std::size_t to) {
+    int most = 0;
+    for (std::size_t i = 2 * from; i < 2 * to; ++i) most = std::max(most, std::abs(static_cast<int>(t.samples[i])));
+    return static_cast<float>(most) / 32767.0f;
+}
+
+// What a later start finds in the cache, or null.
+std::shared_ptr<PcmTrack> Kept(const PcmCache& cache, const std::string& name, std::uint64_t key, std::size_t frames) {
+    auto track = std::make_shared<PcmTrack>(frames);
+    if (!cache.LoadInto(name, key, *track)) {
+        EXPECT_EQ(track->ready.load(), 0u) << "a refused file must publish nothing";
+        return nullptr;
+    }
+    EXPECT_EQ(track->ready.load(), frames);
+    return track;
+}
+
+class Render : public testing::Test {
+  protected:
+    void SetUp() override {
+        font = FindSoundFont();
+        if (font.empty()) GTEST_SKIP() << "no General MIDI sound font installed";
+    }
+    std::string font;
+};
+
+TEST_F(Render, AFortissimoChordStaysUnderTheCeilingAndTheTrackEndsInSilence) {
+    // Ten notes at full velocity: far louder than any piece of ours, so only the limiter keeps
+    // it from full scale.
+    const auto midi = Chord({48, 52, 55, 60, 64, 67, 72, 76, 79, 84}, 2);
+    const auto length = MidiLengthMs(midi);
+    ASSERT_TRUE(length);
+    PcmTrack track(RenderedFrames(*length));
+    std::atomic<bool> cancel{false};
+    ASSERT_TRUE(RenderMidi(midi, font, track, cancel));
+    EXPECT_EQ(track.ready.load(), track.Frames());
+    const float peak = Peak(track, 0, track.Frames());
+    EXPECT_GT(peak, 0.5f) << "the chord is barely there";
+    EXPECT_LE(peak, std::pow(10.0f, -1.0f / 20)) << "peaks above -1 dBFS";
+    EXPECT_EQ(Peak(track, track.Frames() - 10, track.Frames()), 0.0f);
+}
+
+TEST_F(Render, TheWorkerStoresTheRenderAndTheNextStartReadsTheSameSamples) {
+    test::TempFolder folder;
+    const PcmCache cache(folder.Path() + "cache/zarvo");  // neither folder exists yet
+    const auto midi = Chord({60, 64}, 1);
+    const std::uint32_t length = *MidiLengthMs(midi);
+    const std::uint64_t key = RenderKey(midi, font);
+    EXPECT_EQ(Kept(cache, "Bgm_00", key, RenderedFrames(length)), nullptr);
+
+    MusicRenderer renderer;
+    auto track = renderer.Start(midi, length, font, cache, "Bgm_00", key);
+    ASSERT_NE(track, nullptr);
+    renderer.Wait();
+    ASSERT_TRUE(renderer.LastRenderMs());
+    auto kept = Kept(cache, "Bgm_00", key, RenderedFrames(length));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->samples, track->samples);
+    // Another length or key is another render.
+    EXPECT_EQ(Kept(cache, "Bgm_00", key, RenderedFrames(length) + 1), nullptr);
+    EXPECT_EQ(Kept(cache, "Bgm_00", key ^ 1, RenderedFrames(length)), nullptr);
+
+    // The next start reads it and renders nothing.
+    MusicRenderer later;
+    auto again = later.Start(midi, length, font, cache, "Bgm_00", key);
+    later.Wait();
+    EXPECT_FALSE(later.LastRenderMs());
+    EXPECT_EQ(again->ready.load(), again->Frames());
+    EXPECT_EQ(again->samples, track->samples);
+}
+
+// The game's own pieces, a whole pass each: near -18 dBFS, and no accent clips.
+TEST_F(Render, TheGamesPiecesSitNearMinus18DbfsAndNeverReachFullScale) {
+    const std::string data = test::GeneratedDataFolder();
+    if (data.empty()) GTEST_SKIP() << "the data files are not built";
+    for (const char* name : {"Bgm_00.dat", "Bgm_01.dat"}) {
+        std::ifstream in(data + name, std::ios::binary);
+        const std::vector<std::uint8_t> midi((std::istreambuf_iterator<char>(in)), {});
+        const auto length = MidiLengthMs(midi);
+        ASSERT_TRUE(length) << name;
+        PcmTrack track(RenderedFrames(*length));
+        std::atomic<bool> cancel{false};
+        ASSERT_TRUE(RenderMidi(midi, font, track, cancel)) << name;
+        double sum = 0;
+        int peak = 0;
+        for (std::int16_t v : track.samples) {
+            sum += static_cast<double>(v) * v;
+            peak = std::max(peak, std::abs(static_cast<int>(v)));
+        }
+        const double rmsDb = 10 * std::log10(sum / static_cast<double>(track.samples.size()) / (32767.0 * 32767.0));
+        const double peakDb = 20 * std::log10(peak / 32767.0);
+        EXPECT_LE(peakDb, -1.0) << name;
+        EXPECT_NEAR(rmsDb, -18.0, 2.0) << name;
+    }
+}
+
+TEST(RenderKey, ChangesWithTheMusicAndTheSoundFont) {
+    test::TempFolder folder;
+    folder.WriteFile("a.sf2", "font");
+    folder.WriteFile("b.sf2", "font");
+    const auto one = Chord({60}, 1), other = Chord({62}, 1);
+    const std::string a = folder.Path() + "a.sf2", b = folder.Path() + "b.sf2";
+    EXPECT_EQ(RenderKey(one, a), RenderKey(one, a));
+    EXPECT_NE(RenderKey(one, a), RenderKey(other, a));
+    EXPECT_NE(RenderKey(one, a), RenderKey(one, b));
+    const std::uint64_t before = RenderKey(one, a);
+    folder.WriteFile("a.sf2", "a font updated");
+    EXPECT_NE(RenderKey(one, a), before);
+}
+
+TEST(PcmCache, KeepsOneRenderPerPieceAndRefusesADamagedFile) {
+    test::TempFolder folder;
+    const PcmCache cache(folder.Path() + "zarvo");
+    const PcmTrack track(std::vector<std::int16_t>(2000, 7));
+    ASSERT_TRUE(cache.Store("Bgm_00", 1, track));
+    ASSERT_TRUE(cache.Store("Bgm_01", 1, track));
+    ASSERT_TRUE(cache.Store("Bgm_00", 2, track));  // the piece's file changed
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(cache.Folder())) files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0], "Bgm_00-0000000000000002.pcm");
+    EXPECT_EQ(files[1], "Bgm_01-0000000000000001.pcm");
+    ASSERT_NE(Kept(cache, "Bgm_00", 2, 1000), nullptr);
+
+    // Cut short, as by a full disk: refused, so the piece is rendered again.
+    fs::resize_file(cache.Folder() + "/" + files[0], 1000);
+    EXPECT_EQ(Kept(cache, "Bgm_00", 2, 1000), nullptr);
+}
+
+TEST(PcmCache, WithoutAWritableFolderNothingIsKeptAndNothingBreaks) {
+    // A folder under a plain file cannot be made, not even by root.
+    test::TempFolder folder;
+    folder.WriteFile("file", "x");
+    const PcmTrack track(std::vector<std::int16_t>(200, 7));
+    for (const PcmCache& cache : {PcmCache(""), PcmCache(folder.Path() + "file/zarvo")}) {
+        EXPECT_FALSE(cache.Store("Bgm_00", 1, track));
+        EXPECT_EQ(Kept(cache, "Bgm_00", 1, 100), nullptr);
+    }
+}
+
+TEST(PcmCache, FollowsXdgCacheHome) {
+    const char* saved = std::getenv("XDG_CACHE_HOME");
+    const std::string keep = saved != nullptr ? saved : "";
+    setenv("XDG_CACHE_HOME", "/tmp/somewhere", 1);
+    EXPECT_EQ(PcmCache::DefaultFolder(), "/tmp/somewhere/zarvo");
+    setenv("XDG_CACHE_HOME", "relative/is/ignored", 1);
+    const char* home = std::getenv("HOME");
+    EXPECT_EQ(PcmCache::DefaultFolder(), home != nullptr ? std::string(home) + "/.cache/zarvo" : "");
+    if (saved != nullptr) {
+        setenv("XDG_CACHE_HOME", keep.c_str(), 1);
+    } else {
+        unsetenv("XDG_CACHE_HOME");
+    }
+}
+
+}  // namespace
+}  // namespace zarvo::platform
