@@ -1,6 +1,7 @@
 // The race: one tick of a 16-runner field in the scrolling and in the finish view (simulation
 // and drawing, without handing the frame to the platform), and a whole 3200 m race simulated
-// without drawing. Compare with BM_FrameCopy, one plain 640 x 480 frame copy.
+// without drawing; the replay's start and the ride analysis of that race. Compare with
+// BM_FrameCopy, one plain 640 x 480 frame copy.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "prep/field_assembly.hpp"
 #include "present/resources.hpp"
 #include "race/race_layout.hpp"
+#include "race/race_replay.hpp"
 #include "race/race_tick.hpp"
 
 namespace {
@@ -119,5 +121,49 @@ void BM_WholeRace3200Headless(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_WholeRace3200Headless)->Unit(benchmark::kMicrosecond);
+
+// The 3200 m race run and recorded to the line, its result screen kept: R's starting point.
+struct RecordedRace : RaceGame {
+    RecordedRace() {
+        GameState& s = game.state;
+        zarvo::race::BeginRecording(game);
+        zarvo::race::StartRecording(game);
+        bool finished = false;
+        while (!finished) {
+            platform.cursorY = platform.cursorY == 240 ? 260 : 240;
+            const zarvo::RideCommand command = game.Rider().Next(game);
+            zarvo::race::RecordTick(game, command);
+            finished = zarvo::race::StepRace(game, command);
+        }
+        zarvo::race::FinishRecording(game);
+        s.ScreenMode = zarvo::ScreenMode::Result;
+        zarvo::race::KeepResultScreen(game);
+    }
+};
+
+// R on the result screen: the race screen rebuilt in the gate, the first frame of the replay.
+void BM_ReplayStart3200(benchmark::State& state) {
+    RecordedRace r;
+    for (auto _ : state) {
+        zarvo::race::StartReplay(r.game);
+        state.PauseTiming();
+        zarvo::race::BackToResult(r.game);
+        state.ResumeTiming();
+    }
+    state.counters["ticks"] = static_cast<double>(zarvo::race::Keeper(r.game).data.commands.size());
+}
+BENCHMARK(BM_ReplayStart3200)->Unit(benchmark::kMicrosecond);
+
+// A on the result screen: the race run again unseen and measured, and the page drawn.
+void BM_RideAnalysis3200(benchmark::State& state) {
+    RecordedRace r;
+    for (auto _ : state) {
+        zarvo::race::ShowRideAnalysis(r.game);
+        state.PauseTiming();
+        zarvo::race::BackToResult(r.game);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RideAnalysis3200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/command_line.hpp"
@@ -11,6 +12,7 @@
 #include "core/game.hpp"
 #include "app/shutdown.hpp"
 #include "platform/sdl/sdl_platform.hpp"
+#include "race/race_replay.hpp"
 
 namespace {
 
@@ -43,16 +45,38 @@ int main(int argc, char** argv) {
         break;
     }
 
+    // A replay that cannot be played is refused before a window opens.
+    std::optional<zarvo::race::ReplayData> replay;
+    if (!commandLine.replayFile.empty()) {
+        std::string error;
+        replay = zarvo::race::ReadReplayFile(commandLine.replayFile, error);
+        if (!replay) {
+            std::fprintf(stderr, "zarvo: cannot play the replay %s: %s\n", commandLine.replayFile.c_str(), error.c_str());
+            return 2;
+        }
+    }
+
     auto platform = zarvo::platform::CreateSdlPlatform();
     if (!platform) return 1;
     auto game = std::make_unique<zarvo::Game>(*platform);
     game->commandLine = commandLine;
     game->settingsPath = zarvo::SettingsPath();
+    if (const std::string data = zarvo::XdgFolder("XDG_DATA_HOME", ".local/share"); !data.empty()) {
+        zarvo::race::Keeper(*game).folder = data + "replays/";
+    }
     int exitCode = 0;
     try {
         if (!zarvo::StartUp(*game, exitCode)) return exitCode;
     } catch (const zarvo::MainWindowUnloaded&) {
         return 0;  // Alt+F4 while the title was still being built
+    }
+    if (replay) {
+        std::string error;
+        if (!zarvo::race::PlayReplayFile(*game, *replay, error)) {
+            std::fprintf(stderr, "zarvo: cannot play the replay %s: %s\n", commandLine.replayFile.c_str(), error.c_str());
+            zarvo::Shutdown(*game);
+            return 2;
+        }
     }
     zarvo::RunEventLoop(*game);
     return 0;

@@ -3,6 +3,7 @@
 // epilogue every 100 ms.
 #include "core/game.hpp"
 #include "app/shutdown.hpp"
+#include "race/race_replay.hpp"
 #include "screens/screens.hpp"
 
 namespace zarvo {
@@ -16,10 +17,13 @@ constexpr ScreenTable kScreens{
         {ShowHorseSelect, HorseSelectTick, 81, HorseButton},               // HorseSelect
         {ShowRaceCard, RaceCardTick, 81, RaceCardButton},                  // RaceCard
         {StartRace, RaceTick, 100, nullptr},                               // Race
-        {ShowResult, nullptr, 0, ResultButton},                            // Result
+        {ShowResult, nullptr, 0, ResultButton, race::ResultKey},           // Result
         {ShowCareerEnd, nullptr, 0, CareerEndButton},                      // CareerEnd
         {TutorialScreen, TutorialTick, 100, nullptr},                      // Tutorial
         {EpilogueScreen, EpilogueTick, 100, EpilogueButton},               // Epilogue
+        {race::StartReplay, race::ReplayTick, race::kFastReplayTickMs, nullptr, race::ReplayKey,
+         race::ReplayRelease},                                              // Replay: 1x or 4x
+        {race::ShowRideAnalysis, nullptr, 0, nullptr, race::ReplayKey, race::ReplayRelease},  // Analysis
     }},
     Shutdown,
 };

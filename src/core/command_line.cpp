@@ -44,7 +44,7 @@ std::string VolumeOption(std::string_view argument, Settings& settings, CommandL
 }
 
 // Adding an option: one line here (and, for a new setting, its key in settings.cpp).
-constexpr std::array<Option, 7> kOptions{{
+constexpr std::array<Option, 8> kOptions{{
     {"--fullscreen", "", "", "full screen (the default)",
      [](std::string_view, Settings& s, CommandLine&) {
          s.display = DisplayChoice::Fullscreen;
@@ -60,6 +60,12 @@ constexpr std::array<Option, 7> kOptions{{
     {"--mute", "", "", "start without sound (kept; M switches it back on)",
      [](std::string_view, Settings& s, CommandLine&) {
          s.muted = true;
+         return std::string();
+     }},
+    {"--replay", "", "FILE", "watch a saved race (a .zrp file), then go on to the title",
+     [](std::string_view file, Settings&, CommandLine& line) {
+         if (file.empty()) return std::string("--replay needs a file");
+         line.replayFile = file;
          return std::string();
      }},
     {"--help", "-h", "", "show this help and exit",
@@ -153,6 +159,9 @@ std::string HelpText(const std::string& gameFolder, const std::string& saveFolde
         "  right button       the whip, while riding\n"
         "  Alt+Enter, F11     switch between full screen and a window\n"
         "  M                  sound off and on\n"
+        "  R                  on the result screen: the race again, tick for tick\n"
+        "  Space              while it plays: 1x or 4x speed; Esc or a click ends it\n"
+        "  A                  the ride analysis, on the result screen (A or Esc: back)\n"
         "  Esc                back to the title (the career in progress is abandoned)\n"
         "  Alt+F4             quit; your progress is saved\n"
         "\n"
@@ -160,6 +169,10 @@ std::string HelpText(const std::string& gameFolder, const std::string& saveFolde
     text += "  the save file      " + gameFolder + "Zarvo_01.Dat when that folder is writable,\n";
     text += saveFolder.empty() ? std::string("                     otherwise none\n")
                                : "                     otherwise " + saveFolder + "Zarvo_01.Dat\n";
+    if (!saveFolder.empty()) {
+        text += "  the replays        " + saveFolder + "replays/\n";
+        text += "                     the last 50 races and every won final\n";
+    }
     text += "  the settings       " +
             (settingsPath.empty() ? std::string("none (HOME is not set)") : settingsPath) + "\n";
     return text;

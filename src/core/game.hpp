@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "core/command_line.hpp"
@@ -18,6 +19,10 @@
 
 namespace zarvo {
 
+namespace race {
+struct ReplayKeeper;
+}
+
 // Thrown by UnloadMainWindow once shutdown has run, so that whatever was interrupted (a
 // builder waiting out a pause, a modal window) unwinds to the event loop.
 struct MainWindowUnloaded {};
@@ -31,6 +36,8 @@ struct Game {
     present::Window window;
     present::MusicChannel music;
     Random random;
+    // The last race, recorded for R and A on the result screen; made by the race when needed.
+    std::shared_ptr<race::ReplayKeeper> replay;
     std::string saveFolder;           // where Zarvo_01.Dat lives; empty when nothing is writable
     bool saveWarned = false;          // "cannot save" is said once
     CommandLine commandLine;          // the options the game was started with

@@ -2,6 +2,7 @@
 // sequence on every machine.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 
@@ -19,6 +20,12 @@ public:
             z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
             word = static_cast<std::uint32_t>(z ^ (z >> 31));
         }
+    }
+
+    // The generator's whole state, so a race can be run again from where it stood.
+    std::array<std::uint32_t, 4> Words() const { return {state_[0], state_[1], state_[2], state_[3]}; }
+    void SetWords(const std::array<std::uint32_t, 4>& words) {
+        for (int k = 0; k < 4; ++k) state_[k] = words[static_cast<std::size_t>(k)];
     }
 
     // Uniform in [0, 1), with 24 bits like a single-precision generator.

@@ -24,14 +24,20 @@ enum class ScreenMode : std::uint8_t {
     CareerEnd,
     Tutorial,
     Epilogue,
+    Replay,    // the last race again, from the result screen
+    Analysis,  // the last ride analysed, from the result screen
 };
-inline constexpr int kScreenModes = 10;
+inline constexpr int kScreenModes = 12;
 
 struct ScreenEntry {
     void (*build)(Game&) = nullptr;
     void (*tick)(Game&) = nullptr;
     std::uint32_t periodMs = 0;  // the tick runs once this much has passed since LastTick
     void (*button)(Game&, int index) = nullptr;
+    // A released key the screen takes before the shared keys (true: taken), and a mouse release
+    // over the window, not over a menu button.
+    bool (*key)(Game&, int key) = nullptr;
+    void (*release)(Game&, int button) = nullptr;
 };
 
 struct ScreenTable {

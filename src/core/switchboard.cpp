@@ -48,10 +48,13 @@ void EndScreen(Game& game, ScreenMode mode) {
 void ShowScreen(Game& game, ScreenMode mode) { (*game.screens)[mode].build(game); }
 
 void KeyRelease(Game& game, int key, int shift) {
+    if (key == platform::kKeyF4 && shift == platform::kAltBit) UnloadMainWindow(game);
     if (key == platform::kKeyM && (shift & (platform::kCtrlBit | platform::kAltBit)) == 0) {
         ToggleMute(game);
         return;
     }
+    const ScreenEntry& screen = ActiveScreen(game);
+    if (screen.key != nullptr && screen.key(game, key)) return;
     if (key == platform::kKeyEscape) {
         if (game.state.ScreenMode == ScreenMode::Building || game.state.ScreenMode == ScreenMode::Title) return;
         present::PlayEffect(game.music, present::kChimeEffect);
@@ -59,12 +62,15 @@ void KeyRelease(Game& game, int key, int shift) {
         game.window.picMAP.SetPersistent(false);
         game.window.mapBox.visible = false;
         ShowScreen(game, ScreenMode::Title);
-        return;
     }
-    if (key == platform::kKeyF4 && shift == platform::kAltBit) UnloadMainWindow(game);
 }
 
 void MouseRelease(Game& game, int button) {
+    const ScreenEntry& screen = ActiveScreen(game);
+    if (screen.release != nullptr) {
+        screen.release(game, button);
+        return;
+    }
     if (game.state.ScreenMode != ScreenMode::Race) return;
     game.Rider().ButtonReleased(button);
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/game.hpp"
+#include "race/race_replay.hpp"
 #include "core/switchboard.hpp"
 #include "screens/screens.hpp"
 #include "data/calendar.hpp"
@@ -87,6 +88,7 @@ void ShowRaceCard(Game& game) {
     BeginScreen(game);
     // Assembly composes the sprites, which takes a moment: the badge says so.
     present::ShowBusyBadge(w, s.AppPath);
+    race::NoteFieldGenerator(game);
     prep::AssembleField(game);
     present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
 

@@ -11,6 +11,7 @@
 #include "present/music.hpp"
 #include "present/primitives.hpp"
 #include "race/race_layout.hpp"
+#include "race/race_replay.hpp"
 
 namespace zarvo {
 namespace {
@@ -100,6 +101,7 @@ void ShowResult(Game& game) {
     s.Verdict = shown;
     const int button = static_cast<int>(shown);
     present::ShowButton(w, button, kCaptions[static_cast<std::size_t>(button)], 10, 440, 620, 33);
+    race::KeepResultScreen(game);
 
     w.Refresh();
     EndScreen(game, ScreenMode::Result);

@@ -6,11 +6,12 @@
 #include "present/music.hpp"
 #include "present/primitives.hpp"
 #include "race/race_layout.hpp"
+#include "race/race_replay.hpp"
 #include "race/race_view.hpp"
 
 namespace zarvo {
 
-void StartRace(Game& game) {
+void race::DrawRaceScreen(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
     BeginScreen(game);
@@ -33,6 +34,13 @@ void StartRace(Game& game) {
     race::DrawPlayerMarker(w, s.Lane[s.PlayerSlot]);
     present::PrintOutlined(w, "Ready!", 72, present::kWhite, 180, 150);
     w.Refresh();
+}
+
+void StartRace(Game& game) {
+    GameState& s = game.state;
+    game.state.ScreenMode = ScreenMode::Building;
+    race::BeginRecording(game);
+    race::DrawRaceScreen(game);
 
     // The window keeps handling events meanwhile; with ScreenMode 0 only Alt+F4 acts.
     s.LastTick = game.Now();
@@ -47,6 +55,7 @@ void StartRace(Game& game) {
     const std::uint32_t now = game.Now();
     s.RaceStartTime = now;
     s.RaceSoundStage = 0;
+    race::StartRecording(game);
 }
 
 }  // namespace zarvo

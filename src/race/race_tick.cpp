@@ -6,6 +6,7 @@
 #include "present/music.hpp"
 #include "present/primitives.hpp"
 #include "race/race_layout.hpp"
+#include "race/race_replay.hpp"
 #include "race/race_rules.hpp"
 #include "race/race_view.hpp"
 #include "race/rival_riding.hpp"
@@ -137,7 +138,7 @@ void PlaceFinishers(GameState& s) {
 
 }  // namespace race
 
-void RaceTick(Game& game) {
+bool race::StepRace(Game& game, const RideCommand& command) {
     GameState& s = game.state;
     const std::uint32_t now = game.Now();
 
@@ -149,7 +150,7 @@ void RaceTick(Game& game) {
         s.RaceSoundStage = 2;
     }
 
-    const int steering = race::RunField(game, game.Rider().Next(game));
+    const int steering = race::RunField(game, command);
     // The map section steers the pace, so it is followed even when nothing is drawn.
     if (game.window.Headless()) {
         race::FollowCourseSection(s, s.DistanceRun[s.PlayerSlot]);
@@ -157,7 +158,16 @@ void RaceTick(Game& game) {
         race::DrawRaceTick(game, steering);
     }
     race::PlaceFinishers(s);
-    if (s.FinishedCount > s.LastRunner) ShowResult(game);
+    return s.FinishedCount > s.LastRunner;
+}
+
+void RaceTick(Game& game) {
+    const RideCommand command = game.Rider().Next(game);
+    race::RecordTick(game, command);
+    if (race::StepRace(game, command)) {
+        race::FinishRecording(game);
+        ShowResult(game);
+    }
     game.window.Refresh();
 }
 

@@ -17,6 +17,10 @@ inline constexpr unsigned kRaceTickMs = 100;
 // SteerOutward).
 int RunField(Game& game, const RideCommand& command);
 
+// One race tick once its period has passed: the sounds, the field as `command` rides it, the
+// view and the finishers. True when the last runner is placed. The race and its replay share it.
+bool StepRace(Game& game, const RideCommand& command);
+
 // Runs `metres` forward steps of runner `slot`, each checked with CheckMove; a blocked metre is
 // lost, the player may steer round by `steering`, a rival takes its blocked step.
 void MoveRunner(Game& game, int slot, int metres, int steering);

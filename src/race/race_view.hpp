@@ -15,6 +15,9 @@ int PoseRow(int rideState, int animFrame, bool finishView);
 // Composes the view for the current state into ViewSurface (FinishView when `finish`).
 void ComposeRaceView(Game& game, bool finish);
 
+// The race screen up to the field in the gate with "Ready!": background, labels, panels, map.
+void DrawRaceScreen(Game& game);
+
 // Redraws the course-map box for the player's covered distance `r`; may advance CourseSection.
 void DrawCourseMap(Game& game, int r);
 // Only the CourseSection advance of DrawCourseMap, for a race nobody watches.

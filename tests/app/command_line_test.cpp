@@ -111,8 +111,8 @@ TEST(CommandLineTest, HelpNamesEveryOptionTheControlsAndTheFiles) {
     const std::string help =
         HelpText("/opt/zarvo/", "/home/p/.local/share/zarvo/", "/home/p/.config/zarvo/zarvo.conf");
     for (const char* part :
-         {"--window", "--fullscreen", "--scale N", "--volume N", "--mute", "--help", "--version", "Esc", "Alt+F4", "M ",
-          "F11", "whip",
+         {"--window", "--fullscreen", "--scale N", "--volume N", "--mute", "--help", "--version", "--replay FILE",
+          "Esc", "Alt+F4", "M ", "F11", "whip", "Space", "the ride analysis", "/home/p/.local/share/zarvo/replays/",
           "/opt/zarvo/Zarvo_01.Dat when that folder is writable",
           "otherwise /home/p/.local/share/zarvo/Zarvo_01.Dat", "/home/p/.config/zarvo/zarvo.conf"}) {
         EXPECT_NE(help.find(part), std::string::npos) << part;
@@ -122,6 +122,18 @@ TEST(CommandLineTest, HelpNamesEveryOptionTheControlsAndTheFiles) {
         end = help.find('\n', start);
         EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
     }
+}
+
+TEST(CommandLineTest, ReplayTakesAFileAndStartsTheGame) {
+    for (const std::vector<const char*>& words :
+         {std::vector<const char*>{"--replay", "race.zrp"}, {"--window", "--replay=race.zrp"}}) {
+        const CommandLine line = Parse(words);
+        EXPECT_EQ(line.action, Action::Start) << line.refusal;
+        EXPECT_EQ(line.replayFile, "race.zrp");
+    }
+    EXPECT_EQ(Parse({"--replay"}).refusal, "--replay needs FILE");
+    EXPECT_EQ(Parse({"--replay="}).refusal, "--replay needs a file");
+    EXPECT_EQ(Parse({}).replayFile, "");
 }
 
 TEST(CommandLineTest, VersionIsTheProgramAndItsNumber) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <stdexcept>
 #include <string_view>
 
@@ -16,6 +17,7 @@
 #include "platform/midi_length.hpp"
 #include "present/primitives.hpp"
 #include "present/window.hpp"
+#include "race/replay_file.hpp"
 
 namespace zarvo::fuzz {
 namespace {
@@ -146,6 +148,20 @@ std::string CheckMidi(Bytes bytes) {
     const auto length = platform::MidiLengthMs(bytes);
     if (length && (bytes.size() < 14 || AsText(bytes).substr(0, 4) != "MThd"))
         return "measured a file with no MIDI header";
+    return {};
+}
+
+std::string CheckReplay(Bytes bytes) {
+    std::string error;
+    const auto replay = race::DecodeReplay(bytes, error);
+    if (!replay) return error.empty() ? "refused without a reason" : std::string();
+    const std::vector<std::uint8_t> again = race::EncodeReplay(*replay);
+    if (!std::equal(again.begin(), again.end(), bytes.begin(), bytes.end())) {
+        return "accepted bytes it would not write itself";
+    }
+    for (const std::uint8_t c : replay->commands) {
+        if (!race::UnpackCommand(c)) return "accepted a command out of range";
+    }
     return {};
 }
 

@@ -21,5 +21,7 @@ std::string CheckPictureLoader(Bytes bytes);
 std::string CheckHorseText(Bytes bytes);
 // MidiLengthMs: refuses or measures, never strays.
 std::string CheckMidi(Bytes bytes);
+// DecodeReplay: refuses with a reason, or accepts exactly the bytes it would write itself.
+std::string CheckReplay(Bytes bytes);
 
 }  // namespace zarvo::fuzz

@@ -76,13 +76,14 @@ struct RaceCase {
 };
 
 // Every difficulty; 8 runners (the finals) and 13 to 16; sprints, middle and long distances.
+// Each ends on its result screen, replay hint included.
 constexpr RaceCase kRaces[] = {
-    {0, 0, 0, 0, 11, "15 runners, place 1, 241 ticks, 800b7c8192e2f200"},
-    {1, 1, 3, 2, 12, "15 runners, place 1, 374 ticks, f2caac09cbcf217a"},
-    {2, 2, 6, 4, 13, "8 runners, place 3, 469 ticks, 1aa65b2656649e0b"},
-    {0, 3, 5, 1, 14, "8 runners, place 3, 486 ticks, 23e9d782373c64d6"},
-    {2, 5, 2, 3, 15, "16 runners, place 13, 478 ticks, 2acee28a671d8ca1"},
-    {1, 4, 1, 2, 16, "13 runners, place 2, 324 ticks, 1e517abd32a6c621"},
+    {0, 0, 0, 0, 11, "15 runners, place 1, 241 ticks, 03962950c11de108"},
+    {1, 1, 3, 2, 12, "15 runners, place 1, 374 ticks, 938065bbd8953e22"},
+    {2, 2, 6, 4, 13, "8 runners, place 3, 469 ticks, 98684fbbb481e4d3"},
+    {0, 3, 5, 1, 14, "8 runners, place 3, 486 ticks, de8c57ca06c1a91e"},
+    {2, 5, 2, 3, 15, "16 runners, place 13, 478 ticks, 1a1ec2f4725f0429"},
+    {1, 4, 1, 2, 16, "13 runners, place 2, 324 ticks, de866ae4666772a1"},
 };
 
 void PrintTo(const RaceCase& c, std::ostream* out) { *out << "seed " << c.seed; }

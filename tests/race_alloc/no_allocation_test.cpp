@@ -6,6 +6,7 @@
 #include <new>
 
 #include "core/game.hpp"
+#include "race/race_replay.hpp"
 #include "core/switchboard.hpp"
 #include "screens/screens.hpp"
 #include "support/race_field.hpp"
@@ -102,6 +103,45 @@ TEST_F(NoAllocationTest, FinishView) {
     ASSERT_GE(s.DistanceRun[s.PlayerSlot], 3200 - 480);
     EXPECT_EQ(CountedTicks(20), 0);
     ASSERT_EQ(s.ScreenMode, ScreenMode::Race);
+}
+
+TEST_F(NoAllocationTest, RecordingEveryTick) {
+    Ticks(12);
+    const std::size_t before = race::Keeper(t.game).data.commands.size();
+    ASSERT_TRUE(race::Keeper(t.game).recording);
+    EXPECT_EQ(CountedTicks(300), 0);
+    EXPECT_EQ(race::Keeper(t.game).data.commands.size(), before + 300);
+}
+
+// The replay runs the same tick from the recording: nothing allocated per tick either, at 1x
+// or 4x.
+TEST_F(NoAllocationTest, PlayingAReplayBack) {
+    Ticks(12);
+    CountedTicks(300);
+    race::ReplayKeeper& r = race::Keeper(t.game);
+    r.recording = false;
+    r.available = true;
+    s.ScreenMode = ScreenMode::Result;
+    race::KeepResultScreen(t.game);
+    race::StartReplay(t.game);
+    ASSERT_EQ(s.ScreenMode, ScreenMode::Replay);
+    r.fast = true;
+    // Past the start of the hoof loop, as the live tests are.
+    for (int i = 0; i < 44; ++i) {
+        t.platform.now += 25;
+        race::ReplayTick(t.game);
+    }
+    allocations = 0;
+    counting = true;
+    for (int i = 0; i < 250; ++i) {
+        t.platform.now += 25;
+        race::ReplayTick(t.game);
+    }
+    counting = false;
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(r.next, 294u);
+    EXPECT_EQ(s.RaceSoundStage, 1);
+    ASSERT_EQ(s.ScreenMode, ScreenMode::Replay);
 }
 
 TEST_F(NoAllocationTest, TheCounterSeesAllocations) {

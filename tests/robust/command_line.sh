@@ -39,6 +39,21 @@ done <<'CASES'
 save.dat|unexpected argument "save.dat"
 CASES
 
+# A replay that cannot be played: one line saying why, status 2, still before anything starts.
+printf 'ZARVORPL\001\000' >"$work/cut.zrp"
+head -c 300 /dev/urandom >"$work/noise.zrp"
+while IFS='|' read -r file message; do
+    run --replay "$file"
+    status=$?
+    [ "$status" -eq 2 ] || fail "zarvo --replay $file: exit status $status, not 2"
+    [ "$(cat "$work/err")" = "zarvo: cannot play the replay $file: $message" ] ||
+        fail "zarvo --replay $file said: $(cat "$work/err")"
+done <<CASES
+$work/cut.zrp|the file is cut short
+$work/noise.zrp|not a Zarvo replay
+$work/missing.zrp|cannot open it: No such file or directory
+CASES
+
 left=$(find "$work/home" "$work/run" -mindepth 1 | head -5)
 [ -z "$left" ] && [ -z "$(ls -A "$work/run")" ] || fail "a refused start left files behind: $left"
 

@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus,
                          testing::Values(Target{"save_file", CheckSaveFile}, Target{"bmp", CheckBmp},
                                          Target{"picture_loader", CheckPictureLoader},
                                          Target{"horse_record", CheckHorseText},
-                                         Target{"midi_length", CheckMidi}),
+                                         Target{"midi_length", CheckMidi}, Target{"replay", CheckReplay}),
                          [](const testing::TestParamInfo<Target>& info) {
                              return std::string(info.param.corpus);
                          });

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "core/game.hpp"
+#include "race/race_replay.hpp"
 #include "core/save_file.hpp"
 #include "screens/screens.hpp"
 #include "app/shutdown.hpp"
@@ -107,7 +108,10 @@ struct HeadlessGame::Impl {
     }
 };
 
-HeadlessGame::HeadlessGame(const std::string& dataFolder) : impl_(std::make_unique<Impl>()) {
+HeadlessGame::HeadlessGame(const std::string& dataFolder, const std::string& replayFolder)
+    : impl_(std::make_unique<Impl>()) {
+    race::Keeper(impl_->game).folder = replayFolder;
+    race::Keeper(impl_->game).keep = 0;  // every race: the folder was asked for
     impl_->folder = MakeTempFolder();
     if (!dataFolder.empty()) {
         std::error_code ignored;

@@ -43,7 +43,8 @@ struct Settings {
 // that the world challenge is open.
 class HeadlessGame {
 public:
-    explicit HeadlessGame(const std::string& dataFolder);
+    // `replayFolder`, when given, receives the replay of every race played.
+    explicit HeadlessGame(const std::string& dataFolder, const std::string& replayFolder = {});
     ~HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;

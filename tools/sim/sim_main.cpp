@@ -4,6 +4,7 @@
 //   zarvo-sim [--scenario S] [--difficulty D] [--careers N] [--horse H] [--seed X] [-j J]
 //   zarvo-sim --races N --race R [--scenario S] [--difficulty D] ...
 //   zarvo-sim --all [--careers N] [--details]   every scenario at every difficulty
+//   ... --save-replays DIR                      keeps every race's replay in DIR
 //
 // Career k of a run is a fresh game from its own seed (--seed and k), so the figures do not
 // depend on -j.
@@ -40,6 +41,7 @@ struct Options {
     bool details = false;
     int jobs = 0;
     std::string data;
+    std::string replays;
 };
 
 [[noreturn]] void Usage(const char* why) {
@@ -48,7 +50,8 @@ struct Options {
                  "usage: zarvo-sim [--scenario 0..5] [--difficulty 0..2] [--careers N] [--horse 0..4] [--seed X] [-j J]\n"
                  "       zarvo-sim --races N --race R [--scenario S] [--difficulty D] [--horse H] [--seed X] [-j J]\n"
                  "       zarvo-sim --all [--careers N] [--details] [--seed X] [-j J]\n"
-                 "       (--data DIR: the generated data files; by default the Data folder beside zarvo-sim)\n",
+                 "       (--data DIR: the generated data files; by default the Data folder beside zarvo-sim)\n"
+                 "       (--save-replays DIR: the replay of every race played, for zarvo --replay FILE)\n",
                  why);
     std::exit(2);
 }
@@ -78,6 +81,9 @@ Options Parse(int argc, char** argv) {
         else if (a == "--data") {
             if (i + 1 >= argc) Usage("--data needs a folder");
             o.data = argv[++i];
+        } else if (a == "--save-replays") {
+            if (i + 1 >= argc) Usage("--save-replays needs a folder");
+            o.replays = argv[++i];
         } else Usage(("unknown argument " + std::string(a)).c_str());
     }
     if (o.jobs == 0) o.jobs = std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
@@ -103,7 +109,7 @@ Tally RunJob(const Options& o, const Settings& settings, const Job& job) {
     for (long k = job.first; k < job.last; ++k) {
         // A fresh game for each: nothing of one career (a carried fraction of a metre, the
         // music's state) reaches the next.
-        HeadlessGame game(o.data);
+        HeadlessGame game(o.data, o.replays);
         if (!game.Started()) {
             std::fprintf(stderr, "zarvo-sim: the game did not start (no Japanese font?)\n");
             std::_Exit(1);

@@ -1,0 +1,249 @@
+// Recording every race and playing it back through the race's own tick.
+#include "race/race_replay.hpp"
+
+#include <cstdio>
+#include <memory>
+
+#include "core/game.hpp"
+#include "screens/screens.hpp"
+#include "data/calendar.hpp"
+#include "prep/field_assembly.hpp"
+#include "present/music.hpp"
+#include "present/primitives.hpp"
+#include "race/race_layout.hpp"
+#include "race/race_tick.hpp"
+#include "race/race_view.hpp"
+
+namespace zarvo::race {
+
+#define ZARVO_RACE_FIELDS(X)                                                                                   \
+    X(LastRunner) X(CourseSection) X(RaceSoundStage) X(PlayerSlot) X(RideInput) X(RaceStartTime) X(RunnerJockey) \
+    X(PrefersInside) X(BlockedTimer) X(PopularityOrder) X(SpurtPhase) X(DistanceRun) X(Lane) X(RunnerStyle)      \
+    X(AnimFrame) X(RideState) X(Place) X(FinishOrder) X(ChaseGap) X(HoldDistance) X(FadePoint)                   \
+    X(StaminaSnapshot) X(Speed) X(StepCarry) X(Stamina) X(FinishedCount) X(Leader) X(RaceDistance) X(UrgeCount)
+
+void RaceFields::Save(const GameState& s) {
+#define X(name) name = s.name;
+    ZARVO_RACE_FIELDS(X)
+#undef X
+}
+
+void RaceFields::Restore(GameState& s) const {
+#define X(name) s.name = name;
+    ZARVO_RACE_FIELDS(X)
+#undef X
+}
+
+namespace {
+
+// The result screen's hint, in the empty band between the table and the button.
+constexpr std::string_view kHint = "R：リプレイ　A：レース分析";
+constexpr int kHintTop = 412;
+
+const data::RaceEntry& CurrentRace(const GameState& s) {
+    return s.Calendar[s.SelectedScenario][s.RaceIndex];
+}
+
+// The race screen as it stood at the start, and the generator as the first tick found it.
+void SetUpReplay(Game& game) {
+    GameState& s = game.state;
+    ReplayKeeper& r = race::Keeper(game);
+    present::SuspendMusic(game.music);
+    r.start.Restore(s);
+    game.random.SetWords(r.data.raceGenerator);
+    // The result screen has moved the career on to its next race; the screen shows this one.
+    const std::uint8_t raceIndex = s.RaceIndex;
+    s.RaceIndex = r.data.raceIndex;
+    DrawRaceScreen(game);
+    s.RaceIndex = raceIndex;
+    r.firstTick = game.random.Words();
+    present::PlayEffect(game.music, present::kStartEffect);
+    const std::uint32_t now = game.Now();
+    s.LastTick = now;
+    s.RaceStartTime = now;
+    s.RaceSoundStage = 0;
+    r.next = 0;
+    r.fast = false;
+    r.lastStep = now;
+    s.ScreenMode = ScreenMode::Replay;
+}
+
+}  // namespace
+
+ReplayKeeper& Keeper(Game& game) {
+    if (!game.replay) game.replay = std::make_shared<ReplayKeeper>();
+    return *game.replay;
+}
+
+void NoteFieldGenerator(Game& game) {
+    race::Keeper(game).data.fieldGenerator = game.random.Words();
+}
+
+void BeginRecording(Game& game) {
+    const GameState& s = game.state;
+    ReplayKeeper& r = race::Keeper(game);
+    r.available = false;
+    r.data.raceGenerator = game.random.Words();
+    r.data.scenario = s.SelectedScenario;
+    r.data.raceIndex = s.RaceIndex;
+    r.data.horse = s.SelectedHorse;
+    r.data.difficulty = s.Difficulty;
+    r.data.distance = static_cast<std::uint16_t>(s.RaceDistance);
+    r.data.finalRace = CurrentRace(s).ClearCondition == data::kFinalRace;
+    r.data.place = 0;
+    for (std::size_t i = 0; i < r.data.stepCarry.size(); ++i) r.data.stepCarry[i] = s.StepCarry[i];
+    // Reserved once: recording a tick never allocates.
+    r.data.commands.reserve(kMaxReplayTicks);
+    r.data.commands.clear();
+}
+
+void StartRecording(Game& game) {
+    ReplayKeeper& r = race::Keeper(game);
+    r.firstTick = game.random.Words();
+    r.start.Save(game.state);
+    r.recording = true;
+}
+
+void RecordTick(Game& game, const RideCommand& command) {
+    ReplayKeeper& r = race::Keeper(game);
+    if (!r.recording) return;
+    if (r.data.commands.size() >= kMaxReplayTicks) {
+        r.recording = false;  // a race this long cannot be a real one; keep nothing of it
+        return;
+    }
+    r.data.commands.push_back(PackCommand(command));
+}
+
+void FinishRecording(Game& game) {
+    ReplayKeeper& r = race::Keeper(game);
+    if (!r.recording) return;
+    r.recording = false;
+    r.available = true;
+    r.data.place = static_cast<std::uint8_t>(game.state.Place[game.state.PlayerSlot]);
+    if (r.folder.empty()) return;
+    r.lastSaved = SaveReplay(r.folder, r.data, r.keep);
+    if (r.lastSaved.empty() && !r.saveWarned) {
+        std::fprintf(stderr, "zarvo: cannot save the race's replay in %s\n", r.folder.c_str());
+        r.saveWarned = true;
+    }
+}
+
+void KeepResultScreen(Game& game) {
+    ReplayKeeper& r = race::Keeper(game);
+    present::Window& w = game.window;
+    if (r.available) {
+        // Small grey text, centred in the band no runner's row reaches; the rim keeps it
+        // readable on the snow and the sky.
+        const double points = 10.5;
+        const int width = w.GothicFont().Measure(kHint, present::PointsToPixels(points));
+        present::PrintOutlined(w, kHint, points, present::PaletteColor(7), (present::kWindowWidth - width) / 2, kHintTop);
+    }
+    r.end.Save(game.state);
+    r.resultGenerator = game.random.Words();
+    r.resultImage = w.image;
+    r.resultButtons = w.buttons;
+}
+
+bool ResultKey(Game& game, int key) {
+    if (key == 'R') StartReplay(game);
+    if (key == 'A') ShowRideAnalysis(game);
+    return key == 'R' || key == 'A';
+}
+
+void StartReplay(Game& game) {
+    ReplayKeeper& r = race::Keeper(game);
+    if (!r.available || game.state.ScreenMode != ScreenMode::Result) return;
+    game.state.ScreenMode = ScreenMode::Building;
+    r.toTitle = false;
+    SetUpReplay(game);
+}
+
+void ReplayTick(Game& game) {
+    ReplayKeeper& r = race::Keeper(game);
+    const std::uint32_t now = game.Now();
+    if (now - r.lastStep < (r.fast ? kFastReplayTickMs : kRaceTickMs)) return;
+    r.lastStep = now;
+    if (r.next >= r.data.commands.size()) {
+        EndReplay(game);
+        return;
+    }
+    const auto command = UnpackCommand(r.data.commands[r.next++]);
+    const bool finished = StepRace(game, command.value_or(RideCommand{}));
+    game.window.Refresh();
+    if (finished) EndReplay(game);
+}
+
+// Esc here goes back to the result screen, not to the title.
+bool ReplayKey(Game& game, int key) {
+    const ScreenMode mode = game.state.ScreenMode;
+    if (mode == ScreenMode::Replay) {
+        if (key == ' ') race::Keeper(game).fast = !race::Keeper(game).fast;
+        if (key == platform::kKeyEscape) EndReplay(game);
+    } else if (mode == ScreenMode::Analysis) {
+        if (key == 'A' || key == platform::kKeyEscape) BackToResult(game);
+    }
+    return true;
+}
+
+void ReplayRelease(Game& game, int) {
+    if (game.state.ScreenMode == ScreenMode::Replay) EndReplay(game);
+    if (game.state.ScreenMode == ScreenMode::Analysis) BackToResult(game);
+}
+
+void EndReplay(Game& game) {
+    GameState& s = game.state;
+    s.ScreenMode = ScreenMode::Building;
+    // Ends the hoofbeats' loop.
+    present::PlayEffect(game.music, present::kChimeEffect);
+    game.window.SetCursorHidden(false);
+    CloseCourseMap(game.window);
+    if (race::Keeper(game).toTitle) {
+        race::Keeper(game).toTitle = false;
+        race::Keeper(game).available = false;
+        ShowTitle(game);
+        return;
+    }
+    present::ResumeMusic(game.music, game.Now());
+    BackToResult(game);
+}
+
+void BackToResult(Game& game) {
+    ReplayKeeper& r = race::Keeper(game);
+    present::Window& w = game.window;
+    r.end.Restore(game.state);
+    game.random.SetWords(r.resultGenerator);
+    w.image = r.resultImage;
+    w.buttons = r.resultButtons;
+    w.SetCursorHidden(false);
+    w.MarkDirty();
+    w.Refresh();
+    game.state.ScreenMode = ScreenMode::Result;
+}
+
+bool PlayReplayFile(Game& game, const ReplayData& replay, std::string& error) {
+    GameState& s = game.state;
+    const data::RaceEntry& race = s.Calendar[replay.scenario][replay.raceIndex];
+    if (race.Distance != replay.distance) {
+        error = "its race is not in this game's calendar";
+        return false;
+    }
+    s.ScreenMode = ScreenMode::Building;
+    s.SelectedScenario = replay.scenario;
+    s.RaceIndex = replay.raceIndex;
+    s.SelectedHorse = replay.horse;
+    s.Difficulty = replay.difficulty;
+    game.random.SetWords(replay.fieldGenerator);
+    prep::AssembleField(game);
+    for (std::size_t i = 0; i < replay.stepCarry.size(); ++i) s.StepCarry[i] = replay.stepCarry[i];
+    s.RideInput = 0;
+    s.UrgeCount = 0;
+    ReplayKeeper& r = race::Keeper(game);
+    r.data = replay;
+    r.start.Save(s);
+    r.available = false;
+    r.toTitle = true;
+    SetUpReplay(game);
+    return true;
+}
+
+}  // namespace zarvo::race

@@ -1,0 +1,133 @@
+// Every race is recorded as it is run, so the result screen can show it again tick for tick
+// (R) and explain the ride (A), and the replay can be kept as a file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/game_state.hpp"
+#include "present/surface.hpp"
+#include "present/window.hpp"
+#include "race/replay_file.hpp"
+
+namespace zarvo {
+struct Game;
+}
+
+namespace zarvo::race {
+
+// The replay's tick comes this often; at 1x it steps the race every fourth time.
+inline constexpr unsigned kFastReplayTickMs = 25;
+inline constexpr std::size_t kKeptReplays = 50;
+
+// The race's moving state: what a tick reads and writes, without the runners' records (they
+// stay as the field was assembled until the next race card).
+struct RaceFields {
+    std::uint8_t LastRunner = 0;
+    std::uint8_t CourseSection = 0;
+    std::uint8_t RaceSoundStage = 0;
+    std::uint8_t PlayerSlot = 0;
+    std::uint8_t RideInput = 0;
+    std::uint32_t RaceStartTime = 0;
+    PerRunner<std::int16_t> RunnerJockey{};
+    PerRunner<std::uint8_t> PrefersInside{};
+    PerRunner<std::uint8_t> BlockedTimer{};
+    PerRunner<std::int32_t> PopularityOrder{}, SpurtPhase{}, DistanceRun{}, Lane{}, RunnerStyle{}, AnimFrame{},
+        RideState{}, Place{}, FinishOrder{}, ChaseGap{}, HoldDistance{}, FadePoint{}, StaminaSnapshot{};
+    PerRunner<double> Speed{}, StepCarry{}, Stamina{};
+    std::int32_t FinishedCount = 0, Leader = 0, RaceDistance = 0, UrgeCount = 0;
+
+    void Save(const GameState& s);
+    void Restore(GameState& s) const;
+    bool operator==(const RaceFields&) const = default;
+};
+
+// One tick of the ride as the analysis page draws it.
+struct TracePoint {
+    std::int32_t distance = 0;  // the player's metres covered after the tick
+    float stamina = 0;
+    std::uint8_t rideState = 0;
+    std::int16_t lane = 0;
+    std::int32_t gap = 0;          // metres behind the leader (0 when leading)
+    bool blocked = false;          // a runner right ahead in the same lane
+    bool whip = false;             // a whip that took effect this tick
+    std::int32_t winnerDistance = 0;
+    float winnerStamina = 0;
+    std::int16_t winnerLane = 0;
+    std::int32_t winnerGap = 0;
+};
+
+struct RideAnalysis {
+    std::vector<TracePoint> trace;
+    int winnerSlot = 0;
+    int place = 0;
+    int distance = 0;
+    int staminaOutAt = -1;  // the player's metres covered when stamina ran out, -1 if never
+    std::vector<std::string> advice;  // two or three lines
+};
+
+struct ReplayKeeper {
+    // Where finished races are saved; empty: kept in memory only (tests, a game without a home).
+    std::string folder;
+    std::size_t keep = kKeptReplays;  // 0 keeps every file (the simulator's folder)
+    std::string lastSaved;            // the file of the last race, for messages and tests
+    bool saveWarned = false;
+
+    ReplayData data;            // the race being recorded or the last one run
+    bool recording = false;
+    bool available = false;     // a whole race is recorded: R and A work on the result screen
+    GeneratorWords firstTick{}; // the generator at the race's first tick
+    RaceFields start;           // the race's state at its first tick
+    RaceFields end;             // and as the result screen showed it
+
+    // The result screen as it was left, to come back to.
+    present::Surface resultImage;
+    std::array<present::Button, present::kButtonCount> resultButtons{};
+    GeneratorWords resultGenerator{};
+
+    // Playing back.
+    std::size_t next = 0;
+    bool fast = false;
+    std::uint32_t lastStep = 0;
+    bool toTitle = false;  // a replay from a file goes back to the title at its end
+};
+
+// The game's keeper, made on first use.
+ReplayKeeper& Keeper(Game& game);
+
+// Race card: the generator before the field is drawn.
+void NoteFieldGenerator(Game& game);
+// Race start, before its background is drawn, and once the race is about to run.
+void BeginRecording(Game& game);
+void StartRecording(Game& game);
+// Every race tick; allocates nothing.
+void RecordTick(Game& game, const RideCommand& command);
+// When the last runner is placed: the replay is complete and saved.
+void FinishRecording(Game& game);
+// The end of the result screen's builder: its hint line, and the screen kept for coming back.
+void KeepResultScreen(Game& game);
+
+// Result screen keys: R and A (true when taken).
+bool ResultKey(Game& game, int key);
+void StartReplay(Game& game);
+void ShowRideAnalysis(Game& game);
+// The replay's tick and its keys and clicks; the analysis page's keys and clicks.
+void ReplayTick(Game& game);
+bool ReplayKey(Game& game, int key);
+void ReplayRelease(Game& game, int button);
+void EndReplay(Game& game);
+void BackToResult(Game& game);
+
+// Plays a replay from a file: the field is assembled again from its generator. False (with
+// `error`) when the game's calendar does not hold the file's race.
+bool PlayReplayFile(Game& game, const ReplayData& replay, std::string& error);
+
+// Runs the recorded race again without drawing it and measures the ride; the game's state is
+// left as it was.
+RideAnalysis AnalyseRide(Game& game);
+// The advice lines for a measured ride.
+std::vector<std::string> RideAdvice(const RideAnalysis& analysis, int raceDistance);
+
+}  // namespace zarvo::race

@@ -1,0 +1,331 @@
+// The ride analysis page: the recorded race run again without drawing, measured tick by tick,
+// and drawn along the race's distance with a few lines of advice.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "core/game.hpp"
+#include "present/primitives.hpp"
+#include "race/race_replay.hpp"
+#include "race/race_rules.hpp"
+#include "race/race_tick.hpp"
+#include "race/race_view.hpp"
+
+namespace zarvo::race {
+namespace {
+
+constexpr int kFinalStretch = 480;  // the finish view, and the crowd, begin this far out
+
+// The graphs' common distance axis.
+constexpr int kLeft = 72;
+constexpr int kRight = 624;
+
+struct Band {
+    int top;
+    int bottom;
+};
+constexpr Band kStaminaBand{52, 172};
+constexpr Band kRideBand{180, 192};
+constexpr Band kGapBand{204, 284};
+constexpr Band kLaneBand{296, 356};
+
+int RoundTo10(int metres) {
+    return (metres + 5) / 10 * 10;
+}
+
+int AxisX(int metres, int distance) {
+    const int d = std::max(distance, 1);
+    const int m = std::clamp(metres, 0, d);
+    return kLeft + static_cast<int>(std::lround(static_cast<double>(m) * (kRight - kLeft) / d));
+}
+
+int ScaleY(double value, double top, const Band& band) {
+    const double v = std::clamp(value / top, 0.0, 1.0);
+    return band.bottom - static_cast<int>(std::lround(v * (band.bottom - band.top)));
+}
+
+void Label(present::Window& w, std::string_view text, double points, present::Rgb colour, int x, int y) {
+    present::PrintAt(w, text, points, colour, x, y);
+}
+
+// A polyline through (distance, value) per tick; `thick` doubles it one pixel down.
+template <typename Value>
+void Trace(present::Window& w, const std::vector<TracePoint>& trace, int distance, int (*metres)(const TracePoint&),
+           Value value, double top, const Band& band, present::Rgb colour, bool thick) {
+    int px = AxisX(0, distance);
+    int py = ScaleY(value(trace.empty() ? TracePoint{} : trace.front()), top, band);
+    for (const TracePoint& t : trace) {
+        const int x = AxisX(metres(t), distance);
+        const int y = ScaleY(value(t), top, band);
+        present::WindowLine(w, px, py, x, y, colour);
+        if (thick) present::WindowLine(w, px, py + 1, x, y + 1, colour);
+        px = x;
+        py = y;
+    }
+}
+
+int PlayerMetres(const TracePoint& t) {
+    return t.distance;
+}
+int WinnerMetres(const TracePoint& t) {
+    return t.winnerDistance;
+}
+
+void Frame(present::Window& w, const Band& band, std::string_view name) {
+    const present::Rgb grey = present::PaletteColor(8);
+    present::WindowFilledBox(w, kLeft, band.top, kRight, band.bottom, present::MakeRgb(16, 24, 32));
+    present::WindowBox(w, kLeft - 1, band.top - 1, kRight + 1, band.bottom + 1, grey);
+    Label(w, name, 10.5, present::PaletteColor(15), 4, band.top);
+}
+
+}  // namespace
+
+RideAnalysis AnalyseRide(Game& game) {
+    GameState& s = game.state;
+    ReplayKeeper& r = race::Keeper(game);
+    RideAnalysis a;
+    if (!r.available) return a;
+    RaceFields now;
+    now.Save(s);
+    const GeneratorWords words = game.random.Words();
+
+    r.start.Restore(s);
+    game.random.SetWords(r.firstTick);
+    const int p = s.PlayerSlot;
+    a.distance = s.RaceDistance;
+    a.trace.reserve(r.data.commands.size());
+    // Every runner's progress, to pick the winner's out afterwards.
+    std::vector<PerRunner<TracePoint>> field;
+    field.reserve(r.data.commands.size());
+    for (const std::uint8_t packed : r.data.commands) {
+        const RideCommand command = UnpackCommand(packed).value_or(RideCommand{});
+        const bool decides = s.AnimFrame[p] == 3 || s.DistanceRun[p] == 0;
+        RunField(game, command);
+        // The course map moves the race into and out of its bends.
+        FollowCourseSection(s, s.DistanceRun[p]);
+        PlaceFinishers(s);
+        PerRunner<TracePoint> all{};
+        for (int i = 0; i <= s.LastRunner; ++i) {
+            TracePoint& t = all[static_cast<std::size_t>(i)];
+            t.distance = s.DistanceRun[i];
+            t.stamina = static_cast<float>(s.Stamina[i]);
+            t.rideState = static_cast<std::uint8_t>(s.RideState[i]);
+            t.lane = static_cast<std::int16_t>(s.Lane[i]);
+            t.gap = std::max(0, s.DistanceRun[s.Leader] - s.DistanceRun[i]);
+        }
+        TracePoint t = all[static_cast<std::size_t>(p)];
+        t.blocked = CheckMove(s, p, Forward) != p && CheckMove(s, p, Outward) != p;
+        t.whip = decides && s.RideState[p] >= 3;
+        if (a.staminaOutAt < 0 && s.Stamina[p] == 0) a.staminaOutAt = std::min(s.DistanceRun[p], s.RaceDistance);
+        a.trace.push_back(t);
+        field.push_back(all);
+        if (s.FinishedCount > s.LastRunner) break;
+    }
+    a.place = s.Place[p];
+    a.winnerSlot = s.FinishedCount > 0 ? s.FinishOrder[0] : p;
+    for (std::size_t k = 0; k < a.trace.size(); ++k) {
+        const TracePoint& wt = field[k][static_cast<std::size_t>(a.winnerSlot)];
+        a.trace[k].winnerDistance = wt.distance;
+        a.trace[k].winnerStamina = wt.stamina;
+        a.trace[k].winnerLane = wt.lane;
+        a.trace[k].winnerGap = wt.gap;
+    }
+    a.advice = RideAdvice(a, a.distance);
+
+    now.Restore(s);
+    game.random.SetWords(words);
+    return a;
+}
+
+std::vector<std::string> RideAdvice(const RideAnalysis& a, int d) {
+    std::vector<std::string> lines;
+    char text[160];
+    int earlyWhips = 0;
+    int firstWhipToGo = -1;
+    int urgedEarly = 0;
+    int earlyTicks = 0;
+    int boxedTicks = 0;
+    for (const TracePoint& t : a.trace) {
+        const int toGo = d - t.distance;
+        if (t.whip && firstWhipToGo < 0) firstWhipToGo = toGo;
+        if (t.whip && toGo > kFinalStretch) ++earlyWhips;
+        if (toGo > kFinalStretch) {
+            ++earlyTicks;
+            if (t.rideState == 1 || t.rideState == 2) ++urgedEarly;
+        }
+        if (t.blocked) ++boxedTicks;
+    }
+    if (a.staminaOutAt >= 0 && a.staminaOutAt < d) {
+        std::snprintf(text, sizeof text, "スタミナ切れ：残り%dm。道中は追いすぎず温存を", RoundTo10(d - a.staminaOutAt));
+        lines.emplace_back(text);
+    }
+    if (earlyWhips > 0) {
+        std::snprintf(text, sizeof text, "直線（残り%dm）より前にムチ%d回：早すぎ", kFinalStretch, earlyWhips);
+        lines.emplace_back(text);
+    } else if (firstWhipToGo < 0) {
+        lines.emplace_back("ムチなし：直線で左クリック、続けて右クリック");
+    }
+    if (boxedTicks >= 20) {
+        std::snprintf(text, sizeof text, "前と外をふさがれた時間：%d.%d秒。早めに外へ", boxedTicks / 10, boxedTicks % 10);
+        lines.emplace_back(text);
+    }
+    if (earlyTicks > 0 && urgedEarly * 2 > earlyTicks && lines.size() < 3) {
+        std::snprintf(text, sizeof text, "道中の%d%%で追った：マウスを止めて馬なりに", urgedEarly * 100 / earlyTicks);
+        lines.emplace_back(text);
+    }
+    if (lines.size() < 3) {
+        if (a.place == 1) {
+            lines.emplace_back("1着！この乗り方を次のレースでも");
+        } else if (!a.trace.empty()) {
+            const TracePoint& last = a.trace.back();
+            std::snprintf(text, sizeof text, "%d着：勝ち馬との差%dm", a.place,
+                          std::max(0, last.winnerDistance - last.distance));
+            lines.emplace_back(text);
+        }
+    }
+    if (lines.size() > 3) lines.resize(3);
+    return lines;
+}
+
+void ShowRideAnalysis(Game& game) {
+    GameState& s = game.state;
+    present::Window& w = game.window;
+    if (!race::Keeper(game).available || s.ScreenMode != ScreenMode::Result) return;
+    s.ScreenMode = ScreenMode::Building;
+    const RideAnalysis a = AnalyseRide(game);
+    const int d = std::max(a.distance, 1);
+    present::HideButtons(w);
+    w.Clear();
+    present::WindowFilledBox(w, 0, 0, present::kWindowWidth - 1, present::kWindowHeight - 1, present::MakeRgb(8, 12, 20));
+
+    const present::Rgb white = present::PaletteColor(15);
+    const present::Rgb grey = present::PaletteColor(7);
+    const present::Rgb dim = present::PaletteColor(8);
+    const present::Rgb mine = present::MakeRgb(255, 80, 64);
+    const present::Rgb winner = present::MakeRgb(96, 160, 255);
+    const present::Rgb yellow = present::PaletteColor(14);
+
+    const data::RaceEntry& race = s.Calendar[s.SelectedScenario][race::Keeper(game).data.raceIndex];
+    char text[160];
+    std::snprintf(text, sizeof text, "レース分析　%s %dm", race.Name.c_str(), a.distance);
+    present::PrintOutlined(w, text, 16, white, 4, 4);
+    std::snprintf(text, sizeof text, "あなた %d着", a.place);
+    Label(w, text, 12, mine, 4, 30);
+    const bool won = a.winnerSlot == s.PlayerSlot;
+    if (!won) {
+        std::snprintf(text, sizeof text, "勝ち馬 %s", s.Runners[static_cast<std::size_t>(a.winnerSlot)].Name.c_str());
+        Label(w, text, 12, winner, 120, 30);
+    }
+
+    // The final stretch, shaded the same in every band.
+    const int stretch = AxisX(d - kFinalStretch, d);
+    for (const Band& band : {kStaminaBand, kRideBand, kGapBand, kLaneBand}) {
+        Frame(w, band, "");
+        present::WindowFilledBox(w, stretch, band.top, kRight, band.bottom, present::MakeRgb(32, 40, 24));
+    }
+    Label(w, "スタミナ", 10.5, white, 4, kStaminaBand.top);
+    Label(w, "騎乗", 10.5, white, 4, kRideBand.top - 1);
+    Label(w, "先頭との差", 10.5, white, 4, kGapBand.top);
+    Label(w, "進路", 10.5, white, 4, kLaneBand.top);
+    Label(w, "内", 9, grey, kLeft - 14, kLaneBand.top);
+    Label(w, "外", 9, grey, kLeft - 14, kLaneBand.bottom - 12);
+    Label(w, "直線", 9, grey, stretch + 2, kStaminaBand.top + 1);
+
+    // Stamina can pass 100 after a whip.
+    double staminaTop = 100;
+    int gapTop = 50;
+    for (const TracePoint& t : a.trace) {
+        staminaTop = std::max({staminaTop, static_cast<double>(t.stamina), static_cast<double>(t.winnerStamina)});
+        gapTop = std::max({gapTop, t.gap, t.winnerGap});
+    }
+    gapTop = (gapTop + 49) / 50 * 50;
+    if (staminaTop > 115) {
+        std::snprintf(text, sizeof text, "%d", static_cast<int>(std::lround(staminaTop)));
+        Label(w, text, 9, grey, kLeft + 3, kStaminaBand.top + 1);
+    }
+    std::snprintf(text, sizeof text, "%dm", gapTop);
+    Label(w, text, 9, grey, kLeft + 3, kGapBand.top + 1);
+    Label(w, "0", 9, grey, kLeft + 3, kGapBand.bottom - 12);
+    Label(w, "100", 9, grey, kLeft + 3, ScaleY(100, staminaTop, kStaminaBand) - 12);
+    const int hundred = ScaleY(100, staminaTop, kStaminaBand);
+    for (int x = kLeft; x < kRight; x += 6) present::WindowLine(w, x, hundred, x + 2, hundred, dim);
+
+    // The ride state along the way: grey at ease, yellow urged, red driven (the whips).
+    int px = kLeft;
+    for (const TracePoint& t : a.trace) {
+        const int x = AxisX(t.distance, d);
+        const present::Rgb c = t.rideState >= 3   ? present::PaletteColor(12)
+                               : t.rideState >= 1 ? present::PaletteColor(14)
+                                                  : present::PaletteColor(8);
+        if (x >= px) present::WindowFilledBox(w, px, kRideBand.top + 1, x, kRideBand.bottom - 1, c);
+        px = x + 1;
+    }
+    // Boxed in: a dark red mark under the lane band.
+    for (const TracePoint& t : a.trace) {
+        if (t.blocked) present::WindowLine(w, AxisX(t.distance, d), kLaneBand.bottom - 3, AxisX(t.distance, d), kLaneBand.bottom, present::PaletteColor(4));
+    }
+
+    auto stamina = [](const TracePoint& t) { return static_cast<double>(t.stamina); };
+    auto winnerStamina = [](const TracePoint& t) { return static_cast<double>(t.winnerStamina); };
+    auto gap = [](const TracePoint& t) { return static_cast<double>(t.gap); };
+    auto winnerGap = [](const TracePoint& t) { return static_cast<double>(t.winnerGap); };
+    // The rail at the top, as in the race view.
+    auto lane = [](const TracePoint& t) { return 160.0 - t.lane; };
+    auto winnerLane = [](const TracePoint& t) { return 160.0 - t.winnerLane; };
+    if (!won) {
+        Trace(w, a.trace, d, WinnerMetres, winnerStamina, staminaTop, kStaminaBand, winner, false);
+        Trace(w, a.trace, d, WinnerMetres, winnerGap, gapTop, kGapBand, winner, false);
+        Trace(w, a.trace, d, WinnerMetres, winnerLane, 160, kLaneBand, winner, false);
+    }
+    Trace(w, a.trace, d, PlayerMetres, stamina, staminaTop, kStaminaBand, mine, true);
+    Trace(w, a.trace, d, PlayerMetres, gap, gapTop, kGapBand, mine, true);
+    Trace(w, a.trace, d, PlayerMetres, lane, 160, kLaneBand, mine, true);
+
+    // Each whip: a yellow stroke through the stamina band.
+    for (const TracePoint& t : a.trace) {
+        if (!t.whip) continue;
+        const int x = AxisX(t.distance, d);
+        present::WindowLine(w, x, kStaminaBand.top, x, kStaminaBand.bottom, yellow);
+        present::WindowFilledBox(w, x - 2, kStaminaBand.top - 4, x + 2, kStaminaBand.top, yellow);
+    }
+    if (a.staminaOutAt >= 0) {
+        const int x = AxisX(a.staminaOutAt, d);
+        for (const Band& band : {kStaminaBand, kGapBand, kLaneBand}) {
+            for (int y = band.top; y < band.bottom; y += 4) present::WindowLine(w, x, y, x, y + 2, white);
+        }
+        Label(w, "スタミナ切れ", 10.5, white, std::min(x + 3, kRight - 80), kStaminaBand.bottom - 16);
+    }
+
+    // The distance axis, every 400 metres counted from the start.
+    for (int m = 0; m <= d; m += 400) {
+        const int x = AxisX(m, d);
+        present::WindowLine(w, x, kLaneBand.bottom + 1, x, kLaneBand.bottom + 4, grey);
+        std::snprintf(text, sizeof text, "%d", m);
+        Label(w, text, 9, grey, std::min(x - 4, kRight - 24), kLaneBand.bottom + 5);
+    }
+    Label(w, "m", 9, grey, kRight + 4, kLaneBand.bottom + 5);
+
+    // The advice.
+    present::DrawPanel(w, 8, 380, 631, 458);
+    int y = 388;
+    for (const std::string& line : a.advice) {
+        present::PrintAt(w, line, 14, yellow, 20, y);
+        y += 22;
+    }
+    Label(w, "A・Esc・クリック：結果に戻る", 9, grey, 470, 464);
+    Label(w, won ? "赤線：あなた" : "赤線：あなた　青線：勝ち馬", 9, grey, 8, 464);
+    // The ride band's colours.
+    int x = 190;
+    for (const auto& [colour, name] : {std::pair{8, "馬なり"}, std::pair{14, "追う"}, std::pair{12, "ムチ"}}) {
+        present::WindowFilledBox(w, x, 467, x + 9, 475, present::PaletteColor(colour));
+        Label(w, name, 9, grey, x + 12, 464);
+        x += 12 + w.GothicFont().Measure(name, present::PointsToPixels(9)) + 10;
+    }
+
+    w.SetCursorHidden(false);
+    w.Refresh();
+    s.ScreenMode = ScreenMode::Analysis;
+}
+
+}  // namespace zarvo::race

@@ -1,0 +1,213 @@
+// Replays on the result screen: every frame as the live race showed it, the result screen and
+// the career left exactly as they were, the keys, the music and the files.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "core/event_loop.hpp"
+#include "screens/screens.hpp"
+#include "core/switchboard.hpp"
+#include "present/primitives.hpp"
+#include "race/race_replay.hpp"
+#include "rider/scripted_rider.hpp"
+#include "support/test_game.hpp"
+#include "replay_game.hpp"
+
+namespace zarvo {
+namespace {
+
+using test::Career;
+using test::Hash;
+using test::ReplayGame;
+
+class ReplayFramesTest : public ::testing::TestWithParam<Career> {};
+
+TEST_P(ReplayFramesTest, EveryFrameIsTheLiveRacesAndTheResultScreenComesBack) {
+    ReplayGame g(GetParam());
+    const std::vector<std::uint64_t> live = g.RideLive();
+    ASSERT_GT(live.size(), 50u);
+    const auto words = g.t.game.random.Words();
+    const GameState& s = g.s;
+    const int place = s.Place[s.PlayerSlot];
+
+    g.Key('R');
+    ASSERT_EQ(s.ScreenMode, ScreenMode::Replay);
+    const std::vector<std::uint64_t> replayed = g.Watch();
+    EXPECT_EQ(s.ScreenMode, ScreenMode::Result);
+    ASSERT_EQ(replayed.size(), live.size());
+    for (std::size_t k = 0; k < live.size(); ++k) ASSERT_EQ(replayed[k], live[k]) << "frame " << k;
+    EXPECT_EQ(g.t.game.random.Words(), words);
+    EXPECT_EQ(s.Place[s.PlayerSlot], place);
+
+    // And a second time, from the result screen it came back to.
+    g.Key('R');
+    EXPECT_EQ(g.Watch(), live);
+}
+
+INSTANTIATE_TEST_SUITE_P(Careers, ReplayFramesTest,
+                         ::testing::Values(Career{7, 1, 0, 0}, Career{11, 2, 2, 3}, Career{3, 0, 4, 1}));
+
+TEST(ReplayTest, TheReplayStartsAtOnceInTheGateAndSpaceRunsItFourTimesAsFast) {
+    ReplayGame g({});
+    const std::vector<std::uint64_t> live = g.RideLive();
+    g.Key('R');
+    // No "Ready!" pause: the gate is on the screen before any time has passed.
+    EXPECT_EQ(Hash(g.t.Frame()), live.front());
+    const auto ticksIn = [&](std::uint32_t ms) {
+        const std::size_t before = race::Keeper(g.t.game).next;
+        g.t.RunFor(ms);
+        return race::Keeper(g.t.game).next - before;
+    };
+    EXPECT_EQ(ticksIn(1000), 10u);
+    g.Key(' ');
+    EXPECT_EQ(ticksIn(1000), 40u);
+    g.Key(' ');
+    EXPECT_EQ(ticksIn(1000), 10u);
+}
+
+TEST(ReplayTest, TheMusicStaysSuspendedWhileTheReplayPlaysAndResumesAfter) {
+    ReplayGame g({});
+    g.RideLive();
+    ASSERT_TRUE(g.t.game.music.MusicPlaying);
+    g.Key('R');
+    EXPECT_FALSE(g.t.game.music.MusicPlaying);
+    EXPECT_FALSE(g.t.platform.music.playing);
+    g.t.RunFor(3000);
+    EXPECT_FALSE(g.t.platform.music.playing);
+    g.Key(' ');
+    g.Watch();
+    EXPECT_TRUE(g.t.game.music.MusicPlaying);
+    EXPECT_TRUE(g.t.platform.music.playing);
+}
+
+enum class Leave { Escape, Click };
+
+class LeaveReplayTest : public ::testing::TestWithParam<Leave> {};
+
+// Half a replay, then the next race: its field must be the one the career would have drawn
+// without the replay.
+TEST_P(LeaveReplayTest, EndingHalfWayLeavesTheResultScreenAndTheCareerUntouched) {
+    const Career career{21, 2, 1, 2};
+    ReplayGame plain(career);
+    plain.RideLive();
+    ReplayGame watched(career);
+    const std::vector<std::uint64_t> live = watched.RideLive();
+
+    watched.Key('R');
+    watched.t.RunFor(3000);
+    ASSERT_EQ(watched.s.ScreenMode, ScreenMode::Replay);
+    if (GetParam() == Leave::Escape) {
+        watched.Key(platform::kKeyEscape);
+    } else {
+        watched.t.platform.QueueClick(320, 200);
+        watched.t.Pump();
+    }
+    ASSERT_EQ(watched.s.ScreenMode, ScreenMode::Result);
+    EXPECT_EQ(Hash(watched.t.Frame()), live.back());
+    EXPECT_FALSE(watched.t.platform.cursorHidden);
+
+    for (ReplayGame* g : {&plain, &watched}) {
+        const int button = g->t.game.window.buttons[0].visible ? 0 : 1;
+        ButtonClick(g->t.game, button);
+    }
+    EXPECT_EQ(watched.s.ScreenMode, plain.s.ScreenMode);
+    EXPECT_EQ(Hash(watched.t.Frame()), Hash(plain.t.Frame()));
+    EXPECT_EQ(watched.t.game.random.Words(), plain.t.game.random.Words());
+    EXPECT_EQ(watched.s.StepCarry, plain.s.StepCarry);
+}
+
+INSTANTIATE_TEST_SUITE_P(EscOrClick, LeaveReplayTest, ::testing::Values(Leave::Escape, Leave::Click));
+
+TEST(ReplayTest, EscOnTheResultScreenStillGoesToTheTitle) {
+    ReplayGame g({});
+    g.RideLive();
+    g.Key(platform::kKeyEscape);
+    EXPECT_EQ(g.s.ScreenMode, ScreenMode::Title);
+}
+
+TEST(ReplayTest, TheHintChangesOnlyTheBandBetweenTheTableAndTheButton) {
+    ReplayGame g({});
+    g.RideLive();
+    GameState& s = g.s;
+    const auto words = g.t.game.random.Words();
+    // The same result screen drawn again, with the hint and without it.
+    const auto redraw = [&](bool hint) {
+        s.RaceIndex = 0;
+        s.LostARace = false;
+        g.t.game.random.SetWords(words);
+        race::Keeper(g.t.game).available = hint;
+        ShowResult(g.t.game);
+        return g.t.Frame();
+    };
+    const present::Surface with = redraw(true);
+    const present::Surface without = redraw(false);
+    const int tableBottom = 80 + 20 * s.LastRunner;
+    int changed = 0;
+    for (int y = 0; y < present::kWindowHeight; ++y) {
+        for (int x = 0; x < present::kWindowWidth; ++x) {
+            if (with.Pixel(x, y) == without.Pixel(x, y)) continue;
+            ++changed;
+            ASSERT_GT(y, tableBottom) << x << "," << y;
+            ASSERT_LT(y, 440) << x << "," << y;
+            EXPECT_TRUE(with.Pixel(x, y) == present::PaletteColor(7) || with.Pixel(x, y) == present::PaletteColor(0));
+        }
+    }
+    EXPECT_GT(changed, 200);  // a line of text, not a stray pixel
+}
+
+TEST(ReplayTest, EveryRaceIsSavedAndTheFileReplaysTheSameFramesThenTheTitle) {
+    ReplayGame g({5, 2, 3, 4});
+    race::Keeper(g.t.game).folder = g.t.folder.Path() + "replays/";
+    const std::vector<std::uint64_t> live = g.RideLive();
+    ASSERT_FALSE(race::Keeper(g.t.game).lastSaved.empty());
+    std::string error;
+    const auto file = race::ReadReplayFile(race::Keeper(g.t.game).folder + race::Keeper(g.t.game).lastSaved, error);
+    ASSERT_TRUE(file) << error;
+    EXPECT_EQ(file->place, g.s.Place[g.s.PlayerSlot]);
+
+    // A game that has never seen this career: the field comes from the file alone.
+    test::TestGame other;
+    other.Start();
+    other.game.random.Seed(999);
+    other.game.state.StepCarry.fill(0.5);
+    ASSERT_TRUE(race::PlayReplayFile(other.game, *file, error)) << error;
+    std::vector<std::uint64_t> frames{Hash(other.Frame())};
+    while (other.game.state.ScreenMode == ScreenMode::Replay && frames.size() < 3000) {
+        const std::size_t step = race::Keeper(other.game).next;
+        while (other.game.state.ScreenMode == ScreenMode::Replay && race::Keeper(other.game).next == step) {
+            RunOnce(other.game, 500);
+        }
+        if (other.game.state.ScreenMode == ScreenMode::Replay) frames.push_back(Hash(other.Frame()));
+    }
+    EXPECT_EQ(other.game.state.ScreenMode, ScreenMode::Title);
+    // Every race frame; the live run ends on its result screen, the file's on the title.
+    ASSERT_EQ(frames.size() + 1, live.size());
+    for (std::size_t k = 0; k < frames.size(); ++k) ASSERT_EQ(frames[k], live[k]) << "frame " << k;
+}
+
+TEST(ReplayTest, AFileFromAnotherCalendarIsRefused) {
+    test::TestGame t;
+    t.Start();
+    race::ReplayData r;
+    r.distance = 1234;
+    std::string error;
+    EXPECT_FALSE(race::PlayReplayFile(t.game, r, error));
+    EXPECT_NE(error.find("calendar"), std::string::npos);
+    EXPECT_EQ(t.game.state.ScreenMode, ScreenMode::Title);
+}
+
+TEST(ReplayTest, KeysDoNothingBeforeARaceHasBeenRecorded) {
+    test::TestGame t;
+    t.Start();
+    t.game.state.ScreenMode = ScreenMode::Result;
+    for (const int key : {'R', 'A'}) {
+        t.platform.QueueKeyRelease(key);
+        t.Pump();
+        EXPECT_EQ(t.game.state.ScreenMode, ScreenMode::Result);
+    }
+}
+
+}  // namespace
+}  // namespace zarvo

@@ -1,0 +1,172 @@
+// The ride analysis: what it measures of a real race, the advice it derives, and the page.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "present/primitives.hpp"
+#include "race/race_replay.hpp"
+#include "replay_game.hpp"
+#include "support/screen_text.hpp"
+
+namespace zarvo::race {
+namespace {
+
+// A 1,600 m ride, 16 m a tick, shaped by `shape` (which may change any point).
+template <typename Shape>
+RideAnalysis Ride(int place, Shape shape) {
+    RideAnalysis a;
+    a.distance = 1600;
+    a.place = place;
+    for (int k = 1; k <= 100; ++k) {
+        TracePoint t;
+        t.distance = 16 * k;
+        t.stamina = 100;
+        t.winnerDistance = 16 * k + 8;
+        shape(t);
+        a.trace.push_back(t);
+    }
+    return a;
+}
+
+struct AdviceCase {
+    const char* name;
+    RideAnalysis ride;
+    std::vector<std::string> lines;  // the advice's first lines, in order
+};
+
+class RideAdviceTest : public ::testing::TestWithParam<AdviceCase> {};
+
+TEST_P(RideAdviceTest, SaysWhatToChange) {
+    RideAnalysis ride = GetParam().ride;
+    const std::vector<std::string> advice = RideAdvice(ride, ride.distance);
+    ASSERT_GE(advice.size(), GetParam().lines.size());
+    EXPECT_LE(advice.size(), 3u);
+    for (std::size_t k = 0; k < GetParam().lines.size(); ++k) EXPECT_EQ(advice[k], GetParam().lines[k]);
+}
+
+const auto kLateWhip = [](TracePoint& t) { t.whip = t.distance == 1360; };
+
+INSTANTIATE_TEST_SUITE_P(
+    Rides, RideAdviceTest,
+    ::testing::Values(
+        AdviceCase{"StaminaGoneAndUrgedAllTheWay",
+                   [] {
+                       RideAnalysis a = Ride(9, [](TracePoint& t) {
+                           t.rideState = 2;
+                           t.whip = t.distance == 1360;
+                       });
+                       a.staminaOutAt = 896;
+                       return a;
+                   }(),
+                   {"スタミナ切れ：残り700m。道中は追いすぎず温存を", "道中の100%で追った：マウスを止めて馬なりに"}},
+        AdviceCase{"WhippedTooSoon",
+                   Ride(4, [](TracePoint& t) { t.whip = t.distance == 800 || t.distance == 960 || t.distance == 1280; }),
+                   {"直線（残り480m）より前にムチ2回：早すぎ", "4着：勝ち馬との差8m"}},
+        AdviceCase{"NeverWhipped", Ride(2, [](TracePoint&) {}),
+                   {"ムチなし：直線で左クリック、続けて右クリック", "2着：勝ち馬との差8m"}},
+        AdviceCase{"BoxedIn",
+                   Ride(3,
+                        [](TracePoint& t) {
+                            kLateWhip(t);
+                            t.blocked = t.distance > 400 && t.distance <= 880;
+                        }),
+                   {"前と外をふさがれた時間：3.0秒。早めに外へ", "3着：勝ち馬との差8m"}},
+        AdviceCase{"AShortBlockIsNoMatter",
+                   Ride(2,
+                        [](TracePoint& t) {
+                            kLateWhip(t);
+                            t.blocked = t.distance > 400 && t.distance <= 480;
+                        }),
+                   {"2着：勝ち馬との差8m"}},
+        AdviceCase{"AGoodWin", Ride(1, kLateWhip), {"1着！この乗り方を次のレースでも"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RideAdviceTest, NeverMoreThanThreeLines) {
+    RideAnalysis a = Ride(12, [](TracePoint& t) {
+        t.rideState = 1;
+        t.whip = t.distance == 320;
+        t.blocked = true;
+    });
+    a.staminaOutAt = 500;
+    EXPECT_EQ(RideAdvice(a, a.distance).size(), 3u);
+}
+
+// A rider who urges on every stride, as beginners do, and whips at the gate.
+class AnalysedRace : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(s.ScreenMode, ScreenMode::RaceCard);
+        ButtonClick(g.t.game, 0);
+        int tick = 0;
+        while (s.ScreenMode == ScreenMode::Race && tick < 3000) {
+            g.t.platform.MoveCursor(320, tick % 2 == 0 ? 300 : 180);
+            if (tick == 30) g.t.platform.QueueMouseRelease(platform::kLeftButton);
+            g.NextTick(ScreenMode::Race);
+            ++tick;
+        }
+        ASSERT_EQ(s.ScreenMode, ScreenMode::Result);
+        result = test::Hash(g.t.Frame());
+    }
+    test::ReplayGame g{{31, 1, 1, 0}};
+    GameState& s = g.s;
+    std::uint64_t result = 0;
+};
+
+TEST_F(AnalysedRace, MeasuresTheRaceAsItWasRunAndLeavesTheGameAsItWas) {
+    RaceFields before;
+    before.Save(s);
+    const auto words = g.t.game.random.Words();
+    const RideAnalysis a = AnalyseRide(g.t.game);
+    RaceFields after;
+    after.Save(s);
+    EXPECT_TRUE(before == after);
+    EXPECT_EQ(g.t.game.random.Words(), words);
+
+    EXPECT_EQ(a.place, s.Place[s.PlayerSlot]);
+    EXPECT_EQ(a.winnerSlot, s.FinishOrder[0]);
+    ASSERT_EQ(a.trace.size(), race::Keeper(g.t.game).data.commands.size());
+    // The last point is where the race ended for the player and for the winner.
+    EXPECT_EQ(a.trace.back().distance, s.DistanceRun[s.PlayerSlot]);
+    EXPECT_EQ(a.trace.back().winnerDistance, s.DistanceRun[a.winnerSlot]);
+    EXPECT_GT(a.trace.back().winnerDistance, s.RaceDistance);
+    // Urged on every stride, the horse runs dry before the line, and the page says where.
+    ASSERT_GE(a.staminaOutAt, 0);
+    EXPECT_LT(a.staminaOutAt, s.RaceDistance);
+    int whips = 0;
+    for (const TracePoint& t : a.trace) {
+        whips += t.whip ? 1 : 0;
+        if (t.distance < a.staminaOutAt) {
+            EXPECT_GT(t.stamina, 0) << t.distance;
+        }
+        EXPECT_GE(t.gap, 0);
+    }
+    EXPECT_EQ(whips, 1);
+    ASSERT_FALSE(a.advice.empty());
+    EXPECT_EQ(a.advice[0].rfind("スタミナ切れ：残り", 0), 0u) << a.advice[0];
+}
+
+TEST_F(AnalysedRace, APageOfItsOwnThatAEscOrAClickCloses) {
+    const RideAnalysis a = AnalyseRide(g.t.game);
+    for (int way = 0; way < 3; ++way) {
+        g.Key('A');
+        ASSERT_EQ(s.ScreenMode, ScreenMode::Analysis);
+        const present::Surface& page = g.t.Frame();
+        // The advice, as the player reads it, in the box at the bottom.
+        EXPECT_TRUE(test::ShowsText(g.t.game.window, page, a.advice[0], 14, present::PaletteColor(14), 20, 388));
+        // The player's stamina in red, falling from the top of its band.
+        EXPECT_GT(test::CountColour(page, 72, 52, 624, 172, present::MakeRgb(255, 80, 64)), 300);
+        for (const int button : {0, 1, 2, 3}) EXPECT_FALSE(g.t.game.window.buttons[button].visible);
+        if (way == 0) g.Key('A');
+        if (way == 1) g.Key(platform::kKeyEscape);
+        if (way == 2) {
+            g.t.platform.QueueClick(320, 240);
+            g.t.Pump();
+        }
+        ASSERT_EQ(s.ScreenMode, ScreenMode::Result);
+        EXPECT_EQ(test::Hash(g.t.Frame()), result);
+    }
+}
+
+}  // namespace
+}  // namespace zarvo::race
