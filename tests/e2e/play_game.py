@@ -291,11 +291,15 @@ def career(x):
     shot = x.wait_for_screen(S.is_tutorial, 10, "the tutorial")
     S.check_race_panels(shot, "the tutorial")
     S.check_panel(shot, 17, 37, 622, 103, "the tutorial's message panel")
-    # The first tick puts the disc on the map.
+    # The first tick puts the disc on the map at x 140, and each tick (10 a second) moves it one
+    # pixel on: a screenshot seen late on a busy machine finds it as far on as the ticks since
+    # the click, never farther, never behind the start.
     shot = x.wait_for_screen(lambda s: S.map_dot(s) is not None, 5, "the tutorial's first tick")
+    ticks_since_click = (time.time() - began) * 10
     dot = S.map_dot(shot)
-    if dot is None or abs(dot[0] - 140) > 2 or dot[1] != 70:
-        fail("the tutorial's course map disc is at %s, not near (140, 70)" % (dot,))
+    if dot is None or not 138 <= dot[0] <= 142 + ticks_since_click or dot[1] != 70:
+        fail("the tutorial's course map disc is at %s, %.1f ticks after the click, not on from (140, 70)"
+             % (dot, ticks_since_click))
     x.keep("14-tutorial")
     tutorial_map = S.map_region(shot)
     shot = x.wait_for_screen(lambda s: S.highlight_round_direction_box(s) > 4, 10,

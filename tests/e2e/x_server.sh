@@ -1,14 +1,24 @@
 # Shared by the shell tests of the real game: an Xvfb of our own and screenshot helpers.
 # Expects $work (a scratch folder) and a `fail` function; sets $xvfb_pid and $DISPLAY.
 
-# Starts Xvfb at the given screen size (default 640x480x24); it picks a free display itself
-# and tells us its number.
+# A display number far from the low ones that servers picking their own fight over (one going
+# away removes the socket of whoever took its number meanwhile), and free now.
+free_display_number() {
+    while :; do
+        _n=$((200 + (RANDOM * 32768 + RANDOM) % 29800))
+        [ -e "/tmp/.X$_n-lock" ] || [ -e "/tmp/.X11-unix/X$_n" ] || { echo "$_n"; return; }
+    done
+}
+
+# Starts Xvfb at the given screen size (default 640x480x24) on a free display; it tells us
+# through -displayfd when it listens. -noreset: by default the server resets when its last
+# client leaves (xdpyinfo, a game that quit), and a client connecting meanwhile is dropped.
 start_xvfb() {
     # A server that goes away right after answering (a display number just given up by a
     # server of another test) is started again, up to three times.
     for _attempt in 1 2 3; do
         : >"$work/display"
-        Xvfb -displayfd 3 -screen 0 "${1:-640x480x24}" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+        Xvfb ":$(free_display_number)" -displayfd 3 -screen 0 "${1:-640x480x24}" -noreset -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
         xvfb_pid=$!
         for _ in $(seq 1 100); do
             [ -s "$work/display" ] && break

@@ -301,8 +301,11 @@ class XSession:
             command = ["Xorg", free_display(), "-displayfd", str(write_fd), "-config", config, "-configdir", snippets,
                        "-noreset", "-nolisten", "tcp", "-logfile", os.path.join(self.work, "xorg.log")]
         else:
+            # -noreset: by default the server resets when its last client leaves, and a client
+            # connecting meanwhile (the pointer probe right after xdpyinfo, a game started after
+            # another quit) is dropped half-way through its greeting.
             command = ["Xvfb", free_display(), "-displayfd", str(write_fd), "-screen", "0",
-                       "%dx%dx24" % (self.width, self.height), "-nolisten", "tcp"]
+                       "%dx%dx24" % (self.width, self.height), "-noreset", "-nolisten", "tcp"]
         self.xvfb = subprocess.Popen(
             command, pass_fds=(write_fd,), preexec_fn=_die_with_us, stdout=subprocess.DEVNULL,
             stderr=open(os.path.join(self.work, "xvfb.log"), "w"))
