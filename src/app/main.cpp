@@ -81,17 +81,9 @@ int main(int argc, char** argv) {
     }
     int exitCode = 0;
     try {
-        if (!zarvo::StartUp(*game, exitCode)) return exitCode;
+        if (!zarvo::StartUp(*game, exitCode, replay ? &*replay : nullptr)) return exitCode;
     } catch (const zarvo::MainWindowUnloaded&) {
         return 0;  // Alt+F4 while the title was still being built
-    }
-    if (replay) {
-        std::string error;
-        if (!zarvo::race::PlayReplayFile(*game, *replay, error)) {
-            std::fprintf(stderr, "zarvo: cannot play the replay %s: %s\n", commandLine.replayFile.c_str(), error.c_str());
-            zarvo::Shutdown(*game);
-            return 2;
-        }
     }
     runningGame = game.get();
     std::atexit(SaveOnExit);

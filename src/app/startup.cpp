@@ -13,6 +13,7 @@
 #include "screens/screens.hpp"
 #include "present/primitives.hpp"
 #include "present/resources.hpp"
+#include "race/race_replay.hpp"
 
 namespace zarvo {
 namespace {
@@ -31,7 +32,7 @@ void SetWindowIcon(platform::Platform& platform) {
 
 }  // namespace
 
-bool StartUp(Game& game, int& exitCode) {
+bool StartUp(Game& game, int& exitCode, const race::ReplayData* replay) {
     exitCode = 0;
     InstallScreens(game);
     game.state.AppPath = game.platform.ExecutableFolder();
@@ -83,7 +84,19 @@ bool StartUp(Game& game, int& exitCode) {
     game.window.Refresh();
     present::ShowBusyBadge(game.window, game.state.AppPath);
     data::LoadGameData(game);
-    ShowTitle(game);
+    if (replay == nullptr) {
+        ShowTitle(game);
+        return true;
+    }
+    // The replay asked for comes first; the title (and a first run's window) after it.
+    std::string error;
+    if (!race::PlayReplayFile(game, *replay, error)) {
+        std::fprintf(stderr, "zarvo: cannot play the replay %s: %s\n", game.commandLine.replayFile.c_str(),
+                     error.c_str());
+        Shutdown(game);
+        exitCode = 2;
+        return false;
+    }
     return true;
 }
 

@@ -55,8 +55,9 @@ struct Game {
 
     RideInput& Rider() { return rideInput != nullptr ? *rideInput : liveMouse; }
 
-    // While another window has the focus the race, the tutorial and the epilogue are held:
-    // their clock stands still, so that they go on from the same tick as if no time had passed.
+    // While another window has the focus the race, its replay, the tutorial and the epilogue
+    // are held: their clock stands still, so that they go on from the same tick as if no time
+    // had passed.
     bool focused = true;
     bool held = false;
     bool heldMusic = false;      // the music was playing when the hold began

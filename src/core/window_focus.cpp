@@ -6,9 +6,10 @@
 namespace zarvo {
 namespace {
 
-// The screens that run on their own clock: the race, the tutorial and the epilogue.
+// The screens that run on their own clock: the race and its replay, the tutorial and the epilogue.
 bool RunsOnItsOwn(ScreenMode mode) {
-    return mode == ScreenMode::Race || mode == ScreenMode::Tutorial || mode == ScreenMode::Epilogue;
+    return mode == ScreenMode::Race || mode == ScreenMode::Replay || mode == ScreenMode::Tutorial ||
+           mode == ScreenMode::Epilogue;
 }
 
 }  // namespace

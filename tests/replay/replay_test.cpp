@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/shutdown.hpp"
 #include "core/event_loop.hpp"
+#include "core/save_file.hpp"
 #include "screens/screens.hpp"
 #include "core/switchboard.hpp"
 #include "present/primitives.hpp"
@@ -185,6 +187,79 @@ TEST(ReplayTest, EveryRaceIsSavedAndTheFileReplaysTheSameFramesThenTheTitle) {
     // Every race frame; the live run ends on its result screen, the file's on the title.
     ASSERT_EQ(frames.size() + 1, live.size());
     for (std::size_t k = 0; k < frames.size(); ++k) ASSERT_EQ(frames[k], live[k]) << "frame " << k;
+}
+
+// Thirty seconds in another window half-way through: the replay stands still and goes on
+// from the same tick.
+TEST(ReplayTest, ThirtySecondsWithoutTheFocusChangeNoFrame) {
+    ReplayGame g({13, 1, 1, 2});
+    g.RideLive();
+    g.Key('R');
+    const std::vector<std::uint64_t> plain = g.Watch();
+    ASSERT_GT(plain.size(), 100u);
+
+    g.Key('R');
+    const auto runLoopFor = [&](std::uint32_t ms) {
+        const std::uint32_t until = g.t.platform.now + ms;
+        while (static_cast<std::int32_t>(until - g.t.platform.now) > 0) RunOnce(g.t.game, 500);
+    };
+    std::vector<std::uint64_t> frames{Hash(g.t.Frame())};
+    while (g.s.ScreenMode == ScreenMode::Replay && frames.size() < 3000) {
+        const std::size_t step = race::Keeper(g.t.game).next;
+        while (g.s.ScreenMode == ScreenMode::Replay && race::Keeper(g.t.game).next == step) RunOnce(g.t.game, 500);
+        frames.push_back(Hash(g.t.Frame()));
+        if (frames.size() != 60) continue;
+        // Between two steps, as a real focus change comes.
+        g.t.platform.QueueFocus(false, 40);
+        runLoopFor(50);
+        const std::size_t held = race::Keeper(g.t.game).next;
+        const std::uint32_t clock = g.t.game.Now();
+        const std::uint64_t frame = Hash(g.t.Frame());
+        const int waitsBefore = g.t.platform.waits;
+        runLoopFor(30000);
+        EXPECT_EQ(g.s.ScreenMode, ScreenMode::Replay);
+        EXPECT_EQ(race::Keeper(g.t.game).next, held) << "the replay stepped without the focus";
+        EXPECT_EQ(g.t.game.Now(), clock);
+        EXPECT_EQ(Hash(g.t.Frame()), frame);
+        EXPECT_FALSE(g.t.platform.music.playing);
+        EXPECT_LE(g.t.platform.waits - waitsBefore, 80) << "the held loop does not sleep";
+        g.t.platform.QueueFocus(true);
+        g.t.Pump();
+    }
+    EXPECT_EQ(frames, plain);
+}
+
+// The file comes first even on a first run; the first-run window waits for the title.
+TEST(ReplayTest, AFileAskedForOnAFirstRunPlaysBeforeTheFirstRunWindow) {
+    ReplayGame g({5, 2, 3, 4});
+    race::Keeper(g.t.game).folder = g.t.folder.Path() + "replays/";
+    const std::vector<std::uint64_t> live = g.RideLive();
+    std::string error;
+    const auto file = race::ReadReplayFile(race::Keeper(g.t.game).folder + race::Keeper(g.t.game).lastSaved, error);
+    ASSERT_TRUE(file) << error;
+
+    test::TestGame first({.firstRun = true});
+    // OK on the first-run window, long after the replay has ended (a click would end it).
+    first.platform.QueueClick(125 + 8 + 100, 140 + 160 + 10, platform::kLeftButton, 3000000);
+    int exitCode = 0;
+    ASSERT_TRUE(StartUp(first.game, exitCode, &*file));
+    const GameState& s = first.game.state;
+    ASSERT_EQ(s.ScreenMode, ScreenMode::Replay);
+    std::vector<std::uint64_t> frames{Hash(first.Frame())};
+    bool introDuringReplay = false;
+    while (s.ScreenMode == ScreenMode::Replay && frames.size() < 3000) {
+        introDuringReplay = introDuringReplay || first.game.window.intro.visible || first.folder.Exists(kSaveFileName);
+        const std::size_t step = race::Keeper(first.game).next;
+        while (s.ScreenMode == ScreenMode::Replay && race::Keeper(first.game).next == step) RunOnce(first.game, 500);
+        if (s.ScreenMode == ScreenMode::Replay) frames.push_back(Hash(first.Frame()));
+    }
+    EXPECT_FALSE(introDuringReplay);
+    ASSERT_EQ(frames.size() + 1, live.size());
+    for (std::size_t k = 0; k < frames.size(); ++k) ASSERT_EQ(frames[k], live[k]) << "frame " << k;
+    // The title's first run: its window was answered, then the save file written.
+    EXPECT_EQ(s.ScreenMode, ScreenMode::Title);
+    EXPECT_FALSE(first.game.window.intro.visible);
+    EXPECT_EQ(first.folder.ReadFile(kSaveFileName), " 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n");
 }
 
 TEST(ReplayTest, AFileFromAnotherCalendarIsRefused) {
