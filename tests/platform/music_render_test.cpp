@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "platform/midi_length.hpp"
+#include "robust/stderr_lines.hpp"
 #include "support/test_game.hpp"
 
 namespace zarvo::platform {
@@ -122,7 +123,9 @@ TEST_F(Render, TheGamesPiecesSitNearMinus18DbfsAndNeverReachFullScale) {
         ASSERT_TRUE(length) << name;
         PcmTrack track(RenderedFrames(*length));
         std::atomic<bool> cancel{false};
+        test::StderrLines err;
         ASSERT_TRUE(RenderMidi(midi, font, track, cancel)) << name;
+        EXPECT_TRUE(err.Take().empty()) << name << " made the synthesiser speak: " << err.Text();
         double sum = 0;
         int peak = 0;
         for (std::int16_t v : track.samples) {
@@ -134,6 +137,45 @@ TEST_F(Render, TheGamesPiecesSitNearMinus18DbfsAndNeverReachFullScale) {
         EXPECT_LE(peakDb, -1.0) << name;
         EXPECT_NEAR(rmsDb, -18.0, 2.0) << name;
     }
+}
+
+// Every note of fifteen channels at once, again and again: far more voices than the
+// synthesiser has, each refused voice once a line of its own on stderr.
+std::vector<std::uint8_t> HugeChords() {
+    std::vector<std::uint8_t> track;
+    for (int round = 0; round < 20; ++round) {
+        for (int on = 1; on >= 0; --on) {
+            bool first = true;
+            for (int channel = 0; channel < 16; ++channel) {
+                if (channel == 9) continue;  // percussion
+                for (int note = 20; note < 110; ++note) {
+                    track.push_back(on == 0 && first ? 96 : 0);
+                    track.insert(track.end(), {static_cast<std::uint8_t>((on ? 0x90 : 0x80) | channel),
+                                               static_cast<std::uint8_t>(note), static_cast<std::uint8_t>(on ? 100 : 0)});
+                    first = false;
+                }
+            }
+        }
+    }
+    track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
+    std::vector<std::uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x00, 0x60, 'M', 'T', 'r', 'k'};
+    for (int shift : {24, 16, 8, 0}) file.push_back(static_cast<std::uint8_t>(track.size() >> shift));
+    file.insert(file.end(), track.begin(), track.end());
+    return file;
+}
+
+TEST_F(Render, ASynthesiserInTroubleIsToldOnce) {
+    const auto midi = HugeChords();
+    const auto length = MidiLengthMs(midi);
+    ASSERT_TRUE(length);
+    PcmTrack track(RenderedFrames(*length));
+    std::atomic<bool> cancel{false};
+    test::StderrLines err;
+    RenderMidi(midi, font, track, cancel);
+    RenderMidi(midi, font, track, cancel);
+    const auto lines = err.Take();
+    ASSERT_EQ(lines.size(), 1u) << err.Text().substr(0, 2000);
+    EXPECT_EQ(lines[0].rfind("zarvo: the MIDI synthesiser has trouble", 0), 0u) << lines[0];
 }
 
 TEST(RenderKey, ChangesWithTheMusicAndTheSoundFont) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -61,8 +62,14 @@ void KeepSynthesiserOnOneThread() {
     if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))) set(1);
 }
 
-// FluidSynth's warnings (an instrument the font lacks) are ours to ignore, not the player's.
-void QuietLog(int, const char*, void*) {}
+// FluidSynth speaks for every voice it cannot find (a score of huge chords gave tens of
+// thousands of lines): the player hears of a problem once, in our words, and of nothing else.
+std::atomic<bool> synthesiserTold{false};
+void SynthesiserLog(int level, const char* message, void*) {
+    if (level > FLUID_WARN || synthesiserTold.exchange(true)) return;
+    std::fprintf(stderr, "zarvo: the MIDI synthesiser has trouble with the music (%s); further reports left out\n",
+                 message != nullptr ? message : "");
+}
 
 struct Synth {
     fluid_settings_t* settings = nullptr;
@@ -227,7 +234,7 @@ bool RenderMidi(std::span<const std::uint8_t> midi, const std::string& soundFont
                 const std::atomic<bool>& cancel) {
     KeepSynthesiserOnOneThread();
     for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
-        fluid_set_log_function(level, QuietLog, nullptr);
+        fluid_set_log_function(level, SynthesiserLog, nullptr);
     }
     Synth s;
     s.settings = new_fluid_settings();
