@@ -10,6 +10,7 @@
 #include "platform/midi_length.hpp"
 #include "platform/read_file.hpp"
 #include "platform/sdl/chime.hpp"
+#include "platform/sdl/quiet_stderr.hpp"
 
 namespace zarvo::platform {
 namespace {
@@ -30,30 +31,6 @@ std::string PieceName(const std::string& path) {
     if (const std::size_t dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.resize(dot);
     return name.empty() ? "music" : name;
 }
-
-// ALSA explains a missing sound card in a dozen lines of its own on stderr; the player gets our
-// one line instead.
-class QuietStderr {
-public:
-    QuietStderr() {
-        std::fflush(stderr);
-        saved_ = dup(STDERR_FILENO);
-        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-        if (null >= 0) close(null);
-    }
-    ~QuietStderr() {
-        if (saved_ < 0) return;
-        std::fflush(stderr);
-        dup2(saved_, STDERR_FILENO);
-        close(saved_);
-    }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
-
-private:
-    int saved_ = -1;
-};
 
 }  // namespace
 
