@@ -394,7 +394,12 @@ def on_a_desktop(x):
     def windowed():
         g = x.window_geometry(wid)
         if x.window_manager:
-            return "_NET_WM_STATE_FULLSCREEN" not in window_state(x, wid) and g[2] % 640 == 0 and g[2] * 3 == g[3] * 4
+            # The window manager may show the window where it was asked for a moment before
+            # placing it: on a desktop that has room, only a window wholly on the screen is placed.
+            placed = (x.width, x.height) == (640, 480) or (
+                g[0] >= 0 and g[1] >= 0 and g[0] + g[2] <= x.width and g[1] + g[3] <= x.height)
+            return ("_NET_WM_STATE_FULLSCREEN" not in window_state(x, wid) and g[2] % 640 == 0
+                    and g[2] * 3 == g[3] * 4 and placed)
         # With nobody to frame it, the window is the image's own rectangle, centred.
         left, top, scale = full_screen_layout(x.width, x.height)
         return g == (left, top, 640 * scale, 480 * scale)
