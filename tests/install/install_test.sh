@@ -149,15 +149,18 @@ face=C0C0C0
     "${run_as[@]}" "$prefix/bin/zarvo") >"$work/game.log" 2>&1 &
 game_pid=$!
 
-# The first-run window's OK, then the title's first button face.
-wait_for_pixel $((125 + 12)) $((140 + 176)) "$face" || fail "no first-run window with its OK button"
-xdotool mousemove 317 316 click 1
-for _ in $(seq 1 250); do
-    shot
-    [ "$(pixel 137 316)" != "$face" ] && [ "$(pixel 14 284)" = "$face" ] && break
-    sleep 0.02
-done
-[ "$(pixel 14 284)" = "$face" ] || fail "no title button face at (14, 284) after OK: $(pixel 14 284)"
+# The first-run window's OK, then the title's first button face; $1 says who plays.
+past_first_run() {
+    wait_for_pixel $((125 + 12)) $((140 + 176)) "$face" || fail "$1no first-run window with its OK button"
+    xdotool mousemove 317 316 click 1
+    for _ in $(seq 1 250); do
+        shot
+        [ "$(pixel 137 316)" != "$face" ] && [ "$(pixel 14 284)" = "$face" ] && return 0
+        sleep 0.02
+    done
+    fail "$1no title button face at (14, 284) after OK: $(pixel 14 284)"
+}
+past_first_run ""
 echo "title: shown by the installed game"
 
 xdotool mousemove 320 456 click 1
@@ -185,13 +188,7 @@ if [ "$(id -u)" -eq 0 ] && [ -n "$xdg_check" ]; then
         HOME="$work/home" XDG_DATA_HOME="$work/root-xdg" DISPLAY="$DISPLAY" "$prefix/bin/zarvo") \
         >"$work/game.log" 2>&1 &
     game_pid=$!
-    wait_for_pixel $((125 + 12)) $((140 + 176)) "$face" || fail "root: no first-run window with its OK button"
-    xdotool mousemove 317 316 click 1
-    for _ in $(seq 1 250); do
-        shot
-        [ "$(pixel 137 316)" != "$face" ] && [ "$(pixel 14 284)" = "$face" ] && break
-        sleep 0.02
-    done
+    past_first_run "root: "
     xdotool mousemove 320 456 click 1
     wait_for_exit || fail "root: the game did not end after 終了"
     [ "$status" -eq 0 ] || fail "root: the game ended with status $status"
