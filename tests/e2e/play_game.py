@@ -405,8 +405,18 @@ def on_a_desktop(x):
         return g == (left, top, 640 * scale, 480 * scale)
 
     x.wait_until(windowed, 10, "the window has left full screen")
+
+    # The window manager may report the window's new place before its new size: the layout is
+    # taken from the geometry under which the title is seen whole.
+    def title_in_window():
+        wx, wy, ww, _ = x.window_geometry(wid)
+        x.layout = (wx, wy, ww // 640)
+        if not (wx >= 0 and wy >= 0 and wx + ww <= x.width and wy + ww * 3 // 4 <= x.height):
+            return True  # does not fit the screen: nothing to look at inside it
+        return S.is_title(x.shot())
+
+    x.wait_until(title_in_window, 10, "the title in the window")
     wx, wy, ww, wh = x.window_geometry(wid)
-    x.layout = (wx, wy, ww // 640)
     state = window_state(x, wid)
     if "_NET_WM_STATE_ABOVE" in state:
         fail("the window is kept on top: " + state)
