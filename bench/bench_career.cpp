@@ -20,7 +20,8 @@ void BM_HeadlessCareer(benchmark::State& state) {
     for (auto _ : state) game.PlayCareer(settings, k++ % 20, tally);
     long races = 0;
     for (const auto& race : tally.races) races += race.ridden;
-    state.counters["races"] = benchmark::Counter(static_cast<double>(races), benchmark::Counter::kAvgIterations);
+    state.counters["races"] =
+        benchmark::Counter(static_cast<double>(races), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_HeadlessCareer)->Unit(benchmark::kMillisecond);
 

@@ -4,13 +4,13 @@
 #include <cstring>
 #include <vector>
 
-#include "core/game.hpp"
-#include "screens/screens.hpp"
 #include "app/load_game_data.hpp"
+#include "core/game.hpp"
 #include "platform/fake_platform.hpp"
 #include "present/primitives.hpp"
 #include "present/resources.hpp"
 #include "scratch_game_folder.hpp"
+#include "screens/screens.hpp"
 
 namespace {
 

@@ -4,14 +4,14 @@
 
 #include <memory>
 
-#include "core/game.hpp"
-#include "screens/screens.hpp"
 #include "app/load_game_data.hpp"
+#include "core/game.hpp"
 #include "platform/fake_platform.hpp"
 #include "prep/field_assembly.hpp"
 #include "prep/runner_sprites.hpp"
 #include "present/primitives.hpp"
 #include "present/resources.hpp"
+#include "screens/screens.hpp"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "core/game.hpp"
 #include "app/load_game_data.hpp"
+#include "core/game.hpp"
 #include "platform/fake_platform.hpp"
 #include "prep/field_assembly.hpp"
 #include "present/resources.hpp"

@@ -20,7 +20,8 @@ using zarvo::platform::PcmTrack;
 // One 1024-frame device buffer with the music and a looping effect sounding.
 void BM_MixDeviceBuffer(benchmark::State& state) {
     std::vector<std::int16_t> samples(static_cast<std::size_t>(kMixRateHz) * 2 * 4);
-    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int16_t>((i * 7919) % 20000 - 10000);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>((i * 7919) % 20000 - 10000);
     auto track = std::make_shared<PcmTrack>(samples);
     Mixer mixer;
     mixer.StartMusic(track);
@@ -49,8 +50,8 @@ void BM_RenderTitlePiece(benchmark::State& state) {
         PcmTrack track(seconds * kMixRateHz);
         benchmark::DoNotOptimize(zarvo::platform::RenderMidi(midi, font, track, cancel));
     }
-    state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(seconds) * static_cast<double>(state.iterations()),
-                                                      benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] = benchmark::Counter(
+        static_cast<double>(seconds) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RenderTitlePiece)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/game.hpp"
-#include "app/shutdown.hpp"
 #include "app/load_game_data.hpp"
+#include "app/shutdown.hpp"
+#include "core/game.hpp"
 #include "platform/fake_platform.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "platform/sdl/trivial_window.hpp"
@@ -85,11 +85,13 @@ BENCHMARK(BM_StartUpTrivialSdlWindow)->Unit(benchmark::kMillisecond)->UseRealTim
 
 // The real platform in a folder of our own: no lock shared with a game that may be running.
 class BenchPlatform final : public Platform {
-public:
+  public:
     BenchPlatform(std::unique_ptr<Platform> real, std::string folder)
         : real_(std::move(real)), folder_(std::move(folder)) {}
     std::uint32_t TickCount() override { return real_->TickCount(); }
-    bool WaitEvent(zarvo::platform::InputEvent& e, std::uint32_t ms) override { return real_->WaitEvent(e, ms); }
+    bool WaitEvent(zarvo::platform::InputEvent& e, std::uint32_t ms) override {
+        return real_->WaitEvent(e, ms);
+    }
     void ShowWindow(bool fullscreen, int scale) override { real_->ShowWindow(fullscreen, scale); }
     void SetFullscreen(bool fullscreen) override { real_->SetFullscreen(fullscreen); }
     bool Fullscreen() override { return real_->Fullscreen(); }
@@ -107,7 +109,7 @@ public:
     zarvo::platform::WavePlayer& Waves() override { return real_->Waves(); }
     void SetSoundLevel(int percent) override { real_->SetSoundLevel(percent); }
 
-private:
+  private:
     std::unique_ptr<Platform> real_;
     std::string folder_;
 };

@@ -10,7 +10,7 @@
 namespace {
 
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
@@ -40,7 +40,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Result {
         std::string name;
         double cpu;

@@ -12,13 +12,14 @@
 namespace zarvo::bench {
 
 class ScratchGameFolder {
-public:
+  public:
     ScratchGameFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "zarvo-bench-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) return;
         path_ = pattern + "/";
         std::error_code ignored;
-        std::filesystem::create_directory_symlink(std::string(ZARVO_DATA_DIR) + "Data", path_ + "Data", ignored);
+        std::filesystem::create_directory_symlink(std::string(ZARVO_DATA_DIR) + "Data", path_ + "Data",
+                                                  ignored);
         WriteSaveFile(path_, Progress{});
     }
     ~ScratchGameFolder() {
@@ -31,7 +32,7 @@ public:
     // Ends with "/"; empty when no folder could be made.
     const std::string& Path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 

@@ -1,7 +1,7 @@
 #include "app/load_game_data.hpp"
 
-#include "core/surfaces.hpp"
 #include "core/game.hpp"
+#include "core/surfaces.hpp"
 #include "data/calendar.hpp"
 #include "data/rosters.hpp"
 #include "present/primitives.hpp"

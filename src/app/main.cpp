@@ -9,11 +9,11 @@
 #include <optional>
 #include <string>
 
+#include "app/shutdown.hpp"
+#include "app/standard_files.hpp"
 #include "core/command_line.hpp"
 #include "core/event_loop.hpp"
 #include "core/game.hpp"
-#include "app/shutdown.hpp"
-#include "app/standard_files.hpp"
 #include "core/save_file.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "race/race_replay.hpp"
@@ -44,20 +44,21 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     const zarvo::CommandLine commandLine = zarvo::ParseCommandLine(argc, argv);
     switch (commandLine.action) {
-    case zarvo::CommandLine::Action::Refuse:
-        std::fprintf(stderr, "zarvo: %s\nTry \"zarvo --help\" for the options.\n", commandLine.refusal.c_str());
-        return 2;
-    case zarvo::CommandLine::Action::Help:
-        std::fputs(zarvo::HelpText(ProgramFolder(), zarvo::XdgFolder("XDG_DATA_HOME", ".local/share"),
-                                   zarvo::SettingsPath())
-                       .c_str(),
-                   stdout);
-        return 0;
-    case zarvo::CommandLine::Action::Version:
-        std::fputs(zarvo::VersionText().c_str(), stdout);
-        return 0;
-    case zarvo::CommandLine::Action::Start:
-        break;
+        case zarvo::CommandLine::Action::Refuse:
+            std::fprintf(stderr, "zarvo: %s\nTry \"zarvo --help\" for the options.\n",
+                         commandLine.refusal.c_str());
+            return 2;
+        case zarvo::CommandLine::Action::Help:
+            std::fputs(zarvo::HelpText(ProgramFolder(), zarvo::XdgFolder("XDG_DATA_HOME", ".local/share"),
+                                       zarvo::SettingsPath())
+                           .c_str(),
+                       stdout);
+            return 0;
+        case zarvo::CommandLine::Action::Version:
+            std::fputs(zarvo::VersionText().c_str(), stdout);
+            return 0;
+        case zarvo::CommandLine::Action::Start:
+            break;
     }
 
     // A replay that cannot be played is refused before a window opens.
@@ -66,7 +67,8 @@ int main(int argc, char** argv) {
         std::string error;
         replay = zarvo::race::ReadReplayFile(commandLine.replayFile, error);
         if (!replay) {
-            std::fprintf(stderr, "zarvo: cannot play the replay %s: %s\n", commandLine.replayFile.c_str(), error.c_str());
+            std::fprintf(stderr, "zarvo: cannot play the replay %s: %s\n", commandLine.replayFile.c_str(),
+                         error.c_str());
             return 2;
         }
     }

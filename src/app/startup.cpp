@@ -10,10 +10,10 @@
 #include "core/save_file.hpp"
 #include "core/surfaces.hpp"
 #include "present/art/icon.hpp"
-#include "screens/screens.hpp"
 #include "present/primitives.hpp"
 #include "present/resources.hpp"
 #include "race/race_replay.hpp"
+#include "screens/screens.hpp"
 
 namespace zarvo {
 namespace {
@@ -39,7 +39,7 @@ bool StartUp(Game& game, int& exitCode, const race::ReplayData* replay) {
     if (game.state.AppPath.empty() || game.state.AppPath.back() != '/') game.state.AppPath += '/';
     game.music.folder = game.state.AppPath;
     // An installed game's folder belongs to the system, whoever runs it (root could write there).
-    struct stat marker{};
+    struct stat marker {};
     const bool installed = stat((game.state.AppPath + kInstalledMarker).c_str(), &marker) == 0;
     game.saveFolder = ChooseSaveFolder(game.state.AppPath, installed);
     if (game.saveFolder != game.state.AppPath) game.oldSaveFolder = game.state.AppPath;
@@ -58,7 +58,7 @@ bool StartUp(Game& game, int& exitCode, const race::ReplayData* replay) {
     }
     // Without its Data folder the game still runs, without pictures and in silence: say so once
     // here; the picture and sound players keep quiet about the files of a missing folder.
-    struct stat data{};
+    struct stat data {};
     if (stat((game.state.AppPath + "Data").c_str(), &data) != 0 || !S_ISDIR(data.st_mode)) {
         std::fprintf(stderr, "zarvo: no Data folder in %s; playing without its pictures, music and sounds\n",
                      game.state.AppPath.c_str());

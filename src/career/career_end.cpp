@@ -6,10 +6,10 @@
 #include "core/game.hpp"
 #include "core/save_file.hpp"
 #include "core/switchboard.hpp"
-#include "screens/screens.hpp"
+#include "data/calendar.hpp"
 #include "data/horse_record.hpp"
 #include "present/primitives.hpp"
-#include "data/calendar.hpp"
+#include "screens/screens.hpp"
 
 namespace zarvo {
 namespace {

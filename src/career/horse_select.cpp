@@ -4,15 +4,15 @@
 #include <string>
 #include <string_view>
 
+#include "career/framed_box.hpp"
 #include "core/game.hpp"
 #include "core/switchboard.hpp"
-#include "screens/screens.hpp"
-#include "career/framed_box.hpp"
 #include "data/horse_record.hpp"
 #include "data/rosters.hpp"
-#include "present/art/frame_table.hpp"
 #include "prep/runner_sprites.hpp"
+#include "present/art/frame_table.hpp"
 #include "present/primitives.hpp"
+#include "screens/screens.hpp"
 
 namespace zarvo {
 namespace {
@@ -28,7 +28,9 @@ static_assert(RunCycle.size() == 32);
 constexpr std::string_view kAbilityBoxes = "□□□□□□□";
 constexpr int kAbilityBoxCount = 7;
 
-int HexDigit(char c) { return c <= '9' ? c - '0' : c - 'a' + 10; }
+int HexDigit(char c) {
+    return c <= '9' ? c - '0' : c - 'a' + 10;
+}
 
 // The first n boxes; each "□" is three bytes of UTF-8.
 std::string_view AbilityBoxes(float ability) {
@@ -87,8 +89,9 @@ void HorseButton(Game& game, int index) {
     present::PrintAt(w, horse.Name, 16, present::PaletteColor(14), 10, 250);
     present::PrintAt(w, "脚質：" + std::string(data::StyleName(horse.RunningStyle)), 14, white, 10, 270);
     present::PrintAt(w, "能力：" + std::string(AbilityBoxes(horse.Ability)), 14, white, 10, 290);
-    present::PrintAt(w, "距離：" + std::to_string(horse.MinDistance) + "～" + std::to_string(horse.MaxDistance), 14,
-                     white, 10, 310);
+    present::PrintAt(w,
+                     "距離：" + std::to_string(horse.MinDistance) + "～" + std::to_string(horse.MaxDistance),
+                     14, white, 10, 310);
     // The animation changes horse at its next tick and keeps its place in the cycle.
     s.ShownHorse = index + 1;
     present::ShowButton(w, kDecideButton, "決定", 250, 440, 300, 33);

@@ -2,8 +2,8 @@
 
 #include "core/event_loop.hpp"
 #include "core/game.hpp"
-#include "screens/screens.hpp"
 #include "present/primitives.hpp"
+#include "screens/screens.hpp"
 
 namespace zarvo {
 namespace {

@@ -1,14 +1,14 @@
 // Scenario selection: one button per racing line, the details of the one picked, and "決定".
 #include <string>
 
+#include "career/framed_box.hpp"
 #include "core/game.hpp"
 #include "core/switchboard.hpp"
-#include "screens/screens.hpp"
-#include "career/framed_box.hpp"
 #include "data/calendar.hpp"
 #include "data/horse_record.hpp"
 #include "data/rosters.hpp"
 #include "present/primitives.hpp"
+#include "screens/screens.hpp"
 
 namespace zarvo {
 namespace {
@@ -72,8 +72,8 @@ void ScenarioButton(Game& game, int index) {
     DrawFramedBox(w, 250, 250, 450, 370);
     present::PrintAt(w, "●騎乗可能馬●", 16, yellow, 250, 250);
     for (int k = 0; k < data::kRideablePerScenario; ++k) {
-        present::PrintAt(w, data::HorseNameOf(s.RideableHorses[scenario][static_cast<std::size_t>(k)]), 14, white, 250,
-                         270 + 20 * k);
+        present::PrintAt(w, data::HorseNameOf(s.RideableHorses[scenario][static_cast<std::size_t>(k)]), 14,
+                         white, 250, 270 + 20 * k);
     }
 
     present::ShowButton(w, kDecideButton, "決定", 250, 440, 380, 33);

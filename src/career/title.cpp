@@ -4,10 +4,10 @@
 #include "core/event_loop.hpp"
 #include "core/game.hpp"
 #include "core/save_file.hpp"
-#include "screens/screens.hpp"
 #include "core/switchboard.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
+#include "screens/screens.hpp"
 
 namespace zarvo {
 namespace {

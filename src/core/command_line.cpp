@@ -166,7 +166,9 @@ std::string HelpText(const std::string& gameFolder, const std::string& saveFolde
         "  Alt+F4             quit; your progress is saved\n"
         "\n"
         "Files:\n";
-    text += "  the save file      " + gameFolder + "Zarvo_01.Dat when that folder is writable\n                     and the game is not an installed copy,\n";
+    text += "  the save file      " + gameFolder +
+            "Zarvo_01.Dat when that folder is writable\n                     and the game is not an "
+            "installed copy,\n";
     text += saveFolder.empty() ? std::string("                     otherwise none\n")
                                : "                     otherwise " + saveFolder + "Zarvo_01.Dat\n";
     if (!saveFolder.empty()) {

@@ -12,7 +12,7 @@ namespace zarvo {
 struct CommandLine {
     enum class Action { Start, Help, Version, Refuse };
     Action action = Action::Start;
-    std::string refusal;  // what was wrong, when refused
+    std::string refusal;     // what was wrong, when refused
     std::string replayFile;  // --replay: play this race, then go on to the title
 
     // The options that change a setting, in the order given (option table index, argument),

@@ -25,7 +25,8 @@ std::uint32_t MsUntilWork(Game& game, std::uint32_t maxWaitMs) {
     }
     if (game.music.statusIntervalMs != 0) {
         const std::uint32_t elapsed = now - game.music.lastStatusMs;
-        wait = std::min(wait, elapsed >= game.music.statusIntervalMs ? 0u : game.music.statusIntervalMs - elapsed);
+        wait = std::min(wait,
+                        elapsed >= game.music.statusIntervalMs ? 0u : game.music.statusIntervalMs - elapsed);
     }
     return wait;
 }

@@ -9,10 +9,10 @@
 
 #include "core/command_line.hpp"
 #include "core/game_state.hpp"
-#include "core/random.hpp"
-#include "core/settings.hpp"
 #include "core/live_mouse.hpp"
+#include "core/random.hpp"
 #include "core/screen_table.hpp"
+#include "core/settings.hpp"
 #include "platform/platform.hpp"
 #include "present/music.hpp"
 #include "present/window.hpp"
@@ -28,8 +28,7 @@ struct ReplayKeeper;
 struct MainWindowUnloaded {};
 
 struct Game {
-    explicit Game(platform::Platform& p)
-        : platform(p), window(p), music{p.Music(), p.Waves()} {}
+    explicit Game(platform::Platform& p) : platform(p), window(p), music{p.Music(), p.Waves()} {}
 
     platform::Platform& platform;
     GameState state;
@@ -38,15 +37,15 @@ struct Game {
     Random random;
     // The last race, recorded for R and A on the result screen; made by the race when needed.
     std::shared_ptr<race::ReplayKeeper> replay;
-    std::string saveFolder;           // where Zarvo_01.Dat lives; empty when nothing is writable
-    std::string oldSaveFolder;        // the program folder, read too when the save lives elsewhere
-    bool saveWarned = false;          // "cannot save" is said once
-    bool saveBlocked = false;         // the save file there cannot be read: never overwrite it
-    CommandLine commandLine;          // the options the game was started with
-    std::string settingsPath;         // zarvo.conf; empty: the settings are not kept (the tests)
-    Settings storedSettings;          // what the file says
-    Settings settings;                // what this run uses: the file's, the options over it
-    bool settingsWarned = false;      // "cannot keep the settings" is said once
+    std::string saveFolder;       // where Zarvo_01.Dat lives; empty when nothing is writable
+    std::string oldSaveFolder;    // the program folder, read too when the save lives elsewhere
+    bool saveWarned = false;      // "cannot save" is said once
+    bool saveBlocked = false;     // the save file there cannot be read: never overwrite it
+    CommandLine commandLine;      // the options the game was started with
+    std::string settingsPath;     // zarvo.conf; empty: the settings are not kept (the tests)
+    Settings storedSettings;      // what the file says
+    Settings settings;            // what this run uses: the file's, the options over it
+    bool settingsWarned = false;  // "cannot keep the settings" is said once
     bool unloaded = false;
     LiveMouse liveMouse;
     RideInput* rideInput = nullptr;  // who rides the race instead of the live mouse

@@ -26,7 +26,9 @@ void ChangeSettings(Game& game, const std::function<void(Settings&)>& change) {
 
 namespace {
 
-void ApplySoundLevel(Game& game) { game.platform.SetSoundLevel(game.settings.muted ? 0 : game.settings.volume); }
+void ApplySoundLevel(Game& game) {
+    game.platform.SetSoundLevel(game.settings.muted ? 0 : game.settings.volume);
+}
 
 }  // namespace
 

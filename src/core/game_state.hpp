@@ -90,8 +90,8 @@ struct GameState {
     bool PulseFalling = false;
     std::int32_t ShownHorse = 0;  // horse selection
     std::int32_t AnimStep = 0;
-    std::int32_t CardStep = 0;      // race card
-    std::int32_t PageTicks = 0;     // tutorial
+    std::int32_t CardStep = 0;   // race card
+    std::int32_t PageTicks = 0;  // tutorial
     std::int32_t DemoAction = 0;
     std::int32_t TutorialFrame = 0;
     std::uint8_t TutorialPage = 0;

@@ -21,7 +21,9 @@ void LiveMouse::Start(Game& game) {
 }
 
 // Wherever the pointer went in the other window, the race reads it against the centre again.
-void LiveMouse::Resume(Game& game) { game.platform.WarpCursor(kCentreX, kCentreY); }
+void LiveMouse::Resume(Game& game) {
+    game.platform.WarpCursor(kCentreX, kCentreY);
+}
 
 void LiveMouse::ButtonReleased(int button) {
     if (button == platform::kLeftButton) pending_ = Whip::Shoulder;
@@ -34,7 +36,8 @@ RideCommand LiveMouse::Next(Game& game) {
     game.platform.CursorPosition(x, y);
     RideCommand command;
     command.urge = std::abs(y - kCentreY) > kUrgeDeadZone;
-    if (std::abs(x - kCentreX) > kSteerDeadZone) command.steer = x > kCentreX ? Steer::Outward : Steer::Inward;
+    if (std::abs(x - kCentreX) > kSteerDeadZone)
+        command.steer = x > kCentreX ? Steer::Outward : Steer::Inward;
     command.whip = pending_;
     pending_ = Whip::None;
     // Only the height is re-centred: urging is measured afresh each tick, steering is held.

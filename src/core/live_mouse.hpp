@@ -8,7 +8,7 @@
 namespace zarvo {
 
 class LiveMouse final : public RideInput {
-public:
+  public:
     void Start(Game& game) override;
     void ButtonReleased(int button) override;
     RideCommand Next(Game& game) override;
@@ -16,7 +16,7 @@ public:
 
     Whip Pending() const { return pending_; }  // the whip the next command carries
 
-private:
+  private:
     Whip pending_ = Whip::None;
 };
 

@@ -9,7 +9,7 @@
 namespace zarvo {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 1) { Seed(seed); }
 
     void Seed(std::uint64_t seed) {
@@ -57,7 +57,7 @@ public:
         return result;
     }
 
-private:
+  private:
     static std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
     std::uint32_t state_[4] = {};
     std::deque<double> script_;

@@ -24,7 +24,7 @@ struct RideCommand {
 // A source of ride commands. The race calls Next once per tick, before the field moves, and
 // Start as the gate opens; the event loop passes on the clicks made over the race.
 class RideInput {
-public:
+  public:
     virtual ~RideInput() = default;
     // The gate opens: nothing asked before counts.
     virtual void Start(Game& game) = 0;

@@ -79,7 +79,9 @@ Progress MergeProgress(const Progress& a, const Progress& b) {
 
 namespace {
 
-bool FolderWritable(const std::string& folder) { return !folder.empty() && access(folder.c_str(), W_OK | X_OK) == 0; }
+bool FolderWritable(const std::string& folder) {
+    return !folder.empty() && access(folder.c_str(), W_OK | X_OK) == 0;
+}
 
 bool MakeFolders(const std::string& path) {
     std::string partial;
@@ -98,7 +100,7 @@ bool MakeFolders(const std::string& path) {
 std::string UsableDataFolder(std::string base) {
     while (base.size() > 1 && base.back() == '/') base.pop_back();  // "~/.data/" is fine too
     const std::string folder = base + "/zarvo/";
-    struct stat info{};
+    struct stat info {};
     if (!MakeFolders(folder) || stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return {};
     return FolderWritable(folder) ? folder : std::string{};
 }
@@ -120,7 +122,7 @@ std::string ChooseSaveFolder(const std::string& appPath, bool installed) {
 }
 
 bool SaveFileExists(const std::string& folder) {
-    struct stat info{};
+    struct stat info {};
     return !folder.empty() && lstat((folder + kSaveFileName).c_str(), &info) == 0;
 }
 
@@ -136,7 +138,7 @@ SaveFileRead InspectSaveFile(const std::string& folder) {
         }
         return read;
     }
-    struct stat info{};
+    struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
         read.state = SaveFileRead::State::Damaged;
@@ -174,7 +176,8 @@ SaveFileRead InspectSaveFile(const std::string& folder) {
 std::optional<Progress> ReadSaveFile(const std::string& folder, bool* damaged) {
     const SaveFileRead read = InspectSaveFile(folder);
     if (damaged) *damaged = read.state == SaveFileRead::State::Damaged;
-    if (read.state == SaveFileRead::State::Intact || read.state == SaveFileRead::State::Damaged) return read.progress;
+    if (read.state == SaveFileRead::State::Intact || read.state == SaveFileRead::State::Damaged)
+        return read.progress;
     return std::nullopt;
 }
 
@@ -198,8 +201,10 @@ bool WriteSaveFile(const std::string& folder, const Progress& progress) {
     while (ok && written < text.size()) {
         const ssize_t n = write(fd, text.data() + written, text.size() - written);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else written += static_cast<std::size_t>(n);
+        if (n <= 0)
+            ok = false;
+        else
+            written += static_cast<std::size_t>(n);
     }
     // Readable by all whatever the umask, as the file always was; a file system that refuses
     // modes keeps the save all the same.
@@ -263,13 +268,16 @@ Progress LoadProgress(Game& game) {
     const SaveFileRead read = InspectSaveFile(game.saveFolder);
     if (read.state == SaveFileRead::State::Unreadable) TellUnreadable(game, read);
     if (read.state == SaveFileRead::State::Damaged) {
-        std::fprintf(stderr, "zarvo: the save file %s%s is damaged (%s); what it no longer shows counts as not cleared\n",
-                     game.saveFolder.c_str(), kSaveFileName, read.problem.c_str());
+        std::fprintf(
+            stderr,
+            "zarvo: the save file %s%s is damaged (%s); what it no longer shows counts as not cleared\n",
+            game.saveFolder.c_str(), kSaveFileName, read.problem.c_str());
     }
     Progress progress = read.progress;
     // A copy left by an earlier run in the program folder (since made read-only, or written by
     // root) still counts.
-    if (!game.oldSaveFolder.empty()) progress = MergeProgress(progress, InspectSaveFile(game.oldSaveFolder).progress);
+    if (!game.oldSaveFolder.empty())
+        progress = MergeProgress(progress, InspectSaveFile(game.oldSaveFolder).progress);
     return progress;
 }
 
@@ -288,7 +296,8 @@ void SaveProgress(Game& game) {
     if (disk.state == SaveFileRead::State::Damaged) {
         const std::string copy = KeepSaveFileCopy(game.saveFolder);
         if (copy.empty()) {
-            std::fprintf(stderr, "zarvo: cannot keep a copy of the damaged save file %s%s; leaving it as it is\n",
+            std::fprintf(stderr,
+                         "zarvo: cannot keep a copy of the damaged save file %s%s; leaving it as it is\n",
                          game.saveFolder.c_str(), kSaveFileName);
             game.saveBlocked = true;
             return;

@@ -14,7 +14,7 @@ inline constexpr int kMaxScale = 9;  // 5760 x 4320: more than any desktop we kn
 // settings.cpp.
 struct Settings {
     DisplayChoice display = DisplayChoice::Fullscreen;
-    int scale = 0;  // whole factor the 640 x 480 image is shown at; 0: the largest that fits
+    int scale = 0;       // whole factor the 640 x 480 image is shown at; 0: the largest that fits
     int volume = 100;    // of the music and the effects together, 0 to 100
     bool muted = false;  // M switches it
 

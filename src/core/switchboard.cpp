@@ -45,7 +45,9 @@ void EndScreen(Game& game, ScreenMode mode) {
     game.state.LastTick = game.Now();
 }
 
-void ShowScreen(Game& game, ScreenMode mode) { (*game.screens)[mode].build(game); }
+void ShowScreen(Game& game, ScreenMode mode) {
+    (*game.screens)[mode].build(game);
+}
 
 void KeyRelease(Game& game, int key, int shift) {
     if (key == platform::kKeyF4 && shift == platform::kAltBit) UnloadMainWindow(game);
@@ -56,7 +58,8 @@ void KeyRelease(Game& game, int key, int shift) {
     const ScreenEntry& screen = ActiveScreen(game);
     if (screen.key != nullptr && screen.key(game, key)) return;
     if (key == platform::kKeyEscape) {
-        if (game.state.ScreenMode == ScreenMode::Building || game.state.ScreenMode == ScreenMode::Title) return;
+        if (game.state.ScreenMode == ScreenMode::Building || game.state.ScreenMode == ScreenMode::Title)
+            return;
         present::PlayEffect(game.music, present::kChimeEffect);
         game.window.SetCursorHidden(false);
         game.window.picMAP.SetPersistent(false);
@@ -115,10 +118,12 @@ void HandleEvent(Game& game, const platform::InputEvent& event) {
         case EventType::MouseUp: {
             if (window.intro.visible) {
                 present::Button& ok = window.intro.ok;
-                const bool inside = event.x - window.intro.left >= ok.left && event.y - window.intro.top >= ok.top &&
+                const bool inside = event.x - window.intro.left >= ok.left &&
+                                    event.y - window.intro.top >= ok.top &&
                                     event.x - window.intro.left < ok.left + ok.width &&
                                     event.y - window.intro.top < ok.top + ok.height;
-                if (ok.pressed && inside && event.button == platform::kLeftButton) window.intro.visible = false;
+                if (ok.pressed && inside && event.button == platform::kLeftButton)
+                    window.intro.visible = false;
                 ok.pressed = false;
                 window.MarkDirty();
                 break;
@@ -142,7 +147,8 @@ void HandleEvent(Game& game, const platform::InputEvent& event) {
             break;
         }
         case EventType::KeyDown:
-            if (event.key == platform::kKeyF11 || (event.key == platform::kKeyReturn && event.shift == platform::kAltBit)) {
+            if (event.key == platform::kKeyF11 ||
+                (event.key == platform::kKeyReturn && event.shift == platform::kAltBit)) {
                 ToggleFullscreen(game);
             }
             break;

@@ -10,7 +10,6 @@ namespace zarvo {
 
 struct Game;
 
-
 // The active screen's entry in the table (an empty one while building or before start-up).
 const ScreenEntry& ActiveScreen(const Game& game);
 

@@ -3,14 +3,14 @@
 
 #include "core/game.hpp"
 #include "core/switchboard.hpp"
-#include "screens/screens.hpp"
 #include "epilogue/epilogue_steps.hpp"
 #include "epilogue/historic_races.hpp"
 #include "epilogue/replay.hpp"
 #include "prep/runner_sprites.hpp"
+#include "present/art/frame_table.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
-#include "present/art/frame_table.hpp"
+#include "screens/screens.hpp"
 
 namespace zarvo {
 namespace epilogue {
@@ -29,7 +29,9 @@ void SetUpEpisode(Game& game, const Episode& episode) {
 }
 
 // The replay's runners are read from the episode's table as it is drawn.
-void SetUpReplay(GameState& s, int episode) { s.ReplayEpisode = episode; }
+void SetUpReplay(GameState& s, int episode) {
+    s.ReplayEpisode = episode;
+}
 
 void PrintCaption(Game& game, std::string_view caption, int grey) {
     present::Window& w = game.window;

@@ -20,7 +20,8 @@ std::uint16_t Read16(std::span<const std::uint8_t> b, std::size_t at) {
 #if defined(__x86_64__)
 // Four pixels per shuffle. A load takes 16 bytes for the 12 it uses, so it stops while 16
 // remain in the row; the rest goes the plain way. Returns the pixels done.
-__attribute__((target("ssse3"))) int DecodeRow24Shuffled(const std::uint8_t* src, std::uint32_t* dst, int width) {
+__attribute__((target("ssse3"))) int DecodeRow24Shuffled(const std::uint8_t* src, std::uint32_t* dst,
+                                                         int width) {
     const __m128i order = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
     int x = 0;
     for (; 3 * x + 16 <= 3 * width; x += 4) {

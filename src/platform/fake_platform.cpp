@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace zarvo::platform {
 
 bool FakeMusicDevice::Open(const std::string& path) {
@@ -95,7 +94,9 @@ void FakePlatform::QueueKeyRelease(int key, int shift) {
     Queue({EventType::KeyUp, 0, 0, 0, key, shift});
 }
 
-void FakePlatform::QueueAltF4() { QueueKeyRelease(kKeyF4, kAltBit); }
+void FakePlatform::QueueAltF4() {
+    QueueKeyRelease(kKeyF4, kAltBit);
+}
 
 void FakePlatform::QueueClick(int x, int y, int button, std::uint32_t delayMs) {
     Queue({EventType::MouseMove, x, y, 0, 0, 0}, delayMs);

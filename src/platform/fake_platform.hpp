@@ -1,5 +1,6 @@
 // A platform for tests: a clock the test advances, scripted input, recorded audio commands,
-// a window that remembers how it was asked to show, and a fake instance lock. Nothing here touches a display or a sound card.
+// a window that remembers how it was asked to show, and a fake instance lock. Nothing here touches a display
+// or a sound card.
 #pragma once
 
 #include <deque>
@@ -12,7 +13,7 @@
 namespace zarvo::platform {
 
 class FakeMusicDevice final : public MusicDevice {
-public:
+  public:
     bool Open(const std::string& path) override;
     void Play() override;
     void Stop() override;
@@ -20,20 +21,20 @@ public:
     int Mode() override;
 
     // Test controls.
-    bool openSucceeds = true;  // false: every Open fails (a missing or broken file)
+    bool openSucceeds = true;                 // false: every Open fails (a missing or broken file)
     void FinishPiece() { finished_ = true; }  // the piece reaches its end while playing
     std::vector<std::string> commands;        // "Open <path>", "Play", "Stop", "Close"
     std::string openPath;
     bool isOpen = false;
     bool playing = false;
     int playsFromStart = 0;  // Play commands that started the piece from its beginning
-private:
+  private:
     bool finished_ = false;
     bool atStart_ = true;
 };
 
 class FakeWavePlayer final : public WavePlayer {
-public:
+  public:
     struct Command {
         std::string path;
         bool loop;
@@ -46,7 +47,7 @@ public:
 };
 
 class FakePlatform final : public Platform {
-public:
+  public:
     FakePlatform();
 
     // Clock and events. WaitEvent hands out queued events whose time has come; when none is due
@@ -67,7 +68,9 @@ public:
     bool MakeTopMost() override { return topMostAttempts++ >= topMostFailures; }
     // Copies only the changed rectangle into lastFrame, as a window keeps what it showed.
     void Present(const std::uint32_t* pixels, const ImageRect& changed) override;
-    void SetWindowIcon(int side, const std::uint32_t* argb) override { icon.assign(argb, argb + side * side); }
+    void SetWindowIcon(int side, const std::uint32_t* argb) override {
+        icon.assign(argb, argb + side * side);
+    }
 
     void CursorPosition(int& x, int& y) override {
         x = cursorX;
@@ -97,7 +100,7 @@ public:
     void QueueAltF4();
     void QueueClick(int x, int y, int button = kLeftButton, std::uint32_t delayMs = 0);
     void QueueMouseRelease(int button);
-    void MoveCursor(int x, int y);  // moves now and queues the motion event
+    void MoveCursor(int x, int y);                            // moves now and queues the motion event
     void QueueFocus(bool gained, std::uint32_t delayMs = 0);  // `focused` follows when it is handed out
     void Advance(std::uint32_t ms) { now += ms; }
     bool HasPendingEvents() const { return !pending_.empty(); }
@@ -120,7 +123,7 @@ public:
     int cursorY = 240;
     bool cursorHidden = false;
     std::vector<std::pair<int, int>> warps;
-    std::vector<std::uint32_t> lastFrame;   // the last presented 640 x 480 image
+    std::vector<std::uint32_t> lastFrame;  // the last presented 640 x 480 image
     int presents = 0;
     ImageRect lastChanged;          // the changed rectangle of the last present
     long long presentedPixels = 0;  // summed over the changed rectangles
@@ -130,7 +133,7 @@ public:
     FakeWavePlayer waves;
     int soundLevel = -1;  // -1 until the game sets one
 
-private:
+  private:
     struct Pending {
         std::uint32_t at;
         InputEvent event;

@@ -17,7 +17,7 @@ struct TempoChange {
 
 // A cursor over one chunk that refuses to step past its end.
 class Reader {
-public:
+  public:
     explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
     bool AtEnd() const { return pos_ >= bytes_.size(); }
     std::size_t Left() const { return bytes_.size() - pos_; }
@@ -54,7 +54,7 @@ public:
         return false;
     }
 
-private:
+  private:
     std::span<const std::uint8_t> bytes_;
     std::size_t pos_ = 0;
 };

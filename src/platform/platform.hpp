@@ -25,11 +25,11 @@ inline constexpr int kLeftButton = 1;
 inline constexpr int kRightButton = 2;
 
 enum class EventType : std::uint8_t {
-    MouseMove,    // x, y: the cursor in image pixels
-    MouseDown,    // button, x, y
-    MouseUp,      // button, x, y
-    KeyDown,      // key, shift (a key held down does not repeat it)
-    KeyUp,        // key, shift (the state held when the key went down, see below)
+    MouseMove,     // x, y: the cursor in image pixels
+    MouseDown,     // button, x, y
+    MouseUp,       // button, x, y
+    KeyDown,       // key, shift (a key held down does not repeat it)
+    KeyUp,         // key, shift (the state held when the key went down, see below)
     CloseRequest,  // the window manager asks the window to close (Alt+F4 under a WM, the close box)
     FocusLost,     // another window took the keyboard focus (Alt+Tab, a click elsewhere, minimised)
     FocusGained
@@ -68,7 +68,7 @@ inline constexpr int kMaxPictureSide = 4096;
 // The music device: a sequencer that plays one MIDI file. Mode() answers 526 while the piece
 // plays and 525 once it is stopped or has ended.
 class MusicDevice {
-public:
+  public:
     static constexpr int kModeStopped = 525;
     static constexpr int kModePlaying = 526;
     virtual ~MusicDevice() = default;
@@ -81,7 +81,7 @@ public:
 
 // The effect player: one wave at a time; starting one ends the one playing.
 class WavePlayer {
-public:
+  public:
     virtual ~WavePlayer() = default;
     // Plays `path` asynchronously. A missing or unplayable file plays the built-in chime when
     // `fallback` is set, otherwise nothing.
@@ -89,7 +89,7 @@ public:
 };
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     // Clock: the 32-bit millisecond count. It wraps; compare by unsigned difference.

@@ -12,7 +12,7 @@ FileRead ReadRegularFile(const std::string& path, std::size_t limit, std::vector
     out.clear();
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return FileRead::Missing;
-    struct stat info{};
+    struct stat info {};
     FileRead result = FileRead::Ok;
     if (fstat(fd, &info) != 0) {
         result = FileRead::Missing;

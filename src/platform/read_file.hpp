@@ -11,9 +11,9 @@ namespace zarvo::platform {
 
 enum class FileRead {
     Ok,
-    Missing,     // absent or unreadable
-    NotAFile,    // a folder, pipe, device or socket
-    TooLarge,    // more than the limit
+    Missing,   // absent or unreadable
+    NotAFile,  // a folder, pipe, device or socket
+    TooLarge,  // more than the limit
 };
 
 // `out` holds the file's bytes on Ok and is empty otherwise.

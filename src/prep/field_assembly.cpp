@@ -22,9 +22,12 @@ struct TierRows {
 
 TierRows RowsOfTier(int tier) {
     switch (tier) {
-        case 0: return {0, 10};   // the top group, for the final races
-        case 1: return {10, 30};
-        default: return {20, 20};  // tier 2: the lower half
+        case 0:
+            return {0, 10};  // the top group, for the final races
+        case 1:
+            return {10, 30};
+        default:
+            return {20, 20};  // tier 2: the lower half
     }
 }
 
@@ -58,7 +61,8 @@ void AssembleField(Game& game) {
     const data::RaceEntry& race = s.Calendar[scenario][static_cast<std::size_t>(s.RaceIndex)];
 
     // How many run.
-    s.LastRunner = race.ClearCondition == data::kFinalRace ? 7 : static_cast<std::uint8_t>(11 + game.random.Draw(5));
+    s.LastRunner =
+        race.ClearCondition == data::kFinalRace ? 7 : static_cast<std::uint8_t>(11 + game.random.Draw(5));
     const int last = s.LastRunner;
 
     // Rivals, each from a roster row no earlier slot has taken.
@@ -76,7 +80,8 @@ void AssembleField(Game& game) {
             ProcessPendingEvents(game);
         } while (TakenBefore(rows, slot, row));
         rows[static_cast<std::size_t>(slot)] = row;
-        data::ParseHorseRecord(s.Runners[static_cast<std::size_t>(slot)], s.Rosters[scenario][static_cast<std::size_t>(row)]);
+        data::ParseHorseRecord(s.Runners[static_cast<std::size_t>(slot)],
+                               s.Rosters[scenario][static_cast<std::size_t>(row)]);
     }
 
     // The player's horse takes a random gate; the rival drawn for it stays at home.
@@ -123,7 +128,8 @@ void AssembleField(Game& game) {
         // Insertion by Speed, highest first; an equal Speed keeps the earlier slot ahead.
         std::size_t k = 0;
         while (k < i && !(s.Speed[i] > s.Speed[static_cast<std::size_t>(s.PopularityOrder[k])])) ++k;
-        for (std::size_t j = s.PopularityOrder.size() - 1; j > k; --j) s.PopularityOrder[j] = s.PopularityOrder[j - 1];
+        for (std::size_t j = s.PopularityOrder.size() - 1; j > k; --j)
+            s.PopularityOrder[j] = s.PopularityOrder[j - 1];
         s.PopularityOrder[k] = slot;
     }
 

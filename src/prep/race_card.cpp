@@ -5,16 +5,16 @@
 #include <string_view>
 
 #include "core/game.hpp"
-#include "race/race_replay.hpp"
 #include "core/switchboard.hpp"
-#include "screens/screens.hpp"
 #include "data/calendar.hpp"
 #include "data/horse_record.hpp"
 #include "prep/field_assembly.hpp"
-#include "present/art/frame_table.hpp"
 #include "prep/runner_identity.hpp"
+#include "present/art/frame_table.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
+#include "race/race_replay.hpp"
+#include "screens/screens.hpp"
 
 namespace zarvo {
 namespace {
@@ -26,7 +26,6 @@ constexpr int kStripX = 510;
 constexpr int kStripY = 60;
 constexpr int kStripWidth = 84;
 
-
 constexpr std::string_view kBracketDigits = "１２３４５６７８";
 
 // Character k (from 0) of a UTF-8 text.
@@ -35,9 +34,12 @@ std::string_view CharacterAt(std::string_view text, int k) {
     for (int n = 0; i < text.size(); ++n) {
         std::size_t length = 1;
         const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead >= 0xF0) length = 4;
-        else if (lead >= 0xE0) length = 3;
-        else if (lead >= 0xC0) length = 2;
+        if (lead >= 0xF0)
+            length = 4;
+        else if (lead >= 0xE0)
+            length = 3;
+        else if (lead >= 0xC0)
+            length = 2;
         if (n == k) return text.substr(i, length);
         i += length;
     }
@@ -49,7 +51,9 @@ void PrintNumber(present::Window& w, int n, present::Rgb ink, int xOneDigit, int
     present::PrintSpaced(w, prep::FullWidthNumber(n), ink, n < 10 ? xOneDigit : xTwoDigits, y);
 }
 
-int StripHeight(int lastRunner) { return 20 * lastRunner - 12 * (lastRunner % 2) + 32; }
+int StripHeight(int lastRunner) {
+    return 20 * lastRunner - 12 * (lastRunner % 2) + 32;
+}
 
 void DrawRow(Game& game, int i) {
     GameState& s = game.state;

@@ -10,6 +10,7 @@ namespace {
 
 // The brackets of each field size (by last slot in use, 4..15), one digit per slot.
 constexpr int kFirstBracketRow = 4;
+// clang-format off
 constexpr std::array<std::string_view, 12> kBracketTable = {
     "01234",
     "012345",
@@ -24,7 +25,9 @@ constexpr std::array<std::string_view, 12> kBracketTable = {
     "011223344556677",
     "0011223344556677",
 };
+// clang-format on
 
+// clang-format off
 constexpr std::array<present::Rgb, 8> kBracketColours = {
     present::MakeRgb(255, 255, 255),
     present::MakeRgb(0, 0, 0),
@@ -35,10 +38,12 @@ constexpr std::array<present::Rgb, 8> kBracketColours = {
     present::MakeRgb(255, 165, 0),
     present::MakeRgb(255, 20, 147),
 };
+// clang-format on
 
 // Palette index, as a hexadecimal digit per bracket, of the text written on its row.
 constexpr std::string_view kBracketTextPalette = "0fff0fff";
 
+// clang-format off
 constexpr std::array<present::Rgb, 14> kSilkColours = {
     present::MakeRgb(255, 255, 255),
     present::MakeRgb(0, 0, 0),
@@ -55,6 +60,7 @@ constexpr std::array<present::Rgb, 14> kSilkColours = {
     present::MakeRgb(160, 160, 160),
     present::MakeRgb(255, 160, 0),
 };
+// clang-format on
 
 static_assert(kFirstBracketRow + kBracketTable.size() == 16);
 

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "core/game.hpp"
-#include "present/art/frame_table.hpp"
 #include "prep/runner_identity.hpp"
 #include "prep/silk_pixel_lists.hpp"
+#include "present/art/frame_table.hpp"
 #include "present/surface.hpp"
 
 namespace zarvo::prep {
@@ -17,7 +17,9 @@ using present::Blit;
 using present::RasterOp;
 using present::Surface;
 
-int Digit(char c) { return c - '0'; }
+int Digit(char c) {
+    return c - '0';
+}
 
 // Sets every "xxyy" pixel of the list, offset by (x0, y0).
 void SetListPixels(Surface& sheet, int x0, int y0, std::string_view list, present::Rgb colour) {
@@ -66,10 +68,11 @@ void ComposeRunnerSprites(Game& game, int lastSlot) {
             const GearPlace& gear = GearPlacement[static_cast<std::size_t>(row.horsePose)];
             const int y = kCellHeight * f;
 
-            Blit(sheet, x, y, kCellWidth, kCellHeight, horses, kCellWidth * r.Coat, kCellHeight * row.horsePose);
+            Blit(sheet, x, y, kCellWidth, kCellHeight, horses, kCellWidth * r.Coat,
+                 kCellHeight * row.horsePose);
             if (r.HoodColour < kNoGear) {
-                DrawGear(w, sheet, x + gear.hoodX, y + gear.hoodY, kHoodSize, kHoodMaskX, kHoodMaskY, kHoodImageX,
-                         kHoodImageY, kHoodSeedX, kHoodSeedY, r.HoodColour);
+                DrawGear(w, sheet, x + gear.hoodX, y + gear.hoodY, kHoodSize, kHoodMaskX, kHoodMaskY,
+                         kHoodImageX, kHoodImageY, kHoodSeedX, kHoodSeedY, r.HoodColour);
             }
             if (r.NosebandColour < kNoGear) {
                 DrawGear(w, sheet, x + gear.nosebandX, y + gear.nosebandY, kNosebandSize, kNosebandMaskX,
@@ -88,7 +91,8 @@ void ComposeRunnerSprites(Game& game, int lastSlot) {
 
             // Later lists cover earlier ones where they meet.
             SetListPixels(sheet, jx, jy, BodyPixels[static_cast<std::size_t>(f)], SilkColour(r.BodyColour));
-            SetListPixels(sheet, jx, jy, SleevePixels[static_cast<std::size_t>(f)], SilkColour(r.SleeveColour));
+            SetListPixels(sheet, jx, jy, SleevePixels[static_cast<std::size_t>(f)],
+                          SilkColour(r.SleeveColour));
             SetListPixels(sheet, jx, jy, PatternList(BodyPatternPixels, r.BodyPattern, f),
                           SilkColour(r.BodyPatternColour));
             SetListPixels(sheet, jx, jy, PatternList(SleevePatternPixels, r.SleevePattern, f),
@@ -101,11 +105,13 @@ void ComposeRunnerSprites(Game& game, int lastSlot) {
         const FrameRow& row = FrameTable[static_cast<std::size_t>(f)];
         const int y = kCellHeight * f;
         Blit(sheet, 0, y, kCellWidth, kCellHeight, horseMasks, 0, kCellHeight * row.horsePose);
-        Blit(sheet, row.jockeyX, y + row.jockeyY, kJockeyWidth, row.jockeyHeight, jockeyMasks, 0, row.jockeyTop,
-             RasterOp::And);
+        Blit(sheet, row.jockeyX, y + row.jockeyY, kJockeyWidth, row.jockeyHeight, jockeyMasks, 0,
+             row.jockeyTop, RasterOp::And);
     }
 }
 
-void ComposeRunnerSprites(Game& game) { ComposeRunnerSprites(game, game.state.LastRunner); }
+void ComposeRunnerSprites(Game& game) {
+    ComposeRunnerSprites(game, game.state.LastRunner);
+}
 
 }  // namespace zarvo::prep

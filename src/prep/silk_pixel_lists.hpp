@@ -12,6 +12,7 @@ using PixelList = std::string_view;
 using FramePixelLists = std::array<PixelList, 14>;
 
 // The jacket body, in the body colour.
+// clang-format off
 inline constexpr FramePixelLists BodyPixels = {
     "02030303040305030603010402040304040405040604070402050305040505050605070508050406050606060706",  // frame 0
     "02030303040305030603010402040304040405040604070402050305040505050605070508050406050606060706",  // frame 1
@@ -28,8 +29,10 @@ inline constexpr FramePixelLists BodyPixels = {
     "020303030403050306030104020403040404050406040704020503050405050506050705040605060606",  // frame 12
     "06030703080309031003050406040704080406050705",  // frame 13
 };
+// clang-format on
 
 // The sleeves, in the sleeve colour.
+// clang-format off
 inline constexpr FramePixelLists SleevePixels = {
     "08060807090709081008100911091209",  // frame 0
     "08060807090709081008100911091209",  // frame 1
@@ -46,8 +49,10 @@ inline constexpr FramePixelLists SleevePixels = {
     "080508060807080810080809090911090910",  // frame 12
     "1104090510051105120508060906070708071207130707081308",  // frame 13
 };
+// clang-format on
 
 // Body patterns, in the body pattern colour.
+// clang-format off
 inline constexpr std::array<FramePixelLists, 17> BodyPatternPixels = {{
     {  // pattern 0
         "04030503040405040405050504060506",  // frame 0
@@ -262,8 +267,10 @@ inline constexpr std::array<FramePixelLists, 17> BodyPatternPixels = {{
         "06030703090310030704080406050705",  // frame 13
     },
 }};
+// clang-format on
 
 // Sleeve patterns, in the sleeve pattern colour.
+// clang-format off
 inline constexpr std::array<FramePixelLists, 2> SleevePatternPixels = {{
     {  // pattern 0
         "09070908",  // frame 0
@@ -298,5 +305,6 @@ inline constexpr std::array<FramePixelLists, 2> SleevePatternPixels = {{
         "080609061005",  // frame 13
     },
 }};
+// clang-format on
 
 }  // namespace zarvo::prep

@@ -19,7 +19,9 @@ struct Font::FreeTypeState {
     }
 };
 
-int PointsToPixels(double points) { return static_cast<int>(std::lround(points * 96.0 / 72.0)); }
+int PointsToPixels(double points) {
+    return static_cast<int>(std::lround(points * 96.0 / 72.0));
+}
 
 std::u32string DecodeUtf8(std::string_view text) {
     std::u32string out;
@@ -156,7 +158,8 @@ const Font::Glyph& Font::GlyphFor(char32_t code, int pixelSize) {
         for (int y = 0; y < glyph.rows; ++y) {
             const unsigned char* row = bm.buffer + y * bm.pitch;
             auto inkAt = [&](int x) {
-                return bm.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] & (0x80 >> (x & 7))) != 0 : row[x] >= 128;
+                return bm.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] & (0x80 >> (x & 7))) != 0
+                                                           : row[x] >= 128;
             };
             for (int x = 0; x < glyph.width;) {
                 if (!inkAt(x)) {
@@ -198,8 +201,8 @@ Rect Font::Draw(Surface& target, std::string_view utf8, int pixelSize, Rgb colou
     Rect ink;
     if (!face_ || pixelSize <= 0) return ink;
     int pen = x;
-    ForEachCodePoint(utf8,
-                     [&](char32_t code) { pen += DrawCodePoint(target, code, pixelSize, colour, pen, y, &ink); });
+    ForEachCodePoint(
+        utf8, [&](char32_t code) { pen += DrawCodePoint(target, code, pixelSize, colour, pen, y, &ink); });
     return ink;
 }
 

@@ -32,7 +32,7 @@ enum class FontFace : std::uint8_t {
 };
 
 class Font {
-public:
+  public:
     // Finds the font; false (with a message on stderr) when no Japanese font is installed.
     bool Load(FontFace face);
     bool Loaded() const { return face_ != nullptr; }
@@ -55,10 +55,10 @@ public:
     // font file that FreeType still opens.
     bool DrawsText();
 
-private:
+  private:
     struct Glyph {
-        int left = 0;     // bitmap offset from the pen
-        int top = 0;      // bitmap rows above the baseline
+        int left = 0;  // bitmap offset from the pen
+        int top = 0;   // bitmap rows above the baseline
         int width = 0;
         int rows = 0;
         int advance = 0;  // pixels
@@ -111,8 +111,10 @@ void ForEachCodePoint(std::string_view text, Visit visit) {
                 break;
             }
             const auto c = static_cast<unsigned char>(text[i + k]);
-            if ((c & 0xC0) != 0x80) ok = false;
-            else code = (code << 6) | (c & 0x3F);
+            if ((c & 0xC0) != 0x80)
+                ok = false;
+            else
+                code = (code << 6) | (c & 0x3F);
         }
         if (!ok) {
             visit(U'\uFFFD');

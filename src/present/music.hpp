@@ -20,7 +20,9 @@ struct MusicChannel {
     std::string CurrentMusic{};  // the piece asked for last, "" for none
     bool MusicPlaying = false;
     std::string effectPath{};  // reused, so that a race tick starting an effect allocates nothing
-    bool StatusDue(std::uint32_t now) const { return statusIntervalMs != 0 && now - lastStatusMs >= statusIntervalMs; }
+    bool StatusDue(std::uint32_t now) const {
+        return statusIntervalMs != 0 && now - lastStatusMs >= statusIntervalMs;
+    }
     void SetStatusInterval(std::uint32_t ms, std::uint32_t now) {
         statusIntervalMs = ms;
         lastStatusMs = now;
@@ -43,10 +45,10 @@ struct Effect {
     bool loop;
     bool fallback;
 };
-inline constexpr Effect kStartEffect{"Data/Snd_00.dat", false, false};    // the gate opens
-inline constexpr Effect kGallopEffect{"Data/Snd_01.dat", true, false};    // the field running
-inline constexpr Effect kStretchEffect{"Data/Snd_02.dat", true, false};   // the crowd in the last 480 m
-inline constexpr Effect kChimeEffect{"Data/Snd_99.dat", false, true};     // a result, Esc, the exit
+inline constexpr Effect kStartEffect{"Data/Snd_00.dat", false, false};   // the gate opens
+inline constexpr Effect kGallopEffect{"Data/Snd_01.dat", true, false};   // the field running
+inline constexpr Effect kStretchEffect{"Data/Snd_02.dat", true, false};  // the crowd in the last 480 m
+inline constexpr Effect kChimeEffect{"Data/Snd_99.dat", false, true};    // a result, Esc, the exit
 inline void PlayEffect(MusicChannel& music, const Effect& effect) {
     PlayEffect(music, effect.file, effect.loop, effect.fallback);
 }

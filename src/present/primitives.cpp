@@ -4,15 +4,14 @@
 #include <cmath>
 #include <cstdio>
 
-
 namespace zarvo::present {
 
 Rgb PaletteColor(int index) {
     static constexpr std::array<Rgb, 16> kPalette = {
-        MakeRgb(0, 0, 0),     MakeRgb(0, 0, 128),     MakeRgb(0, 128, 0),   MakeRgb(0, 128, 128),
-        MakeRgb(128, 0, 0),   MakeRgb(128, 0, 128),   MakeRgb(128, 128, 0), MakeRgb(192, 192, 192),
+        MakeRgb(0, 0, 0),       MakeRgb(0, 0, 128),   MakeRgb(0, 128, 0),   MakeRgb(0, 128, 128),
+        MakeRgb(128, 0, 0),     MakeRgb(128, 0, 128), MakeRgb(128, 128, 0), MakeRgb(192, 192, 192),
         MakeRgb(128, 128, 128), MakeRgb(0, 0, 255),   MakeRgb(0, 255, 0),   MakeRgb(0, 255, 255),
-        MakeRgb(255, 0, 0),   MakeRgb(255, 0, 255),   MakeRgb(255, 255, 0), MakeRgb(255, 255, 255),
+        MakeRgb(255, 0, 0),     MakeRgb(255, 0, 255), MakeRgb(255, 255, 0), MakeRgb(255, 255, 255),
     };
     return kPalette[static_cast<std::size_t>(index) & 15];
 }
@@ -90,7 +89,8 @@ int MeasureCaption(Window& window, std::string_view text) {
     return window.GothicFont().Measure(text, PointsToPixels(24.0));
 }
 
-void ShowButton(Window& window, int index, std::string_view caption, int left, int top, int width, int height) {
+void ShowButton(Window& window, int index, std::string_view caption, int left, int top, int width,
+                int height) {
     if (index < 0 || index >= kButtonCount) return;
     Button& b = window.buttons[static_cast<std::size_t>(index)];
     b.caption = std::string(caption);

@@ -8,7 +8,6 @@
 #include "present/surface.hpp"
 #include "present/window.hpp"
 
-
 namespace zarvo::present {
 
 // The fixed 16-colour palette.
@@ -31,7 +30,8 @@ void PrintShadowed(Window& window, std::string_view text, double points, int x0,
 // Width in pixels of the text at 24 points.
 int MeasureCaption(Window& window, std::string_view text);
 
-void ShowButton(Window& window, int index, std::string_view caption, int left, int top, int width, int height);
+void ShowButton(Window& window, int index, std::string_view caption, int left, int top, int width,
+                int height);
 void HideButtons(Window& window);
 
 // Black box with a white outline and a second white outline two pixels inside.

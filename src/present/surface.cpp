@@ -7,7 +7,9 @@
 
 namespace zarvo::present {
 
-Surface::Surface(int width, int height, Rgb fill) { Reset(width, height, fill); }
+Surface::Surface(int width, int height, Rgb fill) {
+    Reset(width, height, fill);
+}
 
 void Surface::Reset(int width, int height, Rgb fill) {
     width_ = std::max(0, width);
@@ -34,7 +36,9 @@ Rect Intersection(const Rect& a, const Rect& b) {
     return r.Empty() ? Rect{} : r;
 }
 
-void Surface::Fill(Rgb colour) { std::fill(pixels_.begin(), pixels_.end(), colour); }
+void Surface::Fill(Rgb colour) {
+    std::fill(pixels_.begin(), pixels_.end(), colour);
+}
 
 namespace {
 
@@ -55,10 +59,26 @@ void CombineRow(Rgb* d, const Rgb* s, int w, Op op) {
 
 void Blit(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx, int sy, RasterOp op) {
     // Clip against the source, then the destination, moving both origins together.
-    if (sx < 0) { dx -= sx; w += sx; sx = 0; }
-    if (sy < 0) { dy -= sy; h += sy; sy = 0; }
-    if (dx < 0) { sx -= dx; w += dx; dx = 0; }
-    if (dy < 0) { sy -= dy; h += dy; dy = 0; }
+    if (sx < 0) {
+        dx -= sx;
+        w += sx;
+        sx = 0;
+    }
+    if (sy < 0) {
+        dy -= sy;
+        h += sy;
+        sy = 0;
+    }
+    if (dx < 0) {
+        sx -= dx;
+        w += dx;
+        dx = 0;
+    }
+    if (dy < 0) {
+        sy -= dy;
+        h += dy;
+        dy = 0;
+    }
     w = std::min({w, src.Width() - sx, dst.Width() - dx});
     h = std::min({h, src.Height() - sy, dst.Height() - dy});
     if (w <= 0 || h <= 0) return;
@@ -143,8 +163,14 @@ void DrawLine(Surface& s, int x1, int y1, int x2, int y2, Rgb colour) {
         s.SetPixel(x1, y1, colour);
         if (x1 == x2 && y1 == y2) break;
         const int e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x1 += stepX; }
-        if (e2 <= dx) { err += dx; y1 += stepY; }
+        if (e2 >= dy) {
+            err += dy;
+            x1 += stepX;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y1 += stepY;
+        }
     }
 }
 

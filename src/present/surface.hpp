@@ -12,9 +12,15 @@ using Rgb = std::uint32_t;
 constexpr Rgb MakeRgb(int r, int g, int b) {
     return (static_cast<Rgb>(r & 255) << 16) | (static_cast<Rgb>(g & 255) << 8) | static_cast<Rgb>(b & 255);
 }
-constexpr int RedOf(Rgb c) { return static_cast<int>((c >> 16) & 255); }
-constexpr int GreenOf(Rgb c) { return static_cast<int>((c >> 8) & 255); }
-constexpr int BlueOf(Rgb c) { return static_cast<int>(c & 255); }
+constexpr int RedOf(Rgb c) {
+    return static_cast<int>((c >> 16) & 255);
+}
+constexpr int GreenOf(Rgb c) {
+    return static_cast<int>((c >> 8) & 255);
+}
+constexpr int BlueOf(Rgb c) {
+    return static_cast<int>(c & 255);
+}
 
 inline constexpr Rgb kBlack = 0x000000;
 inline constexpr Rgb kWhite = 0xFFFFFF;
@@ -35,7 +41,7 @@ Rect Union(const Rect& a, const Rect& b);
 Rect Intersection(const Rect& a, const Rect& b);
 
 class Surface {
-public:
+  public:
     Surface() = default;
     Surface(int width, int height, Rgb fill = kBlack);
 
@@ -60,7 +66,7 @@ public:
     const std::vector<Rgb>& Pixels() const { return pixels_; }
     std::vector<Rgb>& Pixels() { return pixels_; }
 
-private:
+  private:
     std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y) * width_ + x; }
     int width_ = 0;
     int height_ = 0;

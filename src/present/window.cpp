@@ -36,7 +36,8 @@ bool Window::LoadFonts() {
     if (!gothic_.Load(FontFace::Gothic)) return false;
     // A scrambled font opens but draws nothing: the game goes on, the player knows why it is mute.
     if (!gothic_.DrawsText()) {
-        std::fprintf(stderr, "zarvo: the font %s draws no text (a damaged file?); reinstall fonts-ipafont-gothic\n",
+        std::fprintf(stderr,
+                     "zarvo: the font %s draws no text (a damaged file?); reinstall fonts-ipafont-gothic\n",
                      gothic_.Path().c_str());
     }
     // Without the proportional one the OK button falls back to the window font.
@@ -126,7 +127,8 @@ void Window::DrawStudy(Surface& frame, const Rect& area) const {
 }
 
 void Window::ComposeFrame(Surface& frame, const Rect& changed) {
-    if (frame.Width() != kWindowWidth || frame.Height() != kWindowHeight) frame.Reset(kWindowWidth, kWindowHeight);
+    if (frame.Width() != kWindowWidth || frame.Height() != kWindowHeight)
+        frame.Reset(kWindowWidth, kWindowHeight);
     const Rect area = Intersection(changed, WholeWindow());
     if (area.Empty()) return;
     Blit(frame, area.left, area.top, area.Width(), area.Height(), image, area.left, area.top);
@@ -177,9 +179,13 @@ void Window::Present(Rect area) {
     platform_.Present(frame_.Pixels().data(), {area.left, area.top, area.right, area.bottom});
 }
 
-void Window::Refresh() { Present(WholeWindow()); }
+void Window::Refresh() {
+    Present(WholeWindow());
+}
 
-void Window::RefreshChanged() { Present(dirty_); }
+void Window::RefreshChanged() {
+    Present(dirty_);
+}
 
 const platform::BmpLayout* Window::ReadPicture(const std::string& path) {
     fileSize_ = 0;
@@ -188,10 +194,11 @@ const platform::BmpLayout* Window::ReadPicture(const std::string& path) {
     // as not a regular file.
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd >= 0) {
-        struct stat info{};
+        struct stat info {};
         // No picture of ours comes near this; a larger file is not a picture we can use.
         constexpr off_t kMaxFileBytes = 4096LL * 4096 * 4 + 4096;
-        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 && info.st_size <= kMaxFileBytes) {
+        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+            info.st_size <= kMaxFileBytes) {
             const auto size = static_cast<std::size_t>(info.st_size);
             // The buffer only grows: the next picture of the same size reuses it as it is.
             if (fileBytes_.size() < size) fileBytes_.resize(size);
@@ -209,7 +216,7 @@ const platform::BmpLayout* Window::ReadPicture(const std::string& path) {
     }
     if (!complete) {
         // A missing folder was told at start-up, not once for each of its pictures.
-        struct stat folder{};
+        struct stat folder {};
         const std::string folderPath = path.substr(0, path.find_last_of('/') + 1);
         const bool folderThere = folderPath.empty() || stat(folderPath.c_str(), &folder) == 0;
         if (folderThere && reported_.insert(path).second) {
@@ -220,7 +227,8 @@ const platform::BmpLayout* Window::ReadPicture(const std::string& path) {
     auto layout = platform::ReadBmpLayout(std::span(fileBytes_.data(), fileSize_));
     if (!layout) {
         fileSize_ = 0;
-        if (reported_.insert(path).second) std::fprintf(stderr, "zarvo: %s is not a usable picture\n", path.c_str());
+        if (reported_.insert(path).second)
+            std::fprintf(stderr, "zarvo: %s is not a usable picture\n", path.c_str());
         return nullptr;
     }
     layout_ = *layout;

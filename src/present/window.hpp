@@ -27,7 +27,9 @@ struct Button {
     int height = 33;
     bool visible = false;
     bool pressed = false;  // held down under the pointer
-    bool Contains(int x, int y) const { return x >= left && y >= top && x < left + width && y < top + height; }
+    bool Contains(int x, int y) const {
+        return x >= left && y >= top && x < left + width && y < top + height;
+    }
 };
 
 // A hidden picture control. One with a persistent image draws into its working copy; clearing
@@ -75,7 +77,7 @@ struct IntroWindowControl {
 };
 
 class Window {
-public:
+  public:
     explicit Window(platform::Platform& platform);
 
     platform::Platform& Platform() { return platform_; }
@@ -146,7 +148,7 @@ public:
     // Decodes the picture last read, `rowPixels` apart from one row to the next.
     void DecodeReadPicture(std::uint32_t* pixels, std::size_t rowPixels) const;
 
-private:
+  private:
     // A button's face is drawn once per look and reused: the title repaints ten times a second.
     struct ButtonFace {
         std::string caption;

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "core/game.hpp"
-#include "screens/screens.hpp"
 #include "data/calendar.hpp"
 #include "prep/field_assembly.hpp"
 #include "present/music.hpp"
@@ -13,14 +12,17 @@
 #include "race/race_layout.hpp"
 #include "race/race_tick.hpp"
 #include "race/race_view.hpp"
+#include "screens/screens.hpp"
 
 namespace zarvo::race {
 
+// clang-format off
 #define ZARVO_RACE_FIELDS(X)                                                                                   \
     X(LastRunner) X(CourseSection) X(RaceSoundStage) X(PlayerSlot) X(RideInput) X(RaceStartTime) X(RunnerJockey) \
     X(PrefersInside) X(BlockedTimer) X(PopularityOrder) X(SpurtPhase) X(DistanceRun) X(Lane) X(RunnerStyle)      \
     X(AnimFrame) X(RideState) X(Place) X(FinishOrder) X(ChaseGap) X(HoldDistance) X(FadePoint)                   \
     X(StaminaSnapshot) X(Speed) X(StepCarry) X(Stamina) X(FinishedCount) X(Leader) X(RaceDistance) X(UrgeCount)
+// clang-format on
 
 void RaceFields::Save(const GameState& s) {
 #define X(name) name = s.name;
@@ -136,7 +138,8 @@ void KeepResultScreen(Game& game) {
         // readable on the snow and the sky.
         const double points = 10.5;
         const int width = w.GothicFont().Measure(kHint, present::PointsToPixels(points));
-        present::PrintOutlined(w, kHint, points, present::PaletteColor(7), (present::kWindowWidth - width) / 2, kHintTop);
+        present::PrintOutlined(w, kHint, points, present::PaletteColor(7),
+                               (present::kWindowWidth - width) / 2, kHintTop);
     }
     r.end.Save(game.state);
     r.resultGenerator = game.random.Words();

@@ -34,8 +34,9 @@ struct RaceFields {
     PerRunner<std::int16_t> RunnerJockey{};
     PerRunner<std::uint8_t> PrefersInside{};
     PerRunner<std::uint8_t> BlockedTimer{};
-    PerRunner<std::int32_t> PopularityOrder{}, SpurtPhase{}, DistanceRun{}, Lane{}, RunnerStyle{}, AnimFrame{},
-        RideState{}, Place{}, FinishOrder{}, ChaseGap{}, HoldDistance{}, FadePoint{}, StaminaSnapshot{};
+    PerRunner<std::int32_t> PopularityOrder{}, SpurtPhase{}, DistanceRun{}, Lane{}, RunnerStyle{},
+        AnimFrame{}, RideState{}, Place{}, FinishOrder{}, ChaseGap{}, HoldDistance{}, FadePoint{},
+        StaminaSnapshot{};
     PerRunner<double> Speed{}, StepCarry{}, Stamina{};
     std::int32_t FinishedCount = 0, Leader = 0, RaceDistance = 0, UrgeCount = 0;
 
@@ -50,9 +51,9 @@ struct TracePoint {
     float stamina = 0;
     std::uint8_t rideState = 0;
     std::int16_t lane = 0;
-    std::int32_t gap = 0;          // metres behind the leader (0 when leading)
-    bool blocked = false;          // a runner right ahead in the same lane
-    bool whip = false;             // a whip that took effect this tick
+    std::int32_t gap = 0;  // metres behind the leader (0 when leading)
+    bool blocked = false;  // a runner right ahead in the same lane
+    bool whip = false;     // a whip that took effect this tick
     std::int32_t winnerDistance = 0;
     float winnerStamina = 0;
     std::int16_t winnerLane = 0;
@@ -64,7 +65,7 @@ struct RideAnalysis {
     int winnerSlot = 0;
     int place = 0;
     int distance = 0;
-    int staminaOutAt = -1;  // the player's metres covered when stamina ran out, -1 if never
+    int staminaOutAt = -1;            // the player's metres covered when stamina ran out, -1 if never
     std::vector<std::string> advice;  // two or three lines
 };
 
@@ -75,12 +76,12 @@ struct ReplayKeeper {
     std::string lastSaved;            // the file of the last race, for messages and tests
     bool saveWarned = false;
 
-    ReplayData data;            // the race being recorded or the last one run
+    ReplayData data;  // the race being recorded or the last one run
     bool recording = false;
-    bool available = false;     // a whole race is recorded: R and A work on the result screen
-    GeneratorWords firstTick{}; // the generator at the race's first tick
-    RaceFields start;           // the race's state at its first tick
-    RaceFields end;             // and as the result screen showed it
+    bool available = false;      // a whole race is recorded: R and A work on the result screen
+    GeneratorWords firstTick{};  // the generator at the race's first tick
+    RaceFields start;            // the race's state at its first tick
+    RaceFields end;              // and as the result screen showed it
 
     // The result screen as it was left, to come back to.
     present::Surface resultImage;

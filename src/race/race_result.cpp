@@ -5,13 +5,13 @@
 
 #include "core/game.hpp"
 #include "core/switchboard.hpp"
-#include "screens/screens.hpp"
 #include "data/calendar.hpp"
 #include "prep/runner_identity.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
 #include "race/race_layout.hpp"
 #include "race/race_replay.hpp"
+#include "screens/screens.hpp"
 
 namespace zarvo {
 namespace {

@@ -2,12 +2,12 @@
 #include "core/event_loop.hpp"
 #include "core/game.hpp"
 #include "core/switchboard.hpp"
-#include "screens/screens.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
 #include "race/race_layout.hpp"
 #include "race/race_replay.hpp"
 #include "race/race_view.hpp"
+#include "screens/screens.hpp"
 
 namespace zarvo {
 

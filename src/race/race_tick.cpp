@@ -2,7 +2,6 @@
 #include "race/race_tick.hpp"
 
 #include "core/game.hpp"
-#include "screens/screens.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
 #include "race/race_layout.hpp"
@@ -10,6 +9,7 @@
 #include "race/race_rules.hpp"
 #include "race/race_view.hpp"
 #include "race/rival_riding.hpp"
+#include "screens/screens.hpp"
 
 namespace zarvo {
 namespace race {

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "core/game.hpp"
-#include "present/primitives.hpp"
-#include "present/art/frame_table.hpp"
 #include "present/art/art.hpp"
+#include "present/art/frame_table.hpp"
+#include "present/primitives.hpp"
 
 namespace zarvo::race {
 namespace {

@@ -4,7 +4,7 @@
 namespace zarvo {
 struct Game;
 struct GameState;
-}
+}  // namespace zarvo
 
 namespace zarvo::race {
 

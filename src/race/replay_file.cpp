@@ -102,7 +102,8 @@ bool EndsWith(std::string_view text, std::string_view end) {
 }  // namespace
 
 std::uint8_t PackCommand(const RideCommand& c) {
-    return static_cast<std::uint8_t>((c.urge ? 1 : 0) | static_cast<int>(c.steer) << 1 | static_cast<int>(c.whip) << 3);
+    return static_cast<std::uint8_t>((c.urge ? 1 : 0) | static_cast<int>(c.steer) << 1 |
+                                     static_cast<int>(c.whip) << 3);
 }
 
 std::optional<RideCommand> UnpackCommand(std::uint8_t byte) {
@@ -173,11 +174,12 @@ std::optional<ReplayData> DecodeReplay(std::span<const std::uint8_t> bytes, std:
     if (bytes.size() < expected) return Refuse(error, "the file is cut short");
     if (bytes.size() > expected) return Refuse(error, "the file is damaged (bytes past its end)");
     Reader tail(bytes.subspan(expected - 4));
-    if (tail.U32() != Crc32(bytes.first(expected - 4))) return Refuse(error, "the file is damaged (checksum)");
+    if (tail.U32() != Crc32(bytes.first(expected - 4)))
+        return Refuse(error, "the file is damaged (checksum)");
 
     // A sound checksum over values no game writes: a file of another program's making.
-    const bool sane = r.scenario < 6 && r.raceIndex < 10 && r.horse < 5 && r.difficulty < 3 && r.distance > 0 &&
-                      r.place <= 16 && flags <= 1 &&
+    const bool sane = r.scenario < 6 && r.raceIndex < 10 && r.horse < 5 && r.difficulty < 3 &&
+                      r.distance > 0 && r.place <= 16 && flags <= 1 &&
                       std::all_of(r.stepCarry.begin(), r.stepCarry.end(),
                                   [](double c) { return std::isfinite(c) && c >= 0 && c < 1; });
     if (!sane) return Refuse(error, "the file is damaged (values out of range)");
@@ -252,9 +254,9 @@ std::string SaveReplay(const std::string& folder, const ReplayData& replay, std:
     const bool won = replay.finalRace && replay.place == 1;
     for (int n = 1; n < 100; ++n) {
         char name[96];
-        std::snprintf(name, sizeof name, "%s-%02d-s%dr%02d%s.zrp", stamp, n, replay.scenario + 1, replay.raceIndex + 1,
-                      won ? "-won" : "");
-        struct stat info{};
+        std::snprintf(name, sizeof name, "%s-%02d-s%dr%02d%s.zrp", stamp, n, replay.scenario + 1,
+                      replay.raceIndex + 1, won ? "-won" : "");
+        struct stat info {};
         if (stat((base + name).c_str(), &info) == 0) continue;
         if (!WriteReplayFile(folder, name, replay)) {
             if (stat((base + name).c_str(), &info) == 0) continue;  // taken meanwhile

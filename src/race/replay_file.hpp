@@ -29,11 +29,11 @@ struct ReplayData {
     std::uint8_t raceIndex = 0;
     std::uint8_t horse = 0;
     std::uint8_t difficulty = 0;
-    std::uint16_t distance = 0;       // the race's distance, to notice a file from another calendar
-    std::uint8_t place = 0;           // the player's finishing place, 0 when not finished
+    std::uint16_t distance = 0;  // the race's distance, to notice a file from another calendar
+    std::uint8_t place = 0;      // the player's finishing place, 0 when not finished
     bool finalRace = false;
-    GeneratorWords fieldGenerator{};  // before the field was assembled
-    GeneratorWords raceGenerator{};   // as the race screen was built
+    GeneratorWords fieldGenerator{};     // before the field was assembled
+    GeneratorWords raceGenerator{};      // as the race screen was built
     std::array<double, 16> stepCarry{};  // the fractions of a metre each slot carries in
     std::vector<std::uint8_t> commands;  // packed RideCommands, one per race tick
 

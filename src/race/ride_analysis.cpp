@@ -51,8 +51,9 @@ void Label(present::Window& w, std::string_view text, double points, present::Rg
 
 // A polyline through (distance, value) per tick; `thick` doubles it one pixel down.
 template <typename Value>
-void Trace(present::Window& w, const std::vector<TracePoint>& trace, int distance, int (*metres)(const TracePoint&),
-           Value value, double top, const Band& band, present::Rgb colour, bool thick) {
+void Trace(present::Window& w, const std::vector<TracePoint>& trace, int distance,
+           int (*metres)(const TracePoint&), Value value, double top, const Band& band, present::Rgb colour,
+           bool thick) {
     int px = AxisX(0, distance);
     int py = ScaleY(value(trace.empty() ? TracePoint{} : trace.front()), top, band);
     for (const TracePoint& t : trace) {
@@ -117,7 +118,8 @@ RideAnalysis AnalyseRide(Game& game) {
         TracePoint t = all[static_cast<std::size_t>(p)];
         t.blocked = CheckMove(s, p, Forward) != p && CheckMove(s, p, Outward) != p;
         t.whip = decides && s.RideState[p] >= 3;
-        if (a.staminaOutAt < 0 && s.Stamina[p] == 0) a.staminaOutAt = std::min(s.DistanceRun[p], s.RaceDistance);
+        if (a.staminaOutAt < 0 && s.Stamina[p] == 0)
+            a.staminaOutAt = std::min(s.DistanceRun[p], s.RaceDistance);
         a.trace.push_back(t);
         field.push_back(all);
         if (s.FinishedCount > s.LastRunner) break;
@@ -157,21 +159,25 @@ std::vector<std::string> RideAdvice(const RideAnalysis& a, int d) {
         if (t.blocked) ++boxedTicks;
     }
     if (a.staminaOutAt >= 0 && a.staminaOutAt < d) {
-        std::snprintf(text, sizeof text, "スタミナ切れ：残り%dm。道中は追いすぎず温存を", RoundTo10(d - a.staminaOutAt));
+        std::snprintf(text, sizeof text, "スタミナ切れ：残り%dm。道中は追いすぎず温存を",
+                      RoundTo10(d - a.staminaOutAt));
         lines.emplace_back(text);
     }
     if (earlyWhips > 0) {
-        std::snprintf(text, sizeof text, "直線（残り%dm）より前にムチ%d回：早すぎ", kFinalStretch, earlyWhips);
+        std::snprintf(text, sizeof text, "直線（残り%dm）より前にムチ%d回：早すぎ", kFinalStretch,
+                      earlyWhips);
         lines.emplace_back(text);
     } else if (firstWhipToGo < 0) {
         lines.emplace_back("ムチなし：直線で左クリック、続けて右クリック");
     }
     if (boxedTicks >= 20) {
-        std::snprintf(text, sizeof text, "前と外をふさがれた時間：%d.%d秒。早めに外へ", boxedTicks / 10, boxedTicks % 10);
+        std::snprintf(text, sizeof text, "前と外をふさがれた時間：%d.%d秒。早めに外へ", boxedTicks / 10,
+                      boxedTicks % 10);
         lines.emplace_back(text);
     }
     if (earlyTicks > 0 && urgedEarly * 2 > earlyTicks && lines.size() < 3) {
-        std::snprintf(text, sizeof text, "道中の%d%%で追った：マウスを止めて馬なりに", urgedEarly * 100 / earlyTicks);
+        std::snprintf(text, sizeof text, "道中の%d%%で追った：マウスを止めて馬なりに",
+                      urgedEarly * 100 / earlyTicks);
         lines.emplace_back(text);
     }
     if (lines.size() < 3) {
@@ -197,7 +203,8 @@ void ShowRideAnalysis(Game& game) {
     const int d = std::max(a.distance, 1);
     present::HideButtons(w);
     w.Clear();
-    present::WindowFilledBox(w, 0, 0, present::kWindowWidth - 1, present::kWindowHeight - 1, present::MakeRgb(8, 12, 20));
+    present::WindowFilledBox(w, 0, 0, present::kWindowWidth - 1, present::kWindowHeight - 1,
+                             present::MakeRgb(8, 12, 20));
 
     const present::Rgb white = present::PaletteColor(15);
     const present::Rgb grey = present::PaletteColor(7);
@@ -214,7 +221,8 @@ void ShowRideAnalysis(Game& game) {
     Label(w, text, 12, mine, 4, 30);
     const bool won = a.winnerSlot == s.PlayerSlot;
     if (!won) {
-        std::snprintf(text, sizeof text, "勝ち馬 %s", s.Runners[static_cast<std::size_t>(a.winnerSlot)].Name.c_str());
+        std::snprintf(text, sizeof text, "勝ち馬 %s",
+                      s.Runners[static_cast<std::size_t>(a.winnerSlot)].Name.c_str());
         Label(w, text, 12, winner, 120, 30);
     }
 
@@ -236,7 +244,8 @@ void ShowRideAnalysis(Game& game) {
     double staminaTop = 100;
     int gapTop = 50;
     for (const TracePoint& t : a.trace) {
-        staminaTop = std::max({staminaTop, static_cast<double>(t.stamina), static_cast<double>(t.winnerStamina)});
+        staminaTop =
+            std::max({staminaTop, static_cast<double>(t.stamina), static_cast<double>(t.winnerStamina)});
         gapTop = std::max({gapTop, t.gap, t.winnerGap});
     }
     gapTop = (gapTop + 49) / 50 * 50;
@@ -263,7 +272,9 @@ void ShowRideAnalysis(Game& game) {
     }
     // Boxed in: a dark red mark under the lane band.
     for (const TracePoint& t : a.trace) {
-        if (t.blocked) present::WindowLine(w, AxisX(t.distance, d), kLaneBand.bottom - 3, AxisX(t.distance, d), kLaneBand.bottom, present::PaletteColor(4));
+        if (t.blocked)
+            present::WindowLine(w, AxisX(t.distance, d), kLaneBand.bottom - 3, AxisX(t.distance, d),
+                                kLaneBand.bottom, present::PaletteColor(4));
     }
 
     auto stamina = [](const TracePoint& t) { return static_cast<double>(t.stamina); };
@@ -317,7 +328,8 @@ void ShowRideAnalysis(Game& game) {
     Label(w, won ? "赤線：あなた" : "赤線：あなた　青線：勝ち馬", 9, grey, 8, 464);
     // The ride band's colours.
     int x = 190;
-    for (const auto& [colour, name] : {std::pair{8, "馬なり"}, std::pair{14, "追う"}, std::pair{12, "ムチ"}}) {
+    for (const auto& [colour, name] :
+         {std::pair{8, "馬なり"}, std::pair{14, "追う"}, std::pair{12, "ムチ"}}) {
         present::WindowFilledBox(w, x, 467, x + 9, 475, present::PaletteColor(colour));
         Label(w, name, 9, grey, x + 12, 464);
         x += 12 + w.GothicFont().Measure(name, present::PointsToPixels(9)) + 10;

@@ -2,15 +2,15 @@
 // while the horse and a drawing of a mouse act the riding out.
 #include "core/game.hpp"
 #include "core/switchboard.hpp"
-#include "screens/screens.hpp"
 #include "data/horse_record.hpp"
 #include "prep/runner_sprites.hpp"
+#include "present/art/art.hpp"
+#include "present/art/frame_table.hpp"
 #include "present/primitives.hpp"
 #include "race/race_layout.hpp"
 #include "race/race_view.hpp"
+#include "screens/screens.hpp"
 #include "tutorial/tutorial_script.hpp"
-#include "present/art/frame_table.hpp"
-#include "present/art/art.hpp"
 
 namespace zarvo {
 namespace tutorial {
@@ -31,8 +31,7 @@ void ShowMessage(present::Window& w, const Page& page) {
     const present::Rgb cyan = present::PaletteColor(11);
     if (page.kind == PageKind::None) return;
     // The welcome is written straight onto the fresh panel.
-    if (page.kind != PageKind::Welcome)
-        present::WindowFilledBox(w, 20, 40, 619, 100, present::kBlack);
+    if (page.kind != PageKind::Welcome) present::WindowFilledBox(w, 20, 40, 619, 100, present::kBlack);
     const bool redTitle = page.kind == PageKind::Screen || page.kind == PageKind::Technique;
     present::PrintSpaced(w, page.title, redTitle ? red : white, 20, 40);
     if (!page.subtitle.empty()) {
@@ -122,12 +121,14 @@ MousePlace PrepareMouse(Game& game, int steering) {
             if (g == 1) at.y = 165;
             break;
         case 3:
-            if (g == 0) present::FloodFill(mouse.Image(), present::art::kLeftButtonX, present::art::kLeftButtonY, present::kBlack,
-                                          present::PaletteColor(12));
+            if (g == 0)
+                present::FloodFill(mouse.Image(), present::art::kLeftButtonX, present::art::kLeftButtonY,
+                                   present::kBlack, present::PaletteColor(12));
             break;
         case 4:
-            if (g == 0) present::FloodFill(mouse.Image(), present::art::kRightButtonX, present::art::kRightButtonY, present::kBlack,
-                                          present::PaletteColor(12));
+            if (g == 0)
+                present::FloodFill(mouse.Image(), present::art::kRightButtonX, present::art::kRightButtonY,
+                                   present::kBlack, present::PaletteColor(12));
             break;
         default:
             break;

@@ -99,9 +99,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"scale_eats_no_option",
                 {"--scale", "--window"},
                 "--scale takes a whole number from 1 to 9, not \"--window\""},
-        BadCase{"volume_too_loud", {"--volume", "101"}, "--volume takes a whole number from 0 to 100, not \"101\""},
-        BadCase{"volume_negative", {"--volume=-5"}, "--volume takes a whole number from 0 to 100, not \"-5\""},
-        BadCase{"volume_word", {"--volume", "loud"}, "--volume takes a whole number from 0 to 100, not \"loud\""},
+        BadCase{"volume_too_loud",
+                {"--volume", "101"},
+                "--volume takes a whole number from 0 to 100, not \"101\""},
+        BadCase{
+            "volume_negative", {"--volume=-5"}, "--volume takes a whole number from 0 to 100, not \"-5\""},
+        BadCase{
+            "volume_word", {"--volume", "loud"}, "--volume takes a whole number from 0 to 100, not \"loud\""},
         BadCase{"mute_with_value", {"--mute=off"}, "--mute takes no value"},
         BadCase{"bad_after_help", {"--help", "--fast"}, "unknown option \"--fast\""},
         BadCase{"bad_after_good", {"--window", "--scale", "2", "--fast"}, "unknown option \"--fast\""}),
@@ -111,9 +115,9 @@ TEST(CommandLineTest, HelpNamesEveryOptionTheControlsAndTheFiles) {
     const std::string help =
         HelpText("/opt/zarvo/", "/home/p/.local/share/zarvo/", "/home/p/.config/zarvo/zarvo.conf");
     for (const char* part :
-         {"--window", "--fullscreen", "--scale N", "--volume N", "--mute", "--help", "--version", "--replay FILE",
-          "Esc", "Alt+F4", "M ", "F11", "whip", "Space", "the ride analysis", "/home/p/.local/share/zarvo/replays/",
-          "/opt/zarvo/Zarvo_01.Dat when that folder is writable",
+         {"--window", "--fullscreen", "--scale N", "--volume N", "--mute", "--help", "--version",
+          "--replay FILE", "Esc", "Alt+F4", "M ", "F11", "whip", "Space", "the ride analysis",
+          "/home/p/.local/share/zarvo/replays/", "/opt/zarvo/Zarvo_01.Dat when that folder is writable",
           "otherwise /home/p/.local/share/zarvo/Zarvo_01.Dat", "/home/p/.config/zarvo/zarvo.conf"}) {
         EXPECT_NE(help.find(part), std::string::npos) << part;
     }

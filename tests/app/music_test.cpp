@@ -13,7 +13,7 @@ namespace {
 using Commands = std::vector<std::string>;
 
 class MusicTest : public ::testing::Test {
-protected:
+  protected:
     platform::FakePlatform platform;
     platform::FakeMusicDevice& device = platform.music;
     present::MusicChannel music{platform.Music(), platform.Waves()};
@@ -81,7 +81,7 @@ TEST_F(MusicTest, SuspendKeepsThePositionAndResumeContinues) {
 
 // Through the whole game: the loop's status events drive the restart.
 class MusicFlowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { t.Start(); }
     test::TestGame t;
     platform::FakeMusicDevice& device = t.platform.music;

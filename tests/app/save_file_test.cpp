@@ -1,9 +1,9 @@
 #include "core/save_file.hpp"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <dirent.h>
 
 #include "support/test_game.hpp"
 
@@ -23,18 +23,21 @@ struct ParseCase {
 
 class SaveFileParse : public ::testing::TestWithParam<ParseCase> {};
 
-TEST_P(SaveFileParse, ReadsLeniently) { EXPECT_EQ(ParseSaveFile(GetParam().text), GetParam().expect); }
+TEST_P(SaveFileParse, ReadsLeniently) {
+    EXPECT_EQ(ParseSaveFile(GetParam().text), GetParam().expect);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SaveFileParse,
-    ::testing::Values(ParseCase{"plain", "1\r\n0\r\n1\r\n0\r\n0\r\n0\r\n", {1, 0, 1, 0, 0, 0}},
-                      ParseCase{"blanks", "  1  \r\n 0 \r\n\t1 \r\n 0 \r\n 0\r\n0 \r\n", {1, 0, 1, 0, 0, 0}},
-                      ParseCase{"lf", "1\n1\n1\n1\n1\n1\n", {1, 1, 1, 1, 1, 1}},
-                      ParseCase{"short", " 1 \r\n 1 \r\n", {1, 1, 0, 0, 0, 0}},
-                      ParseCase{"garbage", " x \r\n-1\r\n256\r\n1.5\r\n 2 \r\n\r\n", {0, 0, 0, 0, 2, 0}},
-                      ParseCase{"empty", "", {0, 0, 0, 0, 0, 0}},
-                      ParseCase{"binary", std::string("\0\xff\x01\n\n", 5), {0, 0, 0, 0, 0, 0}},
-                      ParseCase{"leadingZeros", "0001\r\n000\r\n01\r\n0\r\n00255\r\n0256\r\n", {1, 0, 1, 0, 255, 0}}),
+    ::testing::Values(
+        ParseCase{"plain", "1\r\n0\r\n1\r\n0\r\n0\r\n0\r\n", {1, 0, 1, 0, 0, 0}},
+        ParseCase{"blanks", "  1  \r\n 0 \r\n\t1 \r\n 0 \r\n 0\r\n0 \r\n", {1, 0, 1, 0, 0, 0}},
+        ParseCase{"lf", "1\n1\n1\n1\n1\n1\n", {1, 1, 1, 1, 1, 1}},
+        ParseCase{"short", " 1 \r\n 1 \r\n", {1, 1, 0, 0, 0, 0}},
+        ParseCase{"garbage", " x \r\n-1\r\n256\r\n1.5\r\n 2 \r\n\r\n", {0, 0, 0, 0, 2, 0}},
+        ParseCase{"empty", "", {0, 0, 0, 0, 0, 0}},
+        ParseCase{"binary", std::string("\0\xff\x01\n\n", 5), {0, 0, 0, 0, 0, 0}},
+        ParseCase{"leadingZeros", "0001\r\n000\r\n01\r\n0\r\n00255\r\n0256\r\n", {1, 0, 1, 0, 255, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct IntactCase {
@@ -57,7 +60,12 @@ INSTANTIATE_TEST_SUITE_P(
                       IntactCase{"lf", "1\n0\n1\n0\n0\n0\n", true},
                       IntactCase{"noFinalLineEnd", " 1 \r\n 0 \r\n 1 \r\n 0 \r\n 0 \r\n 0 ", true},
                       IntactCase{"crOnly", " 1 \r 0 \r 1 \r 0 \r 0 \r 0 \r", false},
-                      IntactCase{"utf16", std::string(" \0" "1\0 \0\r\0\n\0", 10) + std::string(50, '\0'), false},
+                      IntactCase{"utf16",
+                                 std::string(" \0"
+                                             "1\0 \0\r\0\n\0",
+                                             10) +
+                                     std::string(50, '\0'),
+                                 false},
                       IntactCase{"fiveLines", " 1 \r\n 0 \r\n 1 \r\n 0 \r\n 0 \r\n", false},
                       IntactCase{"blankLine", " 1 \r\n\r\n 1 \r\n 0 \r\n 0 \r\n 0 \r\n", false},
                       IntactCase{"above255", "256\n0\n0\n0\n0\n0\n", false}),
@@ -98,9 +106,11 @@ TEST(SaveFileTest, AnUnusableDataHomeFallsBackToTheDefault) {
     const char* oldHome = std::getenv("HOME");
     const std::string savedHome = oldHome ? oldHome : "";
     setenv("HOME", home.Path().c_str(), 1);
-    for (const std::string& dataHome : {home.Path() + "a-file", std::string("relative/data"), std::string()}) {
+    for (const std::string& dataHome :
+         {home.Path() + "a-file", std::string("relative/data"), std::string()}) {
         setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
-        EXPECT_EQ(ChooseSaveFolder(home.Path() + "missing/"), home.Path() + ".local/share/zarvo/") << dataHome;
+        EXPECT_EQ(ChooseSaveFolder(home.Path() + "missing/"), home.Path() + ".local/share/zarvo/")
+            << dataHome;
     }
     setenv("HOME", savedHome.c_str(), 1);
     unsetenv("XDG_DATA_HOME");

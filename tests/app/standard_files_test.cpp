@@ -38,8 +38,8 @@ TEST(StandardFiles, ClosedOnesAreOpenedOnDevNullBeforeAnyFileOfTheGame) {
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "closed: " << closed.size() << " from fd "
-                                                                   << closed[0];
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "closed: " << closed.size() << " from fd " << closed[0];
     }
     // Open ones are left as they are.
     const std::string before = Target(2);

@@ -2,18 +2,18 @@
 
 #include <cstdlib>
 
+#include "app/shutdown.hpp"
 #include "core/command_line.hpp"
 #include "core/save_file.hpp"
-#include "screens/screens.hpp"
-#include "app/shutdown.hpp"
 #include "core/switchboard.hpp"
+#include "screens/screens.hpp"
 #include "support/test_game.hpp"
 
 namespace zarvo {
 namespace {
 
 class StartUpTest : public ::testing::Test {
-protected:
+  protected:
     test::TestGame t;
 };
 

@@ -8,7 +8,7 @@ namespace zarvo {
 namespace {
 
 class SwitchboardTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { t.Start(); }
     test::TestGame t;
     GameState& s = t.game.state;
@@ -82,12 +82,13 @@ TEST_P(AltF4Test, OnlyAltAloneWithF4Quits) {
     EXPECT_EQ(t.folder.Exists("Zarvo_01.Dat"), true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, AltF4Test,
-                         ::testing::Values(KeyCase{platform::kKeyF4, platform::kAltBit, true},
-                                           KeyCase{platform::kKeyF4, platform::kAltBit | platform::kShiftBit, false},
-                                           KeyCase{platform::kKeyF4, platform::kAltBit | platform::kCtrlBit, false},
-                                           KeyCase{platform::kKeyF4, 0, false},
-                                           KeyCase{platform::kKeyF4 + 1, platform::kAltBit, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Keys, AltF4Test,
+    ::testing::Values(KeyCase{platform::kKeyF4, platform::kAltBit, true},
+                      KeyCase{platform::kKeyF4, platform::kAltBit | platform::kShiftBit, false},
+                      KeyCase{platform::kKeyF4, platform::kAltBit | platform::kCtrlBit, false},
+                      KeyCase{platform::kKeyF4, 0, false},
+                      KeyCase{platform::kKeyF4 + 1, platform::kAltBit, false}));
 
 TEST_F(SwitchboardTest, AltF4QuitsEvenWhileAScreenIsBuilt) {
     s.ScreenMode = ScreenMode::Building;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/save_file.hpp"
-#include "screens/screens.hpp"
 #include "app/shutdown.hpp"
+#include "core/save_file.hpp"
 #include "present/primitives.hpp"
+#include "screens/screens.hpp"
 #include "support/test_game.hpp"
 
 namespace zarvo {
@@ -12,8 +12,8 @@ namespace {
 TEST(TitleTest, ShowsTheFiveMenuButtonsAtTheirPlaces) {
     test::TestGame t;
     t.Start();
-    const char* captions[] = {"ゲームスタート　難易度：低", "ゲームスタート　難易度：中", "ゲームスタート　難易度：高",
-                              "チュートリアル（操作説明）", "終了"};
+    const char* captions[] = {"ゲームスタート　難易度：低", "ゲームスタート　難易度：中",
+                              "ゲームスタート　難易度：高", "チュートリアル（操作説明）", "終了"};
     for (int i = 0; i < 5; ++i) {
         const auto& b = t.game.window.buttons[i];
         EXPECT_TRUE(b.visible);
@@ -99,7 +99,8 @@ TEST(TitleTest, ThePulseRisesToOneHundredTwentyAndFallsBack) {
         int value;
         bool falling;
     };
-    const Step expected[] = {{1, 10, false}, {12, 120, false}, {13, 110, true}, {24, 0, true}, {25, 10, false}};
+    const Step expected[] = {
+        {1, 10, false}, {12, 120, false}, {13, 110, true}, {24, 0, true}, {25, 10, false}};
     int tick = 0;
     for (const Step& step : expected) {
         while (tick < step.tick) {

@@ -13,7 +13,9 @@ namespace {
 
 using present::Rgb;
 
-int Rounded(double v) { return static_cast<int>(std::nearbyint(v)); }  // halves to even
+int Rounded(double v) {
+    return static_cast<int>(std::nearbyint(v));
+}  // halves to even
 
 // Every dot position of a race of d metres, from the start to the line, section by section.
 std::set<std::pair<int, int>> DotsOfRace(int d) {
@@ -22,14 +24,30 @@ std::set<std::pair<int, int>> DotsOfRace(int d) {
     for (int r = 0; r <= d; ++r) {
         int x = 0, y = 0, v = 0, next = section;
         switch (section) {
-            case 0: x = Rounded((r - d + 1400) / 5.0), y = 70; break;
-            case 7: v = Rounded((r - d + 2600) / 5.0), x = 180 + v, y = 70, next = v >= 120 ? 6 : 7; break;
-            case 6: v = Rounded((d - r - 1600) / 6.7), x = 300, y = 10 + v, next = v <= 0 ? 3 : 6; break;
-            case 5: v = Rounded((d - r - 1200) / 5.0), x = 140 + v, y = 10, next = v <= 0 ? 4 : 5; break;
-            case 4: v = Rounded((r + 1200 - d) / 8.3), x = 140, y = 10 + v, next = v >= 60 ? 1 : 4; break;
-            case 3: v = Rounded((d - r - 1000) / 5.0), x = 180 + v, y = 10, next = v <= 0 ? 2 : 3; break;
-            case 2: v = Rounded((r + 1000 - d) / 8.3), x = 180, y = 10 + v, next = v >= 60 ? 1 : 2; break;
-            default: v = Rounded((r - d + 500) / 5.0), x = 180 + v, y = 70; break;
+            case 0:
+                x = Rounded((r - d + 1400) / 5.0), y = 70;
+                break;
+            case 7:
+                v = Rounded((r - d + 2600) / 5.0), x = 180 + v, y = 70, next = v >= 120 ? 6 : 7;
+                break;
+            case 6:
+                v = Rounded((d - r - 1600) / 6.7), x = 300, y = 10 + v, next = v <= 0 ? 3 : 6;
+                break;
+            case 5:
+                v = Rounded((d - r - 1200) / 5.0), x = 140 + v, y = 10, next = v <= 0 ? 4 : 5;
+                break;
+            case 4:
+                v = Rounded((r + 1200 - d) / 8.3), x = 140, y = 10 + v, next = v >= 60 ? 1 : 4;
+                break;
+            case 3:
+                v = Rounded((d - r - 1000) / 5.0), x = 180 + v, y = 10, next = v <= 0 ? 2 : 3;
+                break;
+            case 2:
+                v = Rounded((r + 1000 - d) / 8.3), x = 180, y = 10 + v, next = v >= 60 ? 1 : 2;
+                break;
+            default:
+                v = Rounded((r - d + 500) / 5.0), x = 180 + v, y = 70;
+                break;
         }
         dots.insert({x, y});
         section = next;
@@ -44,7 +62,8 @@ class CourseMap : public ::testing::Test {
     // The racing surface, taken from the middle of the back straight.
     Rgb Track() const { return map.Pixel(230, 10); }
     bool OnFinishLine(int x, int y, Rgb c) const {
-        return x >= 279 && x <= 281 && y >= 67 && y <= 73 && (c == present::kWhite || c == present::MakeRgb(24, 24, 24));
+        return x >= 279 && x <= 281 && y >= 67 && y <= 73 &&
+               (c == present::kWhite || c == present::MakeRgb(24, 24, 24));
     }
 };
 
@@ -114,7 +133,8 @@ TEST_F(CourseMap, NothingRedIsNearAnyDot) {
 TEST_F(CourseMap, TheTopLeftCornerIsPlainAndLightForTheDistanceText) {
     // "Last 3600m" in the 16-pixel font is 80 pixels wide.
     const Rgb corner = map.Pixel(0, 0);
-    const int light = (present::RedOf(corner) * 3 + present::GreenOf(corner) * 6 + present::BlueOf(corner)) / 10;
+    const int light =
+        (present::RedOf(corner) * 3 + present::GreenOf(corner) * 6 + present::BlueOf(corner)) / 10;
     EXPECT_GT(light, 170);
     for (int y = 0; y < 18; ++y)
         for (int x = 0; x < 96; ++x) ASSERT_EQ(map.Pixel(x, y), corner) << x << "," << y;

@@ -13,6 +13,7 @@ using present::kBlack;
 using present::kWhite;
 
 // The whole 16 x 22 template: X black, . white.
+// clang-format off
 constexpr std::array<std::string_view, 22> kExpected = {
     "XXXXX........XX.",  // hood mask | noseband mask
     "XXXXXX......XXXX",
@@ -37,6 +38,7 @@ constexpr std::array<std::string_view, 22> kExpected = {
     "XXXXX..XXXX.....",
     "XXXXXXXXXXX.....",
 };
+// clang-format on
 
 TEST(GearTemplate, IsPixelExact) {
     ResourcePictures r;
@@ -45,7 +47,9 @@ TEST(GearTemplate, IsPixelExact) {
     ASSERT_EQ(t.Height(), 22);
     for (int y = 0; y < 22; ++y)
         for (int x = 0; x < 16; ++x)
-            EXPECT_EQ(t.Pixel(x, y), kExpected[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == 'X' ? kBlack : kWhite)
+            EXPECT_EQ(
+                t.Pixel(x, y),
+                kExpected[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == 'X' ? kBlack : kWhite)
                 << x << "," << y;
 }
 

@@ -25,10 +25,10 @@ TEST(ResourcePictures, EveryHolderHasItsSize) {
     ResourcePictures r;
     const present::Window& w = r.window;
     const Size sizes[] = {
-        {"picUMA", w.picUMA.picture, 252, 128},    {"picUMAM", w.picUMAM.picture, 42, 128},
-        {"picKISYU", w.picKISYU.picture, 23, 228}, {"picKISYUM", w.picKISYUM.picture, 23, 228},
-        {"picBASOU", w.picBASOU.picture, 16, 22},  {"picBACK", w.picBACK.picture, 489, 200},
-        {"picGATE", w.picGATE.picture, 88, 200},   {"picMAP", w.picMAP.picture, 320, 80},
+        {"picUMA", w.picUMA.picture, 252, 128},     {"picUMAM", w.picUMAM.picture, 42, 128},
+        {"picKISYU", w.picKISYU.picture, 23, 228},  {"picKISYUM", w.picKISYUM.picture, 23, 228},
+        {"picBASOU", w.picBASOU.picture, 16, 22},   {"picBACK", w.picBACK.picture, 489, 200},
+        {"picGATE", w.picGATE.picture, 88, 200},    {"picMAP", w.picMAP.picture, 320, 80},
         {"picMOUSE", w.picMOUSE.picture, 150, 101},
     };
     for (const Size& s : sizes) {
@@ -64,7 +64,8 @@ void ExpectMaskAgrees(const SpritePair& s) {
             bool near = shown;
             for (int ny = y - 1; ny <= y + 1; ++ny) {
                 for (int nx = x - 1; nx <= x + 1; ++nx) {
-                    if (nx >= 0 && ny >= 0 && nx < s.w && ny < s.h) near |= s.picture.Pixel(s.px + nx, s.py + ny) != kBlack;
+                    if (nx >= 0 && ny >= 0 && nx < s.w && ny < s.h)
+                        near |= s.picture.Pixel(s.px + nx, s.py + ny) != kBlack;
                 }
             }
             ASSERT_TRUE(near) << s.name << " mask black at " << x << "," << y << " far from the picture";
@@ -79,7 +80,8 @@ TEST(ResourcePictures, EveryCoatOfEveryPoseLiesOnThePosesMask) {
     for (int pose = 0; pose < 4; ++pose) {
         for (int coat = 0; coat < 6; ++coat) {
             SCOPED_TRACE(testing::Message() << "pose " << pose << " coat " << coat);
-            ExpectMaskAgrees({"picUMA", w.picUMA.picture, 42 * coat, 32 * pose, w.picUMAM.picture, 0, 32 * pose, 42, 32});
+            ExpectMaskAgrees(
+                {"picUMA", w.picUMA.picture, 42 * coat, 32 * pose, w.picUMAM.picture, 0, 32 * pose, 42, 32});
         }
     }
 }
@@ -106,7 +108,8 @@ TEST(ResourcePictures, EachPosesMaskIsOnePiece) {
     for (int pose = 0; pose < 4; ++pose) {
         std::vector<std::vector<bool>> opaque(32, std::vector<bool>(42));
         for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 42; ++x) opaque[y][x] = r.window.picUMAM.picture.Pixel(x, 32 * pose + y) == kBlack;
+            for (int x = 0; x < 42; ++x)
+                opaque[y][x] = r.window.picUMAM.picture.Pixel(x, 32 * pose + y) == kBlack;
         EXPECT_EQ(CountPieces(opaque), 1) << "pose " << pose;
     }
 }
@@ -114,8 +117,8 @@ TEST(ResourcePictures, EachPosesMaskIsOnePiece) {
 TEST(ResourcePictures, CoatsShowTheirMainColours) {
     ResourcePictures r;
     const Surface& uma = r.window.picUMA.picture;
-    const Rgb main[6] = {MakeRgb(128, 64, 0),    MakeRgb(255, 128, 64),  MakeRgb(64, 64, 64),
-                         MakeRgb(128, 128, 0),   MakeRgb(192, 192, 192), MakeRgb(255, 255, 255)};
+    const Rgb main[6] = {MakeRgb(128, 64, 0),  MakeRgb(255, 128, 64),  MakeRgb(64, 64, 64),
+                         MakeRgb(128, 128, 0), MakeRgb(192, 192, 192), MakeRgb(255, 255, 255)};
     for (int coat = 0; coat < 6; ++coat) {
         std::map<Rgb, int> count;
         for (int y = 0; y < 128; ++y)
@@ -142,8 +145,8 @@ TEST(ResourcePictures, EveryRiderPoseLiesOnItsMask) {
     for (int f = 0; f < prep::kFrameCount; ++f) {
         const prep::FrameRow& row = prep::FrameTable[static_cast<std::size_t>(f)];
         SCOPED_TRACE(testing::Message() << "frame " << f);
-        ExpectMaskAgrees({"picKISYU", w.picKISYU.picture, 0, row.jockeyTop, w.picKISYUM.picture, 0, row.jockeyTop,
-                          prep::kJockeyWidth, row.jockeyHeight});
+        ExpectMaskAgrees({"picKISYU", w.picKISYU.picture, 0, row.jockeyTop, w.picKISYUM.picture, 0,
+                          row.jockeyTop, prep::kJockeyWidth, row.jockeyHeight});
     }
     // The 23rd column is never copied: nothing may depend on it.
     for (int y = 0; y < 228; ++y) {

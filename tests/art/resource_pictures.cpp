@@ -9,7 +9,8 @@ namespace zarvo::test {
 std::vector<std::pair<int, int>> FloodRegion(const present::Surface& picture, int x, int y) {
     // Pour a colour the picture does not use, then collect it.
     present::Rgb marker = present::MakeRgb(1, 2, 3);
-    while (std::find(picture.Pixels().begin(), picture.Pixels().end(), marker) != picture.Pixels().end()) ++marker;
+    while (std::find(picture.Pixels().begin(), picture.Pixels().end(), marker) != picture.Pixels().end())
+        ++marker;
     present::Surface copy = picture;
     present::FloodFill(copy, x, y, present::kBlack, marker);
     std::vector<std::pair<int, int>> region;
@@ -24,7 +25,8 @@ std::vector<std::pair<int, int>> FloodRegion(const present::Surface& picture, in
 int CountPieces(const std::vector<std::vector<bool>>& opaque) {
     const int h = static_cast<int>(opaque.size());
     const int w = h ? static_cast<int>(opaque[0].size()) : 0;
-    std::vector<std::vector<bool>> seen(static_cast<std::size_t>(h), std::vector<bool>(static_cast<std::size_t>(w)));
+    std::vector<std::vector<bool>> seen(static_cast<std::size_t>(h),
+                                        std::vector<bool>(static_cast<std::size_t>(w)));
     int pieces = 0;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {

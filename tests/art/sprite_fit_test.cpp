@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "present/art/frame_table.hpp"
 #include "prep/silk_pixel_lists.hpp"
+#include "present/art/frame_table.hpp"
 #include "resource_pictures.hpp"
 
 namespace zarvo::test {
@@ -21,7 +21,8 @@ void ExpectListInsideRider(const Surface& mask, int f, std::string_view list, co
         const int y = (list[i + 2] - '0') * 10 + (list[i + 3] - '0');
         ASSERT_LT(x, prep::kJockeyWidth) << what << " frame " << f;
         ASSERT_LT(y, row.jockeyHeight) << what << " frame " << f;
-        EXPECT_EQ(mask.Pixel(x, row.jockeyTop + y), kBlack) << what << " frame " << f << " pixel " << x << "," << y;
+        EXPECT_EQ(mask.Pixel(x, row.jockeyTop + y), kBlack)
+            << what << " frame " << f << " pixel " << x << "," << y;
     }
 }
 
@@ -32,12 +33,15 @@ TEST(SpriteFit, EverySilkListAndCapLiesOnTheRidersMask) {
         const auto fi = static_cast<std::size_t>(f);
         ExpectListInsideRider(mask, f, prep::BodyPixels[fi], "body");
         ExpectListInsideRider(mask, f, prep::SleevePixels[fi], "sleeves");
-        for (const auto& pattern : prep::BodyPatternPixels) ExpectListInsideRider(mask, f, pattern[fi], "body pattern");
-        for (const auto& pattern : prep::SleevePatternPixels) ExpectListInsideRider(mask, f, pattern[fi], "sleeve pattern");
+        for (const auto& pattern : prep::BodyPatternPixels)
+            ExpectListInsideRider(mask, f, pattern[fi], "body pattern");
+        for (const auto& pattern : prep::SleevePatternPixels)
+            ExpectListInsideRider(mask, f, pattern[fi], "sleeve pattern");
         const prep::FrameRow& row = prep::FrameTable[fi];
         for (int j = 0; j < prep::kCapHeight; ++j)
             for (int i = 0; i < prep::kCapWidth; ++i)
-                EXPECT_EQ(mask.Pixel(row.capX + i, row.jockeyTop + row.capY + j), kBlack) << "cap, frame " << f;
+                EXPECT_EQ(mask.Pixel(row.capX + i, row.jockeyTop + row.capY + j), kBlack)
+                    << "cap, frame " << f;
     }
 }
 
@@ -56,9 +60,11 @@ TEST(SpriteFit, TheJacketIsOutlinedWhereTheRiderMeetsTheGround) {
                 const int dx[4] = {1, -1, 0, 0}, dy[4] = {0, 0, 1, -1};
                 for (int k = 0; k < 4; ++k) {
                     const int nx = x + dx[k], ny = y + dy[k];
-                    const bool inside = nx >= 0 && ny >= 0 && nx < prep::kJockeyWidth && ny < row.jockeyHeight;
+                    const bool inside =
+                        nx >= 0 && ny >= 0 && nx < prep::kJockeyWidth && ny < row.jockeyHeight;
                     EXPECT_TRUE(inside && mask.Pixel(nx, row.jockeyTop + ny) == kBlack)
-                        << "frame " << f << ": silk pixel " << x << "," << y << " has no outline towards " << nx << "," << ny;
+                        << "frame " << f << ": silk pixel " << x << "," << y << " has no outline towards "
+                        << nx << "," << ny;
                 }
             }
         }
@@ -74,7 +80,8 @@ TEST(SpriteFit, HoodAndNosebandMasksLieInsideTheHorseAtEachPosesOffsets) {
         for (int y = 0; y < prep::kHoodSize; ++y) {
             for (int x = 0; x < prep::kHoodSize; ++x) {
                 if (basou.Pixel(prep::kHoodMaskX + x, prep::kHoodMaskY + y) != kBlack) continue;
-                EXPECT_EQ(horse.Pixel(g.hoodX + x, 32 * pose + g.hoodY + y), kBlack) << "hood, pose " << pose << " " << x << "," << y;
+                EXPECT_EQ(horse.Pixel(g.hoodX + x, 32 * pose + g.hoodY + y), kBlack)
+                    << "hood, pose " << pose << " " << x << "," << y;
             }
         }
         for (int y = 0; y < prep::kNosebandSize; ++y) {
@@ -114,7 +121,8 @@ TEST(SpriteFit, TheRiderSitsOnTheHorseInEveryFrame) {
         // Every rider pixel also lies inside the cell, so the jockey rectangle holds the whole figure.
         int counted = 0;
         for (int y = 0; y < row.jockeyHeight; ++y)
-            for (int x = 0; x < prep::kJockeyWidth; ++x) counted += rider.Pixel(x, row.jockeyTop + y) == kBlack;
+            for (int x = 0; x < prep::kJockeyWidth; ++x)
+                counted += rider.Pixel(x, row.jockeyTop + y) == kBlack;
         EXPECT_EQ(counted, riderPixels) << "frame " << f;
         ASSERT_GE(lowest, 0);
     }

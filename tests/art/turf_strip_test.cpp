@@ -9,7 +9,9 @@ namespace {
 
 using present::Rgb;
 
-bool InFinishPost(int x) { return x >= 458 && x <= 462; }
+bool InFinishPost(int x) {
+    return x >= 458 && x <= 462;
+}
 
 bool ColumnsEqual(const present::Surface& s, int a, int b) {
     for (int y = 0; y < s.Height(); ++y)

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "screens/screens.hpp"
 #include "data/horse_record.hpp"
 #include "present/font.hpp"
 #include "present/primitives.hpp"
+#include "screens/screens.hpp"
 #include "support/field_fixtures.hpp"
 #include "support/screen_text.hpp"
 #include "support/test_game.hpp"
@@ -40,7 +40,9 @@ struct OnHorseScreen {
     test::TestGame t{{.withGameData = false}};
 };
 
-int CodePoints(const std::string& text) { return static_cast<int>(present::DecodeUtf8(text).size()); }
+int CodePoints(const std::string& text) {
+    return static_cast<int>(present::DecodeUtf8(text).size());
+}
 
 TEST(HorseSelect, OneButtonPerRideableHorseWithItsFullName) {
     OnHorseScreen s(2);

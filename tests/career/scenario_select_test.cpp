@@ -3,10 +3,10 @@
 #include <array>
 #include <string>
 
-#include "screens/screens.hpp"
 #include "data/calendar.hpp"
 #include "data/horse_record.hpp"
 #include "present/primitives.hpp"
+#include "screens/screens.hpp"
 #include "support/screen_text.hpp"
 #include "support/test_game.hpp"
 
@@ -49,10 +49,11 @@ TEST_P(WorldChallenge, IsOfferedOnlyOnceTheFiveLinesAreCleared) {
     EXPECT_FALSE(b[9].visible);
 }
 
-INSTANTIATE_TEST_SUITE_P(Progress, WorldChallenge,
-                         ::testing::Values(WorldCase{{0, 0, 0, 0, 0, 0}, false}, WorldCase{{1, 1, 1, 1, 0, 0}, false},
-                                           WorldCase{{1, 1, 1, 1, 0, 1}, false}, WorldCase{{0, 1, 1, 1, 1, 1}, false},
-                                           WorldCase{{1, 1, 1, 1, 1, 0}, true}, WorldCase{{1, 1, 1, 1, 1, 1}, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Progress, WorldChallenge,
+    ::testing::Values(WorldCase{{0, 0, 0, 0, 0, 0}, false}, WorldCase{{1, 1, 1, 1, 0, 0}, false},
+                      WorldCase{{1, 1, 1, 1, 0, 1}, false}, WorldCase{{0, 1, 1, 1, 1, 1}, false},
+                      WorldCase{{1, 1, 1, 1, 1, 0}, true}, WorldCase{{1, 1, 1, 1, 1, 1}, true}));
 
 TEST(ScenarioSelect, ListsTheFiveLinesAsButtons) {
     OnScenarioScreen s;
@@ -81,14 +82,15 @@ TEST(ScenarioSelect, SprintDetailsListSixRacesAndTheHorses) {
     EXPECT_TRUE(s.Shows("高松宮記念", 14, PaletteColor(15), 10, 290));
     EXPECT_TRUE(s.Shows("マイルCS", 14, PaletteColor(15), 10, 290 + 20 * 5));
     for (int i = 0; i < 6; ++i) {
-        EXPECT_TRUE(s.Shows(g.Calendar[0][static_cast<std::size_t>(i)].Name, 14, PaletteColor(15), 10, 290 + 20 * i));
+        EXPECT_TRUE(
+            s.Shows(g.Calendar[0][static_cast<std::size_t>(i)].Name, 14, PaletteColor(15), 10, 290 + 20 * i));
     }
     // The final race is not announced.
     EXPECT_EQ(s.RaceLineInk(6), 0);
     EXPECT_TRUE(s.Shows("●騎乗可能馬●", 16, PaletteColor(14), 250, 250));
     for (int k = 0; k < 5; ++k) {
-        EXPECT_TRUE(s.Shows(data::HorseNameOf(g.RideableHorses[0][static_cast<std::size_t>(k)]), 14, PaletteColor(15),
-                            250, 270 + 20 * k));
+        EXPECT_TRUE(s.Shows(data::HorseNameOf(g.RideableHorses[0][static_cast<std::size_t>(k)]), 14,
+                            PaletteColor(15), 250, 270 + 20 * k));
     }
     const auto& decide = s.t.game.window.buttons[9];
     EXPECT_TRUE(decide.visible);

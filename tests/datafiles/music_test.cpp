@@ -1,11 +1,12 @@
 // The two pieces: Standard MIDI Files of General MIDI instruments with the lengths the game expects.
+#include "music.hpp"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <stdexcept>
 
 #include "built_files.hpp"
-#include "music.hpp"
 #include "music_notation.hpp"
 #include "platform/midi_length.hpp"
 
@@ -24,7 +25,8 @@ std::map<int, ChannelUse> Channels(const std::vector<std::uint8_t>& file, int& t
     tracks = 0;
     std::size_t at = 14;
     while (at + 8 <= file.size()) {
-        if (std::string(file.begin() + static_cast<long>(at), file.begin() + static_cast<long>(at) + 4) != "MTrk") {
+        if (std::string(file.begin() + static_cast<long>(at), file.begin() + static_cast<long>(at) + 4) !=
+            "MTrk") {
             throw std::runtime_error("not a track chunk");
         }
         const std::size_t end = at + 8 + Be32(file, at + 4);
@@ -103,11 +105,12 @@ TEST_P(MusicFile, LastsItsWholeBarsWithinTheRange) {
     EXPECT_LE(*ms, GetParam().maxMs);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pieces, MusicFile,
-    ::testing::Values(Piece{"Bgm_00.dat", make_data::kTitleBars, make_data::kTitleTempo, 60000, 120000},
-                      Piece{"Bgm_01.dat", make_data::kEpilogueBars, make_data::kEpilogueTempo, 105000, 135000}),
-    [](const auto& info) { return std::string(info.param.file).substr(0, 6); });
+INSTANTIATE_TEST_SUITE_P(Pieces, MusicFile,
+                         ::testing::Values(Piece{"Bgm_00.dat", make_data::kTitleBars, make_data::kTitleTempo,
+                                                 60000, 120000},
+                                           Piece{"Bgm_01.dat", make_data::kEpilogueBars,
+                                                 make_data::kEpilogueTempo, 105000, 135000}),
+                         [](const auto& info) { return std::string(info.param.file).substr(0, 6); });
 
 TEST(MusicFile, TheComposerIsDeterministic) {
     EXPECT_EQ(make_data::ComposeTitleTheme(), ReadBuiltFile("Bgm_00.dat"));

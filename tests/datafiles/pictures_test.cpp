@@ -21,7 +21,9 @@ std::string BackgroundName(int i) {
     return name;
 }
 
-int Luma(std::uint32_t p) { return (30 * ((p >> 16) & 255) + 59 * ((p >> 8) & 255) + 11 * (p & 255)) / 100; }
+int Luma(std::uint32_t p) {
+    return (30 * ((p >> 16) & 255) + 59 * ((p >> 8) & 255) + 11 * (p & 255)) / 100;
+}
 
 TEST(BusyBadge, DecodesSmallEnoughToSitInsideTheWindowCorner) {
     const auto bytes = ReadBuiltFile("Sys_00.dat");
@@ -33,8 +35,10 @@ TEST(BusyBadge, DecodesSmallEnoughToSitInsideTheWindowCorner) {
     EXPECT_LE(465 + picture->width, 640);
     EXPECT_LE(450 + picture->height, 480);
     // It must say something: light lettering on a dark plate.
-    const auto bright = std::count_if(picture->pixels.begin(), picture->pixels.end(), [](auto p) { return Luma(p) > 200; });
-    const auto dark = std::count_if(picture->pixels.begin(), picture->pixels.end(), [](auto p) { return Luma(p) < 60; });
+    const auto bright =
+        std::count_if(picture->pixels.begin(), picture->pixels.end(), [](auto p) { return Luma(p) > 200; });
+    const auto dark =
+        std::count_if(picture->pixels.begin(), picture->pixels.end(), [](auto p) { return Luma(p) < 60; });
     EXPECT_GT(bright, 200);
     EXPECT_GT(dark, static_cast<long>(picture->pixels.size()) / 2);
 }

@@ -43,7 +43,8 @@ Wave ParseWave(const std::vector<std::uint8_t>& b) {
             wave.bits = Le16(b, at + 22);
             haveFormat = true;
         } else if (id == "data" && haveFormat && wave.bits == 16 && wave.channels > 0) {
-            for (std::size_t i = at + 8; i + 1 < at + 8 + size; i += 2 * static_cast<std::size_t>(wave.channels)) {
+            for (std::size_t i = at + 8; i + 1 < at + 8 + size;
+                 i += 2 * static_cast<std::size_t>(wave.channels)) {
                 wave.samples.push_back(static_cast<std::int16_t>(Le16(b, i)));
             }
         }
@@ -52,7 +53,9 @@ Wave ParseWave(const std::vector<std::uint8_t>& b) {
     return wave;
 }
 
-double Seconds(const Wave& w) { return static_cast<double>(w.samples.size()) / w.rate; }
+double Seconds(const Wave& w) {
+    return static_cast<double>(w.samples.size()) / w.rate;
+}
 
 double Rms(const std::vector<int>& s, std::size_t from, std::size_t to) {
     double sum = 0;

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/save_file.hpp"
-#include "screens/screens.hpp"
 #include "core/switchboard.hpp"
 #include "epilogue/historic_races.hpp"
 #include "present/primitives.hpp"
+#include "screens/screens.hpp"
 #include "support/test_game.hpp"
 
 namespace zarvo {

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "core/save_file.hpp"
-#include "screens/screens.hpp"
 #include "core/switchboard.hpp"
 #include "epilogue/epilogue_steps.hpp"
 #include "rider/scripted_rider.hpp"
+#include "screens/screens.hpp"
 #include "support/test_game.hpp"
 
 namespace zarvo {
@@ -86,7 +86,9 @@ constexpr RaceCase kRaces[] = {
     {1, 4, 1, 2, 16, "13 runners, place 2, 324 ticks, de866ae4666772a1"},
 };
 
-void PrintTo(const RaceCase& c, std::ostream* out) { *out << "seed " << c.seed; }
+void PrintTo(const RaceCase& c, std::ostream* out) {
+    *out << "seed " << c.seed;
+}
 
 class GoldenRaceTest : public ::testing::TestWithParam<RaceCase> {};
 
@@ -135,8 +137,8 @@ TEST_P(GoldenRaceTest, EveryFrameOfTheRaceIsAsBefore) {
 INSTANTIATE_TEST_SUITE_P(Races, GoldenRaceTest, ::testing::ValuesIn(kRaces),
                          [](const ::testing::TestParamInfo<RaceCase>& info) {
                              const RaceCase& c = info.param;
-                             return "Scenario" + std::to_string(c.scenario) + "Race" + std::to_string(c.race) +
-                                    "Difficulty" + std::to_string(c.difficulty);
+                             return "Scenario" + std::to_string(c.scenario) + "Race" +
+                                    std::to_string(c.race) + "Difficulty" + std::to_string(c.difficulty);
                          });
 
 TEST(GoldenTest, EveryFrameOfTheTutorialIsAsBefore) {
@@ -165,7 +167,8 @@ TEST(GoldenTest, EveryFrameOfTheEpilogueIsAsBefore) {
     ShowCareerEnd(t.game);
     ASSERT_EQ(s.ScreenMode, ScreenMode::Epilogue);
     Fnv fnv;
-    const Ticks run = HashTicks(t, ScreenMode::Epilogue, 20000, fnv, [&] { return s.EpilogueStep != epilogue::kIdleStep; });
+    const Ticks run =
+        HashTicks(t, ScreenMode::Epilogue, 20000, fnv, [&] { return s.EpilogueStep != epilogue::kIdleStep; });
     EXPECT_EQ(s.EpilogueStep, epilogue::kIdleStep) << "the epilogue did not reach its end";
     EXPECT_EQ(Figures(run.ticks, run.hash), "1333 ticks, 5e13b6b7979be94d");
 }

@@ -17,8 +17,8 @@
 
 #include "core/game.hpp"
 #include "core/save_file.hpp"
-#include "screens/screens.hpp"
 #include "rider/scripted_rider.hpp"
+#include "screens/screens.hpp"
 #include "support/test_game.hpp"
 
 // The header is there whenever the compiler is, but its functions only in a sanitizer build.
@@ -45,17 +45,19 @@ long gEvent = -1;
 const char* gKind = "";
 
 [[maybe_unused]] void SayWhereWeWere() {
-    std::fprintf(stderr,
-                 "monkey: seed %llu, event %ld (%s); rerun with ZARVO_MONKEY_SEED=%llu ZARVO_MONKEY_EVENTS=%ld "
-                 "zarvo-tests-monkey --gtest_filter='*/0'\n",
-                 static_cast<unsigned long long>(gSeed), gEvent, gKind, static_cast<unsigned long long>(gSeed),
-                 gEvent + 1);
+    std::fprintf(
+        stderr,
+        "monkey: seed %llu, event %ld (%s); rerun with ZARVO_MONKEY_SEED=%llu ZARVO_MONKEY_EVENTS=%ld "
+        "zarvo-tests-monkey --gtest_filter='*/0'\n",
+        static_cast<unsigned long long>(gSeed), gEvent, gKind, static_cast<unsigned long long>(gSeed),
+        gEvent + 1);
 }
 
 std::uint64_t SeedFromEnvironment() {
     const char* text = std::getenv("ZARVO_MONKEY_SEED");
     if (text == nullptr || *text == '\0') return kDefaultSeed;
-    if (std::string(text) == "random") return (std::uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
+    if (std::string(text) == "random")
+        return (std::uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
     return std::strtoull(text, nullptr, 10);
 }
 
@@ -76,7 +78,7 @@ struct ButtonRule {
 };
 
 class Runner {
-public:
+  public:
     explicit Runner(std::uint64_t seed) : seed_(seed), rng_(seed) {}
 
     // Runs `events` random events; returns the first broken invariant, or "".
@@ -99,7 +101,7 @@ public:
     const std::array<long, 10>& Visits() const { return visits_; }
     int Restarts() const { return restarts_; }
 
-private:
+  private:
     // ---- the events ----
 
     int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
@@ -156,7 +158,8 @@ private:
 
     // Milliseconds from 1 to 10,000, evenly spread over the orders of magnitude.
     std::uint32_t TimeJump() {
-        return static_cast<std::uint32_t>(std::lround(std::pow(10.0, std::uniform_real_distribution<double>(0, 4)(rng_))));
+        return static_cast<std::uint32_t>(
+            std::lround(std::pow(10.0, std::uniform_real_distribution<double>(0, 4)(rng_))));
     }
 
     void Step() {
@@ -260,14 +263,16 @@ private:
         if (!error_.empty()) return;
         std::ostringstream out;
         out << "seed " << seed_ << ", event " << index_ << " (" << gKind << "), screen "
-            << static_cast<int>(t_->game.state.ScreenMode) << ": " << what << "\n  rerun: ZARVO_MONKEY_SEED=" << seed_
-            << " ZARVO_MONKEY_EVENTS=" << index_ + 1 << " zarvo-tests-monkey --gtest_filter='*/0'";
+            << static_cast<int>(t_->game.state.ScreenMode) << ": " << what
+            << "\n  rerun: ZARVO_MONKEY_SEED=" << seed_ << " ZARVO_MONKEY_EVENTS=" << index_ + 1
+            << " zarvo-tests-monkey --gtest_filter='*/0'";
         error_ = out.str();
     }
 
     static ButtonRule RuleOf(int mode, const GameState& s) {
         switch (mode) {
-            case 1: return {{0, 1, 2, 3, 4}, {}};
+            case 1:
+                return {{0, 1, 2, 3, 4}, {}};
             case 2: {
                 ButtonRule rule{{0, 1, 2, 3, 4}, {9}};
                 bool all = true;
@@ -275,24 +280,33 @@ private:
                 if (all) rule.always.insert(5);
                 return rule;
             }
-            case 3: return {{0, 1, 2, 3, 4, 8}, {9}};
-            case 4: return {{0}, {}};
-            case 6: return {{}, {0, 1, 2, 3}};
-            case 7: return {{0}, {}};
-            case 9: return {{}, {0}};
-            default: return {{}, {}};  // 5 race, 8 tutorial
+            case 3:
+                return {{0, 1, 2, 3, 4, 8}, {9}};
+            case 4:
+                return {{0}, {}};
+            case 6:
+                return {{}, {0, 1, 2, 3}};
+            case 7:
+                return {{0}, {}};
+            case 9:
+                return {{}, {0}};
+            default:
+                return {{}, {}};  // 5 race, 8 tutorial
         }
     }
 
     static Geometry GeometryOf(int mode, int index) {
         switch (mode) {
-            case 1: return {10, 280 + 40 * index, 620};
-            case 2: return index == 9 ? Geometry{250, 440, 380} : Geometry{10, 40 + 33 * index, 620};
+            case 1:
+                return {10, 280 + 40 * index, 620};
+            case 2:
+                return index == 9 ? Geometry{250, 440, 380} : Geometry{10, 40 + 33 * index, 620};
             case 3:
                 if (index == 8) return {550, 440, 80};
                 if (index == 9) return {250, 440, 300};
                 return {10, 50 + 33 * index, 620};
-            default: return {10, 440, 620};
+            default:
+                return {10, 440, 620};
         }
     }
 
@@ -310,8 +324,9 @@ private:
             }
             const Geometry g = GeometryOf(mode, i);
             if (b.left != g.left || b.top != g.top || b.width != g.width || b.height != 33) {
-                Fail("button " + std::to_string(i) + " is at " + std::to_string(b.left) + ", " + std::to_string(b.top) +
-                     ", " + std::to_string(b.width) + " x " + std::to_string(b.height));
+                Fail("button " + std::to_string(i) + " is at " + std::to_string(b.left) + ", " +
+                     std::to_string(b.top) + ", " + std::to_string(b.width) + " x " +
+                     std::to_string(b.height));
                 return;
             }
         }
@@ -321,13 +336,15 @@ private:
                 return;
             }
         }
-        if (mode == 6 && visible.size() != 1) Fail("the result shows " + std::to_string(visible.size()) + " buttons");
+        if (mode == 6 && visible.size() != 1)
+            Fail("the result shows " + std::to_string(visible.size()) + " buttons");
     }
 
     void CheckField(int mode) {
         const GameState& s = t_->game.state;
         const int last = s.LastRunner;
-        if (last != 7 && (last < 11 || last > 15)) return Fail("a field with last slot " + std::to_string(last));
+        if (last != 7 && (last < 11 || last > 15))
+            return Fail("a field with last slot " + std::to_string(last));
         if (s.PlayerSlot > last) return Fail("the player in slot " + std::to_string(s.PlayerSlot));
         std::set<int> placed;
         for (int i = 0; i <= last; ++i) {
@@ -336,15 +353,19 @@ private:
             if (!(s.Stamina[i] >= 0) || !std::isfinite(s.Stamina[i]))
                 return Fail(who + "stamina " + std::to_string(s.Stamina[i]));
             if (s.DistanceRun[i] < 0) return Fail(who + "distance " + std::to_string(s.DistanceRun[i]));
-            if (s.RideState[i] < 0 || s.RideState[i] > 4) return Fail(who + "ride state " + std::to_string(s.RideState[i]));
-            if (s.SpurtPhase[i] < 0 || s.SpurtPhase[i] > 2) return Fail(who + "spurt phase " + std::to_string(s.SpurtPhase[i]));
-            if (s.AnimFrame[i] < 0 || s.AnimFrame[i] > 3) return Fail(who + "frame " + std::to_string(s.AnimFrame[i]));
+            if (s.RideState[i] < 0 || s.RideState[i] > 4)
+                return Fail(who + "ride state " + std::to_string(s.RideState[i]));
+            if (s.SpurtPhase[i] < 0 || s.SpurtPhase[i] > 2)
+                return Fail(who + "spurt phase " + std::to_string(s.SpurtPhase[i]));
+            if (s.AnimFrame[i] < 0 || s.AnimFrame[i] > 3)
+                return Fail(who + "frame " + std::to_string(s.AnimFrame[i]));
             if (s.Place[i] != 0) placed.insert(i);
         }
         if (s.FinishedCount < 0 || s.FinishedCount > last + 1)
             return Fail("finished count " + std::to_string(s.FinishedCount));
         if (static_cast<int>(placed.size()) != s.FinishedCount)
-            return Fail(std::to_string(placed.size()) + " runners placed, finished count " + std::to_string(s.FinishedCount));
+            return Fail(std::to_string(placed.size()) + " runners placed, finished count " +
+                        std::to_string(s.FinishedCount));
         for (int k = 0; k < s.FinishedCount; ++k) {
             const int slot = s.FinishOrder[k];
             if (slot < 0 || slot > last || s.Place[slot] != k + 1)
@@ -390,10 +411,12 @@ TEST_P(Monkey, RandomInputAcrossEveryScreenKeepsTheGameWhole) {
     const std::string error = monkey.Run(events);
     ASSERT_EQ(error, "");
     std::printf("monkey: %d starts; events per screen:", monkey.Restarts());
-    for (int mode = 1; mode <= 9; ++mode) std::printf(" %d:%ld", mode, monkey.Visits()[static_cast<std::size_t>(mode)]);
+    for (int mode = 1; mode <= 9; ++mode)
+        std::printf(" %d:%ld", mode, monkey.Visits()[static_cast<std::size_t>(mode)]);
     std::printf("\n");
     for (int mode = 1; mode <= 9; ++mode) {
-        EXPECT_GT(monkey.Visits()[static_cast<std::size_t>(mode)], 0) << "screen " << mode << " never reached";
+        EXPECT_GT(monkey.Visits()[static_cast<std::size_t>(mode)], 0)
+            << "screen " << mode << " never reached";
     }
 }
 

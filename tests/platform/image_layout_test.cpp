@@ -15,11 +15,12 @@ struct FitCase {
 };
 
 TEST(ImageLayout, TheLargestWholeFactorCentredOnAnyDesktop) {
-    const FitCase cases[] = {
-        {640, 480, 1, 0, 0},       {1920, 1080, 2, 320, 60},  {2560, 1440, 3, 320, 0},
-        {1280, 1024, 2, 0, 32},    {1279, 960, 1, 319, 240},  {3840, 2160, 4, 640, 120},
-        {600, 400, 1, -20, -40},   // smaller than the image: centred, cut on every side
-    };
+    const FitCase cases[] =
+        {
+            {640, 480, 1, 0, 0},     {1920, 1080, 2, 320, 60}, {2560, 1440, 3, 320, 0},
+            {1280, 1024, 2, 0, 32},  {1279, 960, 1, 319, 240}, {3840, 2160, 4, 640, 120},
+            {600, 400, 1, -20, -40},  // smaller than the image: centred, cut on every side
+        };
     for (const FitCase& c : cases) {
         const ImageLayout l = ImageLayout::Fit(c.width, c.height);
         EXPECT_EQ(l.scale, c.scale) << c.width << "x" << c.height;
@@ -57,7 +58,8 @@ TEST(ImageLayout, ClicksLandOnTheImagePixelUnderThemAndTheWayBackToo) {
 std::vector<std::uint32_t> NumberedImage() {
     std::vector<std::uint32_t> image(kImageWidth * kImageHeight);
     for (int y = 0; y < kImageHeight; ++y)
-        for (int x = 0; x < kImageWidth; ++x) image[y * kImageWidth + x] = static_cast<std::uint32_t>(y << 12 | x);
+        for (int x = 0; x < kImageWidth; ++x)
+            image[y * kImageWidth + x] = static_cast<std::uint32_t>(y << 12 | x);
     return image;
 }
 
@@ -73,7 +75,8 @@ TEST(ImageLayout, ScalingWritesEachPixelAsASquareAndOnlyTheAreaAskedFor) {
         for (int wy = 0; wy < h; ++wy) {
             for (int wx = 0; wx < w; ++wx) {
                 const std::uint32_t got = window[static_cast<std::size_t>(wy) * w + wx];
-                const bool inside = wx >= out.x && wx < out.x + out.width && wy >= out.y && wy < out.y + out.height;
+                const bool inside =
+                    wx >= out.x && wx < out.x + out.width && wy >= out.y && wy < out.y + out.height;
                 if (!inside) {
                     ASSERT_EQ(got, kUntouched) << w << "x" << h << " at " << wx << "," << wy;
                     continue;

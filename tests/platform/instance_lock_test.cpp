@@ -1,13 +1,12 @@
 #include "platform/sdl/instance_lock.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -73,12 +72,16 @@ class ScopedEnv {
   public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) saved_ = old;
-        if (value != nullptr) setenv(name, value, 1);
-        else unsetenv(name);
+        if (value != nullptr)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~ScopedEnv() {
-        if (saved_) setenv(name_, saved_->c_str(), 1);
-        else unsetenv(name_);
+        if (saved_)
+            setenv(name_, saved_->c_str(), 1);
+        else
+            unsetenv(name_);
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
@@ -125,7 +128,8 @@ TEST(InstanceLock, NeverLivesWhereOthersCanWrite) {
     for (const Case& c : cases) {
         const ScopedEnv runtimeDir("XDG_RUNTIME_DIR", c.runtimeDir);
         const std::string path = InstanceLockPath(c.saveFolder);
-        const std::string where = c.saveFolder + " with XDG_RUNTIME_DIR=" + (c.runtimeDir ? c.runtimeDir : "unset");
+        const std::string where =
+            c.saveFolder + " with XDG_RUNTIME_DIR=" + (c.runtimeDir ? c.runtimeDir : "unset");
         EXPECT_EQ(path.substr(0, path.rfind('/') + 1), c.expectFolder) << where;
         EXPECT_EQ(path.substr(path.size() - 5), ".lock") << where;
         InstanceLock lock;

@@ -67,7 +67,8 @@ TEST(MidiLength, FourBeatsAtTheDefaultTempoLastTwoSeconds) {
 
 TEST(MidiLength, TempoChangesApplyFromTheirTick) {
     // One second at 120 bpm, then the same 960 ticks at 240 bpm take half a second.
-    const Bytes file = Smf(0, 480, {Track{}.Tempo(0, 500000).NoteOn(0).Tempo(960, 250000).NoteOff(960).End()});
+    const Bytes file =
+        Smf(0, 480, {Track{}.Tempo(0, 500000).NoteOn(0).Tempo(960, 250000).NoteOff(960).End()});
     EXPECT_EQ(MidiLengthMs(file), 1500u);
 }
 
@@ -88,7 +89,7 @@ TEST(MidiLength, RunningStatusCarriesOverSilentEvents) {
     t.Event(0, {0x90, 60, 100}).Event(240, {62, 100}).Event(240, {64, 100});  // running note-ons
     t.Event(0, {0xFF, 0x01, 0x02, 'h', 'i'});                                 // a text event in between
     t.Event(480, {60, 0}).Event(0, {62, 0}).Event(0, {64, 0});                // note-offs as velocity 0
-    t.Event(0, {0xC0, 5}).Event(0, {6});                                       // one-byte running status
+    t.Event(0, {0xC0, 5}).Event(0, {6});                                      // one-byte running status
     t.End();
     EXPECT_EQ(MidiLengthMs(Smf(0, 480, {t})), 1000u);
 }
@@ -157,8 +158,8 @@ TEST(MidiLength, DamagedFilesAreRejected) {
         {"status byte where data belongs", Smf(0, 480, {Track{}.Event(0, {0x90, 60, 0x90}).End()})},
         {"event cut by the track's end", Smf(0, 480, {Track{}.Event(0, {0x90, 60})})},
         {"delta with no event", Smf(0, 480, {Track{}.NoteOn(0).Event(10, {})})},
-        {"five-byte delta", Smf(0, 480, {Track{}.Event(0, {0x90, 60, 100}).Event(0, {0x81, 0x81, 0x81, 0x81, 0x01,
-                                                                                     60, 0})})},
+        {"five-byte delta",
+         Smf(0, 480, {Track{}.Event(0, {0x90, 60, 100}).Event(0, {0x81, 0x81, 0x81, 0x81, 0x01, 60, 0})})},
         {"real-time byte in a track", Smf(0, 480, {Track{}.NoteOn(0).Event(0, {0xF8}).End()})},
         {"meta longer than its track", Smf(0, 480, {Track{}.NoteOn(0).Event(0, {0xFF, 0x01, 0x40, 'x'})})},
         {"sysex longer than its track", Smf(0, 480, {Track{}.NoteOn(0).Event(0, {0xF0, 0x7F, 1, 2})})},
@@ -170,7 +171,12 @@ TEST(MidiLength, EveryTruncationOfAGoodFileIsRejected) {
     Track conductor;
     conductor.Tempo(0, 600000).Event(0, {0xFF, 0x03, 0x04, 'S', 'o', 'n', 'g'}).End();
     Track part;
-    part.NoteOn(0).Event(120, {62, 90}).NoteOff(360).Event(0, {0xF0, 0x03, 0x43, 0x12, 0xF7}).NoteOff(240, 62).End();
+    part.NoteOn(0)
+        .Event(120, {62, 90})
+        .NoteOff(360)
+        .Event(0, {0xF0, 0x03, 0x43, 0x12, 0xF7})
+        .NoteOff(240, 62)
+        .End();
     const Bytes file = Smf(1, 96, {conductor, part});
     ASSERT_TRUE(MidiLengthMs(file).has_value());
     for (std::size_t size = 0; size < file.size(); ++size) {
@@ -188,7 +194,8 @@ TEST(MidiLength, GarbageNeverCrashes) {
         Bytes file = good;
         if (round % 2 == 0) {
             const int flips = 1 + static_cast<int>(random() % 6);
-            for (int i = 0; i < flips; ++i) file[random() % file.size()] = static_cast<std::uint8_t>(random());
+            for (int i = 0; i < flips; ++i)
+                file[random() % file.size()] = static_cast<std::uint8_t>(random());
         } else {
             file.resize(22 + random() % 200);
             for (std::size_t i = 14; i < file.size(); ++i) file[i] = static_cast<std::uint8_t>(random());

@@ -33,7 +33,9 @@ struct Cut {
     std::function<void(Mixer&)> cut;    // should take it away
 };
 
-void PrintTo(const Cut& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Cut& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EveryCut : public testing::TestWithParam<Cut> {};
 
@@ -60,15 +62,16 @@ TEST_P(EveryCut, FadesOutOver30To50MsWithoutAJump) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, EveryCut,
-    testing::Values(Cut{"PauseMusic", [](Mixer& m) { m.StartMusic(Level(kLoud)); }, [](Mixer& m) { m.PauseMusic(); }},
-                    Cut{"StopMusic", [](Mixer& m) { m.StartMusic(Level(kLoud)); }, [](Mixer& m) { m.StopMusic(); }},
-                    Cut{"AnotherPiece", [](Mixer& m) { m.StartMusic(Level(kLoud)); },
-                        [](Mixer& m) { m.StartMusic(Level(0)); }},
-                    Cut{"AnotherEffect", [](Mixer& m) { m.StartEffect(Level(kLoud), true); },
-                        [](Mixer& m) { m.StartEffect(Level(0), true); }},
-                    Cut{"StopEffect", [](Mixer& m) { m.StartEffect(Level(kLoud), true); },
-                        [](Mixer& m) { m.StopEffect(); }},
-                    Cut{"LevelZero", [](Mixer& m) { m.StartMusic(Level(kLoud)); }, [](Mixer& m) { m.SetLevel(0); }}),
+    testing::Values(
+        Cut{"PauseMusic", [](Mixer& m) { m.StartMusic(Level(kLoud)); }, [](Mixer& m) { m.PauseMusic(); }},
+        Cut{"StopMusic", [](Mixer& m) { m.StartMusic(Level(kLoud)); }, [](Mixer& m) { m.StopMusic(); }},
+        Cut{"AnotherPiece", [](Mixer& m) { m.StartMusic(Level(kLoud)); },
+            [](Mixer& m) { m.StartMusic(Level(0)); }},
+        Cut{"AnotherEffect", [](Mixer& m) { m.StartEffect(Level(kLoud), true); },
+            [](Mixer& m) { m.StartEffect(Level(0), true); }},
+        Cut{"StopEffect", [](Mixer& m) { m.StartEffect(Level(kLoud), true); },
+            [](Mixer& m) { m.StopEffect(); }},
+        Cut{"LevelZero", [](Mixer& m) { m.StartMusic(Level(kLoud)); }, [](Mixer& m) { m.SetLevel(0); }}),
     [](const testing::TestParamInfo<Cut>& info) { return std::string(info.param.name); });
 
 TEST(Mixer, PausedMusicKeepsItsPlaceAndGoesOnFromIt) {
@@ -103,7 +106,8 @@ TEST(Mixer, AnEffectEndsByItselfAndALoopWrapsAround) {
 TEST(Mixer, APieceStillBeingRenderedWaitsForItsFramesInsteadOfSkippingThem) {
     Mixer m;
     auto track = std::make_shared<PcmTrack>(1000);
-    for (std::size_t i = 0; i < track->samples.size(); ++i) track->samples[i] = static_cast<std::int16_t>(i / 2 + 1);
+    for (std::size_t i = 0; i < track->samples.size(); ++i)
+        track->samples[i] = static_cast<std::int16_t>(i / 2 + 1);
     track->ready = 100;
     m.StartMusic(track);
     const std::vector<int> first = MixFrames(m, 150);

@@ -26,7 +26,8 @@ std::vector<std::uint8_t> Chord(std::initializer_list<int> notes, int beats) {
     bool first = true;
     for (int n : notes) {
         if (first) {
-            track.insert(track.end(), {static_cast<std::uint8_t>(0x80 | (ticks >> 7)), static_cast<std::uint8_t>(ticks & 0x7F)});
+            track.insert(track.end(), {static_cast<std::uint8_t>(0x80 | (ticks >> 7)),
+                                       static_cast<std::uint8_t>(ticks & 0x7F)});
         } else {
             track.push_back(0x00);
         }
@@ -34,7 +35,8 @@ std::vector<std::uint8_t> Chord(std::initializer_list<int> notes, int beats) {
         track.insert(track.end(), {0x80, static_cast<std::uint8_t>(n), 0});
     }
     track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
-    std::vector<std::uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k', 0, 0};
+    std::vector<std::uint8_t> file = {'M', 'T', 'h',  'd',  0,   0,   0,   6,   0, 0,
+                                      0,   1,   0x01, 0xE0, 'M', 'T', 'r', 'k', 0, 0};
     file.push_back(static_cast<std::uint8_t>(track.size() >> 8));
     file.push_back(static_cast<std::uint8_t>(track.size()));
     file.insert(file.end(), track.begin(), track.end());
@@ -43,12 +45,14 @@ std::vector<std::uint8_t> Chord(std::initializer_list<int> notes, int beats) {
 
 float Peak(const PcmTrack& t, std::size_t from, std::size_t to) {
     int most = 0;
-    for (std::size_t i = 2 * from; i < 2 * to; ++i) most = std::max(most, std::abs(static_cast<int>(t.samples[i])));
+    for (std::size_t i = 2 * from; i < 2 * to; ++i)
+        most = std::max(most, std::abs(static_cast<int>(t.samples[i])));
     return static_cast<float>(most) / 32767.0f;
 }
 
 // What a later start finds in the cache, or null.
-std::shared_ptr<PcmTrack> Kept(const PcmCache& cache, const std::string& name, std::uint64_t key, std::size_t frames) {
+std::shared_ptr<PcmTrack> Kept(const PcmCache& cache, const std::string& name, std::uint64_t key,
+                               std::size_t frames) {
     auto track = std::make_shared<PcmTrack>(frames);
     if (!cache.LoadInto(name, key, *track)) {
         EXPECT_EQ(track->ready.load(), 0u) << "a refused file must publish nothing";
@@ -132,7 +136,8 @@ TEST_F(Render, TheGamesPiecesSitNearMinus18DbfsAndNeverReachFullScale) {
             sum += static_cast<double>(v) * v;
             peak = std::max(peak, std::abs(static_cast<int>(v)));
         }
-        const double rmsDb = 10 * std::log10(sum / static_cast<double>(track.samples.size()) / (32767.0 * 32767.0));
+        const double rmsDb =
+            10 * std::log10(sum / static_cast<double>(track.samples.size()) / (32767.0 * 32767.0));
         const double peakDb = 20 * std::log10(peak / 32767.0);
         EXPECT_LE(peakDb, -1.0) << name;
         EXPECT_NEAR(rmsDb, -18.0, 2.0) << name;
@@ -150,15 +155,17 @@ std::vector<std::uint8_t> HugeChords() {
                 if (channel == 9) continue;  // percussion
                 for (int note = 20; note < 110; ++note) {
                     track.push_back(on == 0 && first ? 96 : 0);
-                    track.insert(track.end(), {static_cast<std::uint8_t>((on ? 0x90 : 0x80) | channel),
-                                               static_cast<std::uint8_t>(note), static_cast<std::uint8_t>(on ? 100 : 0)});
+                    track.insert(track.end(),
+                                 {static_cast<std::uint8_t>((on ? 0x90 : 0x80) | channel),
+                                  static_cast<std::uint8_t>(note), static_cast<std::uint8_t>(on ? 100 : 0)});
                     first = false;
                 }
             }
         }
     }
     track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
-    std::vector<std::uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x00, 0x60, 'M', 'T', 'r', 'k'};
+    std::vector<std::uint8_t> file = {'M', 'T', 'h', 'd',  0,    0,   0,   6,   0,
+                                      0,   0,   1,   0x00, 0x60, 'M', 'T', 'r', 'k'};
     for (int shift : {24, 16, 8, 0}) file.push_back(static_cast<std::uint8_t>(track.size() >> shift));
     file.insert(file.end(), track.begin(), track.end());
     return file;
@@ -200,7 +207,8 @@ TEST(PcmCache, KeepsOneRenderPerPieceAndRefusesADamagedFile) {
     ASSERT_TRUE(cache.Store("Bgm_01", 1, track));
     ASSERT_TRUE(cache.Store("Bgm_00", 2, track));  // the piece's file changed
     std::vector<std::string> files;
-    for (const auto& e : fs::directory_iterator(cache.Folder())) files.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(cache.Folder()))
+        files.push_back(e.path().filename().string());
     std::sort(files.begin(), files.end());
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[0], "Bgm_00-0000000000000002.pcm");

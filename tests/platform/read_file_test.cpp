@@ -19,7 +19,9 @@ struct Kind {
     std::size_t bytes;
 };
 
-void PrintTo(const Kind& k, std::ostream* os) { *os << k.name; }
+void PrintTo(const Kind& k, std::ostream* os) {
+    *os << k.name;
+}
 
 class ReadRegularFileOf : public testing::TestWithParam<Kind> {};
 
@@ -45,17 +47,18 @@ TEST_P(ReadRegularFileOf, AnswersAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ReadRegularFileOf,
-    testing::Values(Kind{"AFile", [](auto& f, auto&) { f.WriteFile("Bgm_00.dat", "MThd"); }, FileRead::Ok, 4},
-                    Kind{"AnEmptyFile", [](auto& f, auto&) { f.WriteFile("Bgm_00.dat", ""); }, FileRead::Ok, 0},
-                    Kind{"AFileAtTheLimit", [](auto& f, auto&) { f.WriteFile("Bgm_00.dat", std::string(100, 'x')); },
-                         FileRead::Ok, 100},
-                    Kind{"ALargerFile", [](auto& f, auto&) { f.WriteFile("Bgm_00.dat", std::string(101, 'x')); },
-                         FileRead::TooLarge, 0},
-                    Kind{"Nothing", [](auto&, auto&) {}, FileRead::Missing, 0},
-                    Kind{"AFolder", [](auto&, auto& p) { mkdir(p.c_str(), 0755); }, FileRead::NotAFile, 0},
-                    Kind{"ANamedPipe", [](auto&, auto& p) { mkfifo(p.c_str(), 0644); }, FileRead::NotAFile, 0},
-                    Kind{"ALinkToADevice", [](auto&, auto& p) { (void)!symlink("/dev/zero", p.c_str()); },
-                         FileRead::NotAFile, 0}),
+    testing::Values(
+        Kind{"AFile", [](auto& f, auto&) { f.WriteFile("Bgm_00.dat", "MThd"); }, FileRead::Ok, 4},
+        Kind{"AnEmptyFile", [](auto& f, auto&) { f.WriteFile("Bgm_00.dat", ""); }, FileRead::Ok, 0},
+        Kind{"AFileAtTheLimit", [](auto& f, auto&) { f.WriteFile("Bgm_00.dat", std::string(100, 'x')); },
+             FileRead::Ok, 100},
+        Kind{"ALargerFile", [](auto& f, auto&) { f.WriteFile("Bgm_00.dat", std::string(101, 'x')); },
+             FileRead::TooLarge, 0},
+        Kind{"Nothing", [](auto&, auto&) {}, FileRead::Missing, 0},
+        Kind{"AFolder", [](auto&, auto& p) { mkdir(p.c_str(), 0755); }, FileRead::NotAFile, 0},
+        Kind{"ANamedPipe", [](auto&, auto& p) { mkfifo(p.c_str(), 0644); }, FileRead::NotAFile, 0},
+        Kind{"ALinkToADevice", [](auto&, auto& p) { (void)!symlink("/dev/zero", p.c_str()); },
+             FileRead::NotAFile, 0}),
     [](const testing::TestParamInfo<Kind>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -7,12 +7,12 @@
 #include <set>
 #include <stdexcept>
 
-#include "core/surfaces.hpp"
 #include "core/game.hpp"
+#include "core/surfaces.hpp"
 #include "platform/fake_platform.hpp"
+#include "prep/runner_identity.hpp"
 #include "present/primitives.hpp"
 #include "present/resources.hpp"
-#include "prep/runner_identity.hpp"
 #include "support/field_fixtures.hpp"
 
 namespace zarvo {
@@ -213,19 +213,18 @@ TEST_P(FadePointOf, ThePlayersHorse) {
     EXPECT_EQ(s.FadePoint[s.PlayerSlot], c.fade);
     EXPECT_EQ(s.RunnerStyle[s.PlayerSlot], c.style);
     for (int slot = 0; slot <= s.LastRunner; ++slot) {
-        EXPECT_GE(s.FadePoint[static_cast<std::size_t>(slot)], s.HoldDistance[static_cast<std::size_t>(slot)]);
+        EXPECT_GE(s.FadePoint[static_cast<std::size_t>(slot)],
+                  s.HoldDistance[static_cast<std::size_t>(slot)]);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, FadePointOf,
-                         ::testing::Values(FadeCase{1200, 1000, 1400, 19, 760, 1200},
-                                           FadeCase{2000, 1400, 1800, 19, 760, 1800},
-                                           FadeCase{1200, 1600, 2400, 0, 0, 610},
-                                           FadeCase{1000, 2000, 3200, 19, 760, 760},
-                                           FadeCase{1850, 1400, 2400, 2, 80, 1680},
-                                           // At either bound the race counts as inside the range.
-                                           FadeCase{1400, 1400, 2400, 10, 400, 1310},
-                                           FadeCase{2400, 1400, 2400, 10, 400, 2310}));
+INSTANTIATE_TEST_SUITE_P(
+    Examples, FadePointOf,
+    ::testing::Values(FadeCase{1200, 1000, 1400, 19, 760, 1200}, FadeCase{2000, 1400, 1800, 19, 760, 1800},
+                      FadeCase{1200, 1600, 2400, 0, 0, 610}, FadeCase{1000, 2000, 3200, 19, 760, 760},
+                      FadeCase{1850, 1400, 2400, 2, 80, 1680},
+                      // At either bound the race counts as inside the range.
+                      FadeCase{1400, 1400, 2400, 10, 400, 1310}, FadeCase{2400, 1400, 2400, 10, 400, 2310}));
 
 class CourseSectionOf : public ::testing::TestWithParam<std::pair<int, int>> {};
 
@@ -312,7 +311,8 @@ TEST(FieldAssembly, ComposesTheSheetOfTheNewField) {
     a.Run();
     // The cap of frame 0 sits at (14 + 9, 2 + 1) in the cell.
     for (int slot : {0, 4, 5, 11}) {
-        EXPECT_EQ(a.s().SheetSurface.Pixel(42 * (slot + 1) + 23, 3), prep::BracketColour(prep::BracketOf(slot, 11)))
+        EXPECT_EQ(a.s().SheetSurface.Pixel(42 * (slot + 1) + 23, 3),
+                  prep::BracketColour(prep::BracketOf(slot, 11)))
             << "slot " << slot;
     }
     EXPECT_EQ(a.s().SheetSurface.Pixel(42 * 5 + 23, 3), present::MakeRgb(255, 255, 0));

@@ -3,8 +3,8 @@
 #include <set>
 #include <utility>
 
-#include "present/art/frame_table.hpp"
 #include "prep/silk_pixel_lists.hpp"
+#include "present/art/frame_table.hpp"
 
 namespace zarvo {
 namespace {
@@ -14,7 +14,8 @@ using Pixels = std::set<std::pair<int, int>>;
 Pixels Decode(std::string_view list) {
     Pixels out;
     for (std::size_t i = 0; i + 4 <= list.size(); i += 4) {
-        out.insert({(list[i] - '0') * 10 + (list[i + 1] - '0'), (list[i + 2] - '0') * 10 + (list[i + 3] - '0')});
+        out.insert(
+            {(list[i] - '0') * 10 + (list[i + 1] - '0'), (list[i + 2] - '0') * 10 + (list[i + 3] - '0')});
     }
     return out;
 }
@@ -53,7 +54,8 @@ TEST(SilkPixelLists, PatternsWithListsAndWithout) {
     ASSERT_EQ(prep::BodyPatternPixels.size(), 17u);  // 17 and 18 lie beyond: nothing drawn
     for (std::size_t p = 0; p < prep::BodyPatternPixels.size(); ++p) {
         for (std::size_t f = 0; f < 14; ++f) {
-            EXPECT_EQ(prep::BodyPatternPixels[p][f].empty(), !drawn.count(p)) << "pattern " << p << " frame " << f;
+            EXPECT_EQ(prep::BodyPatternPixels[p][f].empty(), !drawn.count(p))
+                << "pattern " << p << " frame " << f;
         }
     }
     ASSERT_EQ(prep::SleevePatternPixels.size(), 2u);

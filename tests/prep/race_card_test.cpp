@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "screens/screens.hpp"
 #include "data/horse_record.hpp"
-#include "present/primitives.hpp"
 #include "prep/runner_identity.hpp"
+#include "present/primitives.hpp"
+#include "screens/screens.hpp"
 #include "support/screen_text.hpp"
 #include "support/test_game.hpp"
 
@@ -71,10 +71,12 @@ TEST(RaceCard, SixteenRunnersOnRowsOfTheirBracketColours) {
         EXPECT_TRUE(c.Spaced(FullWidth(b + 1), ink, 50, y)) << i;
         EXPECT_TRUE(c.Spaced(g.Runners[slot].Name, ink, 110, y)) << i;
         EXPECT_TRUE(c.Spaced(data::StyleName(g.Runners[slot].RunningStyle), ink, 310, y)) << i;
-        const std::string rider = i == g.PlayerSlot ? "ＹＯＵ" : g.Jockeys[static_cast<std::size_t>(g.RunnerJockey[slot])].Name;
+        const std::string rider =
+            i == g.PlayerSlot ? "ＹＯＵ" : g.Jockeys[static_cast<std::size_t>(g.RunnerJockey[slot])].Name;
         EXPECT_TRUE(c.Spaced(rider, ink, 350, y)) << i;
         EXPECT_TRUE(c.Spaced("番人気", ink, 450, y)) << i;
-        for (int x : {68, 108, 308, 348, 408}) EXPECT_EQ(c.t.FramePixel(x, 70 + 20 * i), present::kBlack) << x;
+        for (int x : {68, 108, 308, 348, 408})
+            EXPECT_EQ(c.t.FramePixel(x, 70 + 20 * i), present::kBlack) << x;
     }
     // The table ends with the sixteenth row.
     EXPECT_EQ(c.t.FramePixel(300, 380), present::kBlack);
@@ -108,18 +110,22 @@ TEST(RaceCard, GatesAndRanksFromTenStartFurtherLeft) {
         EXPECT_EQ(test::CountColour(c.t.Frame(), 69, y, 79, y + 15, ink) > 0, gate >= 10) << gate;
         const int rank = c.Rank(i);
         EXPECT_TRUE(c.Spaced(FullWidth(rank), ink, rank >= 10 ? 410 : 430, y)) << "rank " << rank;
-        EXPECT_EQ(test::CountColour(c.t.Frame(), 409, y, 429, y + 15, ink) > 0, rank >= 10) << "rank " << rank;
+        EXPECT_EQ(test::CountColour(c.t.Frame(), 409, y, 429, y + 15, ink) > 0, rank >= 10)
+            << "rank " << rank;
     }
     // The favourite's row reads １番人気.
     const int favourite = g.PopularityOrder[0];
-    EXPECT_TRUE(c.Spaced("１番人気", prep::BracketTextColour(prep::BracketOf(favourite, 15)), 430, 62 + 20 * favourite));
+    EXPECT_TRUE(c.Spaced("１番人気", prep::BracketTextColour(prep::BracketOf(favourite, 15)), 430,
+                         62 + 20 * favourite));
 }
 
 TEST(RaceCard, TitleAndClearCondition) {
     OnRaceCard c(0, 0);
     EXPECT_EQ(c.g().RaceDistance, 1200);
-    EXPECT_TRUE(test::ShowsText(c.t.game.window, c.t.Frame(), "高松宮記念(1200m)", 20, PaletteColor(15), 1, 1));
-    EXPECT_TRUE(test::ShowsText(c.t.game.window, c.t.Frame(), "クリア条件：二着以内でクリア", 14, PaletteColor(15), 41, 31));
+    EXPECT_TRUE(
+        test::ShowsText(c.t.game.window, c.t.Frame(), "高松宮記念(1200m)", 20, PaletteColor(15), 1, 1));
+    EXPECT_TRUE(test::ShowsText(c.t.game.window, c.t.Frame(), "クリア条件：二着以内でクリア", 14,
+                                PaletteColor(15), 41, 31));
     const auto& start = c.t.game.window.buttons[0];
     EXPECT_TRUE(start.visible);
     EXPECT_EQ(start.caption, "Race Start");
@@ -134,7 +140,8 @@ TEST(RaceCard, TheFinalRaceHasEightRunnersAndNoCondition) {
     OnRaceCard c(0, 6);
     const GameState& g = c.g();
     ASSERT_EQ(g.LastRunner, 7);
-    EXPECT_TRUE(test::ShowsText(c.t.game.window, c.t.Frame(), g.Calendar[0][6].Name + "(1600m)", 20, PaletteColor(15), 1, 1));
+    EXPECT_TRUE(test::ShowsText(c.t.game.window, c.t.Frame(), g.Calendar[0][6].Name + "(1600m)", 20,
+                                PaletteColor(15), 1, 1));
     EXPECT_EQ(test::CountOther(c.t.Frame(), 0, 31, 639, 57, present::kBlack), 0);
     for (int i = 0; i <= 7; ++i) EXPECT_EQ(c.t.FramePixel(60, 61 + 20 * i), prep::BracketColour(i)) << i;
     EXPECT_EQ(c.t.FramePixel(300, 221), present::kBlack);

@@ -57,9 +57,9 @@ TEST(BracketTable, SmallFieldsAndOutsideSlotsReadAsBracketZero) {
 }
 
 TEST(BracketColours, CapsAndRows) {
-    const std::vector<present::Rgb> expected = {MakeRgb(255, 255, 255), MakeRgb(0, 0, 0),     MakeRgb(255, 0, 0),
-                                                MakeRgb(0, 0, 255),     MakeRgb(255, 255, 0), MakeRgb(0, 128, 0),
-                                                MakeRgb(255, 165, 0),   MakeRgb(255, 20, 147)};
+    const std::vector<present::Rgb> expected = {
+        MakeRgb(255, 255, 255), MakeRgb(0, 0, 0),   MakeRgb(255, 0, 0),   MakeRgb(0, 0, 255),
+        MakeRgb(255, 255, 0),   MakeRgb(0, 128, 0), MakeRgb(255, 165, 0), MakeRgb(255, 20, 147)};
     for (int b = 0; b < 8; ++b) EXPECT_EQ(prep::BracketColour(b), expected[static_cast<std::size_t>(b)]) << b;
     EXPECT_EQ(prep::BracketColour(8), present::kBlack);
     EXPECT_EQ(prep::BracketColour(-1), present::kBlack);

@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "core/surfaces.hpp"
 #include "core/game.hpp"
+#include "core/surfaces.hpp"
 #include "platform/fake_platform.hpp"
-#include "present/art/frame_table.hpp"
 #include "prep/runner_identity.hpp"
 #include "prep/silk_pixel_lists.hpp"
+#include "present/art/frame_table.hpp"
 #include "present/primitives.hpp"
 #include "present/resources.hpp"
 #include "support/field_fixtures.hpp"
@@ -27,12 +27,15 @@ using Points = std::set<std::pair<int, int>>;
 Points Decode(std::string_view list) {
     Points out;
     for (std::size_t i = 0; i + 4 <= list.size(); i += 4) {
-        out.insert({(list[i] - '0') * 10 + (list[i + 1] - '0'), (list[i + 2] - '0') * 10 + (list[i + 3] - '0')});
+        out.insert(
+            {(list[i] - '0') * 10 + (list[i + 1] - '0'), (list[i + 2] - '0') * 10 + (list[i + 3] - '0')});
     }
     return out;
 }
 
-const prep::FrameRow& Row(int f) { return prep::FrameTable[static_cast<std::size_t>(f)]; }
+const prep::FrameRow& Row(int f) {
+    return prep::FrameTable[static_cast<std::size_t>(f)];
+}
 
 // The game's own art and surfaces, and runners set straight into their slots.
 struct Sheet {
@@ -40,7 +43,9 @@ struct Sheet {
         present::LoadResourcePictures(game.window);
         CreateSurfaces(game.state, game.window);
     }
-    void Set(int slot, const HorseValues& horse) { game.state.Runners[static_cast<std::size_t>(slot)] = test::RecordOf(horse); }
+    void Set(int slot, const HorseValues& horse) {
+        game.state.Runners[static_cast<std::size_t>(slot)] = test::RecordOf(horse);
+    }
     void Compose(int lastSlot) { prep::ComposeRunnerSprites(game, lastSlot); }
     const present::Surface& sheet() { return game.state.SheetSurface; }
     // Pixel (x, y) of slot's cell in frame f (slot -1: the mask column).
@@ -107,10 +112,10 @@ TEST(RunnerSprites, WithTwelveRunnersGatesFiveAndSixWearYellow) {
 TEST(RunnerSprites, SilksInBodySleeveAndPatternColours) {
     Sheet s;
     HorseValues horse;
-    horse.bodyColour = 2;           // red
-    horse.sleeveColour = 3;         // blue
-    horse.bodyPattern = 15;         // a diagonal sash
-    horse.bodyPatternColour = 4;    // yellow
+    horse.bodyColour = 2;         // red
+    horse.sleeveColour = 3;       // blue
+    horse.bodyPattern = 15;       // a diagonal sash
+    horse.bodyPatternColour = 4;  // yellow
     horse.sleevePattern = 1;
     horse.sleevePatternColour = 5;  // green
     s.Set(0, {});
@@ -181,17 +186,20 @@ void ExpectGear(Sheet& s, int slot, int colour, bool hood) {
                     const int nu = x - g.nosebandX;
                     const int nv = y - g.nosebandY;
                     if (nu >= 0 && nv >= 0 && nu < 5 && nv < 5 &&
-                        basou.Pixel(prep::kNosebandMaskX + nu, prep::kNosebandMaskY + nv) == present::kBlack) {
+                        basou.Pixel(prep::kNosebandMaskX + nu, prep::kNosebandMaskY + nv) ==
+                            present::kBlack) {
                         continue;
                     }
                 }
                 const bool inShape = basou.Pixel(imageX + u, imageY + v) == present::kWhite;
                 const bool inMask = basou.Pixel(maskX + u, maskY + v) == present::kBlack;
                 if (inShape) {
-                    ASSERT_EQ(s.At(slot, f, x, y), prep::SilkColour(colour)) << "frame " << f << " at " << u << "," << v;
+                    ASSERT_EQ(s.At(slot, f, x, y), prep::SilkColour(colour))
+                        << "frame " << f << " at " << u << "," << v;
                     ++shape;
                 } else if (inMask) {
-                    ASSERT_EQ(s.At(slot, f, x, y), present::kBlack) << "frame " << f << " at " << u << "," << v;
+                    ASSERT_EQ(s.At(slot, f, x, y), present::kBlack)
+                        << "frame " << f << " at " << u << "," << v;
                     ++outline;
                 }
             }
@@ -263,7 +271,8 @@ TEST(RunnerSprites, TheMaskIsTheHorsesAndTheJockeysOutlineTogether) {
                 const bool horse = horseMask.Pixel(x, 32 * r.horsePose + y) == present::kBlack;
                 const bool expectedOpaque = horse || s.JockeyCovers(f, x, y);
                 const Rgb m = s.At(-1, f, x, y);
-                ASSERT_EQ(m, expectedOpaque ? present::kBlack : present::kWhite) << "frame " << f << " " << x << "," << y;
+                ASSERT_EQ(m, expectedOpaque ? present::kBlack : present::kWhite)
+                    << "frame " << f << " " << x << "," << y;
                 opaque += expectedOpaque;
                 // What the runner shows outside its mask is black, so the masked draw adds nothing there.
                 if (!expectedOpaque) {
@@ -275,7 +284,8 @@ TEST(RunnerSprites, TheMaskIsTheHorsesAndTheJockeysOutlineTogether) {
         // The cap and every silk pixel lie inside the jockey's outline.
         for (int j = 0; j < 2; ++j) {
             for (int i = 0; i < 4; ++i) {
-                EXPECT_TRUE(s.JockeyCovers(f, r.jockeyX + r.capX + i, r.jockeyY + r.capY + j)) << "cap, frame " << f;
+                EXPECT_TRUE(s.JockeyCovers(f, r.jockeyX + r.capX + i, r.jockeyY + r.capY + j))
+                    << "cap, frame " << f;
             }
         }
         const auto fi = static_cast<std::size_t>(f);
@@ -284,7 +294,8 @@ TEST(RunnerSprites, TheMaskIsTheHorsesAndTheJockeysOutlineTogether) {
         for (const auto& family : prep::SleevePatternPixels) lists.push_back(family[fi]);
         for (std::string_view list : lists) {
             for (auto [px, py] : Decode(list)) {
-                EXPECT_TRUE(s.JockeyCovers(f, r.jockeyX + px, r.jockeyY + py)) << "silk " << px << "," << py << " frame " << f;
+                EXPECT_TRUE(s.JockeyCovers(f, r.jockeyX + px, r.jockeyY + py))
+                    << "silk " << px << "," << py << " frame " << f;
             }
         }
     }
@@ -311,7 +322,8 @@ TEST(RunnerSprites, SharedPatternsLookTheSame) {
         std::vector<Rgb> c = s.Cell(slot, f);
         const prep::FrameRow& r = Row(f);
         for (int j = 0; j < 2; ++j) {
-            for (int i = 0; i < 4; ++i) c[static_cast<std::size_t>((r.jockeyY + r.capY + j) * 42 + r.jockeyX + r.capX + i)] = 0;
+            for (int i = 0; i < 4; ++i)
+                c[static_cast<std::size_t>((r.jockeyY + r.capY + j) * 42 + r.jockeyX + r.capX + i)] = 0;
         }
         return c;
     };
@@ -321,7 +333,8 @@ TEST(RunnerSprites, SharedPatternsLookTheSame) {
         EXPECT_EQ(cell(3, f), cell(4, f)) << "7 and 12, frame " << f;
         EXPECT_NE(cell(0, f), cell(3, f)) << "6 and 7, frame " << f;
         EXPECT_NE(cell(0, f), cell(5, f)) << "6 and plain, frame " << f;
-        for (int plain = 6; plain <= 11; ++plain) EXPECT_EQ(cell(5, f), cell(plain, f)) << plain << " frame " << f;
+        for (int plain = 6; plain <= 11; ++plain)
+            EXPECT_EQ(cell(5, f), cell(plain, f)) << plain << " frame " << f;
     }
 }
 

@@ -13,7 +13,7 @@ namespace zarvo::present {
 namespace {
 
 class PrimitivesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(window.LoadFonts()); }
     platform::FakePlatform platform;
     Window window{platform};
@@ -39,7 +39,8 @@ TEST_F(PrimitivesTest, PrintOutlinedGivesColouredTextWithABlackRim) {
                 // Every rim pixel is next to a coloured one.
                 bool near = false;
                 for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) near |= window.image.Pixel(x + dx, y + dy) == PaletteColor(14);
+                    for (int dx = -1; dx <= 1; ++dx)
+                        near |= window.image.Pixel(x + dx, y + dy) == PaletteColor(14);
                 EXPECT_TRUE(near) << x << "," << y;
             }
         }
@@ -152,7 +153,7 @@ class DrawPictureCentred : public PrimitivesTest, public ::testing::WithParamInt
 TEST_P(DrawPictureCentred, RoundsHalvesToEven) {
     const CentredCase c = GetParam();
     folder.WriteFile("pic.dat", test::EncodeBmp24(c.width, c.height,
-                                                   std::vector<std::uint32_t>(c.width * c.height, 0xFF0000)));
+                                                  std::vector<std::uint32_t>(c.width * c.height, 0xFF0000)));
     window.image.Fill(kBlack);
     DrawPicture(window, folder.Path(), "pic.dat", PlaceCentred, 99, 99);
     EXPECT_EQ(window.image.Pixel(c.expectX, c.expectY), 0xFF0000u);
@@ -186,7 +187,8 @@ TEST_F(PrimitivesTest, DrawPictureStretchedFillsTheWholeWindow) {
 std::vector<std::uint32_t> Pattern(int width, int height) {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) pixels[static_cast<std::size_t>(y) * width + x] = MakeRgb(x, y, x + y * 7);
+        for (int x = 0; x < width; ++x)
+            pixels[static_cast<std::size_t>(y) * width + x] = MakeRgb(x, y, x + y * 7);
     return pixels;
 }
 
@@ -261,7 +263,8 @@ TEST(BmpDecodeTest, ReadsEveryRowWhateverItsPadding) {
 TEST(SurfaceTest, AnUnscaledStretchCopiesAndClipsLikeABlockTransfer) {
     Surface src(6, 4);
     src.Pixels() = Pattern(6, 4);
-    for (const auto& [dx, dy, sx, sy] : {std::array{0, 0, 0, 0}, std::array{-2, 1, 1, -1}, std::array{3, 2, 2, 0}}) {
+    for (const auto& [dx, dy, sx, sy] :
+         {std::array{0, 0, 0, 0}, std::array{-2, 1, 1, -1}, std::array{3, 2, 2, 0}}) {
         Surface stretched(5, 5, kGrey);
         Surface blitted(5, 5, kGrey);
         StretchBlit(stretched, dx, dy, 6, 4, src, sx, sy, 6, 4);

@@ -304,7 +304,7 @@ TEST(RideInputTest, CommandsRideTheRaceTheMouseWouldRide) {
                 r.Cursor(x, c.urge ? 260 : 240);
                 if (c.whip != Whip::None) {
                     r.t.platform.QueueMouseRelease(c.whip == Whip::Shoulder ? platform::kLeftButton
-                                                                           : platform::kRightButton);
+                                                                            : platform::kRightButton);
                     r.t.Pump();
                 }
             } else {
@@ -320,9 +320,10 @@ TEST(RideInputTest, CommandsRideTheRaceTheMouseWouldRide) {
             EXPECT_EQ(list.releases.size(), commands.size());
         }
         const GameState& s = r.s;
-        return std::vector<std::int32_t>{s.DistanceRun[3], s.Lane[3], s.SpurtPhase[3],
-                                         static_cast<std::int32_t>(s.Stamina[3] * 1000), s.Place[3],
-                                         s.DistanceRun[0], s.Lane[0]};
+        return std::vector<std::int32_t>{s.DistanceRun[3], s.Lane[3],
+                                         s.SpurtPhase[3],  static_cast<std::int32_t>(s.Stamina[3] * 1000),
+                                         s.Place[3],       s.DistanceRun[0],
+                                         s.Lane[0]};
     };
     const std::vector<std::int32_t> byMouse = ride(true);
     EXPECT_EQ(ride(false), byMouse);

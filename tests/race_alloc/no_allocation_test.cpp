@@ -6,8 +6,8 @@
 #include <new>
 
 #include "core/game.hpp"
-#include "race/race_replay.hpp"
 #include "core/switchboard.hpp"
+#include "race/race_replay.hpp"
 #include "screens/screens.hpp"
 #include "support/race_field.hpp"
 #include "support/test_game.hpp"

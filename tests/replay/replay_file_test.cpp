@@ -1,5 +1,7 @@
 // The replay file: what is written reads back the same, and every kind of bad file is refused
 // with its reason, never half-read.
+#include "race/replay_file.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "race/replay_file.hpp"
 #include "support/test_game.hpp"
 
 namespace zarvo::race {
@@ -30,7 +31,8 @@ ReplayData Sample() {
     r.finalRace = true;
     r.fieldGenerator = {1, 0xFFFFFFFFu, 3, 0x80000000u};
     r.raceGenerator = {5, 6, 7, 8};
-    for (std::size_t i = 0; i < r.stepCarry.size(); ++i) r.stepCarry[i] = static_cast<double>(i) / 16.0 + 1e-9;
+    for (std::size_t i = 0; i < r.stepCarry.size(); ++i)
+        r.stepCarry[i] = static_cast<double>(i) / 16.0 + 1e-9;
     for (int k = 0; k < 300; ++k) {
         RideCommand c;
         c.urge = k % 3 == 0;
@@ -97,56 +99,59 @@ constexpr std::size_t kHeader = 8 + 2 + 4 + 2 + 2 + 16 + 16 + 128 + 4;
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadReplayTest,
-    ::testing::Values(
-        BadFile{"Empty", [](Bytes& b) { b.clear(); }, "not a Zarvo replay"},
-        BadFile{"SaveFile", [](Bytes& b) { b.assign({' ', '1', ' ', '\r', '\n'}); }, "not a Zarvo replay"},
-        BadFile{"OtherMagic", [](Bytes& b) { b[0] = 'z'; }, "not a Zarvo replay"},
-        BadFile{"MagicOnly", [](Bytes& b) { b.resize(8); }, "cut short"},
-        BadFile{"HeaderCut", [](Bytes& b) { b.resize(kHeader - 1); }, "cut short"},
-        BadFile{"CommandsCut", [](Bytes& b) { b.resize(kHeader + 100); }, "cut short"},
-        BadFile{"ChecksumCut", [](Bytes& b) { b.pop_back(); }, "cut short"},
-        BadFile{"Trailing", [](Bytes& b) { b.push_back(0); }, "past its end"},
-        BadFile{"NewerVersion", [](Bytes& b) { b[8] = 2; }, "newer Zarvo"},
-        BadFile{"VersionZero", [](Bytes& b) { b[8] = 0; }, "damaged"},
-        BadFile{"FlippedCommand", [](Bytes& b) { b[kHeader + 10] ^= 0x01; }, "checksum"},
-        BadFile{"FlippedGenerator", [](Bytes& b) { b[20] ^= 0x80; }, "checksum"},
-        BadFile{"HugeTickCount",
-                [](Bytes& b) {
-                    b[kHeader - 2] = 0xFF;
-                    Reseal(b);
-                },
-                "too many ticks"},
-        BadFile{"Scenario",
-                [](Bytes& b) {
-                    b[10] = 6;
-                    Reseal(b);
-                },
-                "out of range"},
-        BadFile{"Horse",
-                [](Bytes& b) {
-                    b[12] = 5;
-                    Reseal(b);
-                },
-                "out of range"},
-        BadFile{"NoDistance",
-                [](Bytes& b) {
-                    b[14] = b[15] = 0;
-                    Reseal(b);
-                },
-                "out of range"},
-        BadFile{"CarryNotAFraction",
-                [](Bytes& b) {
-                    const double nan = std::numeric_limits<double>::quiet_NaN();
-                    std::memcpy(&b[8 + 2 + 4 + 2 + 2 + 32], &nan, 8);
-                    Reseal(b);
-                },
-                "out of range"},
-        BadFile{"CommandOutOfRange",
-                [](Bytes& b) {
-                    b[kHeader + 5] = 0xFF;
-                    Reseal(b);
-                },
-                "command out of range"}),
+    ::testing::Values(BadFile{"Empty", [](Bytes& b) { b.clear(); }, "not a Zarvo replay"},
+                      BadFile{"SaveFile",
+                              [](Bytes& b) {
+                                  b.assign({' ', '1', ' ', '\r', '\n'});
+                              },
+                              "not a Zarvo replay"},
+                      BadFile{"OtherMagic", [](Bytes& b) { b[0] = 'z'; }, "not a Zarvo replay"},
+                      BadFile{"MagicOnly", [](Bytes& b) { b.resize(8); }, "cut short"},
+                      BadFile{"HeaderCut", [](Bytes& b) { b.resize(kHeader - 1); }, "cut short"},
+                      BadFile{"CommandsCut", [](Bytes& b) { b.resize(kHeader + 100); }, "cut short"},
+                      BadFile{"ChecksumCut", [](Bytes& b) { b.pop_back(); }, "cut short"},
+                      BadFile{"Trailing", [](Bytes& b) { b.push_back(0); }, "past its end"},
+                      BadFile{"NewerVersion", [](Bytes& b) { b[8] = 2; }, "newer Zarvo"},
+                      BadFile{"VersionZero", [](Bytes& b) { b[8] = 0; }, "damaged"},
+                      BadFile{"FlippedCommand", [](Bytes& b) { b[kHeader + 10] ^= 0x01; }, "checksum"},
+                      BadFile{"FlippedGenerator", [](Bytes& b) { b[20] ^= 0x80; }, "checksum"},
+                      BadFile{"HugeTickCount",
+                              [](Bytes& b) {
+                                  b[kHeader - 2] = 0xFF;
+                                  Reseal(b);
+                              },
+                              "too many ticks"},
+                      BadFile{"Scenario",
+                              [](Bytes& b) {
+                                  b[10] = 6;
+                                  Reseal(b);
+                              },
+                              "out of range"},
+                      BadFile{"Horse",
+                              [](Bytes& b) {
+                                  b[12] = 5;
+                                  Reseal(b);
+                              },
+                              "out of range"},
+                      BadFile{"NoDistance",
+                              [](Bytes& b) {
+                                  b[14] = b[15] = 0;
+                                  Reseal(b);
+                              },
+                              "out of range"},
+                      BadFile{"CarryNotAFraction",
+                              [](Bytes& b) {
+                                  const double nan = std::numeric_limits<double>::quiet_NaN();
+                                  std::memcpy(&b[8 + 2 + 4 + 2 + 2 + 32], &nan, 8);
+                                  Reseal(b);
+                              },
+                              "out of range"},
+                      BadFile{"CommandOutOfRange",
+                              [](Bytes& b) {
+                                  b[kHeader + 5] = 0xFF;
+                                  Reseal(b);
+                              },
+                              "command out of range"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ReplayFolderTest : public ::testing::Test {
@@ -168,7 +173,7 @@ TEST_F(ReplayFolderTest, SavedFilesReadBackAndTheFolderIsMadeWhenNeeded) {
     const std::string first = SaveReplay(replays, r, 50);
     ASSERT_FALSE(first.empty());
     EXPECT_NE(SaveReplay(replays, r, 50), first);  // the same second does not overwrite
-    r.place = 1;  // a won final race
+    r.place = 1;                                   // a won final race
     const std::string second = SaveReplay(replays, r, 50);
     ASSERT_FALSE(second.empty());
     EXPECT_TRUE(second.ends_with("-won.zrp"));

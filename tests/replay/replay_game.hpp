@@ -51,10 +51,13 @@ class ReplayGame {
         while (s.ScreenMode == ScreenMode::Race && frames.size() < 3000) {
             // The rider's wishes made with the mouse, so the whole live path is recorded.
             const RideCommand c = rider.Next(s);
-            t.platform.MoveCursor(c.steer == Steer::Inward ? 100 : c.steer == Steer::Outward ? 540 : 320,
+            t.platform.MoveCursor(c.steer == Steer::Inward    ? 100
+                                  : c.steer == Steer::Outward ? 540
+                                                              : 320,
                                   c.urge ? 260 : 240);
             if (c.whip != Whip::None) {
-                t.platform.QueueMouseRelease(c.whip == Whip::Shoulder ? platform::kLeftButton : platform::kRightButton);
+                t.platform.QueueMouseRelease(c.whip == Whip::Shoulder ? platform::kLeftButton
+                                                                      : platform::kRightButton);
             }
             NextTick(ScreenMode::Race);
             frames.push_back(Hash(t.Frame()));

@@ -9,13 +9,13 @@
 #include "app/shutdown.hpp"
 #include "core/event_loop.hpp"
 #include "core/save_file.hpp"
-#include "screens/screens.hpp"
 #include "core/switchboard.hpp"
 #include "present/primitives.hpp"
 #include "race/race_replay.hpp"
-#include "rider/scripted_rider.hpp"
-#include "support/test_game.hpp"
 #include "replay_game.hpp"
+#include "rider/scripted_rider.hpp"
+#include "screens/screens.hpp"
+#include "support/test_game.hpp"
 
 namespace zarvo {
 namespace {
@@ -153,7 +153,8 @@ TEST(ReplayTest, TheHintChangesOnlyTheBandBetweenTheTableAndTheButton) {
             ++changed;
             ASSERT_GT(y, tableBottom) << x << "," << y;
             ASSERT_LT(y, 440) << x << "," << y;
-            EXPECT_TRUE(with.Pixel(x, y) == present::PaletteColor(7) || with.Pixel(x, y) == present::PaletteColor(0));
+            EXPECT_TRUE(with.Pixel(x, y) == present::PaletteColor(7) ||
+                        with.Pixel(x, y) == present::PaletteColor(0));
         }
     }
     EXPECT_GT(changed, 200);  // a line of text, not a stray pixel
@@ -165,7 +166,8 @@ TEST(ReplayTest, EveryRaceIsSavedAndTheFileReplaysTheSameFramesThenTheTitle) {
     const std::vector<std::uint64_t> live = g.RideLive();
     ASSERT_FALSE(race::Keeper(g.t.game).lastSaved.empty());
     std::string error;
-    const auto file = race::ReadReplayFile(race::Keeper(g.t.game).folder + race::Keeper(g.t.game).lastSaved, error);
+    const auto file =
+        race::ReadReplayFile(race::Keeper(g.t.game).folder + race::Keeper(g.t.game).lastSaved, error);
     ASSERT_TRUE(file) << error;
     EXPECT_EQ(file->place, g.s.Place[g.s.PlayerSlot]);
 
@@ -206,7 +208,8 @@ TEST(ReplayTest, ThirtySecondsWithoutTheFocusChangeNoFrame) {
     std::vector<std::uint64_t> frames{Hash(g.t.Frame())};
     while (g.s.ScreenMode == ScreenMode::Replay && frames.size() < 3000) {
         const std::size_t step = race::Keeper(g.t.game).next;
-        while (g.s.ScreenMode == ScreenMode::Replay && race::Keeper(g.t.game).next == step) RunOnce(g.t.game, 500);
+        while (g.s.ScreenMode == ScreenMode::Replay && race::Keeper(g.t.game).next == step)
+            RunOnce(g.t.game, 500);
         frames.push_back(Hash(g.t.Frame()));
         if (frames.size() != 60) continue;
         // Between two steps, as a real focus change comes.
@@ -235,7 +238,8 @@ TEST(ReplayTest, AFileAskedForOnAFirstRunPlaysBeforeTheFirstRunWindow) {
     race::Keeper(g.t.game).folder = g.t.folder.Path() + "replays/";
     const std::vector<std::uint64_t> live = g.RideLive();
     std::string error;
-    const auto file = race::ReadReplayFile(race::Keeper(g.t.game).folder + race::Keeper(g.t.game).lastSaved, error);
+    const auto file =
+        race::ReadReplayFile(race::Keeper(g.t.game).folder + race::Keeper(g.t.game).lastSaved, error);
     ASSERT_TRUE(file) << error;
 
     test::TestGame first({.firstRun = true});
@@ -248,9 +252,11 @@ TEST(ReplayTest, AFileAskedForOnAFirstRunPlaysBeforeTheFirstRunWindow) {
     std::vector<std::uint64_t> frames{Hash(first.Frame())};
     bool introDuringReplay = false;
     while (s.ScreenMode == ScreenMode::Replay && frames.size() < 3000) {
-        introDuringReplay = introDuringReplay || first.game.window.intro.visible || first.folder.Exists(kSaveFileName);
+        introDuringReplay =
+            introDuringReplay || first.game.window.intro.visible || first.folder.Exists(kSaveFileName);
         const std::size_t step = race::Keeper(first.game).next;
-        while (s.ScreenMode == ScreenMode::Replay && race::Keeper(first.game).next == step) RunOnce(first.game, 500);
+        while (s.ScreenMode == ScreenMode::Replay && race::Keeper(first.game).next == step)
+            RunOnce(first.game, 500);
         if (s.ScreenMode == ScreenMode::Replay) frames.push_back(Hash(first.Frame()));
     }
     EXPECT_FALSE(introDuringReplay);

@@ -49,37 +49,42 @@ const auto kLateWhip = [](TracePoint& t) { t.whip = t.distance == 1360; };
 
 INSTANTIATE_TEST_SUITE_P(
     Rides, RideAdviceTest,
-    ::testing::Values(
-        AdviceCase{"StaminaGoneAndUrgedAllTheWay",
-                   [] {
-                       RideAnalysis a = Ride(9, [](TracePoint& t) {
-                           t.rideState = 2;
-                           t.whip = t.distance == 1360;
-                       });
-                       a.staminaOutAt = 896;
-                       return a;
-                   }(),
-                   {"スタミナ切れ：残り700m。道中は追いすぎず温存を", "道中の100%で追った：マウスを止めて馬なりに"}},
-        AdviceCase{"WhippedTooSoon",
-                   Ride(4, [](TracePoint& t) { t.whip = t.distance == 800 || t.distance == 960 || t.distance == 1280; }),
-                   {"直線（残り480m）より前にムチ2回：早すぎ", "4着：勝ち馬との差8m"}},
-        AdviceCase{"NeverWhipped", Ride(2, [](TracePoint&) {}),
-                   {"ムチなし：直線で左クリック、続けて右クリック", "2着：勝ち馬との差8m"}},
-        AdviceCase{"BoxedIn",
-                   Ride(3,
-                        [](TracePoint& t) {
-                            kLateWhip(t);
-                            t.blocked = t.distance > 400 && t.distance <= 880;
-                        }),
-                   {"前と外をふさがれた時間：3.0秒。早めに外へ", "3着：勝ち馬との差8m"}},
-        AdviceCase{"AShortBlockIsNoMatter",
-                   Ride(2,
-                        [](TracePoint& t) {
-                            kLateWhip(t);
-                            t.blocked = t.distance > 400 && t.distance <= 480;
-                        }),
-                   {"2着：勝ち馬との差8m"}},
-        AdviceCase{"AGoodWin", Ride(1, kLateWhip), {"1着！この乗り方を次のレースでも"}}),
+    ::testing::Values(AdviceCase{"StaminaGoneAndUrgedAllTheWay",
+                                 [] {
+                                     RideAnalysis a = Ride(9, [](TracePoint& t) {
+                                         t.rideState = 2;
+                                         t.whip = t.distance == 1360;
+                                     });
+                                     a.staminaOutAt = 896;
+                                     return a;
+                                 }(),
+                                 {"スタミナ切れ：残り700m。道中は追いすぎず温存を",
+                                  "道中の100%で追った：マウスを止めて馬なりに"}},
+                      AdviceCase{"WhippedTooSoon",
+                                 Ride(4,
+                                      [](TracePoint& t) {
+                                          t.whip =
+                                              t.distance == 800 || t.distance == 960 || t.distance == 1280;
+                                      }),
+                                 {"直線（残り480m）より前にムチ2回：早すぎ", "4着：勝ち馬との差8m"}},
+                      AdviceCase{"NeverWhipped",
+                                 Ride(2, [](TracePoint&) {}),
+                                 {"ムチなし：直線で左クリック、続けて右クリック", "2着：勝ち馬との差8m"}},
+                      AdviceCase{"BoxedIn",
+                                 Ride(3,
+                                      [](TracePoint& t) {
+                                          kLateWhip(t);
+                                          t.blocked = t.distance > 400 && t.distance <= 880;
+                                      }),
+                                 {"前と外をふさがれた時間：3.0秒。早めに外へ", "3着：勝ち馬との差8m"}},
+                      AdviceCase{"AShortBlockIsNoMatter",
+                                 Ride(2,
+                                      [](TracePoint& t) {
+                                          kLateWhip(t);
+                                          t.blocked = t.distance > 400 && t.distance <= 480;
+                                      }),
+                                 {"2着：勝ち馬との差8m"}},
+                      AdviceCase{"AGoodWin", Ride(1, kLateWhip), {"1着！この乗り方を次のレースでも"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RideAdviceTest, NeverMoreThanThreeLines) {
@@ -153,7 +158,8 @@ TEST_F(AnalysedRace, APageOfItsOwnThatAEscOrAClickCloses) {
         ASSERT_EQ(s.ScreenMode, ScreenMode::Analysis);
         const present::Surface& page = g.t.Frame();
         // The advice, as the player reads it, in the box at the bottom.
-        EXPECT_TRUE(test::ShowsText(g.t.game.window, page, a.advice[0], 14, present::PaletteColor(14), 20, 388));
+        EXPECT_TRUE(
+            test::ShowsText(g.t.game.window, page, a.advice[0], 14, present::PaletteColor(14), 20, 388));
         // The player's stamina in red, falling from the top of its band.
         EXPECT_GT(test::CountColour(page, 72, 52, 624, 172, present::MakeRgb(255, 80, 64)), 300);
         for (const int button : {0, 1, 2, 3}) EXPECT_FALSE(g.t.game.window.buttons[button].visible);

@@ -209,7 +209,10 @@ INSTANTIATE_TEST_SUITE_P(
                     DamagedSave{"CutShort", " 1 \r\n 0 \r\n 1", Progress{1, 0, 1, 0, 0, 0}},
                     DamagedSave{"Empty", "", Progress{}},
                     DamagedSave{"CarriageReturnsOnly", " 1 \r 0 \r 1 \r 0 \r 0 \r 0 \r", Progress{}},
-                    DamagedSave{"Utf16", std::string("\xff\xfe 1 \r\n", 8) + std::string(" \0" "1\0 \0\r\0\n\0", 10),
+                    DamagedSave{"Utf16",
+                                std::string("\xff\xfe 1 \r\n", 8) + std::string(" \0"
+                                                                                "1\0 \0\r\0\n\0",
+                                                                                10),
                                 Progress{}}),
     [](const testing::TestParamInfo<DamagedSave>& info) { return std::string(info.param.name); });
 

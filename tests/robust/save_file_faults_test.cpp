@@ -52,7 +52,9 @@ struct Planted {
     bool saves;  // whether the save can still be written
 };
 
-void PrintTo(const Planted& p, std::ostream* os) { *os << p.name; }
+void PrintTo(const Planted& p, std::ostream* os) {
+    *os << p.name;
+}
 
 class PlantedAtTheTemporaryName : public testing::TestWithParam<Planted> {};
 
@@ -69,7 +71,7 @@ TEST_P(PlantedAtTheTemporaryName, IsNeverWrittenThrough) {
         EXPECT_EQ(WriteSaveFile(folder.Path(), Progress{1, 0, 1, 0, 0, 0}), GetParam().saves);
     });
     EXPECT_EQ(folder.ReadFile("victim"), "export SECRET=1\n");
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(stat(victim.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0600u) << "the victim's mode was widened";
     const Progress expected = GetParam().saves ? Progress{1, 0, 1, 0, 0, 0} : Progress{};
@@ -81,16 +83,22 @@ TEST_P(PlantedAtTheTemporaryName, IsNeverWrittenThrough) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, PlantedAtTheTemporaryName,
-    testing::Values(
-        Planted{"LinkToAnotherFile", [](auto& t, auto& v) { ASSERT_EQ(symlink(v.c_str(), t.c_str()), 0); }, true},
-        Planted{"LinkToNothingYet",
-                [](auto& t, auto& v) { ASSERT_EQ(symlink((v + "-new").c_str(), t.c_str()), 0); }, true},
-        Planted{"HardLinkToAnotherFile", [](auto& t, auto& v) { ASSERT_EQ(link(v.c_str(), t.c_str()), 0); }, true},
-        Planted{"NamedPipe", [](auto& t, auto&) { ASSERT_EQ(mkfifo(t.c_str(), 0644), 0); }, true},
-        Planted{"StaleFileOfAKilledWrite",
-                [](auto& t, auto&) { std::FILE* f = std::fopen(t.c_str(), "w"); std::fputs(" 1 \r\n 1", f); std::fclose(f); },
-                true},
-        Planted{"Folder", [](auto& t, auto&) { ASSERT_EQ(mkdir(t.c_str(), 0755), 0); }, false}),
+    testing::Values(Planted{"LinkToAnotherFile",
+                            [](auto& t, auto& v) { ASSERT_EQ(symlink(v.c_str(), t.c_str()), 0); }, true},
+                    Planted{"LinkToNothingYet",
+                            [](auto& t, auto& v) { ASSERT_EQ(symlink((v + "-new").c_str(), t.c_str()), 0); },
+                            true},
+                    Planted{"HardLinkToAnotherFile",
+                            [](auto& t, auto& v) { ASSERT_EQ(link(v.c_str(), t.c_str()), 0); }, true},
+                    Planted{"NamedPipe", [](auto& t, auto&) { ASSERT_EQ(mkfifo(t.c_str(), 0644), 0); }, true},
+                    Planted{"StaleFileOfAKilledWrite",
+                            [](auto& t, auto&) {
+                                std::FILE* f = std::fopen(t.c_str(), "w");
+                                std::fputs(" 1 \r\n 1", f);
+                                std::fclose(f);
+                            },
+                            true},
+                    Planted{"Folder", [](auto& t, auto&) { ASSERT_EQ(mkdir(t.c_str(), 0755), 0); }, false}),
     [](const testing::TestParamInfo<Planted>& info) { return std::string(info.param.name); });
 
 TEST(SaveFileWrite, AFileSystemThatRefusesModesStillGetsTheSave) {
@@ -109,7 +117,9 @@ struct InPlace {
     Progress progress;
 };
 
-void PrintTo(const InPlace& p, std::ostream* os) { *os << p.name; }
+void PrintTo(const InPlace& p, std::ostream* os) {
+    *os << p.name;
+}
 
 class InPlaceOfTheSaveFile : public testing::TestWithParam<InPlace> {};
 
@@ -120,8 +130,8 @@ TEST_P(InPlaceOfTheSaveFile, IsJudgedWithoutBlocking) {
         const SaveFileRead read = InspectSaveFile(folder.Path());
         EXPECT_EQ(read.state, GetParam().state);
         EXPECT_EQ(read.progress, GetParam().progress);
-        EXPECT_EQ(read.problem.empty(), read.state == SaveFileRead::State::Intact ||
-                                            read.state == SaveFileRead::State::Absent);
+        EXPECT_EQ(read.problem.empty(),
+                  read.state == SaveFileRead::State::Intact || read.state == SaveFileRead::State::Absent);
     });
 }
 
@@ -130,15 +140,21 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, InPlaceOfTheSaveFile,
     testing::Values(
         InPlace{"Nothing", [](auto&, auto&) {}, State::Absent, Progress{}},
-        InPlace{"TheGamesOwn", [](auto& f, auto&) { f.WriteFile(kSaveFileName, " 1 \r\n 0 \r\n 1 \r\n 0 \r\n 0 \r\n 0 \r\n"); },
-                State::Intact, Progress{1, 0, 1, 0, 0, 0}},
-        InPlace{"NamedPipe", [](auto&, auto& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, State::Damaged, Progress{}},
-        InPlace{"Folder", [](auto&, auto& p) { ASSERT_EQ(mkdir(p.c_str(), 0755), 0); }, State::Damaged, Progress{}},
+        InPlace{
+            "TheGamesOwn",
+            [](auto& f, auto&) { f.WriteFile(kSaveFileName, " 1 \r\n 0 \r\n 1 \r\n 0 \r\n 0 \r\n 0 \r\n"); },
+            State::Intact, Progress{1, 0, 1, 0, 0, 0}},
+        InPlace{"NamedPipe", [](auto&, auto& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, State::Damaged,
+                Progress{}},
+        InPlace{"Folder", [](auto&, auto& p) { ASSERT_EQ(mkdir(p.c_str(), 0755), 0); }, State::Damaged,
+                Progress{}},
         InPlace{"LinkToADevice", [](auto&, auto& p) { ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0); },
                 State::Damaged, Progress{}},
         // Sound values followed by more than a save file ever holds: not read whole.
         InPlace{"FarTooLong",
-                [](auto& f, auto&) { f.WriteFile(kSaveFileName, FormatSaveFile({1, 1, 1, 1, 1, 1}) + std::string(10000, ' ')); },
+                [](auto& f, auto&) {
+                    f.WriteFile(kSaveFileName, FormatSaveFile({1, 1, 1, 1, 1, 1}) + std::string(10000, ' '));
+                },
                 State::Damaged, Progress{1, 1, 1, 1, 1, 1}}),
     [](const testing::TestParamInfo<InPlace>& info) { return std::string(info.param.name); });
 

@@ -114,7 +114,8 @@ TEST(SaveFolder, WithNoWritableFolderTheGameSaysSoOnceAndPlaysOn) {
             chmod(t.folder.Path().c_str(), 0555);
             test::StderrLines err;
             t.Start();
-            Check(faults, t.game.state.ScreenMode == ScreenMode::Title, "no title after the first-run window");
+            Check(faults, t.game.state.ScreenMode == ScreenMode::Title,
+                  "no title after the first-run window");
             Check(faults, t.game.saveFolder.empty(), "save folder " + t.game.saveFolder);
             t.ClickButton(0);
             Check(faults, t.game.state.ScreenMode == ScreenMode::ScenarioSelect, "the menu does not answer");
@@ -155,14 +156,17 @@ TEST(SaveFolder, AnUnreadableSaveFileIsLeftAloneAndThePlayerToldHowToFixIt) {
             t.game.state.ScenarioProgress[5] = 1;  // a career cleared meanwhile
             t.ClickButton(4);
             Check(faults, t.unloaded, "終了 did not quit");
-            struct stat info{};
-            Check(faults, stat(path.c_str(), &info) == 0 && (info.st_mode & 0777) == 0, "the file was replaced");
+            struct stat info {};
+            Check(faults, stat(path.c_str(), &info) == 0 && (info.st_mode & 0777) == 0,
+                  "the file was replaced");
             chmod(path.c_str(), 0644);
             Check(faults, t.folder.ReadFile(kSaveFileName) == text, "the file was changed");
             const auto lines = err.Take();
-            Check(faults, lines.size() == 1, "said " + std::to_string(lines.size()) + " lines:\n" + err.Text());
-            Check(faults, !lines.empty() && lines[0].find(path) != std::string::npos &&
-                              lines[0].find("chmod") != std::string::npos,
+            Check(faults, lines.size() == 1,
+                  "said " + std::to_string(lines.size()) + " lines:\n" + err.Text());
+            Check(faults,
+                  !lines.empty() && lines[0].find(path) != std::string::npos &&
+                      lines[0].find("chmod") != std::string::npos,
                   "the message does not name the file and the fix");
         }
         return faults;

@@ -1,8 +1,7 @@
 // The real sound devices (our mixer on SDL audio) with broken files and without a sound device: one line on
 // stderr for each problem, silence, and no harm to what follows.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>

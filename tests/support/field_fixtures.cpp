@@ -9,8 +9,9 @@ namespace zarvo::test {
 
 std::string HorseTextOf(const HorseValues& h) {
     char fields[128];
-    std::snprintf(fields, sizeof fields, "/%d/%02d/%.2f/%04d/%04d/%02d/%02d/%02d/%02d/%02d/%02d/%02d/%02d/14/", h.coat,
-                  h.style, h.ability, h.minDistance, h.maxDistance, h.bodyColour, h.bodyPattern, h.bodyPatternColour,
+    std::snprintf(fields, sizeof fields,
+                  "/%d/%02d/%.2f/%04d/%04d/%02d/%02d/%02d/%02d/%02d/%02d/%02d/%02d/14/", h.coat, h.style,
+                  h.ability, h.minDistance, h.maxDistance, h.bodyColour, h.bodyPattern, h.bodyPatternColour,
                   h.sleeveColour, h.sleevePattern, h.sleevePatternColour, h.hoodColour, h.nosebandColour);
     return h.name + fields;
 }
@@ -52,17 +53,23 @@ ScenarioFixture::ScenarioFixture(int scenario_) : scenario(scenario_) {
     }
 }
 
-void ScenarioFixture::SetRace(GameState& s, int raceIndex, int distance, int clearCondition, int rivalTier) const {
-    data::RaceEntry& race = s.Calendar[static_cast<std::size_t>(scenario)][static_cast<std::size_t>(raceIndex)];
+void ScenarioFixture::SetRace(GameState& s, int raceIndex, int distance, int clearCondition,
+                              int rivalTier) const {
+    data::RaceEntry& race =
+        s.Calendar[static_cast<std::size_t>(scenario)][static_cast<std::size_t>(raceIndex)];
     race.Name = "テスト賞";
     race.Distance = distance;
     race.ClearCondition = static_cast<std::uint8_t>(clearCondition);
     race.RivalTier = static_cast<std::uint8_t>(rivalTier);
 }
 
-void ScenarioFixture::SetRosterRow(int row, const HorseValues& horse) { roster.at(static_cast<std::size_t>(row)) = HorseTextOf(horse); }
+void ScenarioFixture::SetRosterRow(int row, const HorseValues& horse) {
+    roster.at(static_cast<std::size_t>(row)) = HorseTextOf(horse);
+}
 
-void ScenarioFixture::SetRideable(int k, const HorseValues& horse) { rideable.at(static_cast<std::size_t>(k)) = HorseTextOf(horse); }
+void ScenarioFixture::SetRideable(int k, const HorseValues& horse) {
+    rideable.at(static_cast<std::size_t>(k)) = HorseTextOf(horse);
+}
 
 void ScenarioFixture::Install(GameState& s) const {
     const auto sc = static_cast<std::size_t>(scenario);

@@ -30,7 +30,7 @@ data::HorseRecord RecordOf(const HorseValues& horse);
 
 // Owns the texts the tables point into; keep it alive as long as the GameState reads them.
 class ScenarioFixture {
-public:
+  public:
     // Roster row r is named "R" + two digits of r, with ability 5.00 + r / 100; rideable horse k
     // is named "P" + k. Riders are named "J" + two digits of their index.
     explicit ScenarioFixture(int scenario = 0);

@@ -9,9 +9,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "app/shutdown.hpp"
 #include "core/event_loop.hpp"
 #include "core/save_file.hpp"
-#include "app/shutdown.hpp"
 #include "core/switchboard.hpp"
 
 namespace zarvo::test {
@@ -41,13 +41,13 @@ std::string TempFolder::ReadFile(const std::string& name) const {
 }
 
 bool TempFolder::Exists(const std::string& name) const {
-    struct stat info{};
+    struct stat info {};
     return stat((path_ + name).c_str(), &info) == 0;
 }
 
 std::string GeneratedDataFolder() {
     const std::string folder = std::string(ZARVO_GAME_DIR) + "/Data/";
-    struct stat info{};
+    struct stat info {};
     if (stat((folder + "Sys_00.dat").c_str(), &info) != 0) return {};
     return folder;
 }
@@ -98,7 +98,9 @@ void TestGame::RunFor(std::uint32_t ms) {
     }
 }
 
-present::Rgb TestGame::FramePixel(int x, int y) { return Frame().Pixel(x, y); }
+present::Rgb TestGame::FramePixel(int x, int y) {
+    return Frame().Pixel(x, y);
+}
 
 const present::Surface& TestGame::Frame() {
     game.window.ComposeFrame(frame_);

@@ -11,7 +11,7 @@ namespace zarvo::test {
 
 // A temporary folder, removed with everything in it when the object goes.
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
@@ -21,17 +21,17 @@ public:
     std::string ReadFile(const std::string& name) const;
     bool Exists(const std::string& name) const;
 
-private:
+  private:
     std::string path_;
 };
 
 struct TestGameOptions {
-    bool firstRun = false;        // no save file: the first-run window opens (and is answered)
-    bool withGameData = true;     // link the generated Data folder in, when it has been built
+    bool firstRun = false;     // no save file: the first-run window opens (and is answered)
+    bool withGameData = true;  // link the generated Data folder in, when it has been built
 };
 
 class TestGame {
-public:
+  public:
     explicit TestGame(TestGameOptions options = {});
 
     // Runs start-up up to the title screen. On a first run the OK of the first-run window is
@@ -54,7 +54,7 @@ public:
     Game game{platform};
     bool unloaded = false;  // the main window was unloaded (shutdown ran)
 
-private:
+  private:
     TestGameOptions options_;
     present::Surface frame_;
 };

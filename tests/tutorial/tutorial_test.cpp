@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "screens/screens.hpp"
 #include "core/switchboard.hpp"
 #include "data/horse_record.hpp"
 #include "present/font.hpp"
 #include "present/primitives.hpp"
+#include "screens/screens.hpp"
 #include "support/test_game.hpp"
 
 namespace zarvo {

@@ -13,10 +13,10 @@
 #include "platform/bmp.hpp"
 #include "platform/fake_platform.hpp"
 #include "png_writer.hpp"
-#include "present/art/frame_table.hpp"
 #include "prep/runner_identity.hpp"
 #include "prep/silk_pixel_lists.hpp"
 #include "present/art/art.hpp"
+#include "present/art/frame_table.hpp"
 #include "present/font.hpp"
 #include "present/primitives.hpp"
 #include "present/resources.hpp"
@@ -66,19 +66,18 @@ void PlotList(Surface& s, int x, int y, std::string_view list, Rgb colour) {
 }
 
 struct SampleRunner {
-    int coat, hood, noseband, body, sleeve, bodyPattern, bodyPatternColour, sleevePattern, sleevePatternColour, bracket;
+    int coat, hood, noseband, body, sleeve, bodyPattern, bodyPatternColour, sleevePattern,
+        sleevePatternColour, bracket;
 };
 
 // A spread of coats, gear and silks, so every picture gets seen under several colours.
 constexpr SampleRunner kSamples[] = {
-    {0, 5, 0, 2, 4, 0, 3, 0, 3, 0},   {1, 14, 14, 3, 0, 16, 4, 18, 0, 1},
-    {2, 4, 2, 4, 2, 3, 0, 1, 5, 2},   {3, 14, 0, 6, 4, 7, 4, 18, 0, 3},
-    {4, 10, 14, 1, 2, 15, 2, 0, 1, 4}, {5, 3, 14, 0, 3, 1, 3, 1, 2, 5},
-    {0, 14, 14, 5, 0, 6, 0, 0, 4, 6},  {1, 1, 0, 13, 1, 14, 1, 18, 0, 7},
-    {2, 14, 14, 8, 6, 2, 6, 1, 6, 0},  {3, 12, 12, 9, 4, 4, 4, 0, 4, 1},
-    {4, 14, 14, 7, 5, 12, 5, 18, 0, 2}, {5, 6, 6, 10, 10, 18, 0, 1, 4, 3},
-    {0, 2, 14, 11, 0, 9, 0, 0, 2, 4},  {1, 14, 3, 12, 1, 8, 1, 18, 0, 5},
-    {2, 0, 0, 2, 2, 14, 0, 1, 0, 6},   {3, 14, 14, 3, 3, 15, 4, 0, 4, 7},
+    {0, 5, 0, 2, 4, 0, 3, 0, 3, 0},    {1, 14, 14, 3, 0, 16, 4, 18, 0, 1}, {2, 4, 2, 4, 2, 3, 0, 1, 5, 2},
+    {3, 14, 0, 6, 4, 7, 4, 18, 0, 3},  {4, 10, 14, 1, 2, 15, 2, 0, 1, 4},  {5, 3, 14, 0, 3, 1, 3, 1, 2, 5},
+    {0, 14, 14, 5, 0, 6, 0, 0, 4, 6},  {1, 1, 0, 13, 1, 14, 1, 18, 0, 7},  {2, 14, 14, 8, 6, 2, 6, 1, 6, 0},
+    {3, 12, 12, 9, 4, 4, 4, 0, 4, 1},  {4, 14, 14, 7, 5, 12, 5, 18, 0, 2}, {5, 6, 6, 10, 10, 18, 0, 1, 4, 3},
+    {0, 2, 14, 11, 0, 9, 0, 0, 2, 4},  {1, 14, 3, 12, 1, 8, 1, 18, 0, 5},  {2, 0, 0, 2, 2, 14, 0, 1, 0, 6},
+    {3, 14, 14, 3, 3, 15, 4, 0, 4, 7},
 };
 
 // The runner sheet as the race sees it: column 0 masks, column s + 1 runner s.
@@ -89,22 +88,24 @@ Surface ComposeSheet(present::Window& w) {
         const prep::GearPlace& gear = prep::GearPlacement[static_cast<std::size_t>(row.horsePose)];
         const int y = prep::kCellHeight * f;
         present::Blit(sheet, 0, y, 42, 32, w.picUMAM.picture, 0, 32 * row.horsePose);
-        present::Blit(sheet, row.jockeyX, y + row.jockeyY, 22, row.jockeyHeight, w.picKISYUM.picture, 0, row.jockeyTop,
-                      present::RasterOp::And);
+        present::Blit(sheet, row.jockeyX, y + row.jockeyY, 22, row.jockeyHeight, w.picKISYUM.picture, 0,
+                      row.jockeyTop, present::RasterOp::And);
         for (int s = 0; s < 16; ++s) {
             const SampleRunner& r = kSamples[s];
             const int x = prep::kCellWidth * (s + 1);
             present::Blit(sheet, x, y, 42, 32, w.picUMA.picture, 42 * r.coat, 32 * row.horsePose);
             Surface basou = w.picBASOU.picture;
             if (r.hood < 14) {
-                present::FloodFill(basou, prep::kHoodSeedX, prep::kHoodSeedY, present::kBlack, prep::SilkColour(r.hood));
+                present::FloodFill(basou, prep::kHoodSeedX, prep::kHoodSeedY, present::kBlack,
+                                   prep::SilkColour(r.hood));
                 present::MaskedDraw(sheet, x + gear.hoodX, y + gear.hoodY, 11, 11, basou, 0, 11, basou, 0, 0);
             }
             basou = w.picBASOU.picture;
             if (r.noseband < 14) {
                 present::FloodFill(basou, prep::kNosebandSeedX, prep::kNosebandSeedY, present::kBlack,
                                    prep::SilkColour(r.noseband));
-                present::MaskedDraw(sheet, x + gear.nosebandX, y + gear.nosebandY, 5, 5, basou, 11, 5, basou, 11, 0);
+                present::MaskedDraw(sheet, x + gear.nosebandX, y + gear.nosebandY, 5, 5, basou, 11, 5, basou,
+                                    11, 0);
             }
             const int jx = x + row.jockeyX, jy = y + row.jockeyY;
             present::MaskedDraw(sheet, jx, jy, 22, row.jockeyHeight, w.picKISYU.picture, 0, row.jockeyTop,
@@ -112,13 +113,18 @@ Surface ComposeSheet(present::Window& w) {
             present::FillBox(sheet, jx + row.capX, jy + row.capY, jx + row.capX + 3, jy + row.capY + 1,
                              prep::BracketColour(r.bracket));
             PlotList(sheet, jx, jy, prep::BodyPixels[static_cast<std::size_t>(f)], prep::SilkColour(r.body));
-            PlotList(sheet, jx, jy, prep::SleevePixels[static_cast<std::size_t>(f)], prep::SilkColour(r.sleeve));
+            PlotList(sheet, jx, jy, prep::SleevePixels[static_cast<std::size_t>(f)],
+                     prep::SilkColour(r.sleeve));
             if (r.bodyPattern < 17) {
-                PlotList(sheet, jx, jy, prep::BodyPatternPixels[static_cast<std::size_t>(r.bodyPattern)][static_cast<std::size_t>(f)],
+                PlotList(sheet, jx, jy,
+                         prep::BodyPatternPixels[static_cast<std::size_t>(r.bodyPattern)]
+                                                [static_cast<std::size_t>(f)],
                          prep::SilkColour(r.bodyPatternColour));
             }
             if (r.sleevePattern < 2) {
-                PlotList(sheet, jx, jy, prep::SleevePatternPixels[static_cast<std::size_t>(r.sleevePattern)][static_cast<std::size_t>(f)],
+                PlotList(sheet, jx, jy,
+                         prep::SleevePatternPixels[static_cast<std::size_t>(r.sleevePattern)]
+                                                  [static_cast<std::size_t>(f)],
                          prep::SilkColour(r.sleevePatternColour));
             }
         }
@@ -151,7 +157,8 @@ Surface RaceViews(present::Window& w, const Surface& sheet) {
     present::Blit(out, 0, 204, 480, 200, view, 0, 0);
     // The finish view.
     present::Blit(view, 0, 0, 480, 200, back, 0, 0);
-    for (int s = 0; s < 16; ++s) DrawRunner(view, sheet, s, (s * 3 + 1) % 14, 418 - 3 * spread[s] / 4 - 20, lanes[s] + 8);
+    for (int s = 0; s < 16; ++s)
+        DrawRunner(view, sheet, s, (s * 3 + 1) % 14, 418 - 3 * spread[s] / 4 - 20, lanes[s] + 8);
     present::Blit(out, 0, 408, 480, 200, view, 0, 0);
     return out;
 }
@@ -207,7 +214,8 @@ bool BackgroundSheet(const fs::path& dataDir, Surface& sheet) {
     const int rows = (static_cast<int>(thumbs.size()) + 5) / 6;
     sheet.Reset(6 * 164 + 4, rows * 124 + 4, kBackdrop);
     for (std::size_t i = 0; i < thumbs.size(); ++i) {
-        present::Blit(sheet, 4 + 164 * static_cast<int>(i % 6), 4 + 124 * static_cast<int>(i / 6), 160, 120, thumbs[i], 0, 0);
+        present::Blit(sheet, 4 + 164 * static_cast<int>(i % 6), 4 + 124 * static_cast<int>(i / 6), 160, 120,
+                      thumbs[i], 0, 0);
     }
     return true;
 }

@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
     for (const auto head : heads) {
         for (std::string_view row : head) {
             if (row.size() != head.size()) {
-                std::fprintf(stderr, "make-icon: a row of the %zu-pixel head is %zu pixels wide\n", head.size(),
-                             row.size());
+                std::fprintf(stderr, "make-icon: a row of the %zu-pixel head is %zu pixels wide\n",
+                             head.size(), row.size());
                 return 1;
             }
         }
@@ -49,14 +49,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make-icon OUT_FOLDER\n");
         return 2;
     }
-    const std::array<IconSize, 7> sizes{{
-        {kHead16, 1}, {kHead24, 1}, {kHead, 1}, {kHead24, 2}, {kHead, 2}, {kHead, 4}, {kHead, 8}}};
+    const std::array<IconSize, 7> sizes{
+        {{kHead16, 1}, {kHead24, 1}, {kHead, 1}, {kHead24, 2}, {kHead, 2}, {kHead, 4}, {kHead, 8}}};
     for (const IconSize& size : sizes) {
         const int side = static_cast<int>(size.head.size()) * size.scale;
         const std::filesystem::path folder =
             std::filesystem::path(argv[1]) / (std::to_string(side) + "x" + std::to_string(side)) / "apps";
         std::filesystem::create_directories(folder);
-        const std::vector<std::uint8_t> png = zarvo::tools::EncodePng(side, side, Draw(size.head, size.scale), true);
+        const std::vector<std::uint8_t> png =
+            zarvo::tools::EncodePng(side, side, Draw(size.head, size.scale), true);
         if (!zarvo::tools::WriteFile(folder / "zarvo.png", png)) {
             std::fprintf(stderr, "make-icon: cannot write %s\n", (folder / "zarvo.png").c_str());
             return 1;

@@ -23,13 +23,15 @@ HorseLook Rider(Color coat, Color silk, Color cap) {
 
 // A rail that follows the ground's curve y = f(x), posts every `gap` px.
 void CurvedRail(Canvas& c, const std::function<float(float)>& f, float height, float gap) {
-    for (float x = 0; x < 650; x += gap) c.FillRect(x, f(x), x + std::max(1.2f, height * 0.09f), f(x) + height, Shade(kRail, -0.08f));
-    for (float x = -2; x < 650; x += 2) c.Line(x, f(x), x + 2, f(x + 2), std::max(1.4f, height * 0.16f), kRail);
+    for (float x = 0; x < 650; x += gap)
+        c.FillRect(x, f(x), x + std::max(1.2f, height * 0.09f), f(x) + height, Shade(kRail, -0.08f));
+    for (float x = -2; x < 650; x += 2)
+        c.Line(x, f(x), x + 2, f(x + 2), std::max(1.4f, height * 0.16f), kRail);
 }
 
 // Grass between two curves, stripes across.
-void CurvedTurf(Canvas& c, const std::function<float(float)>& top, const std::function<float(float)>& bottom, Color a,
-                Color b) {
+void CurvedTurf(Canvas& c, const std::function<float(float)>& top, const std::function<float(float)>& bottom,
+                Color a, Color b) {
     for (int x = 0; x < 640; ++x) {
         const float y0 = top(static_cast<float>(x)), y1 = bottom(static_cast<float>(x));
         const bool stripe = (x / 40) % 2 == 0;
@@ -56,12 +58,14 @@ void PaintEuropeanCourse(Canvas& c) {
         // Hedgerows along the fields.
         const float y = 230 + 18.0f * static_cast<float>(i);
         for (float x = rng.Range(-40, 0); x < 660; x += rng.Range(3, 6)) {
-            const float yy = y + 20 * std::sin(x / (150 + 30.0f * static_cast<float>(i)) + static_cast<float>(i));
+            const float yy =
+                y + 20 * std::sin(x / (150 + 30.0f * static_cast<float>(i)) + static_cast<float>(i));
             c.FillCircle(x, yy, rng.Range(2.5f, 4.5f), Rgb(56, 92, 56), 0.9f);
         }
     }
     for (int i = 0; i < 12; ++i) {
-        RoundTree(c, rng, rng.Range(0, 640), rng.Range(236, 300), rng.Range(26, 44), Rgb(70, 110, 64), Rgb(80, 64, 50));
+        RoundTree(c, rng, rng.Range(0, 640), rng.Range(236, 300), rng.Range(26, 44), Rgb(70, 110, 64),
+                  Rgb(80, 64, 50));
     }
     auto top = [](float x) { return 330 + 26 * std::sin(x / 170 + 0.6f); };
     auto bottom = [](float x) { return 410 + 34 * std::sin(x / 170 + 0.5f); };
@@ -108,7 +112,8 @@ void PaintBackstretchGate(Canvas& c) {
     for (float x = x0; x < x1; x += stall) {
         // Open doors, swung forward to each side.
         const std::array<Point, 4> left{cam.Project(x + 0.12f, 0.4f, z), cam.Project(x + 0.12f, 2.2f, z),
-                                        cam.Project(x + 0.3f, 2.2f, z - 0.7f), cam.Project(x + 0.3f, 0.4f, z - 0.7f)};
+                                        cam.Project(x + 0.3f, 2.2f, z - 0.7f),
+                                        cam.Project(x + 0.3f, 0.4f, z - 0.7f)};
         c.FillPolygon(left, Rgb(220, 200, 60), 0.9f);
     }
     const Point num = cam.Project(x0 - 0.4f, 3.3f, z);
@@ -128,12 +133,14 @@ void PaintSpringBlossom(Canvas& c) {
     }
     Rail(c, 288, 10, 30, kRail);
     for (int i = 0; i < 2; ++i) {
-        Horse(c, 250 + 120.0f * static_cast<float>(i), 380 + 10.0f * static_cast<float>(i), 46, true, Gait::Galloping,
-              0.5f * static_cast<float>(i), Rider(Rgb(130, 80, 46), i ? Rgb(230, 120, 160) : Rgb(60, 90, 180), Rgb(250, 250, 250)));
+        Horse(c, 250 + 120.0f * static_cast<float>(i), 380 + 10.0f * static_cast<float>(i), 46, true,
+              Gait::Galloping, 0.5f * static_cast<float>(i),
+              Rider(Rgb(130, 80, 46), i ? Rgb(230, 120, 160) : Rgb(60, 90, 180), Rgb(250, 250, 250)));
     }
     Rail(c, 430, 24, 90, kRail);
     for (int i = 0; i < 260; ++i) {
-        c.FillEllipse(rng.Range(0, 640), rng.Range(0, 480), rng.Range(1.2f, 2.6f), rng.Range(0.8f, 1.5f), Rgb(252, 214, 226), 0.8f);
+        c.FillEllipse(rng.Range(0, 640), rng.Range(0, 480), rng.Range(1.2f, 2.6f), rng.Range(0.8f, 1.5f),
+                      Rgb(252, 214, 226), 0.8f);
     }
     Calm(c, 0.9f, 0.92f);
 }
@@ -143,15 +150,18 @@ void PaintAutumnCourse(Canvas& c) {
     Sky(c, 260, Rgb(84, 120, 180), Rgb(170, 170, 190), Rgb(240, 206, 160));
     CloudLayer(c, 30, 170, 0.4f, Rgb(255, 236, 210), Rgb(180, 150, 150), 121, 4);
     Hills(c, 256, 50, 180, Rgb(150, 110, 80), Rgb(140, 100, 70), 292, 122);
-    static constexpr std::array<Color, 4> kLeaves{Rgb(200, 70, 40), Rgb(226, 140, 40), Rgb(230, 190, 60), Rgb(160, 60, 40)};
+    static constexpr std::array<Color, 4> kLeaves{Rgb(200, 70, 40), Rgb(226, 140, 40), Rgb(230, 190, 60),
+                                                  Rgb(160, 60, 40)};
     for (float x = -10; x < 660; x += rng.Range(30, 50)) {
-        RoundTree(c, rng, x, 290 + rng.Range(-6, 4), rng.Range(70, 110), kLeaves[static_cast<std::size_t>(rng.Int(0, 3))], Rgb(80, 56, 44));
+        RoundTree(c, rng, x, 290 + rng.Range(-6, 4), rng.Range(70, 110),
+                  kLeaves[static_cast<std::size_t>(rng.Int(0, 3))], Rgb(80, 56, 44));
     }
     Grass(c, 290, 480, Rgb(150, 160, 80), Rgb(100, 130, 56), 9, 123);
     Rail(c, 292, 10, 30, kRail);
     for (int i = 0; i < 3; ++i) {
-        Horse(c, 200 + 90.0f * static_cast<float>(i), 382 + 8.0f * static_cast<float>(i % 2), 44, false, Gait::Galloping,
-              0.3f * static_cast<float>(i), Rider(Rgb(100, 60, 40), kLeaves[static_cast<std::size_t>(i)], Rgb(40, 40, 60)));
+        Horse(c, 200 + 90.0f * static_cast<float>(i), 382 + 8.0f * static_cast<float>(i % 2), 44, false,
+              Gait::Galloping, 0.3f * static_cast<float>(i),
+              Rider(Rgb(100, 60, 40), kLeaves[static_cast<std::size_t>(i)], Rgb(40, 40, 60)));
     }
     Rail(c, 432, 24, 90, kRail);
     for (int i = 0; i < 160; ++i) {
@@ -168,7 +178,8 @@ void PaintSeasideCourse(Canvas& c) {
     PuffyCloud(c, rng, 420, 120, 90, Rgb(253, 253, 253), Rgb(196, 210, 228));
     Water(c, 230, 290, Rgb(60, 120, 170), Rgb(50, 110, 150), Rgb(230, 240, 250), 131);
     // Headland with a lighthouse.
-    const std::array<Point, 5> cape{Point{480, 290}, Point{520, 224}, Point{580, 210}, Point{660, 214}, Point{660, 290}};
+    const std::array<Point, 5> cape{Point{480, 290}, Point{520, 224}, Point{580, 210}, Point{660, 214},
+                                    Point{660, 290}};
     c.FillPolygon(cape, Rgb(110, 130, 90));
     c.FillRect(560, 150, 576, 214, Rgb(246, 246, 240));
     for (float y = 160; y < 214; y += 16) c.FillRect(560, y, 576, y + 7, Rgb(200, 50, 50));
@@ -187,7 +198,8 @@ void PaintSeasideCourse(Canvas& c) {
     }
     Grass(c, 302, 480, Rgb(116, 170, 88), Rgb(78, 140, 62), 9, 132);
     Rail(c, 306, 10, 30, kRail);
-    Horse(c, 320, 392, 48, true, Gait::Galloping, 0.6f, Rider(Rgb(70, 44, 30), Rgb(250, 250, 250), Rgb(30, 80, 180)));
+    Horse(c, 320, 392, 48, true, Gait::Galloping, 0.6f,
+          Rider(Rgb(70, 44, 30), Rgb(250, 250, 250), Rgb(30, 80, 180)));
     Rail(c, 432, 24, 90, kRail);
     Calm(c, 0.9f, 0.92f);
 }
@@ -199,7 +211,8 @@ void PaintMountainCourse(Canvas& c) {
     Mountains(c, 250, 160, Rgb(100, 110, 134), Rgb(240, 244, 250), 0.45f, 142, 240);
     Hills(c, 262, 40, 160, Rgb(60, 100, 70), Rgb(56, 96, 64), 280, 143);
     for (int i = 0; i < 40; ++i) {
-        Conifer(c, rng.Range(-10, 650), 282 + rng.Range(-14, 4), rng.Range(24, 46), Rgb(40, 76, 56), Rgb(70, 54, 44));
+        Conifer(c, rng.Range(-10, 650), 282 + rng.Range(-14, 4), rng.Range(24, 46), Rgb(40, 76, 56),
+                Rgb(70, 54, 44));
     }
     Grass(c, 280, 480, Rgb(104, 160, 84), Rgb(76, 140, 62), 9, 144);
     Rail(c, 286, 8, 26, kRail);
@@ -223,17 +236,20 @@ void PaintDesertCourse(Canvas& c) {
     // A sail-like canopy over the stand.
     for (int i = 0; i < 6; ++i) {
         const float x0 = 50 + 90.0f * static_cast<float>(i);
-        const std::array<Point, 4> sail{Point{x0, 212}, Point{x0 + 45, 178}, Point{x0 + 90, 212}, Point{x0 + 45, 204}};
+        const std::array<Point, 4> sail{Point{x0, 212}, Point{x0 + 45, 178}, Point{x0 + 90, 212},
+                                        Point{x0 + 45, 204}};
         c.FillPolygon(sail, Rgb(250, 250, 250));
         c.Line(x0 + 45, 178, x0 + 45, 204, 1, Rgb(200, 200, 204));
     }
     Grass(c, 300, 480, Rgb(206, 170, 124), Rgb(178, 138, 96), 0, 172);
     Speckle(c, 0, 300, 640, 480, Rgb(150, 112, 80), 0.08f, 173);
     Rail(c, 304, 10, 30, kRail);
-    for (float x = 30; x < 640; x += 130) PalmTree(c, x, 300, 100, Rgb(60, 120, 60), Rgb(140, 110, 80), 0.15f);
+    for (float x = 30; x < 640; x += 130)
+        PalmTree(c, x, 300, 100, Rgb(60, 120, 60), Rgb(140, 110, 80), 0.15f);
     for (int i = 0; i < 4; ++i) {
-        Horse(c, 180 + 70.0f * static_cast<float>(i), 390 + 6.0f * static_cast<float>(i % 2), 42, true, Gait::Galloping,
-              0.25f * static_cast<float>(i), Rider(Rgb(90, 54, 34), i % 2 ? Rgb(200, 30, 60) : Rgb(30, 60, 140), Rgb(250, 250, 250)));
+        Horse(c, 180 + 70.0f * static_cast<float>(i), 390 + 6.0f * static_cast<float>(i % 2), 42, true,
+              Gait::Galloping, 0.25f * static_cast<float>(i),
+              Rider(Rgb(90, 54, 34), i % 2 ? Rgb(200, 30, 60) : Rgb(30, 60, 140), Rgb(250, 250, 250)));
     }
     Rail(c, 432, 24, 90, kRail);
     Calm(c, 0.88f, 0.92f);
@@ -245,7 +261,8 @@ void PaintSummerClouds(Canvas& c) {
     // A towering summer thunderhead.
     for (int i = 0; i < 6; ++i) {
         const float w = 230 - 26.0f * static_cast<float>(i);
-        PuffyCloud(c, rng, 400 + rng.Range(-30, 30), 260 - 38.0f * static_cast<float>(i), w, Rgb(254, 254, 254), Rgb(190, 200, 220));
+        PuffyCloud(c, rng, 400 + rng.Range(-30, 30), 260 - 38.0f * static_cast<float>(i), w,
+                   Rgb(254, 254, 254), Rgb(190, 200, 220));
     }
     PuffyCloud(c, rng, 110, 230, 140, Rgb(254, 254, 254), Rgb(190, 204, 224));
     Hills(c, 270, 30, 160, Rgb(50, 110, 60), Rgb(46, 104, 56), 290, 181);
@@ -253,8 +270,9 @@ void PaintSummerClouds(Canvas& c) {
     Grass(c, 290, 480, Rgb(100, 176, 74), Rgb(60, 140, 50), 9, 182);
     Rail(c, 296, 10, 30, kRail);
     for (int i = 0; i < 2; ++i) {
-        Horse(c, 230 + 100.0f * static_cast<float>(i), 380 + 10.0f * static_cast<float>(i), 48, false, Gait::Galloping,
-              0.45f * static_cast<float>(i), Rider(Rgb(140, 84, 44), i ? Rgb(240, 200, 30) : Rgb(30, 150, 80), Rgb(240, 240, 240)));
+        Horse(c, 230 + 100.0f * static_cast<float>(i), 380 + 10.0f * static_cast<float>(i), 48, false,
+              Gait::Galloping, 0.45f * static_cast<float>(i),
+              Rider(Rgb(140, 84, 44), i ? Rgb(240, 200, 30) : Rgb(30, 150, 80), Rgb(240, 240, 240)));
     }
     Rail(c, 430, 24, 90, kRail);
     // Sunflowers along the bottom corner.
@@ -282,20 +300,24 @@ void PaintSteeplechase(Canvas& c) {
     Crowd(c, rng, 84, 218, 216, 244, 8, 0.7f, 1.0f);
     Hills(c, 300, 40, 180, Rgb(100, 150, 84), Rgb(86, 140, 70), 480, 213);
     for (int i = 0; i < 8; ++i) {
-        RoundTree(c, rng, rng.Range(0, 640), rng.Range(250, 290), rng.Range(30, 50), Rgb(60, 100, 60), Rgb(80, 60, 40));
+        RoundTree(c, rng, rng.Range(0, 640), rng.Range(250, 290), rng.Range(30, 50), Rgb(60, 100, 60),
+                  Rgb(80, 60, 40));
     }
     // The fence: birch brush over a wooden frame, white wings at the ends.
     const float fx0 = 150, fx1 = 560, ftop = 350, fbase = 404;
     c.FillRect(fx0, ftop + 6, fx1, fbase, Rgb(70, 60, 40));
     for (float x = fx0; x < fx1; x += 1.5f) {
-        c.Line(x, fbase, x + rng.Range(-4, 4), ftop + rng.Range(-6, 6), 1.2f, Shade(Rgb(80, 96, 50), rng.Range(-0.3f, 0.2f)));
+        c.Line(x, fbase, x + rng.Range(-4, 4), ftop + rng.Range(-6, 6), 1.2f,
+               Shade(Rgb(80, 96, 50), rng.Range(-0.3f, 0.2f)));
     }
     c.FillRect(fx0 - 10, fbase - 10, fx1 + 10, fbase + 2, Rgb(236, 232, 220));
     for (float x : {fx0 - 24, fx1 + 4}) {
-        const std::array<Point, 4> wing{Point{x, fbase}, Point{x + 20, fbase}, Point{x + 20, ftop - 20}, Point{x, ftop + 10}};
+        const std::array<Point, 4> wing{Point{x, fbase}, Point{x + 20, fbase}, Point{x + 20, ftop - 20},
+                                        Point{x, ftop + 10}};
         c.FillPolygon(wing, kRail);
     }
-    Horse(c, 360, 350, 58, true, Gait::Galloping, 0.0f, Rider(Rgb(60, 40, 30), Rgb(40, 120, 70), Rgb(240, 200, 40)));
+    Horse(c, 360, 350, 58, true, Gait::Galloping, 0.0f,
+          Rider(Rgb(60, 40, 30), Rgb(40, 120, 70), Rgb(240, 200, 40)));
     Grass(c, 410, 480, Rgb(90, 142, 70), Rgb(70, 124, 56), 0, 214);
     c.FillRect(0, 404, 640, 412, Rgb(90, 142, 70));
     Calm(c, 0.9f, 0.92f);

@@ -15,10 +15,11 @@ constexpr Color kTurfLight = Rgb(98, 160, 74);
 constexpr Color kTurfDark = Rgb(84, 146, 64);
 
 HorseLook Runner(Rng& rng) {
-    static constexpr std::array<Color, 5> kCoats{Rgb(120, 66, 36), Rgb(80, 46, 30), Rgb(150, 90, 50), Rgb(46, 34, 30),
-                                                 Rgb(160, 150, 140)};
-    static constexpr std::array<Color, 8> kSilks{Rgb(210, 40, 40), Rgb(40, 80, 190), Rgb(240, 200, 40), Rgb(30, 140, 70),
-                                                 Rgb(240, 240, 240), Rgb(120, 50, 150), Rgb(240, 120, 30), Rgb(30, 30, 40)};
+    static constexpr std::array<Color, 5> kCoats{Rgb(120, 66, 36), Rgb(80, 46, 30), Rgb(150, 90, 50),
+                                                 Rgb(46, 34, 30), Rgb(160, 150, 140)};
+    static constexpr std::array<Color, 8> kSilks{Rgb(210, 40, 40),  Rgb(40, 80, 190),   Rgb(240, 200, 40),
+                                                 Rgb(30, 140, 70),  Rgb(240, 240, 240), Rgb(120, 50, 150),
+                                                 Rgb(240, 120, 30), Rgb(30, 30, 40)};
     HorseLook look;
     look.coat = kCoats[static_cast<std::size_t>(rng.Int(0, 4))];
     look.mane = Shade(look.coat, -0.5f);
@@ -29,7 +30,8 @@ HorseLook Runner(Rng& rng) {
 }
 
 // Points of a ground ellipse round (cx, cz), from angle a0 to a1 (radians).
-std::vector<Point> GroundArc(const Camera& cam, float cx, float cz, float rx, float rz, float a0, float a1, float y = 0) {
+std::vector<Point> GroundArc(const Camera& cam, float cx, float cz, float rx, float rz, float a0, float a1,
+                             float y = 0) {
     std::vector<Point> points;
     for (int i = 0; i <= 96; ++i) {
         const float a = a0 + (a1 - a0) * static_cast<float>(i) / 96.0f;
@@ -49,7 +51,8 @@ void RingRail(Canvas& c, const Camera& cam, float cx, float cz, float rx, float 
     const auto top = GroundArc(cam, cx, cz, rx, rz, a0, a1, 1.05f);
     for (std::size_t i = 0; i + 1 < top.size(); ++i) {
         const float z = cz + rz * std::sin(a0 + (a1 - a0) * static_cast<float>(i) / 96.0f);
-        c.Line(top[i].x, top[i].y, top[i + 1].x, top[i + 1].y, std::max(1.2f, 0.1f * cam.PixelsPerMetre(z)), kWhiteRail);
+        c.Line(top[i].x, top[i].y, top[i + 1].x, top[i + 1].y, std::max(1.2f, 0.1f * cam.PixelsPerMetre(z)),
+               kWhiteRail);
     }
 }
 
@@ -124,7 +127,8 @@ void PaintParadeRing(Canvas& c) {
     for (int i = 0; i < 140; ++i) {
         const float a = rng.Range(0, 6.2832f), r = std::sqrt(rng.Unit());
         const Point p = cam.Project(cx + 4.6f * r * std::cos(a), 0.2f, cz + 2.1f * r * std::sin(a));
-        static constexpr std::array<Color, 4> kFlowers{Rgb(230, 80, 90), Rgb(250, 210, 70), Rgb(240, 240, 240), Rgb(200, 90, 180)};
+        static constexpr std::array<Color, 4> kFlowers{Rgb(230, 80, 90), Rgb(250, 210, 70),
+                                                       Rgb(240, 240, 240), Rgb(200, 90, 180)};
         c.FillCircle(p.x, p.y, 1.6f, kFlowers[static_cast<std::size_t>(i % 4)]);
     }
     RingRail(c, cam, cx, cz, rx + 0.4f, rz + 0.4f, true);
@@ -140,7 +144,8 @@ void PaintParadeRing(Canvas& c) {
         look.rug = !look.ridden;
         walkers.push_back(Walker{a, look});
     }
-    std::sort(walkers.begin(), walkers.end(), [](const Walker& a, const Walker& b) { return std::sin(a.angle) > std::sin(b.angle); });
+    std::sort(walkers.begin(), walkers.end(),
+              [](const Walker& a, const Walker& b) { return std::sin(a.angle) > std::sin(b.angle); });
     for (const Walker& w : walkers) {
         const float wx = cx + (rx - 1.6f) * std::cos(w.angle), wz = cz + (rz - 1.6f) * std::sin(w.angle);
         const Point p = cam.Project(wx, 0, wz);
@@ -168,7 +173,8 @@ void PaintStableYard(Canvas& c) {
     TreeLine(c, rng, 150, 60, Rgb(52, 88, 58), Rgb(96, 140, 92));
     // The stable block: brick, white doors, a slate roof with a cupola.
     const float top = 170, base = 330;
-    const std::array<Point, 4> roof{Point{-10, top + 6}, Point{650, top + 6}, Point{620, top - 52}, Point{20, top - 52}};
+    const std::array<Point, 4> roof{Point{-10, top + 6}, Point{650, top + 6}, Point{620, top - 52},
+                                    Point{20, top - 52}};
     c.FillPolygon(roof, Rgb(74, 80, 92));
     for (float y = top - 48; y < top + 4; y += 6) c.Line(0, y, 640, y, 0.8f, Rgb(62, 66, 78), 0.7f);
     c.FillRect(296, top - 96, 344, top - 48, Rgb(236, 232, 222));
@@ -194,14 +200,15 @@ void PaintStableYard(Canvas& c) {
             const float hx = x + 30, hy = top + 96;
             const bool right = door % 3 != 0;
             const float d = right ? 1.0f : -1.0f;
-            const std::array<Point, 4> neck{Point{hx - 14 * d, hy + 2}, Point{hx + 10 * d, hy + 2}, Point{hx + 10 * d, hy - 34},
-                                            Point{hx - 8 * d, hy - 44}};
+            const std::array<Point, 4> neck{Point{hx - 14 * d, hy + 2}, Point{hx + 10 * d, hy + 2},
+                                            Point{hx + 10 * d, hy - 34}, Point{hx - 8 * d, hy - 44}};
             c.FillPolygon(neck, look.coat);
-            const std::array<Point, 4> head{Point{hx - 8 * d, hy - 50}, Point{hx + 6 * d, hy - 42}, Point{hx + 30 * d, hy - 18},
-                                            Point{hx + 22 * d, hy - 8}};
+            const std::array<Point, 4> head{Point{hx - 8 * d, hy - 50}, Point{hx + 6 * d, hy - 42},
+                                            Point{hx + 30 * d, hy - 18}, Point{hx + 22 * d, hy - 8}};
             c.FillPolygon(head, look.coat);
             c.FillCircle(hx + 1 * d, hy - 36, 10, look.coat);
-            const std::array<Point, 3> ear{Point{hx - 8 * d, hy - 48}, Point{hx - 2 * d, hy - 50}, Point{hx - 8 * d, hy - 60}};
+            const std::array<Point, 3> ear{Point{hx - 8 * d, hy - 48}, Point{hx - 2 * d, hy - 50},
+                                           Point{hx - 8 * d, hy - 60}};
             c.FillPolygon(ear, look.coat);
             c.FillCircle(hx + 4 * d, hy - 38, 1.8f, Rgb(20, 16, 14));
             c.Line(hx - 10 * d, hy - 46, hx - 14 * d, hy - 10, 5, look.mane);
@@ -246,8 +253,9 @@ void PaintWinningPost(Canvas& c) {
     c.FillPolygon(boxRoof, Rgb(200, 60, 50));
     for (int i = 0; i < 3; ++i) {
         HorseLook runner = Runner(rng);
-        Horse(c, 120 + 110.0f * static_cast<float>(i), 380 + 12.0f * static_cast<float>(i % 2), 58 + 4.0f * static_cast<float>(i),
-              true, Gait::Galloping, 0.2f + 0.3f * static_cast<float>(i), runner);
+        Horse(c, 120 + 110.0f * static_cast<float>(i), 380 + 12.0f * static_cast<float>(i % 2),
+              58 + 4.0f * static_cast<float>(i), true, Gait::Galloping, 0.2f + 0.3f * static_cast<float>(i),
+              runner);
     }
     Rail(c, 430, 40, 120, kWhiteRail);
     FinishPost(c, 520, 452, 300);
@@ -259,7 +267,8 @@ void PaintAerialCourse(Canvas& c) {
     Camera cam{320, 250, 640, 260, 0.3f};
     const int skyline = static_cast<int>(cam.Project(0, 0, 20000).y);
     Sky(c, skyline, Rgb(110, 160, 214), Rgb(168, 200, 228), Rgb(212, 226, 232));
-    Hills(c, static_cast<float>(skyline) + 2, 14, 140, Rgb(120, 148, 150), Rgb(128, 156, 140), skyline + 6, 71, 0.1f);
+    Hills(c, static_cast<float>(skyline) + 2, 14, 140, Rgb(120, 148, 150), Rgb(128, 156, 140), skyline + 6,
+          71, 0.1f);
     Grass(c, skyline + 2, 480, Rgb(128, 160, 110), Rgb(88, 140, 70), 0, 72);
     // Fields and woods round the course.
     for (int i = 0; i < 40; ++i) {
@@ -280,7 +289,8 @@ void PaintAerialCourse(Canvas& c) {
         for (int t = 0; t < 40; ++t) {
             const float tz = wz + rng.Range(-50, 50);
             const Point p = cam.Project(wx + rng.Range(-90, 90), 0, tz);
-            c.FillCircle(p.x, p.y, std::max(1.0f, 7 * cam.PixelsPerMetre(tz)), Shade(Rgb(56, 96, 56), rng.Range(-0.15f, 0.1f)), 0.9f);
+            c.FillCircle(p.x, p.y, std::max(1.0f, 7 * cam.PixelsPerMetre(tz)),
+                         Shade(Rgb(56, 96, 56), rng.Range(-0.15f, 0.1f)), 0.9f);
         }
     }
     // The oval: two straights and two bends.
@@ -306,7 +316,8 @@ void PaintAerialCourse(Canvas& c) {
     std::vector<Point> lake;
     for (int i = 0; i < 64; ++i) {
         const float a = 6.2832f * static_cast<float>(i) / 64;
-        lake.push_back(cam.Project(-30 + 150 * std::cos(a) + 20 * std::sin(3 * a), 0, 700 + 66 * std::sin(a)));
+        lake.push_back(
+            cam.Project(-30 + 150 * std::cos(a) + 20 * std::sin(3 * a), 0, 700 + 66 * std::sin(a)));
     }
     c.FillPolygon(lake, Rgb(76, 130, 170));
     for (int i = 0; i < 30; ++i) {
@@ -330,11 +341,13 @@ void PaintAerialCourse(Canvas& c) {
         c.FillRect(p.x, p.y, p.x + 2.2f, p.y + 1.4f, CrowdColour(rng));
     }
     for (int i = 0; i < 40; ++i) {
-        RoundTree(c, rng, rng.Range(0, 640), rng.Range(440, 500), rng.Range(26, 44), Rgb(60, 110, 60), Rgb(80, 60, 40));
+        RoundTree(c, rng, rng.Range(0, 640), rng.Range(440, 500), rng.Range(26, 44), Rgb(60, 110, 60),
+                  Rgb(80, 60, 40));
     }
     Fog(c, skyline - 40, skyline + 2, Rgb(206, 218, 226), 0.0f);
     for (int y = skyline; y < skyline + 90; ++y) {
-        for (int x = 0; x < 640; ++x) c.Blend(x, y, Rgb(206, 218, 226), 0.45f * (1 - static_cast<float>(y - skyline) / 90));
+        for (int x = 0; x < 640; ++x)
+            c.Blend(x, y, Rgb(206, 218, 226), 0.45f * (1 - static_cast<float>(y - skyline) / 90));
     }
     Calm(c, 0.9f, 0.9f);
 }
@@ -356,8 +369,10 @@ void PaintInfieldLake(Canvas& c) {
     c.FillRect(450, 222, 592, 284, Rgb(34, 38, 46));
     for (int row = 0; row < 4; ++row) {
         for (int col = 0; col < 10; ++col) {
-            if (rng.Chance(0.75f)) c.FillRect(458 + 13.0f * static_cast<float>(col), 230 + 13.0f * static_cast<float>(row),
-                                             466 + 13.0f * static_cast<float>(col), 238 + 13.0f * static_cast<float>(row), Rgb(250, 180, 60));
+            if (rng.Chance(0.75f))
+                c.FillRect(458 + 13.0f * static_cast<float>(col), 230 + 13.0f * static_cast<float>(row),
+                           466 + 13.0f * static_cast<float>(col), 238 + 13.0f * static_cast<float>(row),
+                           Rgb(250, 180, 60));
         }
     }
     Reflection(c, 330, 440, Rgb(60, 110, 150), 0.35f, 82);

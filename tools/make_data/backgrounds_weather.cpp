@@ -32,7 +32,8 @@ void PaintRainyDay(Canvas& c) {
     StraightTrack(c, cam, -6, 24, 2, 900, Rgb(84, 122, 70), Rgb(76, 114, 64), 9);
     // Standing water on the going mirrors the grey sky.
     for (int i = 0; i < 26; ++i) {
-        const float x = rng.Range(-4, 22), z = rng.Range(6, 120), w = rng.Range(0.8f, 2.5f), d = rng.Range(0.8f, 3.5f);
+        const float x = rng.Range(-4, 22), z = rng.Range(6, 120), w = rng.Range(0.8f, 2.5f),
+                    d = rng.Range(0.8f, 3.5f);
         std::vector<Point> puddle;
         for (int k = 0; k < 24; ++k) {
             const float a = 6.2832f * static_cast<float>(k) / 24;
@@ -101,8 +102,8 @@ void PaintDusk(Canvas& c) {
     Reflection(c, 310, 480, Rgb(60, 40, 60), 0.45f, 73);
     Grass(c, 380, 480, Rgb(50, 40, 56), Rgb(30, 24, 36), 0, 74);
     for (int i = 0; i < 5; ++i) {
-        Horse(c, 300 + 62.0f * static_cast<float>(i), 372 + 4.0f * static_cast<float>(i % 2), 40, true, Gait::Galloping,
-              0.21f * static_cast<float>(i), Silhouette(Rgb(28, 20, 34)));
+        Horse(c, 300 + 62.0f * static_cast<float>(i), 372 + 4.0f * static_cast<float>(i % 2), 40, true,
+              Gait::Galloping, 0.21f * static_cast<float>(i), Silhouette(Rgb(28, 20, 34)));
     }
     Rail(c, 374, 10, 36, Rgb(90, 70, 90));
     Calm(c, 0.95f, 0.95f);
@@ -205,8 +206,8 @@ void PaintRainbow(Canvas& c) {
         look.ridden = true;
         look.silk = i ? Rgb(40, 100, 180) : Rgb(230, 200, 40);
         look.cap = Rgb(240, 240, 240);
-        Horse(c, 260 + 110.0f * static_cast<float>(i), 384 + 8.0f * static_cast<float>(i), 44, false, Gait::Galloping,
-              0.4f * static_cast<float>(i) + 0.1f, look);
+        Horse(c, 260 + 110.0f * static_cast<float>(i), 384 + 8.0f * static_cast<float>(i), 44, false,
+              Gait::Galloping, 0.4f * static_cast<float>(i) + 0.1f, look);
     }
     Rail(c, 430, 24, 90, Rgb(244, 244, 240));
     Calm(c, 0.92f, 0.92f);
@@ -222,8 +223,9 @@ void PaintDawnGallop(Canvas& c) {
     Grass(c, 330, 480, Rgb(110, 100, 90), Rgb(60, 66, 56), 0, 153);
     Fog(c, 300, 380, Rgb(250, 210, 180), 0.45f);
     for (int i = 0; i < 3; ++i) {
-        Horse(c, 330 + 90.0f * static_cast<float>(i), 398 + 10.0f * static_cast<float>(i), 58 + 6.0f * static_cast<float>(i), false,
-              Gait::Galloping, 0.33f * static_cast<float>(i), Silhouette(Rgb(40, 30, 40)));
+        Horse(c, 330 + 90.0f * static_cast<float>(i), 398 + 10.0f * static_cast<float>(i),
+              58 + 6.0f * static_cast<float>(i), false, Gait::Galloping, 0.33f * static_cast<float>(i),
+              Silhouette(Rgb(40, 30, 40)));
     }
     Rail(c, 420, 24, 80, Rgb(120, 100, 100));
     Calm(c, 0.95f, 0.95f);

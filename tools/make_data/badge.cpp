@@ -73,7 +73,10 @@ Image PaintBusyBadge() {
             const int corner = std::min(x, kBadgeWidth - 1 - x) + std::min(y, kBadgeHeight - 1 - y);
             if (corner < 2) continue;
             const float shade = 1.0f - 0.25f * static_cast<float>(y) / kBadgeHeight;
-            canvas.Set(x, y, edge < 1 || corner < 3 ? frame : edge < 2 ? Rgb(10, 20, 16) : Scale(inner, shade));
+            canvas.Set(x, y,
+                       edge < 1 || corner < 3 ? frame
+                       : edge < 2             ? Rgb(10, 20, 16)
+                                              : Scale(inner, shade));
         }
     }
     Stamp(canvas, kHorseshoe, 8, 6, 2, gold);

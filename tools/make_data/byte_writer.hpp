@@ -8,7 +8,7 @@
 namespace zarvo::make_data {
 
 class ByteWriter {
-public:
+  public:
     void U8(std::uint32_t v) { bytes_.push_back(static_cast<std::uint8_t>(v & 255)); }
     void U16Le(std::uint32_t v) {
         U8(v);
@@ -29,11 +29,13 @@ public:
     void Text(std::string_view text) {
         for (char c : text) U8(static_cast<std::uint8_t>(c));
     }
-    void Bytes(const std::vector<std::uint8_t>& more) { bytes_.insert(bytes_.end(), more.begin(), more.end()); }
+    void Bytes(const std::vector<std::uint8_t>& more) {
+        bytes_.insert(bytes_.end(), more.begin(), more.end());
+    }
     std::size_t Size() const { return bytes_.size(); }
     std::vector<std::uint8_t> Take() { return std::move(bytes_); }
 
-private:
+  private:
     std::vector<std::uint8_t> bytes_;
 };
 

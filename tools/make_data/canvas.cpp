@@ -10,7 +10,9 @@ namespace zarvo::make_data {
 Color Mix(Color a, Color b, float t) {
     return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
-Color Scale(Color c, float k) { return Color{c.r * k, c.g * k, c.b * k}; }
+Color Scale(Color c, float k) {
+    return Color{c.r * k, c.g * k, c.b * k};
+}
 Color Shade(Color c, float amount) {
     return amount >= 0 ? Mix(c, Rgb(255, 255, 255), amount) : Mix(c, Rgb(0, 0, 0), -amount);
 }
@@ -41,7 +43,9 @@ void Canvas::Add(int x, int y, Color c, float amount) {
     p = Color{p.r + c.r * amount, p.g + c.g * amount, p.b + c.b * amount};
 }
 
-void Canvas::Fill(Color c) { std::fill(pixels_.begin(), pixels_.end(), c); }
+void Canvas::Fill(Color c) {
+    std::fill(pixels_.begin(), pixels_.end(), c);
+}
 
 void Canvas::VerticalGradient(int y0, int y1, std::span<const Color> stops) {
     if (stops.empty() || y1 < y0) return;

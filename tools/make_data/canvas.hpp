@@ -24,7 +24,7 @@ struct Point {
 };
 
 class Canvas {
-public:
+  public:
     Canvas(int width, int height, Color fill = {});
 
     int Width() const { return width_; }
@@ -42,14 +42,16 @@ public:
     void FillRect(float x0, float y0, float x1, float y1, Color c, float alpha = 1);
     void FillPolygon(std::span<const Point> points, Color c, float alpha = 1);
     void FillEllipse(float cx, float cy, float rx, float ry, Color c, float alpha = 1);
-    void FillCircle(float cx, float cy, float r, Color c, float alpha = 1) { FillEllipse(cx, cy, r, r, c, alpha); }
+    void FillCircle(float cx, float cy, float r, Color c, float alpha = 1) {
+        FillEllipse(cx, cy, r, r, c, alpha);
+    }
     void Line(float x0, float y0, float x1, float y1, float width, Color c, float alpha = 1);
     // A soft round light: strength at the centre, fading to nothing at `radius`.
     void Glow(float cx, float cy, float radius, Color c, float strength);
 
     const std::vector<Color>& Pixels() const { return pixels_; }
 
-private:
+  private:
     int width_;
     int height_;
     std::vector<Color> pixels_;

@@ -19,7 +19,8 @@ std::vector<std::string> DataFileNames() {
         std::snprintf(name, sizeof name, "Bg_%02d.dat", i);
         names.emplace_back(name);
     }
-    for (const char* name : {"Bgm_00.dat", "Bgm_01.dat", "Snd_00.dat", "Snd_01.dat", "Snd_02.dat", "Snd_99.dat"}) {
+    for (const char* name :
+         {"Bgm_00.dat", "Bgm_01.dat", "Snd_00.dat", "Snd_01.dat", "Snd_02.dat", "Snd_99.dat"}) {
         names.emplace_back(name);
     }
     return names;

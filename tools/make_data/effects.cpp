@@ -13,21 +13,25 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kRate = static_cast<float>(kSampleRate);
 
-int Samples(float seconds) { return static_cast<int>(std::lround(seconds * kRate)); }
+int Samples(float seconds) {
+    return static_cast<int>(std::lround(seconds * kRate));
+}
 
 // A two-pole resonant filter (the usual cookbook band-pass and low-pass).
 class Biquad {
-public:
+  public:
     static Biquad BandPass(float freq, float q) {
         const float w = 2 * kPi * freq / kRate, alpha = std::sin(w) / (2 * q), a0 = 1 + alpha;
         return Biquad(alpha / a0, 0, -alpha / a0, -2 * std::cos(w) / a0, (1 - alpha) / a0);
     }
     static Biquad LowPass(float freq, float q) {
-        const float w = 2 * kPi * freq / kRate, alpha = std::sin(w) / (2 * q), a0 = 1 + alpha, c = std::cos(w);
+        const float w = 2 * kPi * freq / kRate, alpha = std::sin(w) / (2 * q), a0 = 1 + alpha,
+                    c = std::cos(w);
         return Biquad((1 - c) / 2 / a0, (1 - c) / a0, (1 - c) / 2 / a0, -2 * c / a0, (1 - alpha) / a0);
     }
     static Biquad HighPass(float freq, float q) {
-        const float w = 2 * kPi * freq / kRate, alpha = std::sin(w) / (2 * q), a0 = 1 + alpha, c = std::cos(w);
+        const float w = 2 * kPi * freq / kRate, alpha = std::sin(w) / (2 * q), a0 = 1 + alpha,
+                    c = std::cos(w);
         return Biquad((1 + c) / 2 / a0, -(1 + c) / a0, (1 + c) / 2 / a0, -2 * c / a0, (1 - alpha) / a0);
     }
     float Step(float x) {
@@ -48,7 +52,7 @@ public:
         Run(s);
     }
 
-private:
+  private:
     Biquad(float b0, float b1, float b2, float a1, float a2) : b0_(b0), b1_(b1), b2_(b2), a1_(a1), a2_(a2) {}
     float b0_, b1_, b2_, a1_, a2_;
     float x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
@@ -76,14 +80,16 @@ void StartAtQuietestPoint(std::vector<float>& loop) {
     float best = 1e30f;
     int bestAt = 0;
     float energy = 0;
-    for (int i = 0; i < window; ++i) energy += loop[static_cast<std::size_t>(i)] * loop[static_cast<std::size_t>(i)];
+    for (int i = 0; i < window; ++i)
+        energy += loop[static_cast<std::size_t>(i)] * loop[static_cast<std::size_t>(i)];
     for (int i = 0; i < n; ++i) {
         const float score = energy + 50 * std::abs(loop[static_cast<std::size_t>((i + window / 2) % n)]);
         if (score < best) {
             best = score;
             bestAt = (i + window / 2) % n;
         }
-        const float out = loop[static_cast<std::size_t>(i)], in = loop[static_cast<std::size_t>((i + window) % n)];
+        const float out = loop[static_cast<std::size_t>(i)],
+                    in = loop[static_cast<std::size_t>((i + window) % n)];
         energy += in * in - out * out;
     }
     std::rotate(loop.begin(), loop.begin() + bestAt, loop.end());
@@ -100,7 +106,8 @@ std::vector<float> Clang(Rng& rng, float pitch, float seconds, float brightness)
         float v = 0;
         for (int m = 0; m < 5; ++m) {
             const float decay = std::exp(-t * (6.0f + 5.0f * static_cast<float>(m)) / seconds);
-            v += std::sin(2 * kPi * pitch * kModes[m] * t + phases[m]) * decay * std::pow(brightness, static_cast<float>(m));
+            v += std::sin(2 * kPi * pitch * kModes[m] * t + phases[m]) * decay *
+                 std::pow(brightness, static_cast<float>(m));
         }
         // The hit itself: a short scrape of noise.
         v += (rng.Unit() * 2 - 1) * std::exp(-t * 260) * 0.8f;
@@ -164,7 +171,8 @@ std::vector<float> SynthesizeHoofBeats() {
         const float loudness = rng.Range(0.35f, 1.0f);
         for (int k = 0; k < strides; ++k) {
             for (float foot : kFootfalls) {
-                const float at = offset + stride * (static_cast<float>(k) + foot) + rng.Range(-0.006f, 0.006f);
+                const float at =
+                    offset + stride * (static_cast<float>(k) + foot) + rng.Range(-0.006f, 0.006f);
                 std::vector<float> thud(static_cast<std::size_t>(Samples(0.09f)));
                 const float pitch = rng.Range(70, 120);
                 for (std::size_t i = 0; i < thud.size(); ++i) {
@@ -180,7 +188,8 @@ std::vector<float> SynthesizeHoofBeats() {
                 const float tock = rng.Range(420, 700);
                 for (std::size_t i = 0; i < clatter.size(); ++i) {
                     const float t = static_cast<float>(i) / kRate;
-                    clatter[i] = clatter[i] * std::exp(-t * 90) * 3.2f + std::sin(2 * kPi * tock * t) * std::exp(-t * 70) * 0.5f;
+                    clatter[i] = clatter[i] * std::exp(-t * 90) * 3.2f +
+                                 std::sin(2 * kPi * tock * t) * std::exp(-t * 70) * 0.5f;
                 }
                 const float gain = loudness * rng.Range(0.7f, 1.0f);
                 AddWrapped(loop, thud, Samples(at), gain * 0.7f);
@@ -241,7 +250,8 @@ std::vector<float> SynthesizeCrowd() {
     }
     // A swell that rises and falls once per loop.
     for (int i = 0; i < n; ++i) {
-        loop[static_cast<std::size_t>(i)] *= 1 + 0.18f * std::sin(2 * kPi * static_cast<float>(i) / static_cast<float>(n));
+        loop[static_cast<std::size_t>(i)] *=
+            1 + 0.18f * std::sin(2 * kPi * static_cast<float>(i) / static_cast<float>(n));
     }
     auto soften = Biquad::LowPass(3800, 0.7f);
     soften.RunLoop(loop);

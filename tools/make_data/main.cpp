@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
             const std::filesystem::path partial = folder / (name + ".part");
             {
                 std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-                out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+                out.write(reinterpret_cast<const char*>(bytes.data()),
+                          static_cast<std::streamsize>(bytes.size()));
                 if (!out) throw std::runtime_error("cannot write " + partial.string());
             }
             std::filesystem::rename(partial, target);

@@ -46,8 +46,10 @@ void MidiTrack::Note(std::uint32_t tick, std::uint32_t length, int channel, int 
 
 void MidiTrack::Tempo(std::uint32_t tick, int beatsPerMinute) {
     const std::uint32_t micros = 60'000'000u / static_cast<std::uint32_t>(beatsPerMinute);
-    events_.push_back(Event{tick, 0, {0xFF, 0x51, 3, static_cast<std::uint8_t>(micros >> 16),
-                                      static_cast<std::uint8_t>(micros >> 8), static_cast<std::uint8_t>(micros)}});
+    events_.push_back(Event{tick,
+                            0,
+                            {0xFF, 0x51, 3, static_cast<std::uint8_t>(micros >> 16),
+                             static_cast<std::uint8_t>(micros >> 8), static_cast<std::uint8_t>(micros)}});
 }
 
 void MidiTrack::TimeSignature(std::uint32_t tick, int numerator, int denominatorPower) {

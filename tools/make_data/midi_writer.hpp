@@ -10,7 +10,7 @@ namespace zarvo::make_data {
 inline constexpr int kTicksPerQuarter = 480;
 
 class MidiTrack {
-public:
+  public:
     explicit MidiTrack(std::string name) : name_(std::move(name)) {}
     void Program(std::uint32_t tick, int channel, int program);
     void Control(std::uint32_t tick, int channel, int controller, int value);
@@ -24,7 +24,7 @@ public:
     // Keeps the track open until `tick`, so the piece lasts whole bars even after its last note.
     void EndAt(std::uint32_t tick) { endAt_ = tick; }
 
-private:
+  private:
     struct Event {
         std::uint32_t tick;
         int order;  // at the same tick: controls first, then note-offs, then note-ons

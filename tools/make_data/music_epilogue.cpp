@@ -13,12 +13,12 @@ namespace {
 constexpr int kSong = 4, kSongAgain = 12, kBridge = 20, kHome = 28;
 
 constexpr std::string_view kHarmony =
-    "F Dm Bb C "                // piano alone
-    "F C Dm Am Bb F Gm C "      // the oboe's song
-    "F C Dm Am Bb F Gm|C F "    // the strings take it up
-    "Dm Am Bb F Gm Dm Bb C "    // the bridge, in the minor
-    "F C Bb C "                 // home again
-    "Bb C F F";                 // and to rest
+    "F Dm Bb C "              // piano alone
+    "F C Dm Am Bb F Gm C "    // the oboe's song
+    "F C Dm Am Bb F Gm|C F "  // the strings take it up
+    "Dm Am Bb F Gm Dm Bb C "  // the bridge, in the minor
+    "F C Bb C "               // home again
+    "Bb C F F";               // and to rest
 
 constexpr std::string_view kSongTune =
     "C5:6 A4:2 F5:8 | E5:6 D5:2 C5:8 | D5:4 F5:4 A5:6 G5:2 | E5:12 r:4 | "
@@ -81,8 +81,10 @@ std::vector<std::uint8_t> ComposeEpilogueTheme() {
             for (std::size_t half = 0; half < chords.size(); ++half) {
                 const Chord& chord = chords[half];
                 const std::uint32_t at = start + static_cast<std::uint32_t>(half) * kBar / 2;
-                const std::uint32_t length = kBar / static_cast<std::uint32_t>(chords.size()) - kSixteenth / 2;
-                cello.Hold(at, length, ChordKeys(Chord{chord.bass, chord.bass, false, false}, 36)[0], 70 + swell);
+                const std::uint32_t length =
+                    kBar / static_cast<std::uint32_t>(chords.size()) - kSixteenth / 2;
+                cello.Hold(at, length, ChordKeys(Chord{chord.bass, chord.bass, false, false}, 36)[0],
+                           70 + swell);
                 if (bar >= kSongAgain) {
                     for (int key : ChordKeys(chord, 55)) pad.Hold(at, length, key, 50 + swell);
                 }

@@ -9,13 +9,20 @@ namespace {
 
 int PitchClass(char letter) {
     switch (std::toupper(static_cast<unsigned char>(letter))) {
-        case 'C': return 0;
-        case 'D': return 2;
-        case 'E': return 4;
-        case 'F': return 5;
-        case 'G': return 7;
-        case 'A': return 9;
-        case 'B': return 11;
+        case 'C':
+            return 0;
+        case 'D':
+            return 2;
+        case 'E':
+            return 4;
+        case 'F':
+            return 5;
+        case 'G':
+            return 7;
+        case 'A':
+            return 9;
+        case 'B':
+            return 11;
     }
     throw std::invalid_argument(std::string("not a note letter: ") + letter);
 }
@@ -69,10 +76,12 @@ std::vector<Note> ParseMelody(std::string_view text) {
             continue;
         }
         const std::size_t colon = word.find(':');
-        if (colon == std::string_view::npos) throw std::invalid_argument("note without length: " + std::string(word));
+        if (colon == std::string_view::npos)
+            throw std::invalid_argument("note without length: " + std::string(word));
         std::string_view pitch = word.substr(0, colon), length = word.substr(colon + 1);
         Note note{-1, static_cast<std::uint32_t>(ReadNumber(length))};
-        if (!length.empty() || note.sixteenths == 0) throw std::invalid_argument("bad length: " + std::string(word));
+        if (!length.empty() || note.sixteenths == 0)
+            throw std::invalid_argument("bad length: " + std::string(word));
         if (pitch != "r") {
             const int pc = ReadPitchClass(pitch);
             const int octave = ReadNumber(pitch);
@@ -113,7 +122,8 @@ std::vector<std::vector<Chord>> ParseHarmony(std::string_view text) {
         std::size_t at = 0;
         while (true) {
             const std::size_t split = word.find('|', at);
-            bar.push_back(ParseChord(word.substr(at, split == std::string_view::npos ? std::string_view::npos : split - at)));
+            bar.push_back(ParseChord(
+                word.substr(at, split == std::string_view::npos ? std::string_view::npos : split - at)));
             if (split == std::string_view::npos) break;
             at = split + 1;
         }

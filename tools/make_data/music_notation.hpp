@@ -22,8 +22,8 @@ std::vector<Note> ParseMelody(std::string_view text);
 
 // "D", "Bm", "A7", "Gm7", "Bb", "C/E" (slash gives the bass note).
 struct Chord {
-    int root;       // pitch class 0..11
-    int bass;       // pitch class of the lowest note
+    int root;  // pitch class 0..11
+    int bass;  // pitch class of the lowest note
     bool minor;
     bool seventh;
 };
@@ -36,7 +36,7 @@ std::vector<int> ChordKeys(const Chord& chord, int floorKey);
 
 // One instrument of a piece on its own channel.
 class Part {
-public:
+  public:
     Part(std::string name, int channel, int program, int volume, int pan, int reverb);
     // Plays a melody from bar `bar`, each note held for `legato` of its length. Returns the bars used.
     int Melody(int bar, std::string_view text, int velocity, int transpose = 0, float legato = 0.92f);
@@ -44,11 +44,13 @@ public:
     MidiTrack& Track() { return track_; }
     int Channel() const { return channel_; }
 
-private:
+  private:
     MidiTrack track_;
     int channel_;
 };
 
-inline std::uint32_t BarTick(int bar) { return static_cast<std::uint32_t>(bar) * kBar; }
+inline std::uint32_t BarTick(int bar) {
+    return static_cast<std::uint32_t>(bar) * kBar;
+}
 
 }  // namespace zarvo::make_data

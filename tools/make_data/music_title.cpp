@@ -12,11 +12,11 @@ namespace {
 constexpr int kIntro = 0, kTheme = 4, kTrio = 20, kReprise = 28, kTurnaround = 44;
 
 constexpr std::string_view kHarmony =
-    "D D Em|A7 D "                              // fanfare
+    "D D Em|A7 D "                               // fanfare
     "D D G D Bm Em A7 A7 D D G Em D/A A7 D D7 "  // theme
-    "G D Em Bm C G A A7 "                       // trio
+    "G D Em Bm C G A A7 "                        // trio
     "D D G D Bm Em A7 A7 D D G Em D/A A7 D D7 "  // theme again
-    "G A D A7";                                 // back to the fanfare
+    "G A D A7";                                  // back to the fanfare
 
 constexpr std::string_view kFanfare =
     "D5:3 D5:1 D5:3 D5:1 F#5:4 A5:4 | A5:3 A5:1 B5:4 A5:4 F#5:4 | "
@@ -45,15 +45,17 @@ constexpr std::string_view kTrioCounter =
 constexpr std::string_view kTurnaroundTune =
     "G5:4 B5:4 D6:4 B5:4 | A5:4 C#6:4 E6:4 C#6:4 | D6:8 A5:4 F#5:4 | E5:4 G5:4 C#5:4 A4:4";
 
-constexpr int kLead = 0, kSecond = 1, kStrings = 2, kBass = 3, kHorns = 4, kFlute = 5, kGlock = 6, kTimpani = 7,
-              kDrums = 9;
+constexpr int kLead = 0, kSecond = 1, kStrings = 2, kBass = 3, kHorns = 4, kFlute = 5, kGlock = 6,
+              kTimpani = 7, kDrums = 9;
 constexpr int kKick = 36, kSnare = 38, kClosedHat = 42, kCrash = 49, kRide = 51;
 
-bool Galloping(int bar) { return bar < kTrio || bar >= kReprise; }
+bool Galloping(int bar) {
+    return bar < kTrio || bar >= kReprise;
+}
 
 // A second trumpet under the tune: for each note, the nearest chord note at least a third below it.
-void HarmonyBelow(Part& part, int firstBar, std::string_view tune, const std::vector<std::vector<Chord>>& harmony,
-                  int velocity) {
+void HarmonyBelow(Part& part, int firstBar, std::string_view tune,
+                  const std::vector<std::vector<Chord>>& harmony, int velocity) {
     std::uint32_t tick = BarTick(firstBar);
     for (const Note& note : ParseMelody(tune)) {
         const std::uint32_t length = note.sixteenths * kSixteenth;
@@ -123,12 +125,14 @@ std::vector<std::uint8_t> ComposeTitleTheme() {
                 const int accents[] = {74, 54, 60};
                 for (int s = 0; s < 3; ++s) {
                     const auto keys = ChordKeys(chord, 62);
-                    for (int k = 0; k < 3; ++k) strings.Hold(at + steps[s], kSixteenth * 3 / 4, keys[k], accents[s]);
+                    for (int k = 0; k < 3; ++k)
+                        strings.Hold(at + steps[s], kSixteenth * 3 / 4, keys[k], accents[s]);
                 }
             }
             // Bass: root on the strong beats, fifth between.
             const int root = ChordKeys(Chord{chord.bass, chord.bass, false, false}, 38)[0];
-            bass.Hold(at, kSixteenth * 3, beat % 2 == 0 ? root : ChordKeys(chord, 38)[2], beat == 0 ? 100 : 86);
+            bass.Hold(at, kSixteenth * 3, beat % 2 == 0 ? root : ChordKeys(chord, 38)[2],
+                      beat == 0 ? 100 : 86);
             // Drums.
             if (bar >= kTrio && bar < kReprise) {
                 drums.Hold(at, kSixteenth, kRide, 58);
@@ -146,7 +150,8 @@ std::vector<std::uint8_t> ComposeTitleTheme() {
                 const Chord& chord = chords[chords.size() == 1 ? 0 : half];
                 const auto keys = ChordKeys(chord, 55);
                 for (int k = 0; k < 3; ++k) {
-                    horns.Hold(start + static_cast<std::uint32_t>(half) * kBar / 2, kBar / 2 - kSixteenth, keys[k], 46);
+                    horns.Hold(start + static_cast<std::uint32_t>(half) * kBar / 2, kBar / 2 - kSixteenth,
+                               keys[k], 46);
                 }
             }
         }
@@ -158,8 +163,10 @@ std::vector<std::uint8_t> ComposeTitleTheme() {
             const int root = ChordKeys(chords[0], 41)[0];
             if (bar == kTitleBars - 1) {
                 for (int s = 0; s < 16; ++s) {
-                    timpani.Hold(start + static_cast<std::uint32_t>(s) * kSixteenth, kSixteenth, 45, 60 + 3 * s);
-                    drums.Hold(start + static_cast<std::uint32_t>(s) * kSixteenth, kSixteenth, kSnare, 50 + 3 * s);
+                    timpani.Hold(start + static_cast<std::uint32_t>(s) * kSixteenth, kSixteenth, 45,
+                                 60 + 3 * s);
+                    drums.Hold(start + static_cast<std::uint32_t>(s) * kSixteenth, kSixteenth, kSnare,
+                               50 + 3 * s);
                 }
             } else {
                 timpani.Hold(start, kSixteenth * 4, root, 100);

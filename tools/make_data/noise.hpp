@@ -7,7 +7,7 @@
 namespace zarvo::make_data {
 
 class Rng {
-public:
+  public:
     explicit Rng(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
     std::uint64_t NextBits() {
         std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
@@ -23,13 +23,13 @@ public:
     }
     bool Chance(float p) { return Unit() < p; }
 
-private:
+  private:
     std::uint64_t state_;
 };
 
 inline float HashUnit(int x, int y, std::uint32_t seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
-                      seed * 2246822519u;
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
+                      static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;
     return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0x1000000);

@@ -48,8 +48,8 @@ void Rainbow(Canvas& canvas, float cx, float cy, float radius, float width, floa
 
 // ---- land ----
 // A ridge of hills filled down to `fillTo`; `roughness` adds small bumps.
-void Hills(Canvas& canvas, float baseY, float amplitude, float wavelength, Color top, Color bottom, int fillTo,
-           std::uint32_t seed, float roughness = 0.25f);
+void Hills(Canvas& canvas, float baseY, float amplitude, float wavelength, Color top, Color bottom,
+           int fillTo, std::uint32_t seed, float roughness = 0.25f);
 void Mountains(Canvas& canvas, float baseY, float height, Color rock, Color snow, float snowFraction,
                std::uint32_t seed, float wavelength = 220);
 // A soft band of woodland along the horizon.
@@ -74,15 +74,17 @@ struct StandLook {
     Color seats = Rgb(120, 128, 140);
     Color glass = Rgb(110, 150, 180);
     Color shadow = Rgb(60, 64, 74);
-    float crowd = 0.8f;      // how full the seats are
-    bool lit = false;        // windows and roof lights on
+    float crowd = 0.8f;  // how full the seats are
+    bool lit = false;    // windows and roof lights on
     bool flags = true;
 };
 // A stand seen from the front: ground floor, raked seats with spectators, roof on columns.
-void FlatStand(Canvas& canvas, Rng& rng, float x0, float x1, float baseY, float height, const StandLook& look);
-void Crowd(Canvas& canvas, Rng& rng, float x0, float y0, float x1, float y1, float personHeight, float density,
-           float light);
-void Skyline(Canvas& canvas, Rng& rng, float baseY, float maxHeight, Color body, Color windows, float litShare);
+void FlatStand(Canvas& canvas, Rng& rng, float x0, float x1, float baseY, float height,
+               const StandLook& look);
+void Crowd(Canvas& canvas, Rng& rng, float x0, float y0, float x1, float y1, float personHeight,
+           float density, float light);
+void Skyline(Canvas& canvas, Rng& rng, float baseY, float maxHeight, Color body, Color windows,
+             float litShare);
 void FinishPost(Canvas& canvas, float x, float baseY, float height);
 
 // ---- course furniture on the ground, through a camera ----
@@ -91,7 +93,8 @@ void GroundQuad(Canvas& canvas, const Camera& cam, float x0, float x1, float z0,
 // A track running away from the camera between x0 and x1, with mowing stripes across it.
 void StraightTrack(Canvas& canvas, const Camera& cam, float x0, float x1, float zNear, float zFar, Color a,
                    Color b, float stripeDepth);
-void StraightRail(Canvas& canvas, const Camera& cam, float x, float zNear, float zFar, float postGap, Color c);
+void StraightRail(Canvas& canvas, const Camera& cam, float x, float zNear, float zFar, float postGap,
+                  Color c);
 struct StandFrame {
     World start;       // front edge, one end, on the ground
     World end;         // front edge, other end
@@ -113,7 +116,7 @@ struct HorseLook {
     Color silk = Rgb(220, 40, 40);  // used when ridden
     Color cap = Rgb(250, 250, 250);
     bool ridden = false;
-    bool rug = false;  // a coloured sheet over the back instead of a rider
+    bool rug = false;         // a coloured sheet over the back instead of a rider
     bool silhouette = false;  // everything in the coat colour, against a low sun
 };
 // `size` is the height at the withers in pixels; (x, yGround) the point under the middle of the horse.
@@ -130,8 +133,8 @@ void Snowfall(Canvas& canvas, Rng& rng, int count, float maxRadius, float alpha)
 void Fog(Canvas& canvas, int y0, int yDense, Color c, float maxAlpha);
 // Mirrors the rows above `waterTop` into the rows below it, rippled and tinted, for still water.
 // With `oval`, the water is the ellipse inside the rectangle: a pond rather than a flooded band.
-void Reflection(Canvas& canvas, int waterTop, int waterBottom, Color tint, float tintAmount, std::uint32_t seed,
-                int x0 = 0, int x1 = 640, bool oval = false);
+void Reflection(Canvas& canvas, int waterTop, int waterBottom, Color tint, float tintAmount,
+                std::uint32_t seed, int x0 = 0, int x1 = 640, bool oval = false);
 // One firework burst: sparks flung out from (x, y) and drooping as they fall.
 void Firework(Canvas& canvas, Rng& rng, float x, float y, float radius, Color c);
 // Pulls colours towards their grey and towards mid-tones, so printed text stays legible.

@@ -11,14 +11,16 @@ void Rail(Canvas& canvas, float y, float height, float gap, Color color, float x
     const float bar = std::max(1.5f, height * 0.16f);
     const float post = std::max(1.2f, height * 0.09f);
     for (float x = x0; x <= x1; x += gap) {
-        canvas.FillRect(x + post * 0.6f, y, x + post * 1.6f, y + height, Shade(color, -0.55f), 0.25f);  // shadow side
+        canvas.FillRect(x + post * 0.6f, y, x + post * 1.6f, y + height, Shade(color, -0.55f),
+                        0.25f);  // shadow side
         canvas.FillRect(x, y, x + post, y + height, Shade(color, -0.08f));
     }
     canvas.FillRect(x0, y, x1, y + bar, color);
     canvas.FillRect(x0, y + bar, x1, y + bar * 1.5f, Shade(color, -0.45f), 0.5f);
 }
 
-void FlatStand(Canvas& canvas, Rng& rng, float x0, float x1, float baseY, float height, const StandLook& look) {
+void FlatStand(Canvas& canvas, Rng& rng, float x0, float x1, float baseY, float height,
+               const StandLook& look) {
     const float groundTop = baseY - height * 0.2f;
     const float seatTop = baseY - height * 0.62f;
     const float glassTop = baseY - height * 0.8f;
@@ -28,7 +30,8 @@ void FlatStand(Canvas& canvas, Rng& rng, float x0, float x1, float baseY, float 
     // Upper glazed floor, then the raked seats and their spectators.
     canvas.FillRect(x0, glassTop, x1, seatTop, look.wall);
     canvas.FillRect(x0 + 4, glassTop + 3, x1 - 4, seatTop - 2, look.lit ? Rgb(250, 226, 160) : look.glass);
-    for (float x = x0 + 4; x < x1 - 4; x += 14) canvas.FillRect(x, glassTop + 3, x + 1.5f, seatTop - 2, Shade(look.wall, -0.2f));
+    for (float x = x0 + 4; x < x1 - 4; x += 14)
+        canvas.FillRect(x, glassTop + 3, x + 1.5f, seatTop - 2, Shade(look.wall, -0.2f));
     canvas.FillRect(x0, seatTop, x1, groundTop, look.seats);
     const float rows = std::max(3.0f, (groundTop - seatTop) / 7.0f);
     const float personHeight = (groundTop - seatTop) / rows * 1.6f;
@@ -43,22 +46,23 @@ void FlatStand(Canvas& canvas, Rng& rng, float x0, float x1, float baseY, float 
     canvas.FillRect(x0, groundTop, x1, baseY, look.wall);
     canvas.FillRect(x0, groundTop, x1, groundTop + 2, Shade(look.wall, 0.25f));
     for (float x = x0 + 10; x < x1 - 20; x += 34) {
-        canvas.FillRect(x, groundTop + (baseY - groundTop) * 0.35f, x + 18, baseY, look.lit ? Rgb(240, 200, 130) : Shade(look.wall, -0.45f));
+        canvas.FillRect(x, groundTop + (baseY - groundTop) * 0.35f, x + 18, baseY,
+                        look.lit ? Rgb(240, 200, 130) : Shade(look.wall, -0.45f));
     }
     // Roof on slender columns.
     for (float x = x0 + 20; x < x1 - 10; x += 80) {
         canvas.FillRect(x, roofBottom, x + 3, groundTop, Shade(look.roof, -0.15f));
     }
-    const std::array<Point, 4> roof{Point{x0 - 12, roofBottom}, Point{x1 + 12, roofBottom}, Point{x1 + 6, roofTop},
-                                    Point{x0 - 6, roofTop}};
+    const std::array<Point, 4> roof{Point{x0 - 12, roofBottom}, Point{x1 + 12, roofBottom},
+                                    Point{x1 + 6, roofTop}, Point{x0 - 6, roofTop}};
     canvas.FillPolygon(roof, look.roof);
     canvas.FillRect(x0 - 12, roofBottom - 2, x1 + 12, roofBottom, Shade(look.roof, -0.35f));
     if (look.lit) {
         for (float x = x0; x < x1; x += 26) canvas.Glow(x, roofBottom + 2, 14, Rgb(255, 230, 170), 0.5f);
     }
     if (look.flags) {
-        const std::array<Color, 5> colours{Rgb(200, 40, 50), Rgb(40, 80, 170), Rgb(240, 200, 40), Rgb(40, 140, 70),
-                                           Rgb(240, 240, 240)};
+        const std::array<Color, 5> colours{Rgb(200, 40, 50), Rgb(40, 80, 170), Rgb(240, 200, 40),
+                                           Rgb(40, 140, 70), Rgb(240, 240, 240)};
         int i = 0;
         for (float x = x0 + 10; x < x1; x += 60, ++i) {
             const float top = roofTop - height * 0.16f;
@@ -71,7 +75,8 @@ void FlatStand(Canvas& canvas, Rng& rng, float x0, float x1, float baseY, float 
     }
 }
 
-void Skyline(Canvas& canvas, Rng& rng, float baseY, float maxHeight, Color body, Color windows, float litShare) {
+void Skyline(Canvas& canvas, Rng& rng, float baseY, float maxHeight, Color body, Color windows,
+             float litShare) {
     float x = -10;
     while (x < static_cast<float>(canvas.Width()) + 10) {
         const float w = rng.Range(18, 46);
@@ -81,7 +86,8 @@ void Skyline(Canvas& canvas, Rng& rng, float baseY, float maxHeight, Color body,
         if (rng.Chance(0.25f)) canvas.Line(x + w * 0.5f, baseY - h, x + w * 0.5f, baseY - h - 10, 1, c);
         for (float wy = baseY - h + 4; wy < baseY - 3; wy += 5) {
             for (float wx = x + 3; wx < x + w - 3; wx += 4) {
-                if (rng.Chance(litShare)) canvas.FillRect(wx, wy, wx + 2, wy + 2, windows, rng.Range(0.5f, 1.0f));
+                if (rng.Chance(litShare))
+                    canvas.FillRect(wx, wy, wx + 2, wy + 2, windows, rng.Range(0.5f, 1.0f));
             }
         }
         x += w + rng.Range(0, 6);
@@ -96,17 +102,19 @@ void FinishPost(Canvas& canvas, float x, float baseY, float height) {
     canvas.FillRect(x - w * 0.5f, discY, x + w * 0.5f, baseY, Rgb(245, 245, 240));
     canvas.FillCircle(x, discY, discR, Rgb(200, 30, 40));
     canvas.FillCircle(x, discY, discR * 0.75f, Rgb(250, 250, 250));
-    canvas.FillRect(x - w * 0.5f, discY - discR * 0.75f, x + w * 0.5f, discY + discR * 0.75f, Rgb(200, 30, 40));
+    canvas.FillRect(x - w * 0.5f, discY - discR * 0.75f, x + w * 0.5f, discY + discR * 0.75f,
+                    Rgb(200, 30, 40));
 }
 
-void GroundQuad(Canvas& canvas, const Camera& cam, float x0, float x1, float z0, float z1, Color c, float alpha) {
+void GroundQuad(Canvas& canvas, const Camera& cam, float x0, float x1, float z0, float z1, Color c,
+                float alpha) {
     const std::array<Point, 4> quad{cam.Project(x0, 0, z0), cam.Project(x1, 0, z0), cam.Project(x1, 0, z1),
                                     cam.Project(x0, 0, z1)};
     canvas.FillPolygon(quad, c, alpha);
 }
 
-void StraightTrack(Canvas& canvas, const Camera& cam, float x0, float x1, float zNear, float zFar, Color a, Color b,
-                   float stripeDepth) {
+void StraightTrack(Canvas& canvas, const Camera& cam, float x0, float x1, float zNear, float zFar, Color a,
+                   Color b, float stripeDepth) {
     GroundQuad(canvas, cam, x0, x1, zNear, zFar, Mix(a, b, 0.5f));
     int i = 0;
     for (float z = zNear; z < zFar; z += stripeDepth, ++i) {
@@ -116,7 +124,8 @@ void StraightTrack(Canvas& canvas, const Camera& cam, float x0, float x1, float 
     }
 }
 
-void StraightRail(Canvas& canvas, const Camera& cam, float x, float zNear, float zFar, float postGap, Color c) {
+void StraightRail(Canvas& canvas, const Camera& cam, float x, float zNear, float zFar, float postGap,
+                  Color c) {
     for (float z = zFar - std::fmod(zFar - zNear, postGap); z >= zNear; z -= postGap) {
         if (postGap * cam.PixelsPerMetre(z) < 2.5f) continue;  // too dense to read as posts
         PostAt(canvas, cam, x, z, 1.0f, 0.09f, Shade(c, -0.06f));
@@ -135,7 +144,8 @@ void PostAt(Canvas& canvas, const Camera& cam, float x, float z, float height, f
     canvas.FillRect(base.x - w / 2, top.y, base.x + w / 2, base.y, c);
 }
 
-void PerspectiveStand(Canvas& canvas, Rng& rng, const Camera& cam, const StandFrame& frame, const StandLook& look) {
+void PerspectiveStand(Canvas& canvas, Rng& rng, const Camera& cam, const StandFrame& frame,
+                      const StandLook& look) {
     const float away = frame.awayIsPositiveX ? 1.0f : -1.0f;
     const float H = frame.height, D = frame.depth;
     auto at = [&](float s, float d, float y) {
@@ -153,8 +163,10 @@ void PerspectiveStand(Canvas& canvas, Rng& rng, const Camera& cam, const StandFr
     face(rakeTopD, rakeTopY + 0.6f, rakeTopD, glassTopY - 0.6f, look.lit ? Rgb(250, 226, 160) : look.glass);
     for (float s = 0; s <= 1.0f; s += 0.025f) {
         const Point a = at(s, rakeTopD, rakeTopY + 0.6f), b = at(s, rakeTopD, glassTopY - 0.6f);
-        canvas.Line(a.x, a.y, b.x, b.y, std::max(0.7f, 0.25f * cam.PixelsPerMetre(frame.start.z + (frame.end.z - frame.start.z) * s)),
-                    Shade(look.wall, -0.15f));
+        canvas.Line(
+            a.x, a.y, b.x, b.y,
+            std::max(0.7f, 0.25f * cam.PixelsPerMetre(frame.start.z + (frame.end.z - frame.start.z) * s)),
+            Shade(look.wall, -0.15f));
     }
     // The raked seats, filled row by row from the back.
     face(0, front, rakeTopD, rakeTopY, look.seats);
@@ -193,7 +205,8 @@ void PerspectiveStand(Canvas& canvas, Rng& rng, const Camera& cam, const StandFr
     for (float s = 0.02f; s < 1.0f; s += 0.08f) {
         const Point a = at(s, 0.5f, front), b = at(s, 0.5f, H * 0.9f);
         const float z = frame.start.z + (frame.end.z - frame.start.z) * s;
-        canvas.Line(a.x, a.y, b.x, b.y, std::max(0.8f, 0.5f * cam.PixelsPerMetre(z)), Shade(look.roof, -0.2f));
+        canvas.Line(a.x, a.y, b.x, b.y, std::max(0.8f, 0.5f * cam.PixelsPerMetre(z)),
+                    Shade(look.roof, -0.2f));
     }
     face(-5, H * 0.9f, D, H * 0.96f, Shade(look.roof, -0.3f));
     face(-5, H * 0.9f, -5, H * 0.97f, look.roof);
@@ -205,10 +218,16 @@ void PerspectiveStand(Canvas& canvas, Rng& rng, const Camera& cam, const StandFr
         }
     }
     // The near end wall, seen face on.
-    const std::array<Point, 7> end{at(0, 0, 0), at(0, 0, front), at(0, rakeTopD, rakeTopY), at(0, rakeTopD, glassTopY),
-                                   at(0, D, H * 0.96f), at(0, D, 0), at(0, 0, 0)};
+    const std::array<Point, 7> end{at(0, 0, 0),
+                                   at(0, 0, front),
+                                   at(0, rakeTopD, rakeTopY),
+                                   at(0, rakeTopD, glassTopY),
+                                   at(0, D, H * 0.96f),
+                                   at(0, D, 0),
+                                   at(0, 0, 0)};
     canvas.FillPolygon(end, Shade(look.wall, -0.12f));
-    const std::array<Point, 4> endRoof{at(0, -5, H * 0.9f), at(0, D, H * 0.96f), at(0, D, H), at(0, -5, H * 0.97f)};
+    const std::array<Point, 4> endRoof{at(0, -5, H * 0.9f), at(0, D, H * 0.96f), at(0, D, H),
+                                       at(0, -5, H * 0.97f)};
     canvas.FillPolygon(endRoof, look.roof);
 }
 
@@ -229,7 +248,8 @@ void LightTower(Canvas& canvas, const Camera& cam, float x, float z, float heigh
         for (int col = 0; col < 4; ++col) {
             const float lx = top.x - bankW / 2 + bankW * (static_cast<float>(col) + 0.5f) / 4;
             const float ly = top.y - bankH + bankH * (static_cast<float>(row) + 0.5f) / 3;
-            canvas.FillCircle(lx, ly, std::max(0.8f, 0.3f * ppm), on ? Rgb(255, 252, 235) : Rgb(150, 150, 150));
+            canvas.FillCircle(lx, ly, std::max(0.8f, 0.3f * ppm),
+                              on ? Rgb(255, 252, 235) : Rgb(150, 150, 150));
         }
     }
     if (on) {

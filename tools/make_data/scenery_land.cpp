@@ -7,8 +7,8 @@
 
 namespace zarvo::make_data {
 
-void Hills(Canvas& canvas, float baseY, float amplitude, float wavelength, Color top, Color bottom, int fillTo,
-           std::uint32_t seed, float roughness) {
+void Hills(Canvas& canvas, float baseY, float amplitude, float wavelength, Color top, Color bottom,
+           int fillTo, std::uint32_t seed, float roughness) {
     for (int x = 0; x < canvas.Width(); ++x) {
         const float fx = static_cast<float>(x);
         const float broad = Fbm(fx / wavelength, 0.5f, seed, 3);
@@ -16,8 +16,9 @@ void Hills(Canvas& canvas, float baseY, float amplitude, float wavelength, Color
         const float ridge = baseY - amplitude * (broad + fine);
         const int first = static_cast<int>(std::floor(ridge));
         for (int y = std::max(first, 0); y <= std::min(fillTo, canvas.Height() - 1); ++y) {
-            const float t = std::clamp((static_cast<float>(y) - ridge) / std::max(1.0f, static_cast<float>(fillTo) - ridge),
-                                       0.0f, 1.0f);
+            const float t = std::clamp(
+                (static_cast<float>(y) - ridge) / std::max(1.0f, static_cast<float>(fillTo) - ridge), 0.0f,
+                1.0f);
             const float edge = y == first ? 1 - (ridge - static_cast<float>(first)) : 1.0f;
             canvas.Blend(x, y, Mix(top, bottom, t), edge);
         }
@@ -48,7 +49,9 @@ void Mountains(Canvas& canvas, float baseY, float height, Color rock, Color snow
         const float ridge = baseY - height * profile;
         // Slopes facing left catch the light.
         // Lit by the broad shape only: the small crags would paint stripes down the whole face.
-        const float rise = (MountainProfile(fx + 8, wavelength, seed, 2) - MountainProfile(fx - 8, wavelength, seed, 2)) * height / 16;
+        const float rise =
+            (MountainProfile(fx + 8, wavelength, seed, 2) - MountainProfile(fx - 8, wavelength, seed, 2)) *
+            height / 16;
         const float light = std::clamp(0.5f + rise * 0.6f, 0.15f, 0.85f);
         const int first = static_cast<int>(std::floor(ridge));
         for (int y = std::max(first, 0); y <= std::min(static_cast<int>(baseY), canvas.Height() - 1); ++y) {
@@ -58,7 +61,8 @@ void Mountains(Canvas& canvas, float baseY, float height, Color rock, Color snow
             const float face = (Fbm(fx / 34.0f, fy / 22.0f, seed + 9, 4) - 0.5f) * 0.5f;
             const float lit = (light - 0.5f) * (1 - 0.7f * depth) + face;
             Color c = Shade(rock, lit * 0.6f);
-            const float snowEdge = snowLine + (Fbm(fx / 26.0f, fy / 14.0f, seed + 40, 3) - 0.5f) * height * 0.3f;
+            const float snowEdge =
+                snowLine + (Fbm(fx / 26.0f, fy / 14.0f, seed + 40, 3) - 0.5f) * height * 0.3f;
             if (fy < snowEdge) c = Shade(snow, lit * 0.4f);
             c = Mix(c, Shade(rock, 0.25f), depth * 0.45f);  // haze at the foot
             const float edge = y == first ? 1 - (ridge - static_cast<float>(first)) : 1.0f;
@@ -120,19 +124,22 @@ void PalmTree(Canvas& canvas, float x, float yBase, float height, Color leaf, Co
     for (int i = 0; i < segments; ++i) {
         const float t = static_cast<float>(i + 1) / segments;
         const float nx = x + lean * height * t * t, ny = yBase - height * t;
-        canvas.Line(px, py, nx, ny, std::max(1.2f, height * (0.07f - 0.03f * t)), Shade(trunk, i % 2 ? -0.1f : 0.05f));
+        canvas.Line(px, py, nx, ny, std::max(1.2f, height * (0.07f - 0.03f * t)),
+                    Shade(trunk, i % 2 ? -0.1f : 0.05f));
         px = nx;
         py = ny;
     }
     for (int f = 0; f < 9; ++f) {
-        const float a = std::numbers::pi_v<float> * (static_cast<float>(f) / 8.0f) - std::numbers::pi_v<float>;
+        const float a =
+            std::numbers::pi_v<float> * (static_cast<float>(f) / 8.0f) - std::numbers::pi_v<float>;
         float fx = px, fy = py;
         const float len = height * 0.42f;
         for (int s = 0; s < 6; ++s) {
             const float t = static_cast<float>(s + 1) / 6.0f;
             const float nx = px + std::cos(a) * len * t;
             const float ny = py + std::sin(a) * len * t * 0.55f + len * t * t * 0.55f;  // fronds droop
-            canvas.Line(fx, fy, nx, ny, std::max(1.0f, height * 0.05f * (1.2f - t)), f % 2 ? leaf : Shade(leaf, -0.2f));
+            canvas.Line(fx, fy, nx, ny, std::max(1.0f, height * 0.05f * (1.2f - t)),
+                        f % 2 ? leaf : Shade(leaf, -0.2f));
             fx = nx;
             fy = ny;
         }
@@ -172,7 +179,8 @@ void Water(Canvas& canvas, int yTop, int yBottom, Color far, Color near, Color g
         const Color base = Mix(far, near, t);
         const float waveScale = 0.25f + 2.5f * t;  // ripples grow towards the viewer
         for (int x = std::max(x0, 0); x < std::min(x1, canvas.Width()); ++x) {
-            const float n = ValueNoise(static_cast<float>(x) / (14.0f * waveScale), static_cast<float>(y) / (1.2f * waveScale + 0.5f), seed);
+            const float n = ValueNoise(static_cast<float>(x) / (14.0f * waveScale),
+                                       static_cast<float>(y) / (1.2f * waveScale + 0.5f), seed);
             Color c = Shade(base, (n - 0.5f) * 0.12f);
             if (n > 0.8f) c = Mix(c, glint, (n - 0.8f) * 3.0f);
             canvas.Set(x, y, c);

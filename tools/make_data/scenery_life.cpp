@@ -25,8 +25,8 @@ std::array<Leg, 4> Legs(Gait gait, float phase) {
     const Leg foreStand{{0.33f, 0.66f}, {0.35f, 0.33f}, {0.35f, 0.02f}};
     switch (gait) {
         case Gait::Standing:
-            return {Leg{{-0.3f, 0.7f}, {-0.38f, 0.34f}, {-0.33f, 0.02f}}, Leg{{0.28f, 0.66f}, {0.29f, 0.33f}, {0.3f, 0.02f}},
-                    hindStand, foreStand};
+            return {Leg{{-0.3f, 0.7f}, {-0.38f, 0.34f}, {-0.33f, 0.02f}},
+                    Leg{{0.28f, 0.66f}, {0.29f, 0.33f}, {0.3f, 0.02f}}, hindStand, foreStand};
         case Gait::Walking: {
             const float s = std::sin(phase * 2 * std::numbers::pi_v<float>);
             const Leg hindBack{{-0.36f, 0.7f}, {-0.52f, 0.36f}, {-0.55f, 0.02f}};
@@ -34,11 +34,12 @@ std::array<Leg, 4> Legs(Gait gait, float phase) {
             const Leg foreBack{{0.33f, 0.66f}, {0.3f, 0.34f}, {0.2f, 0.02f}};
             const Leg foreFwd{{0.33f, 0.66f}, {0.45f, 0.38f}, {0.47f, 0.08f}};
             const float a = 0.5f + 0.5f * s, b = 1 - a;
-            return {Between(hindBack, hindFwd, b), Between(foreBack, foreFwd, a), Between(hindBack, hindFwd, a),
-                    Between(foreBack, foreFwd, b)};
+            return {Between(hindBack, hindFwd, b), Between(foreBack, foreFwd, a),
+                    Between(hindBack, hindFwd, a), Between(foreBack, foreFwd, b)};
         }
         case Gait::Galloping: {
-            const float t = 0.5f + 0.5f * std::cos(phase * 2 * std::numbers::pi_v<float>);  // 1 stretched, 0 gathered
+            const float t =
+                0.5f + 0.5f * std::cos(phase * 2 * std::numbers::pi_v<float>);  // 1 stretched, 0 gathered
             const Leg hindOut{{-0.38f, 0.72f}, {-0.66f, 0.5f}, {-0.9f, 0.3f}};
             const Leg hindIn{{-0.36f, 0.72f}, {-0.22f, 0.42f}, {0.02f, 0.26f}};
             const Leg foreOut{{0.36f, 0.7f}, {0.62f, 0.52f}, {0.86f, 0.36f}};
@@ -119,8 +120,8 @@ void Horse(Canvas& canvas, float x, float yGround, float size, bool facingRight,
         const Color skin = look.silhouette ? coat : Rgb(230, 186, 150);
         poly({{-0.1f, 0.95f}, {0.22f, 0.95f}, {0.24f, 0.7f}, {-0.08f, 0.7f}}, white);  // saddle cloth
         if (running) {
-            poly({{0.0f, 1.02f}, {0.3f, 1.04f}, {0.28f, 0.86f}, {0.16f, 0.82f}}, white);        // thigh
-            poly({{0.2f, 0.86f}, {0.28f, 0.9f}, {0.16f, 0.74f}, {0.1f, 0.76f}}, boot);          // boot
+            poly({{0.0f, 1.02f}, {0.3f, 1.04f}, {0.28f, 0.86f}, {0.16f, 0.82f}}, white);  // thigh
+            poly({{0.2f, 0.86f}, {0.28f, 0.9f}, {0.16f, 0.74f}, {0.1f, 0.76f}}, boot);    // boot
             poly({{-0.02f, 1.06f}, {0.12f, 1.14f}, {0.46f, 1.28f}, {0.5f, 1.16f}, {0.18f, 1.02f}}, look.silk);
             poly({{0.4f, 1.24f}, {0.48f, 1.22f}, {0.64f, 1.06f}, {0.58f, 1.04f}}, Shade(look.silk, -0.15f));
             disc(0.56f, 1.3f, 0.08f, 0.075f, skin);
@@ -154,11 +155,12 @@ void Person(Canvas& canvas, Rng& rng, float x, float yGround, float height, Colo
     }
 }
 
-void Crowd(Canvas& canvas, Rng& rng, float x0, float y0, float x1, float y1, float personHeight, float density,
-           float light) {
+void Crowd(Canvas& canvas, Rng& rng, float x0, float y0, float x1, float y1, float personHeight,
+           float density, float light) {
     const float rowStep = std::max(2.0f, personHeight * 0.42f);
     for (float y = y0 + personHeight * 0.25f; y <= y1 + personHeight * 0.2f; y += rowStep) {
-        for (float x = x0 + rng.Range(0, personHeight * 0.3f); x < x1; x += personHeight * rng.Range(0.28f, 0.42f)) {
+        for (float x = x0 + rng.Range(0, personHeight * 0.3f); x < x1;
+             x += personHeight * rng.Range(0.28f, 0.42f)) {
             if (!rng.Chance(density)) continue;
             const Color shirt = Scale(CrowdColour(rng), light);
             const Color skin = Scale(Rgb(226, 184, 150), light);

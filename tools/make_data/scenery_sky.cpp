@@ -33,8 +33,8 @@ void CloudLayer(Canvas& canvas, int y0, int y1, float coverage, Color light, Col
         const float band = std::sin(std::numbers::pi_v<float> * t);
         const float scale = 0.012f + 0.02f * t;  // nearer clouds (lower) look larger... and flatter
         for (int x = 0; x < canvas.Width(); ++x) {
-            const float n = Fbm(static_cast<float>(x) * scale / stretch, static_cast<float>(y) * scale * 1.6f,
-                                seed, 5);
+            const float n =
+                Fbm(static_cast<float>(x) * scale / stretch, static_cast<float>(y) * scale * 1.6f, seed, 5);
             float density = (n - (1 - coverage)) * 3.2f * band;
             if (density <= 0) continue;
             density = std::min(density, 1.0f);
@@ -60,7 +60,8 @@ void PuffyCloud(Canvas& canvas, Rng& rng, float cx, float cy, float width, Color
     // Flat base first, in the shade colour, then each puff lit from above.
     canvas.FillEllipse(cx, cy + width * 0.04f, width * 0.55f, width * 0.09f, shade, 0.95f);
     for (const Puff& p : heap) canvas.FillCircle(p.x, p.y, p.r, shade);
-    for (const Puff& p : heap) canvas.FillCircle(p.x - p.r * 0.12f, p.y - p.r * 0.14f, p.r * 0.86f, Mix(shade, light, 0.6f));
+    for (const Puff& p : heap)
+        canvas.FillCircle(p.x - p.r * 0.12f, p.y - p.r * 0.14f, p.r * 0.86f, Mix(shade, light, 0.6f));
     for (const Puff& p : heap) canvas.FillCircle(p.x - p.r * 0.2f, p.y - p.r * 0.26f, p.r * 0.62f, light);
 }
 
@@ -89,7 +90,7 @@ void Moon(Canvas& canvas, float x, float y, float radius, Color sky) {
 }
 
 void Rainbow(Canvas& canvas, float cx, float cy, float radius, float width, float strength, int clipY) {
-    static constexpr std::array<Color, 6> kBands{Rgb(200, 60, 70), Rgb(230, 140, 60), Rgb(230, 220, 90),
+    static constexpr std::array<Color, 6> kBands{Rgb(200, 60, 70),  Rgb(230, 140, 60), Rgb(230, 220, 90),
                                                  Rgb(90, 190, 100), Rgb(70, 120, 210), Rgb(120, 80, 180)};
     for (int y = 0; y < std::min(clipY, canvas.Height()); ++y) {
         for (int x = 0; x < canvas.Width(); ++x) {
@@ -99,7 +100,8 @@ void Rainbow(Canvas& canvas, float cx, float cy, float radius, float width, floa
             if (t <= 0 || t >= 1) continue;
             const float at = t * static_cast<float>(kBands.size() - 1);
             const auto i = static_cast<std::size_t>(at);
-            const Color c = Mix(kBands[i], kBands[std::min(i + 1, kBands.size() - 1)], at - static_cast<float>(i));
+            const Color c =
+                Mix(kBands[i], kBands[std::min(i + 1, kBands.size() - 1)], at - static_cast<float>(i));
             // Fainter towards the ground, where the rain curtain thins.
             const float fade = std::clamp(static_cast<float>(clipY - y) / 120.0f, 0.0f, 1.0f);
             canvas.Blend(x, y, c, strength * std::sin(std::numbers::pi_v<float> * t) * fade);

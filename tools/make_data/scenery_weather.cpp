@@ -26,14 +26,15 @@ void Snowfall(Canvas& canvas, Rng& rng, int count, float maxRadius, float alpha)
 
 void Fog(Canvas& canvas, int y0, int yDense, Color c, float maxAlpha) {
     for (int y = std::max(0, y0); y < canvas.Height(); ++y) {
-        const float t = std::clamp(static_cast<float>(y - y0) / static_cast<float>(std::max(yDense - y0, 1)), 0.0f, 1.0f);
+        const float t =
+            std::clamp(static_cast<float>(y - y0) / static_cast<float>(std::max(yDense - y0, 1)), 0.0f, 1.0f);
         const float a = maxAlpha * t * t * (3 - 2 * t);
         for (int x = 0; x < canvas.Width(); ++x) canvas.Blend(x, y, c, a);
     }
 }
 
-void Reflection(Canvas& canvas, int waterTop, int waterBottom, Color tint, float tintAmount, std::uint32_t seed,
-                int x0, int x1, bool oval) {
+void Reflection(Canvas& canvas, int waterTop, int waterBottom, Color tint, float tintAmount,
+                std::uint32_t seed, int x0, int x1, bool oval) {
     const float ocx = static_cast<float>(x0 + x1) / 2, ocy = static_cast<float>(waterTop + waterBottom) / 2;
     const float orx = static_cast<float>(x1 - x0) / 2, ory = static_cast<float>(waterBottom - waterTop) / 2;
     for (int y = std::max(waterTop, 0); y <= std::min(waterBottom, canvas.Height() - 1); ++y) {
@@ -41,15 +42,19 @@ void Reflection(Canvas& canvas, int waterTop, int waterBottom, Color tint, float
         const int source = waterTop - 1 - depth;
         const float t = static_cast<float>(depth) / static_cast<float>(std::max(waterBottom - waterTop, 1));
         for (int x = std::max(x0, 0); x < std::min(x1, canvas.Width()); ++x) {
-            const float ripple = (ValueNoise(static_cast<float>(x) / 30.0f, static_cast<float>(y) / (1.5f + 3 * t), seed) - 0.5f);
+            const float ripple =
+                (ValueNoise(static_cast<float>(x) / 30.0f, static_cast<float>(y) / (1.5f + 3 * t), seed) -
+                 0.5f);
             const int sx = x + static_cast<int>(ripple * (2 + 10 * t));
             const Color mirrored = source >= 0 ? canvas.Get(sx, source - static_cast<int>(ripple * 3)) : tint;
             Color c = Mix(mirrored, tint, tintAmount + (1 - tintAmount) * t * 0.35f);
             if (ripple > 0.38f) c = Shade(c, 0.12f);  // glints on the wavelets
             float cover = 1;
             if (oval) {
-                const float dx = (static_cast<float>(x) + 0.5f - ocx) / orx, dy = (static_cast<float>(y) + 0.5f - ocy) / ory;
-                cover = std::clamp((1 - std::sqrt(dx * dx + dy * dy)) * std::min(orx, ory) * 0.7f, 0.0f, 1.0f);
+                const float dx = (static_cast<float>(x) + 0.5f - ocx) / orx,
+                            dy = (static_cast<float>(y) + 0.5f - ocy) / ory;
+                cover =
+                    std::clamp((1 - std::sqrt(dx * dx + dy * dy)) * std::min(orx, ory) * 0.7f, 0.0f, 1.0f);
             }
             canvas.Blend(x, y, c, cover);
         }
@@ -65,7 +70,8 @@ void Firework(Canvas& canvas, Rng& rng, float x, float y, float radius, Color c)
         float px = x, py = y;
         for (int s = 1; s <= 8; ++s) {
             const float t = static_cast<float>(s) / 8.0f;
-            const float nx = x + std::cos(a) * reach * t, ny = y + std::sin(a) * reach * t + radius * 0.25f * t * t;
+            const float nx = x + std::cos(a) * reach * t,
+                        ny = y + std::sin(a) * reach * t + radius * 0.25f * t * t;
             canvas.Line(px, py, nx, ny, 1.1f, Mix(c, Rgb(255, 255, 240), 0.5f * (1 - t)), 0.35f + 0.5f * t);
             px = nx;
             py = ny;

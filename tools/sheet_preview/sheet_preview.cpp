@@ -7,19 +7,20 @@
 #include <cstdio>
 #include <string>
 
-#include "core/surfaces.hpp"
 #include "core/game.hpp"
+#include "core/surfaces.hpp"
 #include "platform/fake_platform.hpp"
 #include "png_writer.hpp"
-#include "present/art/frame_table.hpp"
 #include "prep/runner_sprites.hpp"
+#include "present/art/frame_table.hpp"
 #include "present/primitives.hpp"
 #include "present/resources.hpp"
 
 namespace {
 
 struct Silks {
-    int coat, body, bodyPattern, bodyPatternColour, sleeve, sleevePattern, sleevePatternColour, hood, noseband;
+    int coat, body, bodyPattern, bodyPatternColour, sleeve, sleevePattern, sleevePatternColour, hood,
+        noseband;
 };
 
 // Sixteen runners: six coats, the thirteen body patterns and the plain jacket, both sleeve

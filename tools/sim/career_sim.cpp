@@ -7,15 +7,15 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "core/game.hpp"
-#include "race/race_replay.hpp"
-#include "core/save_file.hpp"
-#include "screens/screens.hpp"
 #include "app/shutdown.hpp"
+#include "core/game.hpp"
+#include "core/save_file.hpp"
 #include "core/switchboard.hpp"
 #include "data/calendar.hpp"
 #include "platform/fake_platform.hpp"
+#include "race/race_replay.hpp"
 #include "rider/scripted_rider.hpp"
+#include "screens/screens.hpp"
 
 namespace zarvo::sim {
 namespace {
@@ -115,11 +115,13 @@ HeadlessGame::HeadlessGame(const std::string& dataFolder, const std::string& rep
     impl_->folder = MakeTempFolder();
     if (!dataFolder.empty()) {
         std::error_code ignored;
-        std::filesystem::create_directory_symlink(std::filesystem::absolute(dataFolder), impl_->folder + "Data", ignored);
+        std::filesystem::create_directory_symlink(std::filesystem::absolute(dataFolder),
+                                                  impl_->folder + "Data", ignored);
     }
     // The first five scenarios cleared: the world challenge is offered, and there is no
     // first-run window to answer.
-    std::ofstream(impl_->folder + kSaveFileName, std::ios::binary) << FormatSaveFile(Progress{1, 1, 1, 1, 1, 0});
+    std::ofstream(impl_->folder + kSaveFileName, std::ios::binary)
+        << FormatSaveFile(Progress{1, 1, 1, 1, 1, 0});
     impl_->platform.folder = impl_->folder;
     impl_->game.window.SetHeadless(true);
     int exitCode = 0;

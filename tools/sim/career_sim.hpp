@@ -15,7 +15,7 @@ inline constexpr int kMaxPlace = 16;
 // What happened to the player in one calendar slot over many careers (or many single races).
 struct RaceTally {
     long ridden = 0;
-    long cleared = 0;                         // the condition met (the final race: won)
+    long cleared = 0;                          // the condition met (the final race: won)
     std::array<long, kMaxPlace + 1> places{};  // places[p]: finished p-th
     long runners = 0;                          // summed over the races ridden
 };
@@ -42,7 +42,7 @@ struct Settings {
 // from `dataFolder` (when there is one) and every scenario but the last marked cleared, so
 // that the world challenge is open.
 class HeadlessGame {
-public:
+  public:
     // `replayFolder`, when given, receives the replay of every race played.
     explicit HeadlessGame(const std::string& dataFolder, const std::string& replayFolder = {});
     ~HeadlessGame();
@@ -56,7 +56,7 @@ public:
     // Race slot `race` of the scenario alone, as if every race before it had been won.
     void PlayRace(const Settings& settings, int race, long k, Tally& tally);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     bool started_ = false;

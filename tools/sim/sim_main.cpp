@@ -45,14 +45,16 @@ struct Options {
 };
 
 [[noreturn]] void Usage(const char* why) {
-    std::fprintf(stderr,
-                 "zarvo-sim: %s\n"
-                 "usage: zarvo-sim [--scenario 0..5] [--difficulty 0..2] [--careers N] [--horse 0..4] [--seed X] [-j J]\n"
-                 "       zarvo-sim --races N --race R [--scenario S] [--difficulty D] [--horse H] [--seed X] [-j J]\n"
-                 "       zarvo-sim --all [--careers N] [--details] [--seed X] [-j J]\n"
-                 "       (--data DIR: the generated data files; by default the Data folder beside zarvo-sim)\n"
-                 "       (--save-replays DIR: the replay of every race played, for zarvo --replay FILE)\n",
-                 why);
+    std::fprintf(
+        stderr,
+        "zarvo-sim: %s\n"
+        "usage: zarvo-sim [--scenario 0..5] [--difficulty 0..2] [--careers N] [--horse 0..4] [--seed X] [-j "
+        "J]\n"
+        "       zarvo-sim --races N --race R [--scenario S] [--difficulty D] [--horse H] [--seed X] [-j J]\n"
+        "       zarvo-sim --all [--careers N] [--details] [--seed X] [-j J]\n"
+        "       (--data DIR: the generated data files; by default the Data folder beside zarvo-sim)\n"
+        "       (--save-replays DIR: the replay of every race played, for zarvo --replay FILE)\n",
+        why);
     std::exit(2);
 }
 
@@ -68,23 +70,34 @@ Options Parse(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
-        if (a == "--scenario") o.settings.scenario = static_cast<int>(Number(i, argc, argv, 0, data::kScenarioCount - 1));
-        else if (a == "--difficulty") o.settings.difficulty = static_cast<int>(Number(i, argc, argv, 0, 2));
-        else if (a == "--horse") o.settings.horse = static_cast<int>(Number(i, argc, argv, 0, 4));
-        else if (a == "--careers") o.careers = Number(i, argc, argv, 1, 100000000);
-        else if (a == "--races") o.races = Number(i, argc, argv, 1, 100000000);
-        else if (a == "--race") o.race = static_cast<int>(Number(i, argc, argv, 0, kMaxRaces - 1));
-        else if (a == "--seed") o.settings.seed = static_cast<std::uint64_t>(Number(i, argc, argv, 0, 0x7FFFFFFFFFFFFFFF));
-        else if (a == "-j") o.jobs = static_cast<int>(Number(i, argc, argv, 1, 1024));
-        else if (a == "--all") o.all = true;
-        else if (a == "--details") o.details = true;
+        if (a == "--scenario")
+            o.settings.scenario = static_cast<int>(Number(i, argc, argv, 0, data::kScenarioCount - 1));
+        else if (a == "--difficulty")
+            o.settings.difficulty = static_cast<int>(Number(i, argc, argv, 0, 2));
+        else if (a == "--horse")
+            o.settings.horse = static_cast<int>(Number(i, argc, argv, 0, 4));
+        else if (a == "--careers")
+            o.careers = Number(i, argc, argv, 1, 100000000);
+        else if (a == "--races")
+            o.races = Number(i, argc, argv, 1, 100000000);
+        else if (a == "--race")
+            o.race = static_cast<int>(Number(i, argc, argv, 0, kMaxRaces - 1));
+        else if (a == "--seed")
+            o.settings.seed = static_cast<std::uint64_t>(Number(i, argc, argv, 0, 0x7FFFFFFFFFFFFFFF));
+        else if (a == "-j")
+            o.jobs = static_cast<int>(Number(i, argc, argv, 1, 1024));
+        else if (a == "--all")
+            o.all = true;
+        else if (a == "--details")
+            o.details = true;
         else if (a == "--data") {
             if (i + 1 >= argc) Usage("--data needs a folder");
             o.data = argv[++i];
         } else if (a == "--save-replays") {
             if (i + 1 >= argc) Usage("--save-replays needs a folder");
             o.replays = argv[++i];
-        } else Usage(("unknown argument " + std::string(a)).c_str());
+        } else
+            Usage(("unknown argument " + std::string(a)).c_str());
     }
     if (o.jobs == 0) o.jobs = std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
     return o;
@@ -205,19 +218,25 @@ std::string Padded(std::string_view text, int width) {
     return out;
 }
 
-double Percent(long part, long whole) { return whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0; }
+double Percent(long part, long whole) {
+    return whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0;
+}
 
-void PrintDetails(const Options& o, const Settings& s, const Tally& t, long count, const data::CalendarTable& calendar) {
-    std::printf("%s, difficulty %d (%s): %ld %s from seed %llu, %s\n", std::string(data::ScenarioName(s.scenario)).c_str(),
-                s.difficulty, kDifficultyNames[s.difficulty].data(), count, o.races > 0 ? "races" : "careers",
+void PrintDetails(const Options& o, const Settings& s, const Tally& t, long count,
+                  const data::CalendarTable& calendar) {
+    std::printf("%s, difficulty %d (%s): %ld %s from seed %llu, %s\n",
+                std::string(data::ScenarioName(s.scenario)).c_str(), s.difficulty,
+                kDifficultyNames[s.difficulty].data(), count, o.races > 0 ? "races" : "careers",
                 static_cast<unsigned long long>(s.seed),
                 s.horse >= 0 ? ("horse " + std::to_string(s.horse)).c_str() : "the five horses in turn");
-    std::printf("  %s runners  ridden    1st    2nd    3rd   4th+  mean place  cleared\n", Padded("race", 24).c_str());
+    std::printf("  %s runners  ridden    1st    2nd    3rd   4th+  mean place  cleared\n",
+                Padded("race", 24).c_str());
     for (int r = 0; r < kMaxRaces; ++r) {
         const data::RaceEntry& race = calendar[s.scenario][r];
         if (race.Name.empty()) break;
         const RaceTally& rt = t.races[r];
-        std::string name = std::to_string(r + 1) + " " + race.Name + (race.ClearCondition == data::kFinalRace ? " *" : "");
+        std::string name =
+            std::to_string(r + 1) + " " + race.Name + (race.ClearCondition == data::kFinalRace ? " *" : "");
         if (rt.ridden == 0) {
             std::printf("  %s       -       0\n", Padded(name, 24).c_str());
             continue;
@@ -228,15 +247,17 @@ void PrintDetails(const Options& o, const Settings& s, const Tally& t, long coun
             placeSum += p * rt.places[p];
             if (p >= 4) fourthOrWorse += rt.places[p];
         }
-        std::printf("  %s %7.1f %7ld %5.1f%% %5.1f%% %5.1f%% %5.1f%% %11.2f %7.1f%%\n", Padded(name, 24).c_str(),
-                    static_cast<double>(rt.runners) / static_cast<double>(rt.ridden), rt.ridden,
-                    Percent(rt.places[1], rt.ridden), Percent(rt.places[2], rt.ridden), Percent(rt.places[3], rt.ridden),
-                    Percent(fourthOrWorse, rt.ridden), static_cast<double>(placeSum) / static_cast<double>(rt.ridden),
-                    Percent(rt.cleared, rt.ridden));
+        std::printf(
+            "  %s %7.1f %7ld %5.1f%% %5.1f%% %5.1f%% %5.1f%% %11.2f %7.1f%%\n", Padded(name, 24).c_str(),
+            static_cast<double>(rt.runners) / static_cast<double>(rt.ridden), rt.ridden,
+            Percent(rt.places[1], rt.ridden), Percent(rt.places[2], rt.ridden),
+            Percent(rt.places[3], rt.ridden), Percent(fourthOrWorse, rt.ridden),
+            static_cast<double>(placeSum) / static_cast<double>(rt.ridden), Percent(rt.cleared, rt.ridden));
     }
     if (o.races == 0) {
-        std::printf("  completion %.1f %% (%ld of %ld); game end %.1f %%; game over %.1f %%\n", Percent(t.complete, t.careers),
-                    t.complete, t.careers, Percent(t.gameEnd, t.careers), Percent(t.gameOver, t.careers));
+        std::printf("  completion %.1f %% (%ld of %ld); game end %.1f %%; game over %.1f %%\n",
+                    Percent(t.complete, t.careers), t.complete, t.careers, Percent(t.gameEnd, t.careers),
+                    Percent(t.gameOver, t.careers));
         std::printf("  (* the final race: run only after winning every race before it)\n");
     }
     if (t.stuck > 0) std::printf("  %ld runs did not end\n", t.stuck);
@@ -270,11 +291,14 @@ int main(int argc, char** argv) {
     const std::vector<Tally> tallies = RunAll(o, configs, count);
 
     if (!o.all || o.details) {
-        for (std::size_t c = 0; c < configs.size(); ++c) PrintDetails(o, configs[c], tallies[c], count, calendar);
+        for (std::size_t c = 0; c < configs.size(); ++c)
+            PrintDetails(o, configs[c], tallies[c], count, calendar);
     }
     if (o.all) {
-        std::printf("Completion rate of the scripted rider over %ld careers per scenario and difficulty (seed %llu):\n\n",
-                    count, static_cast<unsigned long long>(o.settings.seed));
+        std::printf(
+            "Completion rate of the scripted rider over %ld careers per scenario and difficulty (seed "
+            "%llu):\n\n",
+            count, static_cast<unsigned long long>(o.settings.seed));
         std::printf("| scenario | low | middle | high |\n|---|---|---|---|\n");
         for (int sc = 0; sc < data::kScenarioCount; ++sc) {
             std::printf("| %s |", std::string(data::ScenarioName(sc)).c_str());

@@ -27,7 +27,8 @@ bool CapturedPointer::Move(int windowX, int windowY, const ImageLayout& layout, 
     centreX = layout.windowWidth / 2;
     centreY = layout.windowHeight / 2;
     // A quarter of the window from the middle leaves the pointer room for any one motion.
-    if (std::abs(windowX - centreX) <= layout.windowWidth / 4 && std::abs(windowY - centreY) <= layout.windowHeight / 4) {
+    if (std::abs(windowX - centreX) <= layout.windowWidth / 4 &&
+        std::abs(windowY - centreY) <= layout.windowHeight / 4) {
         return false;
     }
     realX_ = centreX;

@@ -10,7 +10,7 @@
 namespace zarvo::platform {
 
 class CapturedPointer {
-public:
+  public:
     // Starts from the real pointer at (windowX, windowY).
     void Begin(int windowX, int windowY);
     // The real pointer moved to (windowX, windowY): moves (x, y), in image pixels, by as many
@@ -20,7 +20,7 @@ public:
     int centreX = 0;
     int centreY = 0;
 
-private:
+  private:
     int realX_ = 0;
     int realY_ = 0;
     int leftoverX_ = 0;  // window pixels not yet a whole image pixel

@@ -7,11 +7,15 @@ namespace zarvo::platform {
 namespace {
 
 // Division rounding towards minus infinity: a position left of the image is left of pixel 0.
-int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+int FloorDiv(int a, int b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
 
 }  // namespace
 
-int LargestScale(int width, int height) { return std::max(1, std::min(width / kImageWidth, height / kImageHeight)); }
+int LargestScale(int width, int height) {
+    return std::max(1, std::min(width / kImageWidth, height / kImageHeight));
+}
 
 ImageLayout ImageLayout::Fit(int windowWidth, int windowHeight) {
     ImageLayout l;
@@ -42,8 +46,8 @@ WindowRect ImageLayout::WindowArea(const ImageRect& image) const {
     return {x1, y1, x2 - x1, y2 - y1};
 }
 
-void ScaleInto(const std::uint32_t* image, const ImageRect& area, const ImageLayout& layout, std::uint32_t* window,
-               int windowPitchPixels) {
+void ScaleInto(const std::uint32_t* image, const ImageRect& area, const ImageLayout& layout,
+               std::uint32_t* window, int windowPitchPixels) {
     const WindowRect out = layout.WindowArea(area);
     if (out.width == 0) return;
     const int k = layout.scale;

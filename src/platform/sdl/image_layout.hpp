@@ -41,7 +41,7 @@ struct ImageLayout {
 
 // Copies the `area` of a 640 x 480 image into a 32-bit window buffer as `layout` places it,
 // each pixel a `scale` x `scale` square, clipped to the window.
-void ScaleInto(const std::uint32_t* image, const ImageRect& area, const ImageLayout& layout, std::uint32_t* window,
-               int windowPitchPixels);
+void ScaleInto(const std::uint32_t* image, const ImageRect& area, const ImageLayout& layout,
+               std::uint32_t* window, int windowPitchPixels);
 
 }  // namespace zarvo::platform

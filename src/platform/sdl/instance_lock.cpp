@@ -24,17 +24,19 @@ bool InstanceLock::Acquire(const std::string& path) {
         return true;
     }
     // O_NOFOLLOW: nobody gets us to create or lock a file elsewhere through a planted link.
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
+    const int fd =
+        open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
     if (fd < 0) {
         std::fprintf(stderr, "zarvo: cannot open the lock file %s (%s); not checking for another copy\n",
                      path.c_str(), std::strerror(errno));
         return true;
     }
     // A lock file someone else made could be held by them to keep the game from starting.
-    struct stat info{};
+    struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid()) {
         close(fd);
-        std::fprintf(stderr, "zarvo: the lock file %s is not a file of yours; not checking for another copy\n",
+        std::fprintf(stderr,
+                     "zarvo: the lock file %s is not a file of yours; not checking for another copy\n",
                      path.c_str());
         return true;
     }
@@ -58,7 +60,7 @@ namespace {
 
 // A folder of ours that nobody else can write into, or false.
 bool PrivateFolder(const std::string& folder) {
-    struct stat info{};
+    struct stat info {};
     return !folder.empty() && stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
            info.st_uid == geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0 &&
            access(folder.c_str(), W_OK | X_OK) == 0;

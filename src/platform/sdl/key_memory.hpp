@@ -7,7 +7,7 @@
 namespace zarvo::platform {
 
 class KeyMemory {
-public:
+  public:
     // A key went down (auto-repeats included) with `shift` held; repeats keep the first state.
     void Press(int scancode, int shift, bool repeat);
     // A key came up; the state it went down with, or `shiftNow` when its press was not seen
@@ -15,7 +15,7 @@ public:
     int Release(int scancode, int shiftNow);
     void Forget() { held_.clear(); }
 
-private:
+  private:
     std::map<int, int> held_;
 };
 

@@ -31,7 +31,9 @@ Mixer::Voice* Mixer::Current(Role role) {
     return nullptr;
 }
 
-const Mixer::Voice* Mixer::Current(Role role) const { return const_cast<Mixer*>(this)->Current(role); }
+const Mixer::Voice* Mixer::Current(Role role) const {
+    return const_cast<Mixer*>(this)->Current(role);
+}
 
 void Mixer::FadeOutCurrent(Role role, AtSilence then) {
     Voice* v = Current(role);
@@ -119,10 +121,13 @@ void Mixer::StopEffect() {
 }
 
 bool Mixer::EffectSounding() const {
-    return std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.role == Role::Effect && v.Sounding(); });
+    return std::any_of(voices_.begin(), voices_.end(),
+                       [](const Voice& v) { return v.role == Role::Effect && v.Sounding(); });
 }
 
-void Mixer::SetLevel(int percent) { masterTarget_ = LevelGain(percent); }
+void Mixer::SetLevel(int percent) {
+    masterTarget_ = LevelGain(percent);
+}
 
 bool Mixer::Silent() const {
     return std::none_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.Sounding(); });

@@ -30,13 +30,13 @@ struct PcmTrack {
 float LevelGain(int percent);
 
 class Mixer {
-public:
+  public:
     // Music: one piece at a time; a piece started while another sounds fades the other out.
     void StartMusic(std::shared_ptr<const PcmTrack> track);  // from its beginning
-    void PauseMusic();                                        // fades out, keeps the position
-    void ResumeMusic();                                       // fades in from the kept position
-    void StopMusic();                                         // fades out and lets the piece go
-    std::size_t MusicFrame() const;                           // where the current piece is
+    void PauseMusic();                                       // fades out, keeps the position
+    void ResumeMusic();                                      // fades in from the kept position
+    void StopMusic();                                        // fades out and lets the piece go
+    std::size_t MusicFrame() const;                          // where the current piece is
     bool MusicPaused() const;
 
     // Effects: starting one fades out the one sounding.
@@ -59,7 +59,7 @@ public:
     // caller does it here, outside the audio thread; every other call does it too.
     void ReleaseFinished();
 
-private:
+  private:
     enum class Role : std::uint8_t { None, Music, Effect };
     enum class AtSilence : std::uint8_t { Continue, Hold, Drop };
     struct Voice {
@@ -67,8 +67,8 @@ private:
         Role role = Role::None;
         bool current = false;  // the piece or effect the game last started; the others fade out
         bool loop = false;
-        bool held = false;     // paused at its position
-        bool finished = false; // waits for ReleaseFinished
+        bool held = false;      // paused at its position
+        bool finished = false;  // waits for ReleaseFinished
         std::size_t frame = 0;
         float gain = 1;
         float target = 1;

@@ -67,7 +67,8 @@ void KeepSynthesiserOnOneThread() {
 std::atomic<bool> synthesiserTold{false};
 void SynthesiserLog(int level, const char* message, void*) {
     if (level > FLUID_WARN || synthesiserTold.exchange(true)) return;
-    std::fprintf(stderr, "zarvo: the MIDI synthesiser has trouble with the music (%s); further reports left out\n",
+    std::fprintf(stderr,
+                 "zarvo: the MIDI synthesiser has trouble with the music (%s); further reports left out\n",
                  message != nullptr ? message : "");
 }
 
@@ -83,7 +84,7 @@ struct Synth {
 };
 
 class Limiter {
-public:
+  public:
     // Scales the frame down just enough to stay under the ceiling, then recovers smoothly.
     void Run(float& left, float& right) {
         const float peak = std::max(std::abs(left), std::abs(right));
@@ -93,11 +94,13 @@ public:
         right *= gain_;
     }
 
-private:
+  private:
     float gain_ = 1;
 };
 
-std::int16_t ToSample(float v) { return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); }
+std::int16_t ToSample(float v) {
+    return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+}
 
 }  // namespace
 
@@ -124,7 +127,8 @@ std::uint64_t RenderKey(std::span<const std::uint8_t> midi, const std::string& s
     h = Fnv(h, soundFont.data(), soundFont.size());
     struct stat info {};
     if (stat(soundFont.c_str(), &info) == 0) {
-        const std::int64_t facts[] = {static_cast<std::int64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtim.tv_sec),
+        const std::int64_t facts[] = {static_cast<std::int64_t>(info.st_size),
+                                      static_cast<std::int64_t>(info.st_mtim.tv_sec),
                                       static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
         h = Fnv(h, facts, sizeof facts);
     }
@@ -139,8 +143,10 @@ std::size_t RenderedFrames(std::uint32_t lengthMs) {
 // ---- cache ----
 
 std::string PcmCache::DefaultFolder() {
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/zarvo";
-    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') return std::string(home) + "/.cache/zarvo";
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg != nullptr && xdg[0] == '/')
+        return std::string(xdg) + "/zarvo";
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/')
+        return std::string(home) + "/.cache/zarvo";
     return {};
 }
 
@@ -157,10 +163,10 @@ bool PcmCache::LoadInto(const std::string& name, std::uint64_t key, PcmTrack& tr
     CacheHeader header{};
     struct stat info {};
     const std::size_t frames = track.Frames();
-    const bool fits = fstat(fd, &info) == 0 && static_cast<std::size_t>(info.st_size) == sizeof header + frames * 4 &&
-                      read(fd, &header, sizeof header) == static_cast<ssize_t>(sizeof header) &&
-                      std::memcmp(header.magic, kMagic, sizeof kMagic) == 0 && header.key == key &&
-                      header.frames == frames;
+    const bool fits =
+        fstat(fd, &info) == 0 && static_cast<std::size_t>(info.st_size) == sizeof header + frames * 4 &&
+        read(fd, &header, sizeof header) == static_cast<ssize_t>(sizeof header) &&
+        std::memcmp(header.magic, kMagic, sizeof kMagic) == 0 && header.key == key && header.frames == frames;
     if (fits) {
         // A second of music at a time, so that playback can begin with the first.
         auto* at = reinterpret_cast<char*>(track.samples.data());
@@ -175,7 +181,8 @@ bool PcmCache::LoadInto(const std::string& name, std::uint64_t key, PcmTrack& tr
             }
             if (got < n * 4) {
                 // The file failed under us: what is missing plays as silence.
-                std::fill(track.samples.begin() + static_cast<std::ptrdiff_t>(done * 2), track.samples.end(), 0);
+                std::fill(track.samples.begin() + static_cast<std::ptrdiff_t>(done * 2), track.samples.end(),
+                          0);
                 break;
             }
             done += n;
@@ -207,8 +214,10 @@ bool PcmCache::Store(const std::string& name, std::uint64_t key, const PcmTrack&
     std::size_t put = 0;
     while (ok && put < bytes) {
         const ssize_t n = write(fd, at + put, bytes - put);
-        if (n <= 0) ok = false;
-        else put += static_cast<std::size_t>(n);
+        if (n <= 0)
+            ok = false;
+        else
+            put += static_cast<std::size_t>(n);
     }
     ok = close(fd) == 0 && ok;
     if (!ok || rename(temp.c_str(), path.c_str()) != 0) {
@@ -221,7 +230,8 @@ bool PcmCache::Store(const std::string& name, std::uint64_t key, const PcmTrack&
         const std::string keep = path.substr(folder_.size() + 1);
         while (dirent* e = readdir(dir)) {
             const std::string file = e->d_name;
-            if (file != keep && file.starts_with(prefix) && file.ends_with(".pcm")) unlink((folder_ + "/" + file).c_str());
+            if (file != keep && file.starts_with(prefix) && file.ends_with(".pcm"))
+                unlink((folder_ + "/" + file).c_str());
         }
         closedir(dir);
     }
@@ -293,12 +303,15 @@ std::shared_ptr<PcmTrack> MusicRenderer::Start(std::vector<std::uint8_t> midi, s
         if (cache.LoadInto(name, key, *track)) return;
         const auto start = std::chrono::steady_clock::now();
         if (!RenderMidi(midi, soundFont, *track, cancel_)) {
-            if (!cancel_) std::fprintf(stderr, "zarvo: FluidSynth cannot play %s with %s; the music is silent\n", name.c_str(), soundFont.c_str());
+            if (!cancel_)
+                std::fprintf(stderr, "zarvo: FluidSynth cannot play %s with %s; the music is silent\n",
+                             name.c_str(), soundFont.c_str());
             // What is missing plays as silence, so the piece still ends and loops on time.
             track->ready.store(track->Frames(), std::memory_order_release);
             return;
         }
-        lastRenderMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        lastRenderMs_ =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         cache.Store(name, key, *track);
     });
     return track;

@@ -31,7 +31,7 @@ std::uint64_t RenderKey(std::span<const std::uint8_t> midi, const std::string& s
 // Rendered pieces on disk, one file per piece name, in `folder` (created when missing). An
 // empty folder keeps nothing.
 class PcmCache {
-public:
+  public:
     explicit PcmCache(std::string folder) : folder_(std::move(folder)) {}
     // $XDG_CACHE_HOME/zarvo, else ~/.cache/zarvo; empty when neither can be told.
     static std::string DefaultFolder();
@@ -43,7 +43,7 @@ public:
     bool Store(const std::string& name, std::uint64_t key, const PcmTrack& track) const;
     const std::string& Folder() const { return folder_; }
 
-private:
+  private:
     std::string PathFor(const std::string& name, std::uint64_t key) const;
     std::string folder_;
 };
@@ -52,7 +52,7 @@ private:
 // the cache, or renders it several times faster than it plays and then stores it. Either way
 // the game's thread waits for neither the disk nor the synthesiser.
 class MusicRenderer {
-public:
+  public:
     MusicRenderer() = default;
     ~MusicRenderer() { Cancel(); }
     MusicRenderer(const MusicRenderer&) = delete;
@@ -61,8 +61,8 @@ public:
     // `lengthMs` is the piece's own length; the track holds it plus the release tail.
     // Null when the synthesiser cannot start (no sound font).
     std::shared_ptr<PcmTrack> Start(std::vector<std::uint8_t> midi, std::uint32_t lengthMs,
-                                    const std::string& soundFont, const PcmCache& cache, const std::string& name,
-                                    std::uint64_t key);
+                                    const std::string& soundFont, const PcmCache& cache,
+                                    const std::string& name, std::uint64_t key);
     // Stops the worker and waits for it.
     void Cancel();
     // Waits for the worker to finish its piece (tests, measurements).
@@ -70,7 +70,7 @@ public:
     // Milliseconds the last complete render took, loading the sound font included.
     std::optional<double> LastRenderMs() const;
 
-private:
+  private:
     std::thread worker_;
     std::atomic<bool> cancel_{false};
     std::atomic<double> lastRenderMs_{-1};

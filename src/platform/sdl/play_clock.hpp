@@ -6,7 +6,7 @@
 namespace zarvo::platform {
 
 class PlayClock {
-public:
+  public:
     void Reset() {
         runningSince_ = 0;
         running_ = false;
@@ -27,7 +27,7 @@ public:
     }
     bool Running() const { return running_; }
 
-private:
+  private:
     std::uint64_t runningSince_ = 0;
     bool running_ = false;
     std::uint64_t bankedMs_ = 0;

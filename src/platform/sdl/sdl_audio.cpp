@@ -138,7 +138,9 @@ bool AudioOutput::Ready() {
     closeWhenIdle_ = driver == nullptr || std::strcmp(driver, "disk") != 0;
     soundFont_ = FindSoundFont();
     if (soundFont_.empty()) {
-        std::fprintf(stderr, "zarvo: no MIDI sound font (a General MIDI .sf2, such as timgm6mb-soundfont); the music is silent\n");
+        std::fprintf(stderr,
+                     "zarvo: no MIDI sound font (a General MIDI .sf2, such as timgm6mb-soundfont); the music "
+                     "is silent\n");
     }
     return true;
 }
@@ -191,9 +193,12 @@ void AudioOutput::ReportOnce(const std::string& path, const std::string& what) {
 
 // ---- music ----
 
-SdlMusicDevice::~SdlMusicDevice() { Close(); }
+SdlMusicDevice::~SdlMusicDevice() {
+    Close();
+}
 
-std::shared_ptr<PcmTrack> SdlMusicDevice::Prepare(const std::string& path, const std::vector<std::uint8_t>& bytes,
+std::shared_ptr<PcmTrack> SdlMusicDevice::Prepare(const std::string& path,
+                                                  const std::vector<std::uint8_t>& bytes,
                                                   std::size_t& lengthFrames) {
     if (IsMidi(bytes)) {
         if (audio_.SoundFont().empty()) return nullptr;
@@ -224,10 +229,17 @@ bool SdlMusicDevice::Open(const std::string& path) {
     if (!audio_.Ready()) return false;
     std::vector<std::uint8_t> bytes;
     switch (ReadRegularFile(path, kMaxSoundBytes, bytes)) {
-        case FileRead::Missing: audio_.ReportOnce(path, "cannot read the music"); return false;
-        case FileRead::TooLarge: audio_.ReportOnce(path, "is too large to be music:"); return false;
-        case FileRead::NotAFile: audio_.ReportOnce(path, "cannot play music from what is not a file:"); return false;
-        case FileRead::Ok: break;
+        case FileRead::Missing:
+            audio_.ReportOnce(path, "cannot read the music");
+            return false;
+        case FileRead::TooLarge:
+            audio_.ReportOnce(path, "is too large to be music:");
+            return false;
+        case FileRead::NotAFile:
+            audio_.ReportOnce(path, "cannot play music from what is not a file:");
+            return false;
+        case FileRead::Ok:
+            break;
     }
     // Music loops by closing and reopening the same file: the piece already at hand plays again.
     if (track_ == nullptr || path != path_ || bytes != file_) {
@@ -292,7 +304,8 @@ void SdlWavePlayer::Halt() {
 std::shared_ptr<PcmTrack> SdlWavePlayer::Load(const std::string& path) {
     struct stat info {};
     if (stat(path.c_str(), &info) == 0) {
-        const std::int64_t mtime = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+        const std::int64_t mtime =
+            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
         if (auto it = loaded_.find(path);
             it != loaded_.end() && it->second.size == info.st_size && it->second.mtimeNs == mtime) {
             return it->second.track;
@@ -301,10 +314,17 @@ std::shared_ptr<PcmTrack> SdlWavePlayer::Load(const std::string& path) {
     loaded_.erase(path);
     std::vector<std::uint8_t> bytes;
     switch (ReadRegularFile(path, kMaxSoundBytes, bytes)) {
-        case FileRead::Missing: audio_.ReportOnce(path, "cannot read the sound"); return nullptr;
-        case FileRead::TooLarge: audio_.ReportOnce(path, "is too large to be a sound:"); return nullptr;
-        case FileRead::NotAFile: audio_.ReportOnce(path, "cannot play a sound from what is not a file:"); return nullptr;
-        case FileRead::Ok: break;
+        case FileRead::Missing:
+            audio_.ReportOnce(path, "cannot read the sound");
+            return nullptr;
+        case FileRead::TooLarge:
+            audio_.ReportOnce(path, "is too large to be a sound:");
+            return nullptr;
+        case FileRead::NotAFile:
+            audio_.ReportOnce(path, "cannot play a sound from what is not a file:");
+            return nullptr;
+        case FileRead::Ok:
+            break;
     }
     std::string error;
     auto track = DecodeWave(bytes, error);

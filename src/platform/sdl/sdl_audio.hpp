@@ -21,7 +21,7 @@ namespace zarvo::platform {
 // every player turns into a silent no-op. After a second of silence the device is closed, so
 // that its thread stops waking, and opened again for the next sound.
 class AudioOutput {
-public:
+  public:
     AudioOutput();
     ~AudioOutput();
     AudioOutput(const AudioOutput&) = delete;
@@ -49,7 +49,7 @@ public:
     const PcmCache& Cache() const { return cache_; }
     MusicRenderer& Renderer() { return renderer_; }
 
-private:
+  private:
     struct Lock {
         explicit Lock(AudioOutput& a) : device(a.device_) {
             if (device != 0) SDL_LockAudioDevice(device);
@@ -79,7 +79,7 @@ private:
 };
 
 class SdlMusicDevice final : public MusicDevice {
-public:
+  public:
     explicit SdlMusicDevice(AudioOutput& audio) : audio_(audio) {}
     ~SdlMusicDevice() override;
     SdlMusicDevice(const SdlMusicDevice&) = delete;
@@ -91,7 +91,7 @@ public:
     void Close() override;
     int Mode() override;
 
-private:
+  private:
     std::shared_ptr<PcmTrack> Prepare(const std::string& path, const std::vector<std::uint8_t>& bytes,
                                       std::size_t& lengthFrames);
 
@@ -109,7 +109,7 @@ private:
 };
 
 class SdlWavePlayer final : public WavePlayer {
-public:
+  public:
     explicit SdlWavePlayer(AudioOutput& audio) : audio_(audio) {}
     SdlWavePlayer(const SdlWavePlayer&) = delete;
     SdlWavePlayer& operator=(const SdlWavePlayer&) = delete;
@@ -117,7 +117,7 @@ public:
     void Play(const std::string& path, bool loop, bool fallback) override;
     void Halt();
 
-private:
+  private:
     struct Loaded {
         std::int64_t size = -1;
         std::int64_t mtimeNs = 0;

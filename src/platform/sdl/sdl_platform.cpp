@@ -3,11 +3,10 @@
 #include <SDL.h>
 #include <unistd.h>
 
-#include <csignal>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,41 +38,68 @@ int VirtualKey(SDL_Keycode key) {
     if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
     if (key >= SDLK_F1 && key <= SDLK_F12) return 112 + (key - SDLK_F1);
     switch (key) {
-        case SDLK_ESCAPE: return kKeyEscape;
-        case SDLK_BACKSPACE: return 8;
-        case SDLK_TAB: return 9;
-        case SDLK_RETURN: return 13;
+        case SDLK_ESCAPE:
+            return kKeyEscape;
+        case SDLK_BACKSPACE:
+            return 8;
+        case SDLK_TAB:
+            return 9;
+        case SDLK_RETURN:
+            return 13;
         case SDLK_LSHIFT:
-        case SDLK_RSHIFT: return 16;
+        case SDLK_RSHIFT:
+            return 16;
         case SDLK_LCTRL:
-        case SDLK_RCTRL: return 17;
+        case SDLK_RCTRL:
+            return 17;
         case SDLK_LALT:
-        case SDLK_RALT: return 18;
-        case SDLK_PAUSE: return 19;
-        case SDLK_CAPSLOCK: return 20;
-        case SDLK_SPACE: return 32;
-        case SDLK_PAGEUP: return 33;
-        case SDLK_PAGEDOWN: return 34;
-        case SDLK_END: return 35;
-        case SDLK_HOME: return 36;
-        case SDLK_LEFT: return 37;
-        case SDLK_UP: return 38;
-        case SDLK_RIGHT: return 39;
-        case SDLK_DOWN: return 40;
-        case SDLK_INSERT: return 45;
-        case SDLK_DELETE: return 46;
-        default: return 0;
+        case SDLK_RALT:
+            return 18;
+        case SDLK_PAUSE:
+            return 19;
+        case SDLK_CAPSLOCK:
+            return 20;
+        case SDLK_SPACE:
+            return 32;
+        case SDLK_PAGEUP:
+            return 33;
+        case SDLK_PAGEDOWN:
+            return 34;
+        case SDLK_END:
+            return 35;
+        case SDLK_HOME:
+            return 36;
+        case SDLK_LEFT:
+            return 37;
+        case SDLK_UP:
+            return 38;
+        case SDLK_RIGHT:
+            return 39;
+        case SDLK_DOWN:
+            return 40;
+        case SDLK_INSERT:
+            return 45;
+        case SDLK_DELETE:
+            return 46;
+        default:
+            return 0;
     }
 }
 
 int ButtonCode(Uint8 button) {
     switch (button) {
-        case SDL_BUTTON_LEFT: return kLeftButton;
-        case SDL_BUTTON_RIGHT: return kRightButton;
-        case SDL_BUTTON_MIDDLE: return 4;
-        case SDL_BUTTON_X1: return 8;
-        case SDL_BUTTON_X2: return 16;
-        default: return 0;
+        case SDL_BUTTON_LEFT:
+            return kLeftButton;
+        case SDL_BUTTON_RIGHT:
+            return kRightButton;
+        case SDL_BUTTON_MIDDLE:
+            return 4;
+        case SDL_BUTTON_X1:
+            return 8;
+        case SDL_BUTTON_X2:
+            return 16;
+        default:
+            return 0;
     }
 }
 
@@ -81,7 +107,9 @@ int ButtonCode(Uint8 button) {
 // SDL turns SIGTERM into a quit event itself; this one becomes a close request here.
 volatile std::sig_atomic_t hangUp = 0;
 
-void OnHangUp(int) { hangUp = 1; }
+void OnHangUp(int) {
+    hangUp = 1;
+}
 
 void CloseOnHangUp() {
     struct sigaction current {};
@@ -101,11 +129,13 @@ struct SdlSession {
 };
 
 class SdlPlatform final : public Platform {
-public:
+  public:
     SdlPlatform();
     ~SdlPlatform() override;
 
-    std::uint32_t TickCount() override { return static_cast<std::uint32_t>(SDL_GetTicks64() + tickOffsetMs_); }
+    std::uint32_t TickCount() override {
+        return static_cast<std::uint32_t>(SDL_GetTicks64() + tickOffsetMs_);
+    }
     bool WaitEvent(InputEvent& event, std::uint32_t timeoutMs) override;
 
     void ShowWindow(bool fullscreen, int scale) override;
@@ -131,7 +161,7 @@ public:
     WavePlayer& Waves() override { return waves_; }
     void SetSoundLevel(int percent) override { audio_.SetLevel(percent); }
 
-private:
+  private:
     void Place();
     void Redraw();
     void Draw(const ImageRect& area);
@@ -151,7 +181,7 @@ private:
     std::vector<std::uint32_t> frame_;
     SDL_Surface* icon_ = nullptr;
     bool fullscreen_ = false;
-    int scale_ = 0;  // the windowed scale asked for; 0: the largest that fits
+    int scale_ = 0;        // the windowed scale asked for; 0: the largest that fits
     bool focused_ = true;  // until the window manager says otherwise
     bool cursorHidden_ = false;
     // While the cursor is hidden and the window has the focus the game has the pointer: it is
@@ -255,7 +285,8 @@ void SdlPlatform::Place() {
         const int width = kImageWidth * scale;
         const int height = kImageHeight * scale;
         SDL_SetWindowSize(window_, width, height);
-        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(display));
     }
     surface_ = nullptr;
 }
@@ -304,7 +335,8 @@ void SdlPlatform::Draw(const ImageRect& area) {
     if (out.width == 0) return;
     const Uint32 format = surface_->format->format;
     if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
-        ScaleInto(frame_.data(), area, layout_, static_cast<std::uint32_t*>(surface_->pixels), surface_->pitch / 4);
+        ScaleInto(frame_.data(), area, layout_, static_cast<std::uint32_t*>(surface_->pixels),
+                  surface_->pitch / 4);
     } else if (SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
                    frame_.data(), kImageWidth, kImageHeight, 32, kImageWidth * 4, SDL_PIXELFORMAT_RGB888)) {
         // An unusual visual: let SDL convert while it scales.
@@ -348,7 +380,8 @@ bool SdlPlatform::WaitEvent(InputEvent& event, std::uint32_t timeoutMs) {
         if (now >= deadline) {
             got = SDL_PollEvent(&e);
         } else {
-            got = SDL_WaitEventTimeout(&e, static_cast<int>(std::min<std::uint64_t>(deadline - now, INT_MAX)));
+            got =
+                SDL_WaitEventTimeout(&e, static_cast<int>(std::min<std::uint64_t>(deadline - now, INT_MAX)));
         }
         if (got == 0) return false;
         // Window housekeeping (a repaint, the pointer entering) is done here and the wait goes on.
@@ -528,8 +561,10 @@ std::unique_ptr<Platform> CreateSdlPlatform() {
     // With no display at all SDL quietly picks a driver that shows nothing.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
-        std::fprintf(stderr, "zarvo: no display; set DISPLAY to a running X server (SDL found only the \"%s\" driver)\n",
-                     driver != nullptr ? driver : "none");
+        std::fprintf(
+            stderr,
+            "zarvo: no display; set DISPLAY to a running X server (SDL found only the \"%s\" driver)\n",
+            driver != nullptr ? driver : "none");
         SDL_Quit();
         return nullptr;
     }

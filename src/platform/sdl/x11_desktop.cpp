@@ -25,7 +25,9 @@ namespace {
     return found;
 }
 
-int IgnoreError(Display*, XErrorEvent*) { return 0; }
+int IgnoreError(Display*, XErrorEvent*) {
+    return 0;
+}
 
 }  // namespace
 

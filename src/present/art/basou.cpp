@@ -3,14 +3,15 @@
 #include <array>
 #include <string_view>
 
-#include "present/art/frame_table.hpp"
 #include "present/art/art.hpp"
 #include "present/art/art_grid.hpp"
+#include "present/art/frame_table.hpp"
 
 namespace zarvo::present::art {
 namespace {
 
 // X is black, . is white.
+// clang-format off
 constexpr std::array<std::string_view, 11> kHoodMask = {
     "XXXXX......",
     "XXXXXX.....",
@@ -24,6 +25,8 @@ constexpr std::array<std::string_view, 11> kHoodMask = {
     "...XXXXX...",
     ".....XX....",
 };
+// clang-format on
+// clang-format off
 constexpr std::array<std::string_view, 11> kHoodImage = {
     "XXXXXXXXXXX",
     "X....XXXXXX",
@@ -37,6 +40,8 @@ constexpr std::array<std::string_view, 11> kHoodImage = {
     "XXXXX..XXXX",
     "XXXXXXXXXXX",
 };
+// clang-format on
+// clang-format off
 constexpr std::array<std::string_view, 5> kNosebandMask = {
     "..XX.",
     ".XXXX",
@@ -44,6 +49,8 @@ constexpr std::array<std::string_view, 5> kNosebandMask = {
     "XXX..",
     ".X...",
 };
+// clang-format on
+// clang-format off
 constexpr std::array<std::string_view, 5> kNosebandImage = {
     "XXXXX",
     "XX..X",
@@ -51,6 +58,7 @@ constexpr std::array<std::string_view, 5> kNosebandImage = {
     "X.XXX",
     "XXXXX",
 };
+// clang-format on
 
 constexpr std::array<Ink, 1> kTemplateInks = {{{'X', kBlack}}};
 

@@ -45,6 +45,7 @@ void PaintTrack(Surface& s) {
     struct Leg {
         int x1, y1, x2, y2;
     };
+    // clang-format off
     constexpr std::array<Leg, 5> kLegs = {{
         {-8, kHomeY, kRightX, kHomeY},              // home straight with the sprint chute
         {kRightX, kBackY, kRightX, kHomeY},         // right bend
@@ -52,6 +53,7 @@ void PaintTrack(Surface& s) {
         {kInnerBendX, kBackY, kInnerBendX, kHomeY}, // left bend of the shorter course
         {kOuterBendX, kBackY, kOuterBendX, kHomeY}, // left bend of the longer course
     }};
+    // clang-format on
     // Rails first, then the racing surface over them, so the joins stay open.
     for (const Leg& l : kLegs) Band(s, l.x1, l.y1, l.x2, l.y2, 4, kRailLine);
     for (const Leg& l : kLegs) Band(s, l.x1, l.y1, l.x2, l.y2, 3, kTrack);
@@ -77,6 +79,7 @@ void PaintInfield(Surface& s) {
     FillBox(s, cx - 12, cy - 4, cx - 4, cy - 3, MakeRgb(200, 232, 248));
     // Trees between the two left bends.
     const std::array<std::string_view, 5> tree = {".ggg.", "ggggg", "gGggg", ".GGg.", "..t.."};
+    // clang-format off
     const std::array<Ink, 3> inks = {
         {{'g', MakeRgb(56, 128, 56)}, {'G', MakeRgb(36, 96, 44)}, {'t', MakeRgb(112, 80, 48)}}};
     for (int k = 0; k < 4; ++k) PaintGrid(s, kOuterBendX + 9 + (k % 2) * 12, 18 + k * 11, tree, inks);
@@ -114,7 +117,9 @@ void PaintFinish(Surface& s) {
         "o.......",
         "o.......",
     };
-    const std::array<Ink, 3> inks = {{{'o', MakeRgb(40, 40, 40)}, {'r', MakeRgb(220, 30, 30)}, {'w', kWhite}}};
+    // clang-format on
+    const std::array<Ink, 3> inks = {
+        {{'o', MakeRgb(40, 40, 40)}, {'r', MakeRgb(220, 30, 30)}, {'w', kWhite}}};
     PaintGrid(s, kFinishX, kHomeY - 15, flag, inks);
 }
 

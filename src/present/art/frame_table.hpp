@@ -17,11 +17,11 @@ inline constexpr int kCapHeight = 2;
 
 struct FrameRow {
     int horsePose;
-    int jockeyTop;     // y of the pose in picKISYU / picKISYUM
+    int jockeyTop;  // y of the pose in picKISYU / picKISYUM
     int jockeyHeight;
-    int jockeyX;       // the jockey's top-left corner in the cell
+    int jockeyX;  // the jockey's top-left corner in the cell
     int jockeyY;
-    int capX;          // the cap's top-left corner from the jockey's
+    int capX;  // the cap's top-left corner from the jockey's
     int capY;
 };
 
@@ -47,7 +47,8 @@ inline constexpr std::string_view kFrameHorsePoses = "01230101012323";
 
 constexpr bool PosesAgree() {
     for (int f = 0; f < kFrameCount; ++f) {
-        if (FrameTable[static_cast<std::size_t>(f)].horsePose != kFrameHorsePoses[static_cast<std::size_t>(f)] - '0') {
+        if (FrameTable[static_cast<std::size_t>(f)].horsePose !=
+            kFrameHorsePoses[static_cast<std::size_t>(f)] - '0') {
             return false;
         }
     }

@@ -19,6 +19,7 @@ constexpr int kFirstStallRow = 8;  // the sprite row of lane 0
 // first ten rows. The overhead bar runs above the runner, the stall number sits on the rear door
 // clear of the heads, and the front door is two bars the heads show between.
 // o outline, m metal, s metal in shadow, n number plate.
+// clang-format off
 constexpr std::array<std::string_view, 10> kStall = {
     ".mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm.",
     ".ssssssssssssssssssssssssssssssssssssssssss.",
@@ -31,8 +32,10 @@ constexpr std::array<std::string_view, 10> kStall = {
     ".nnnnnnnnn..........................om..om..",
     "....................................om..om..",
 };
+// clang-format on
 
 // The roof beam above the first stall.
+// clang-format off
 constexpr std::array<std::string_view, 8> kRoof = {
     "oooooooooooooooooooooooooooooooooooooooooooo",
     "ommmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmo",
@@ -43,8 +46,10 @@ constexpr std::array<std::string_view, 8> kRoof = {
     ".om.................................om..om..",
     ".om.................................om..om..",
 };
+// clang-format on
 
 // The outer wall of the last stall, down to the sill the gate stands on.
+// clang-format off
 constexpr std::array<std::string_view, 28> kOuterWall = {
     ".mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm.",
     ".ssssssssssssssssssssssssssssssssssssssssss.",
@@ -75,8 +80,10 @@ constexpr std::array<std::string_view, 28> kOuterWall = {
     "oooooooooooooooooooooooooooooooooooooooooooo",
     "..ooo..............................ooo......",
 };
+// clang-format on
 
 // Digits 3 wide and 5 high for the stall numbers.
+// clang-format off
 constexpr std::array<std::array<std::string_view, 5>, 10> kDigits = {{
     {"###", "#.#", "#.#", "#.#", "###"},
     {".#.", "##.", ".#.", ".#.", "###"},
@@ -89,6 +96,7 @@ constexpr std::array<std::array<std::string_view, 5>, 10> kDigits = {{
     {"###", "#.#", "###", "#.#", "###"},
     {"###", "#.#", "###", "..#", "###"},
 }};
+// clang-format on
 
 // The number in the plate whose last column is `right`, right-aligned.
 void PaintNumber(Surface& s, int right, int top, int number) {

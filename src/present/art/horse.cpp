@@ -3,9 +3,9 @@
 #include <array>
 #include <string_view>
 
-#include "present/art/frame_table.hpp"
 #include "present/art/art.hpp"
 #include "present/art/art_grid.hpp"
+#include "present/art/frame_table.hpp"
 
 namespace zarvo::present::art {
 namespace {
@@ -13,6 +13,7 @@ namespace {
 // o outline, B coat, d shade, D far legs, l highlight, m mane and tail, n mane highlight,
 // h near hooves, H far hooves, e eye.
 // Pose 0: forelegs landing, hind legs thrown back; the head at its lowest.
+// clang-format off
 constexpr std::array<std::string_view, 32> kPose0 = {
     "..........................................",
     "..........................................",
@@ -47,8 +48,10 @@ constexpr std::array<std::string_view, 32> kPose0 = {
     ".....oHo.......................ohho.......",
     "......o.........................oo........",
 };
+// clang-format on
 
 // Pose 1: the forelegs push off while the hind legs swing forward.
+// clang-format off
 constexpr std::array<std::string_view, 32> kPose1 = {
     "..........................................",
     "..........................................",
@@ -83,8 +86,10 @@ constexpr std::array<std::string_view, 32> kPose1 = {
     "......oHHo..............oho...............",
     ".......oo................o................",
 };
+// clang-format on
 
 // Pose 2: all four legs gathered under the body.
+// clang-format off
 constexpr std::array<std::string_view, 32> kPose2 = {
     "..........................................",
     "..............................o...........",
@@ -119,8 +124,10 @@ constexpr std::array<std::string_view, 32> kPose2 = {
     "..........................................",
     "..........................................",
 };
+// clang-format on
 
 // Pose 3: the hind legs land under the belly, the forelegs reach out; the head at its highest.
+// clang-format off
 constexpr std::array<std::string_view, 32> kPose3 = {
     "...........................ooBo...........",
     "..........................omBBooo.........",
@@ -155,6 +162,7 @@ constexpr std::array<std::string_view, 32> kPose3 = {
     "...........oHo..oho.......................",
     "............o....o........................",
 };
+// clang-format on
 
 constexpr std::array<Grid, 4> kPoses = {kPose0, kPose1, kPose2, kPose3};
 
@@ -162,6 +170,7 @@ struct CoatColours {
     Rgb coat, shade, farLegs, highlight, mane, maneHighlight;
 };
 
+// clang-format off
 constexpr std::array<CoatColours, 6> kCoats = {{
     {MakeRgb(128, 64, 0), MakeRgb(96, 44, 0), MakeRgb(72, 32, 0), MakeRgb(168, 96, 32), MakeRgb(128, 0, 0), MakeRgb(168, 24, 16)},  // 0: brown with a dark red mane and tail
     {MakeRgb(255, 128, 64), MakeRgb(216, 96, 40), MakeRgb(176, 72, 32), MakeRgb(255, 176, 120), MakeRgb(255, 216, 144), MakeRgb(255, 240, 200)},  // 1: light chestnut
@@ -170,6 +179,7 @@ constexpr std::array<CoatColours, 6> kCoats = {{
     {MakeRgb(192, 192, 192), MakeRgb(152, 152, 152), MakeRgb(120, 120, 120), MakeRgb(232, 232, 232), MakeRgb(96, 96, 96), MakeRgb(136, 136, 136)},  // 4: light grey
     {MakeRgb(255, 255, 255), MakeRgb(192, 192, 192), MakeRgb(160, 160, 160), MakeRgb(255, 255, 255), MakeRgb(208, 208, 208), MakeRgb(232, 232, 232)},  // 5: white with light grey shading
 }};
+// clang-format on
 
 std::array<Ink, 10> CoatInks(const CoatColours& c) {
     return {{{'o', kBlack},

@@ -4,9 +4,9 @@
 #include <array>
 #include <string_view>
 
-#include "present/art/frame_table.hpp"
 #include "present/art/art.hpp"
 #include "present/art/art_grid.hpp"
+#include "present/art/frame_table.hpp"
 
 namespace zarvo::present::art {
 namespace {
@@ -14,6 +14,7 @@ namespace {
 // o outline, B jacket, S sleeves, C cap, f skin, F skin in shadow, g goggles, w breeches,
 // W breeches in shadow, t boot tops, k boots, x whip.
 // Frame 0: at ease.
+// clang-format off
 constexpr std::array<std::string_view, 16> kFrame0 = {
     ".........oooo.........",
     "........oCCCCo........",
@@ -32,8 +33,10 @@ constexpr std::array<std::string_view, 16> kFrame0 = {
     "..okkkkko.............",
     "...ooooo..............",
 };
+// clang-format on
 
 // Frame 1: at ease.
+// clang-format off
 constexpr std::array<std::string_view, 16> kFrame1 = {
     ".........oooo.........",
     "........oCCCCo........",
@@ -52,8 +55,10 @@ constexpr std::array<std::string_view, 16> kFrame1 = {
     "..okkkkko.............",
     "...ooooo..............",
 };
+// clang-format on
 
 // Frame 2: at ease.
+// clang-format off
 constexpr std::array<std::string_view, 16> kFrame2 = {
     ".........oooo.........",
     "........oCCCCo........",
@@ -72,8 +77,10 @@ constexpr std::array<std::string_view, 16> kFrame2 = {
     "..okkkkko.............",
     "...ooooo..............",
 };
+// clang-format on
 
 // Frame 3: at ease.
+// clang-format off
 constexpr std::array<std::string_view, 16> kFrame3 = {
     ".........oooo.........",
     "........oCCCCo........",
@@ -92,8 +99,10 @@ constexpr std::array<std::string_view, 16> kFrame3 = {
     "..okkkkko.............",
     "...ooooo..............",
 };
+// clang-format on
 
 // Frame 4: light urging.
+// clang-format off
 constexpr std::array<std::string_view, 14> kFrame4 = {
     ".........oooo.........",
     "........oCCCCo........",
@@ -110,8 +119,10 @@ constexpr std::array<std::string_view, 14> kFrame4 = {
     "...okkkkko............",
     "....ooooo.............",
 };
+// clang-format on
 
 // Frame 5: light urging.
+// clang-format off
 constexpr std::array<std::string_view, 15> kFrame5 = {
     ".........oooo.........",
     "........oCCCCo........",
@@ -129,8 +140,10 @@ constexpr std::array<std::string_view, 15> kFrame5 = {
     "...okkkkko............",
     "....ooooo.............",
 };
+// clang-format on
 
 // Frame 6: strong urging, arms thrown forward.
+// clang-format off
 constexpr std::array<std::string_view, 16> kFrame6 = {
     "............oooo......",
     "...........oCCCCo.....",
@@ -149,8 +162,10 @@ constexpr std::array<std::string_view, 16> kFrame6 = {
     "....ooooo.............",
     "......................",
 };
+// clang-format on
 
 // Frame 7: strong urging, gathering.
+// clang-format off
 constexpr std::array<std::string_view, 17> kFrame7 = {
     ".........oooo.........",
     "........oCCCCo........",
@@ -170,8 +185,10 @@ constexpr std::array<std::string_view, 17> kFrame7 = {
     "....oooo..............",
     "......................",
 };
+// clang-format on
 
 // Frame 8: shoulder whip.
+// clang-format off
 constexpr std::array<std::string_view, 16> kFrame8 = {
     "......................",
     ".........oooo.........",
@@ -190,8 +207,10 @@ constexpr std::array<std::string_view, 16> kFrame8 = {
     "...okkkkko....x.......",
     "....ooooo.............",
 };
+// clang-format on
 
 // Frame 9: shoulder whip.
+// clang-format off
 constexpr std::array<std::string_view, 15> kFrame9 = {
     ".........oooo.........",
     "........oCCCCo........",
@@ -209,8 +228,10 @@ constexpr std::array<std::string_view, 15> kFrame9 = {
     "...okkkkko............",
     "....ooooo.............",
 };
+// clang-format on
 
 // Frame 10: shoulder whip.
+// clang-format off
 constexpr std::array<std::string_view, 15> kFrame10 = {
     ".........oooo.........",
     "........oCCCCo........",
@@ -228,8 +249,10 @@ constexpr std::array<std::string_view, 15> kFrame10 = {
     "...okkkkko.....x......",
     "....ooooo.......x.....",
 };
+// clang-format on
 
 // Frame 11: shoulder whip, striking.
+// clang-format off
 constexpr std::array<std::string_view, 21> kFrame11 = {
     ".........oooo.........",
     "........oCCCCo........",
@@ -253,8 +276,10 @@ constexpr std::array<std::string_view, 21> kFrame11 = {
     "...........x..........",
     "...........x..........",
 };
+// clang-format on
 
 // Frame 12: whip, raised.
+// clang-format off
 constexpr std::array<std::string_view, 19> kFrame12 = {
     ".........oooo.........",
     "........oCCCCo........",
@@ -276,8 +301,10 @@ constexpr std::array<std::string_view, 19> kFrame12 = {
     "..........x...........",
     "...........x..........",
 };
+// clang-format on
 
 // Frame 13: whip, striking.
+// clang-format off
 constexpr std::array<std::string_view, 16> kFrame13 = {
     ".............oooo.....",
     "............oCCCCo....",
@@ -296,12 +323,14 @@ constexpr std::array<std::string_view, 16> kFrame13 = {
     "...okkkkko............",
     "....ooooo.............",
 };
+// clang-format on
 
 constexpr std::array<Grid, prep::kFrameCount> kFrames = {
-    kFrame0, kFrame1, kFrame2,  kFrame3,  kFrame4,  kFrame5,  kFrame6,
+    kFrame0, kFrame1, kFrame2, kFrame3,  kFrame4,  kFrame5,  kFrame6,
     kFrame7, kFrame8, kFrame9, kFrame10, kFrame11, kFrame12, kFrame13,
 };
 
+// clang-format off
 constexpr std::array<Ink, 12> kRiderInks = {{
     {'o', kBlack},
     {'B', kWhite},
@@ -316,6 +345,7 @@ constexpr std::array<Ink, 12> kRiderInks = {{
     {'k', MakeRgb(36, 36, 44)},
     {'x', MakeRgb(24, 24, 24)},
 }};
+// clang-format on
 
 }  // namespace
 

@@ -29,9 +29,13 @@ double ShellDistance(double x, double y) {
     return std::pow(u, 3.0) + std::pow(v, 3.0);
 }
 
-bool InShell(int x, int y) { return ShellDistance(x + 0.5, y + 0.5) <= 1.0; }
+bool InShell(int x, int y) {
+    return ShellDistance(x + 0.5, y + 0.5) <= 1.0;
+}
 
-int CableX(int y) { return kCentreX + static_cast<int>(std::lround(2.5 * std::sin(y / 4.0))); }
+int CableX(int y) {
+    return kCentreX + static_cast<int>(std::lround(2.5 * std::sin(y / 4.0)));
+}
 
 }  // namespace
 
@@ -49,7 +53,8 @@ void PaintMouse(Surface& picture) {
     for (int y = 0; y < kMouseHeight; ++y) {
         for (int x = 0; x < kMouseWidth; ++x) {
             if (!InShell(x, y)) continue;
-            const bool edge = !InShell(x - 1, y) || !InShell(x + 1, y) || !InShell(x, y - 1) || !InShell(x, y + 1);
+            const bool edge =
+                !InShell(x - 1, y) || !InShell(x + 1, y) || !InShell(x, y - 1) || !InShell(x, y + 1);
             if (edge || y == kButtonBottom || (y < kButtonBottom && x == kCentreX)) {
                 s.SetPixel(x, y, kBlack);
                 continue;

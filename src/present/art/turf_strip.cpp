@@ -14,12 +14,13 @@ namespace {
 
 constexpr int kStripWidth = 489;
 constexpr int kStripHeight = 200;
-constexpr int kRailTop = 13;     // first row of the top bar
-constexpr int kRailFoot = 24;    // the row where the posts stand in the grass
+constexpr int kRailTop = 13;   // first row of the top bar
+constexpr int kRailFoot = 24;  // the row where the posts stand in the grass
 
 // A small, fixed hash: the grass texture must be the same in every period and every run.
 constexpr std::uint32_t Hash(int x, int y) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 0x9E3779B1u ^ static_cast<std::uint32_t>(y) * 0x85EBCA77u;
+    std::uint32_t h =
+        static_cast<std::uint32_t>(x) * 0x9E3779B1u ^ static_cast<std::uint32_t>(y) * 0x85EBCA77u;
     h ^= h >> 15;
     h *= 0x2C1B3C6Du;
     h ^= h >> 12;
@@ -33,6 +34,7 @@ Rgb Mix(Rgb a, Rgb b, int t, int of) {
 
 // One rail post and the stretch of rail beside it, 24 columns wide, from row kRailTop - 1.
 // o outline, w white paint, s paint in shadow, g the grass shadow under the rail.
+// clang-format off
 constexpr std::array<std::string_view, 13> kRailBay = {
     "oooooooooooooooooooooooo",
     "wwwwwwwwwwwwwwwwwwwwwwww",
@@ -48,9 +50,11 @@ constexpr std::array<std::string_view, 13> kRailBay = {
     "..owwsogggg.............",
     "gggggggggggggggggggggggg",
 };
+// clang-format on
 
 // The finish post: a round board on a pole, in red and white, five columns wide.
 // r red, w white, p pole, s pole in shadow.
+// clang-format off
 constexpr std::array<std::string_view, 7> kFinishBoard = {
     ".rrr.",
     "rwwwr",
@@ -60,6 +64,7 @@ constexpr std::array<std::string_view, 7> kFinishBoard = {
     "..ps.",
     "..ps.",
 };
+// clang-format on
 
 constexpr Rgb kInfieldFar = MakeRgb(112, 164, 96);
 constexpr Rgb kHedge = MakeRgb(34, 92, 40);
