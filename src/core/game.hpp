@@ -10,6 +10,7 @@
 #include "core/command_line.hpp"
 #include "core/game_state.hpp"
 #include "core/live_mouse.hpp"
+#include "core/owned_state.hpp"
 #include "core/random.hpp"
 #include "core/screen_table.hpp"
 #include "core/settings.hpp"
@@ -32,6 +33,7 @@ struct Game {
 
     platform::Platform& platform;
     GameState state;
+    OwnedState owned;  // each subsystem's own state, by its type
     present::Window window;
     present::MusicChannel music;
     Random random;
