@@ -130,12 +130,14 @@ void RaceCardTick(Game& game) {
     for (int i = 0; i <= s.LastRunner; ++i) {
         const int frame = (i + s.CardStep) % 4;
         const int column = i % 2;
-        present::MaskedDraw(w.image, kStripX + prep::kCellWidth * column, kStripY + 20 * i - 12 * column,
-                            prep::kCellWidth, prep::kCellHeight, s.SheetSurface, prep::kCellWidth * (i + 1),
-                            prep::kCellHeight * frame, s.SheetSurface, 0, prep::kCellHeight * frame);
+        present::MaskedDraw(w.image, kStripX + present::art::kCellWidth * column,
+                            kStripY + 20 * i - 12 * column, present::art::kCellWidth,
+                            present::art::kCellHeight, s.SheetSurface, present::art::kCellWidth * (i + 1),
+                            present::art::kCellHeight * frame, s.SheetSurface, 0,
+                            present::art::kCellHeight * frame);
     }
     const int row = 60 + 20 * s.PlayerSlot;
-    present::WindowBox(w, 48, row, 508, row + 20, present::PaletteColor(s.CardStep % 2 == 1 ? 15 : 0));
+    present::WindowBox(w, 48, row, 508, row + 20, s.CardStep % 2 == 1 ? present::kWhite : present::kBlack);
     s.CardStep = (s.CardStep + 1) % 4;
     w.Refresh();
 }

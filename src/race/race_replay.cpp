@@ -138,8 +138,8 @@ void KeepResultScreen(Game& game) {
         // readable on the snow and the sky.
         const double points = 10.5;
         const int width = w.GothicFont().Measure(kHint, present::PointsToPixels(points));
-        present::PrintOutlined(w, kHint, points, present::PaletteColor(7),
-                               (present::kWindowWidth - width) / 2, kHintTop);
+        present::PrintOutlined(w, kHint, points, present::kLightGrey, (present::kWindowWidth - width) / 2,
+                               kHintTop);
     }
     r.end.Save(game.state);
     r.resultGenerator = game.random.Words();
