@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/event_loop.hpp"
 #include "core/game.hpp"
 #include "core/switchboard.hpp"
 #include "data/calendar.hpp"
@@ -94,6 +95,9 @@ void ShowRaceCard(Game& game) {
     present::ShowBusyBadge(w, s.AppPath);
     race::NoteFieldGenerator(game);
     prep::AssembleField(game);
+    // What the player did during the pause is dropped while the screen is still being built: a
+    // click then must not land on the card's button.
+    ProcessPendingEvents(game);
     present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
 
     const data::RaceEntry& race = s.Calendar[s.SelectedScenario][s.RaceIndex];

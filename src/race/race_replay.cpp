@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/event_loop.hpp"
 #include "core/game.hpp"
 #include "data/calendar.hpp"
 #include "prep/field_assembly.hpp"
@@ -237,6 +238,7 @@ bool PlayReplayFile(Game& game, const ReplayData& replay, std::string& error) {
     s.Difficulty = replay.difficulty;
     game.random.SetWords(replay.fieldGenerator);
     prep::AssembleField(game);
+    ProcessPendingEvents(game);
     for (std::size_t i = 0; i < replay.stepCarry.size(); ++i) s.StepCarry[i] = replay.stepCarry[i];
     s.RideInput = 0;
     s.UrgeCount = 0;

@@ -232,5 +232,19 @@ TEST(RaceCard, EscGoesBackToTheTitle) {
     EXPECT_EQ(c.g().ScreenMode, ScreenMode::Title);
 }
 
+// A click where the "Race Start" button appears and an Esc, both made while the card is being
+// built, are dropped with the building: the card stays.
+TEST(RaceCard, InputDuringTheBuildIsDropped) {
+    OnRaceCard c(0, 1);
+    const present::Button& start = c.t.game.window.buttons[0];
+    c.t.platform.QueueClick(start.left + start.width / 2, start.top + start.height / 2);
+    c.t.platform.QueueKeyRelease(platform::kKeyEscape);
+    ShowRaceCard(c.t.game);
+    EXPECT_FALSE(c.t.platform.HasPendingEvents());
+    c.t.RunFor(200);
+    EXPECT_EQ(c.g().ScreenMode, ScreenMode::RaceCard);
+    EXPECT_GT(c.g().CardStep, 0);
+}
+
 }  // namespace
 }  // namespace zarvo
