@@ -37,7 +37,6 @@ struct GameState {
     zarvo::RaceVerdict Verdict = zarvo::RaceVerdict::Cleared;  // the last result screen's
     zarvo::CareerOutcome CareerOutcome = zarvo::CareerOutcome::GameOver;
 
-    std::int32_t ReplayEpisode = 0;  // the historic race the epilogue replays
     std::uint32_t LastTick = 0;
 
     // Game tables, written once by LoadGameData.
@@ -84,19 +83,6 @@ struct GameState {
     std::uint8_t PlayerSlot = 0;
     std::uint8_t RideInput = 0;  // the player's pending ride input 0..4
     std::int32_t UrgeCount = 0;  // ticks with urging since the last decision
-
-    // Screen counters, one set per screen; each builder resets its own.
-    std::int32_t PulseValue = 0;  // title
-    bool PulseFalling = false;
-    std::int32_t ShownHorse = 0;  // horse selection
-    std::int32_t AnimStep = 0;
-    std::int32_t CardStep = 0;   // race card
-    std::int32_t PageTicks = 0;  // tutorial
-    std::int32_t DemoAction = 0;
-    std::int32_t TutorialFrame = 0;
-    std::uint8_t TutorialPage = 0;
-    std::int32_t EpilogueStep = 0;  // epilogue
-    std::int32_t StepTicks = 0;
 };
 
 }  // namespace zarvo

@@ -18,6 +18,7 @@ namespace {
 using present::Blit;
 using present::RasterOp;
 using present::Surface;
+namespace art = present::art;
 
 int Digit(char c) {
     return c - '0';
@@ -43,18 +44,20 @@ std::string_view PatternList(const std::array<FramePixelLists, N>& family, int p
 // stored picture, so no runner's gear colour reaches the next one.
 enum class Gear : std::uint8_t { Hood, Noseband };
 struct GearTemplates {
-    std::array<Surface, 2 * kNoGear> filled;
-    std::array<bool, 2 * kNoGear> ready{};
+    std::array<Surface, 2 * art::kNoGear> filled;
+    std::array<bool, 2 * art::kNoGear> ready{};
     const Surface* last = nullptr;
 
     const Surface& For(const Surface& stored, Gear piece, int colour) {
-        const std::size_t k = static_cast<std::size_t>(piece) * kNoGear + static_cast<std::size_t>(colour);
+        const std::size_t k =
+            static_cast<std::size_t>(piece) * art::kNoGear + static_cast<std::size_t>(colour);
         if (!ready[k]) {
             filled[k] = stored;
             if (piece == Gear::Hood) {
-                present::FloodFill(filled[k], kHoodSeedX, kHoodSeedY, present::kBlack, SilkColour(colour));
+                present::FloodFill(filled[k], art::kHoodSeedX, art::kHoodSeedY, present::kBlack,
+                                   SilkColour(colour));
             } else {
-                present::FloodFill(filled[k], kNosebandSeedX, kNosebandSeedY, present::kBlack,
+                present::FloodFill(filled[k], art::kNosebandSeedX, art::kNosebandSeedY, present::kBlack,
                                    SilkColour(colour));
             }
             ready[k] = true;
@@ -67,13 +70,13 @@ struct GearTemplates {
 // The rider, the hood and the noseband of every frame lie inside the cell (the silks and the
 // cap lie on the rider), which lets the sheet be composed in any order of runners.
 constexpr bool FramesStayInTheirCells() {
-    for (const FrameRow& row : FrameTable) {
-        const GearPlace& g = GearPlacement[static_cast<std::size_t>(row.horsePose)];
-        if (row.jockeyX < 0 || row.jockeyY < 0 || row.jockeyX + kJockeyWidth > kCellWidth ||
-            row.jockeyY + row.jockeyHeight > kCellHeight || g.hoodX < 0 || g.hoodY < 0 ||
-            g.hoodX + kHoodSize > kCellWidth || g.hoodY + kHoodSize > kCellHeight || g.nosebandX < 0 ||
-            g.nosebandY < 0 || g.nosebandX + kNosebandSize > kCellWidth ||
-            g.nosebandY + kNosebandSize > kCellHeight) {
+    for (const art::FrameRow& row : art::FrameTable) {
+        const art::GearPlace& g = art::GearPlacement[static_cast<std::size_t>(row.horsePose)];
+        if (row.jockeyX < 0 || row.jockeyY < 0 || row.jockeyX + art::kJockeyWidth > art::kCellWidth ||
+            row.jockeyY + row.jockeyHeight > art::kCellHeight || g.hoodX < 0 || g.hoodY < 0 ||
+            g.hoodX + art::kHoodSize > art::kCellWidth || g.hoodY + art::kHoodSize > art::kCellHeight ||
+            g.nosebandX < 0 || g.nosebandY < 0 || g.nosebandX + art::kNosebandSize > art::kCellWidth ||
+            g.nosebandY + art::kNosebandSize > art::kCellHeight) {
             return false;
         }
     }
@@ -105,35 +108,37 @@ void ComposeRunnerSprites(Game& game, int lastSlot) {
     // Frame by frame across the runners: each frame's band of the sheet is written while it is
     // in the cache. Every runner stays inside its own cell, so the order changes no pixel.
     const int slots = std::min(lastSlot + 1, kMaxRunners);
-    for (int f = 0; f < kFrameCount; ++f) {
-        const FrameRow& row = FrameTable[static_cast<std::size_t>(f)];
-        const GearPlace& gear = GearPlacement[static_cast<std::size_t>(row.horsePose)];
-        const int y = kCellHeight * f;
+    for (int f = 0; f < art::kFrameCount; ++f) {
+        const art::FrameRow& row = art::FrameTable[static_cast<std::size_t>(f)];
+        const art::GearPlace& gear = art::GearPlacement[static_cast<std::size_t>(row.horsePose)];
+        const int y = art::kCellHeight * f;
         for (int slot = 0; slot < slots; ++slot) {
             const data::HorseRecord& r = s.Runners[static_cast<std::size_t>(slot)];
-            const int x = kCellWidth * (slot + 1);
+            const int x = art::kCellWidth * (slot + 1);
 
-            Blit(sheet, x, y, kCellWidth, kCellHeight, horses, kCellWidth * r.Coat,
-                 kCellHeight * row.horsePose);
-            if (r.HoodColour < kNoGear) {
-                DrawGear(sheet, x + gear.hoodX, y + gear.hoodY, kHoodSize, kHoodMaskX, kHoodMaskY,
-                         kHoodImageX, kHoodImageY,
+            Blit(sheet, x, y, art::kCellWidth, art::kCellHeight, horses, art::kCellWidth * r.Coat,
+                 art::kCellHeight * row.horsePose);
+            if (r.HoodColour < art::kNoGear) {
+                DrawGear(sheet, x + gear.hoodX, y + gear.hoodY, art::kHoodSize, art::kHoodMaskX,
+                         art::kHoodMaskY, art::kHoodImageX, art::kHoodImageY,
                          gearTemplates.For(w.picBASOU.picture, Gear::Hood, r.HoodColour));
             }
-            if (r.NosebandColour < kNoGear) {
-                DrawGear(sheet, x + gear.nosebandX, y + gear.nosebandY, kNosebandSize, kNosebandMaskX,
-                         kNosebandMaskY, kNosebandImageX, kNosebandImageY,
+            if (r.NosebandColour < art::kNoGear) {
+                DrawGear(sheet, x + gear.nosebandX, y + gear.nosebandY, art::kNosebandSize,
+                         art::kNosebandMaskX, art::kNosebandMaskY, art::kNosebandImageX, art::kNosebandImageY,
                          gearTemplates.For(w.picBASOU.picture, Gear::Noseband, r.NosebandColour));
             }
 
             const int jx = x + row.jockeyX;
             const int jy = y + row.jockeyY;
-            Blit(sheet, jx, jy, kJockeyWidth, row.jockeyHeight, jockeyMasks, 0, row.jockeyTop, RasterOp::And);
-            Blit(sheet, jx, jy, kJockeyWidth, row.jockeyHeight, jockeys, 0, row.jockeyTop, RasterOp::Or);
+            Blit(sheet, jx, jy, art::kJockeyWidth, row.jockeyHeight, jockeyMasks, 0, row.jockeyTop,
+                 RasterOp::And);
+            Blit(sheet, jx, jy, art::kJockeyWidth, row.jockeyHeight, jockeys, 0, row.jockeyTop, RasterOp::Or);
 
             const present::Rgb cap = BracketColour(BracketOf(slot, lastSlot));
-            for (int j = 0; j < kCapHeight; ++j) {
-                for (int i = 0; i < kCapWidth; ++i) sheet.SetPixel(jx + row.capX + i, jy + row.capY + j, cap);
+            for (int j = 0; j < art::kCapHeight; ++j) {
+                for (int i = 0; i < art::kCapWidth; ++i)
+                    sheet.SetPixel(jx + row.capX + i, jy + row.capY + j, cap);
             }
 
             // Later lists cover earlier ones where they meet.
@@ -151,11 +156,11 @@ void ComposeRunnerSprites(Game& game, int lastSlot) {
     if (gearTemplates.last != nullptr) w.picBASOU.work = *gearTemplates.last;
 
     // One mask per frame serves every runner: the gear lies inside the horse's outline.
-    for (int f = 0; f < kFrameCount; ++f) {
-        const FrameRow& row = FrameTable[static_cast<std::size_t>(f)];
-        const int y = kCellHeight * f;
-        Blit(sheet, 0, y, kCellWidth, kCellHeight, horseMasks, 0, kCellHeight * row.horsePose);
-        Blit(sheet, row.jockeyX, y + row.jockeyY, kJockeyWidth, row.jockeyHeight, jockeyMasks, 0,
+    for (int f = 0; f < art::kFrameCount; ++f) {
+        const art::FrameRow& row = art::FrameTable[static_cast<std::size_t>(f)];
+        const int y = art::kCellHeight * f;
+        Blit(sheet, 0, y, art::kCellWidth, art::kCellHeight, horseMasks, 0, art::kCellHeight * row.horsePose);
+        Blit(sheet, row.jockeyX, y + row.jockeyY, art::kJockeyWidth, row.jockeyHeight, jockeyMasks, 0,
              row.jockeyTop, RasterOp::And);
     }
 }
