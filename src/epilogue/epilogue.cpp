@@ -18,8 +18,8 @@ namespace zarvo {
 namespace epilogue {
 namespace {
 
-using prep::kCellHeight;
-using prep::kCellWidth;
+using present::art::kCellHeight;
+using present::art::kCellWidth;
 constexpr int kBandTop = 180;
 
 void SetUpEpisode(Game& game, const Episode& episode) {
