@@ -13,6 +13,7 @@
 #include "present/art/frame_table.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
+#include "race/race_field.hpp"
 #include "race/race_replay.hpp"
 #include "screens/screens.hpp"
 
@@ -57,9 +58,10 @@ int StripHeight(int lastRunner) {
 
 void DrawRow(Game& game, int i) {
     GameState& s = game.state;
+    race::Field& f = race::FieldOf(game);
     present::Window& w = game.window;
     const auto slot = static_cast<std::size_t>(i);
-    const int bracket = prep::BracketOf(i, s.LastRunner);
+    const int bracket = prep::BracketOf(i, f.LastRunner);
     const present::Rgb ink = prep::BracketTextColour(bracket);
     const present::Rgb black = present::kBlack;
     const int top = 60 + 20 * i;
@@ -71,16 +73,16 @@ void DrawRow(Game& game, int i) {
     separator(68);
     PrintNumber(w, i + 1, ink, 80, 70, textY);
     separator(108);
-    present::PrintSpaced(w, s.Runners[slot].Name, ink, 110, textY);
+    present::PrintSpaced(w, f.Runners[slot].Name, ink, 110, textY);
     separator(308);
-    present::PrintSpaced(w, data::StyleName(s.Runners[slot].RunningStyle), ink, 310, textY);
+    present::PrintSpaced(w, data::StyleName(f.Runners[slot].RunningStyle), ink, 310, textY);
     separator(348);
     const std::string_view rider =
-        i == s.PlayerSlot ? std::string_view("ＹＯＵ")
-                          : std::string_view(s.Jockeys[static_cast<std::size_t>(s.RunnerJockey[slot])].Name);
+        i == f.PlayerSlot ? std::string_view("ＹＯＵ")
+                          : std::string_view(s.Jockeys[static_cast<std::size_t>(f.RunnerJockey[slot])].Name);
     present::PrintSpaced(w, rider, ink, 350, textY);
     separator(408);
-    PrintNumber(w, prep::PopularityRank(s, i), ink, 430, 410, textY);
+    PrintNumber(w, prep::PopularityRank(f, i), ink, 430, 410, textY);
     present::PrintSpaced(w, "番人気", ink, 450, textY);
 }
 
@@ -88,6 +90,7 @@ void DrawRow(Game& game, int i) {
 
 void ShowRaceCard(Game& game) {
     GameState& s = game.state;
+    race::Field& f = race::FieldOf(game);
     present::Window& w = game.window;
     BeginScreen(game);
     // Assembly composes the sprites, which takes a moment: the badge says so.
@@ -98,17 +101,17 @@ void ShowRaceCard(Game& game) {
 
     const data::RaceEntry& race = s.Calendar[s.SelectedScenario][s.RaceIndex];
     const present::Rgb white = present::kWhite;
-    present::PrintOutlined(w, race.Name + "(" + std::to_string(s.RaceDistance) + "m)", 20, white, 0, 0);
+    present::PrintOutlined(w, race.Name + "(" + std::to_string(f.RaceDistance) + "m)", 20, white, 0, 0);
     // The final race has no condition to show.
     if (const std::string_view line = data::ClearConditionLine(race.ClearCondition); !line.empty()) {
         present::PrintOutlined(w, line, 14, white, 40, 30);
     }
 
-    present::WindowFilledBox(w, 48, 60, 508, 80 + 20 * s.LastRunner, present::kBlack);
-    for (int i = 0; i <= s.LastRunner; ++i) DrawRow(game, i);
+    present::WindowFilledBox(w, 48, 60, 508, 80 + 20 * f.LastRunner, present::kBlack);
+    for (int i = 0; i <= f.LastRunner; ++i) DrawRow(game, i);
 
     // The background under the runners, restored before every frame of their gallop.
-    const int height = StripHeight(s.LastRunner);
+    const int height = StripHeight(f.LastRunner);
     w.picTEMP.picture.Reset(kStripWidth, height);
     w.picTEMP.SetPersistent(true);
     w.picTEMP.Clear();
@@ -122,19 +125,20 @@ void ShowRaceCard(Game& game) {
 
 void RaceCardTick(Game& game) {
     GameState& s = game.state;
+    race::Field& f = race::FieldOf(game);
     present::Window& w = game.window;
     const present::Surface& strip = w.picTEMP.Image();
     present::Blit(w.image, kStripX, kStripY, strip.Width(), strip.Height(), strip, 0, 0);
     // Even gates stand in the right column, raised, so two columns fit beside the rows; later
     // slots cover earlier ones.
-    for (int i = 0; i <= s.LastRunner; ++i) {
+    for (int i = 0; i <= f.LastRunner; ++i) {
         const int frame = (i + s.CardStep) % 4;
         const int column = i % 2;
         present::MaskedDraw(w.image, kStripX + prep::kCellWidth * column, kStripY + 20 * i - 12 * column,
                             prep::kCellWidth, prep::kCellHeight, s.SheetSurface, prep::kCellWidth * (i + 1),
                             prep::kCellHeight * frame, s.SheetSurface, 0, prep::kCellHeight * frame);
     }
-    const int row = 60 + 20 * s.PlayerSlot;
+    const int row = 60 + 20 * f.PlayerSlot;
     present::WindowBox(w, 48, row, 508, row + 20, present::PaletteColor(s.CardStep % 2 == 1 ? 15 : 0));
     s.CardStep = (s.CardStep + 1) % 4;
     w.Refresh();

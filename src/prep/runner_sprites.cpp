@@ -9,6 +9,7 @@
 #include "prep/silk_pixel_lists.hpp"
 #include "present/art/frame_table.hpp"
 #include "present/surface.hpp"
+#include "race/race_field.hpp"
 
 namespace zarvo::prep {
 namespace {
@@ -49,7 +50,7 @@ void DrawGear(present::Window& w, Surface& sheet, int x, int y, int size, int ma
 
 }  // namespace
 
-void ComposeRunnerSprites(Game& game, int lastSlot) {
+void ComposeRunnerSprites(Game& game, const race::PerRunner<data::HorseRecord>& runners, int lastSlot) {
     GameState& s = game.state;
     present::Window& w = game.window;
     Surface& sheet = s.SheetSurface;
@@ -59,8 +60,8 @@ void ComposeRunnerSprites(Game& game, int lastSlot) {
     const Surface& jockeyMasks = w.picKISYUM.Image();
     w.picBASOU.SetPersistent(true);
 
-    for (int slot = 0; slot <= lastSlot && slot < kMaxRunners; ++slot) {
-        const data::HorseRecord& r = s.Runners[static_cast<std::size_t>(slot)];
+    for (int slot = 0; slot <= lastSlot && slot < race::kMaxRunners; ++slot) {
+        const data::HorseRecord& r = runners[static_cast<std::size_t>(slot)];
         const int x = kCellWidth * (slot + 1);
         const present::Rgb cap = BracketColour(BracketOf(slot, lastSlot));
         for (int f = 0; f < kFrameCount; ++f) {
@@ -110,8 +111,12 @@ void ComposeRunnerSprites(Game& game, int lastSlot) {
     }
 }
 
+void ComposeRunnerSprites(Game& game, int lastSlot) {
+    ComposeRunnerSprites(game, race::FieldOf(game).Runners, lastSlot);
+}
+
 void ComposeRunnerSprites(Game& game) {
-    ComposeRunnerSprites(game, game.state.LastRunner);
+    ComposeRunnerSprites(game, race::FieldOf(game).LastRunner);
 }
 
 }  // namespace zarvo::prep

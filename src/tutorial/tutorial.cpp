@@ -7,6 +7,7 @@
 #include "present/art/art.hpp"
 #include "present/art/frame_table.hpp"
 #include "present/primitives.hpp"
+#include "race/race_field.hpp"
 #include "race/race_layout.hpp"
 #include "race/race_view.hpp"
 #include "screens/screens.hpp"
@@ -46,6 +47,7 @@ void ShowMessage(present::Window& w, const Page& page) {
 // tutorial has ended and the title has been built.
 int RunScript(Game& game) {
     GameState& s = game.state;
+    race::Field& f = race::FieldOf(game);
     const ScriptStep& step = ScriptStepOf(s.TutorialPage);
     const bool show = s.TutorialPage == kFirstStep || ++s.PageTicks > kTicksPerPage;
     if (!show) return step.steeringWaiting;
@@ -66,8 +68,8 @@ int RunScript(Game& game) {
     } else if (step.highlight == Highlight::Hide) {
         oval.visible = false;
     }
-    if (step.staminaGain != 0) s.Stamina[0] += step.staminaGain;
-    if (step.spurtPhase >= 0) s.SpurtPhase[0] = step.spurtPhase;
+    if (step.staminaGain != 0) f.Stamina[0] += step.staminaGain;
+    if (step.spurtPhase >= 0) f.SpurtPhase[0] = step.spurtPhase;
     if (step.demoAction >= 0) s.DemoAction = step.demoAction;
     s.PageTicks = 0;
     s.TutorialPage = static_cast<std::uint8_t>(step.next);
@@ -82,13 +84,13 @@ void BlinkHighlight(Game& game) {
         game.state.PageTicks % 2 == 1 ? present::ShapeFill::DiagonalCross : present::ShapeFill::Transparent;
 }
 
-void DrawDemoHorse(GameState& s) {
+void DrawDemoHorse(GameState& s, int lane) {
     const int sx = kScrollPerFrame * s.TutorialFrame;
     present::Blit(s.ViewSurface, 0, 0, 288, 200, s.BackSurface, sx, 0);
     present::Blit(s.ViewSurface, 288, 0, 196, 200, s.BackSurface, sx, 0);
     // Strong urging shows its finish-view arms on frame 1.
     const int row = race::PoseRow(s.DemoAction, s.TutorialFrame % 4, true);
-    present::MaskedDraw(s.ViewSurface, kHorseColumn, s.Lane[0], kCell, kCellHeight, s.SheetSurface, kCell,
+    present::MaskedDraw(s.ViewSurface, kHorseColumn, lane, kCell, kCellHeight, s.SheetSurface, kCell,
                         kCellHeight * row, s.SheetSurface, 0, kCellHeight * row);
 }
 
@@ -101,16 +103,17 @@ struct MousePlace {
 // button lights up red on the first frame of each gallop while a whip is shown.
 MousePlace PrepareMouse(Game& game, int steering) {
     GameState& s = game.state;
+    race::Field& f = race::FieldOf(game);
     present::PictureHolder& mouse = game.window.picMOUSE;
     mouse.Clear();
     const int g = s.TutorialFrame % 4;
     MousePlace at{440, 170};
     if (steering == race::SteerInward) {
         at.x = 400;
-        --s.Lane[0];
+        --f.Lane[0];
     } else if (steering == race::SteerOutward) {
         at.x = 480;
-        ++s.Lane[0];
+        ++f.Lane[0];
     }
     switch (s.DemoAction) {
         case 1:
@@ -141,6 +144,7 @@ MousePlace PrepareMouse(Game& game, int steering) {
 
 void TutorialScreen(Game& game) {
     GameState& s = game.state;
+    race::Field& f = race::FieldOf(game);
     present::Window& w = game.window;
     BeginScreen(game);
     present::ShowBusyBadge(w, s.AppPath);
@@ -149,13 +153,13 @@ void TutorialScreen(Game& game) {
     // Any horse a player could ride in the first five scenarios.
     const int scenario = game.random.Draw(5);
     const int horse = game.random.Draw(5);
-    data::ParseHorseRecord(s.Runners[0], s.RideableHorses[scenario][horse]);
+    data::ParseHorseRecord(f.Runners[0], s.RideableHorses[scenario][horse]);
     prep::ComposeRunnerSprites(game, 0);
 
     const present::Rgb white = present::kWhite;
     present::PrintOutlined(w, "チュートリアル", 24, white, 0, 0);
     present::DrawPanel(w, 17, 37, 622, 103);
-    race::DrawRiderLabels(w, s.Runners[0].Name, s.Runners[0].RunningStyle);
+    race::DrawRiderLabels(w, f.Runners[0].Name, f.Runners[0].RunningStyle);
     race::DrawRacePanels(w);
     race::OpenCourseMap(w);
 
@@ -166,35 +170,36 @@ void TutorialScreen(Game& game) {
     s.DemoAction = 0;
     s.TutorialFrame = 0;
 
-    s.Lane[0] = 80;
-    s.Stamina[0] = 100;
-    s.SpurtPhase[0] = 0;
-    s.DistanceRun[0] = 0;
-    s.RaceDistance = tutorial::kDemoDistance;
-    s.CourseSection = 7;
+    f.Lane[0] = 80;
+    f.Stamina[0] = 100;
+    f.SpurtPhase[0] = 0;
+    f.DistanceRun[0] = 0;
+    f.RaceDistance = tutorial::kDemoDistance;
+    f.CourseSection = 7;
     w.picMOUSE.SetPersistent(true);
 }
 
 void TutorialTick(Game& game) {
     using namespace tutorial;
     GameState& s = game.state;
+    race::Field& f = race::FieldOf(game);
     present::Window& w = game.window;
-    s.DistanceRun[0] += 5;
+    f.DistanceRun[0] += 5;
     const int steering = RunScript(game);
     if (steering == 0) return;
     BlinkHighlight(game);
 
-    DrawDemoHorse(s);
+    DrawDemoHorse(s, f.Lane[0]);
     race::CopyViewToWindow(w, s.ViewSurface);
-    race::DrawCourseMap(game, s.DistanceRun[0]);
+    race::DrawCourseMap(game, f.DistanceRun[0]);
     race::DrawSteeringArrow(w, steering);
-    race::DrawStaminaBar(w, s.Stamina[0], s.SpurtPhase[0]);
+    race::DrawStaminaBar(w, f.Stamina[0], f.SpurtPhase[0]);
     // No horse is ever in the demo horse's way.
     race::DrawFrontLamp(w, false);
 
     const MousePlace at = PrepareMouse(game, steering);
-    s.Stamina[0] -= 0.25 * s.DemoAction + 2 * s.SpurtPhase[0];
-    if (s.Stamina[0] < 1) s.Stamina[0] = 0;
+    f.Stamina[0] -= 0.25 * s.DemoAction + 2 * f.SpurtPhase[0];
+    if (f.Stamina[0] < 1) f.Stamina[0] = 0;
     const present::Surface& mouse = w.picMOUSE.Image();
     present::MaskedDraw(w.image, at.x, at.y, kMouseWidth, kMouseHeight, mouse, 0, 0, mouse, kMouseWidth, 0);
 

@@ -11,6 +11,7 @@
 #include "core/switchboard.hpp"
 #include "epilogue/historic_races.hpp"
 #include "present/primitives.hpp"
+#include "race/race_field.hpp"
 #include "screens/screens.hpp"
 #include "support/test_game.hpp"
 
@@ -41,6 +42,7 @@ class EpilogueTest : public ::testing::Test {
   protected:
     test::TestGame t;
     GameState& s = t.game.state;
+    race::Field& f = race::FieldOf(t.game);
 
     void SetUp() override {
         t.Start();
