@@ -1,5 +1,7 @@
 // Horse selection: the scenario's five rideable horses, the details of the one picked and its
 // gallop magnified beside them.
+#include "career/horse_select.hpp"
+
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -65,8 +67,7 @@ void ShowHorseSelect(Game& game) {
 
     w.Refresh();
     EndScreen(game, ScreenMode::HorseSelect);
-    s.ShownHorse = 0;
-    s.AnimStep = 0;
+    HorseSelectCountersOf(game) = {};
 }
 
 void HorseButton(Game& game, int index) {
@@ -96,21 +97,22 @@ void HorseButton(Game& game, int index) {
                      "距離：" + std::to_string(horse.MinDistance) + "～" + std::to_string(horse.MaxDistance),
                      14, white, 10, 310);
     // The animation changes horse at its next tick and keeps its place in the cycle.
-    s.ShownHorse = index + 1;
+    HorseSelectCountersOf(game).ShownHorse = index + 1;
     present::ShowButton(w, kDecideButton, "決定", 250, 440, 300, 33);
 }
 
 void HorseSelectTick(Game& game) {
-    GameState& s = game.state;
+    const GameState& s = game.state;
+    HorseSelectCounters& c = HorseSelectCountersOf(game);
     present::Window& w = game.window;
-    if (s.ShownHorse == 0) return;
+    if (c.ShownHorse == 0) return;
 
-    const int frame = HexDigit(RunCycle[static_cast<std::size_t>(s.AnimStep)]);
+    const int frame = HexDigit(RunCycle[static_cast<std::size_t>(c.AnimStep)]);
     DrawFramedBox(w, 339, 250, 541, 410);
     // The plain copy of the cell, magnified in place: its black background fills the box.
-    present::StretchBlit(w.image, 339, 250, 202, 160, s.SheetSurface, prep::kCellWidth * s.ShownHorse,
+    present::StretchBlit(w.image, 339, 250, 202, 160, s.SheetSurface, prep::kCellWidth * c.ShownHorse,
                          prep::kCellHeight * frame, prep::kCellWidth, prep::kCellHeight);
-    s.AnimStep = (s.AnimStep + 1) % static_cast<int>(RunCycle.size());
+    c.AnimStep = (c.AnimStep + 1) % static_cast<int>(RunCycle.size());
     w.Refresh();
 }
 

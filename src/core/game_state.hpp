@@ -32,7 +32,6 @@ struct GameState {
     zarvo::RaceVerdict Verdict = zarvo::RaceVerdict::Cleared;  // the last result screen's
     zarvo::CareerOutcome CareerOutcome = zarvo::CareerOutcome::GameOver;
 
-    std::int32_t ReplayEpisode = 0;  // the historic race the epilogue replays
     std::uint32_t LastTick = 0;
 
     // Game tables, written once by LoadGameData.
@@ -46,19 +45,6 @@ struct GameState {
     present::Surface ViewSurface;   // 489 x 200: the race view being composed
     present::Surface BackSurface;   // 489 x 200: the turf strip
     present::Surface GateSurface;   // 88 x 200: the gate, picture then mask
-
-    // Screen counters, one set per screen; each builder resets its own.
-    std::int32_t PulseValue = 0;  // title
-    bool PulseFalling = false;
-    std::int32_t ShownHorse = 0;  // horse selection
-    std::int32_t AnimStep = 0;
-    std::int32_t CardStep = 0;   // race card
-    std::int32_t PageTicks = 0;  // tutorial
-    std::int32_t DemoAction = 0;
-    std::int32_t TutorialFrame = 0;
-    std::uint8_t TutorialPage = 0;
-    std::int32_t EpilogueStep = 0;  // epilogue
-    std::int32_t StepTicks = 0;
 };
 
 }  // namespace zarvo

@@ -1,5 +1,7 @@
 // The race card: a new field for every visit, the runners in gate order on rows of their bracket
 // colours, the field galloping in place beside the table and the player's row blinking.
+#include "prep/race_card.hpp"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -120,27 +122,28 @@ void ShowRaceCard(Game& game) {
     present::ShowButton(w, kStartButton, "Race Start", 10, 440, 620, 33);
     w.Refresh();
     EndScreen(game, ScreenMode::RaceCard);
-    s.CardStep = 0;
+    prep::RaceCardCountersOf(game) = {};
 }
 
 void RaceCardTick(Game& game) {
-    GameState& s = game.state;
-    race::Field& f = race::FieldOf(game);
+    const GameState& s = game.state;
+    const race::Field& f = race::FieldOf(game);
+    std::int32_t& step = prep::RaceCardCountersOf(game).CardStep;
     present::Window& w = game.window;
     const present::Surface& strip = w.picTEMP.Image();
     present::Blit(w.image, kStripX, kStripY, strip.Width(), strip.Height(), strip, 0, 0);
     // Even gates stand in the right column, raised, so two columns fit beside the rows; later
     // slots cover earlier ones.
     for (int i = 0; i <= f.LastRunner; ++i) {
-        const int frame = (i + s.CardStep) % 4;
+        const int frame = (i + step) % 4;
         const int column = i % 2;
         present::MaskedDraw(w.image, kStripX + prep::kCellWidth * column, kStripY + 20 * i - 12 * column,
                             prep::kCellWidth, prep::kCellHeight, s.SheetSurface, prep::kCellWidth * (i + 1),
                             prep::kCellHeight * frame, s.SheetSurface, 0, prep::kCellHeight * frame);
     }
     const int row = 60 + 20 * f.PlayerSlot;
-    present::WindowBox(w, 48, row, 508, row + 20, present::PaletteColor(s.CardStep % 2 == 1 ? 15 : 0));
-    s.CardStep = (s.CardStep + 1) % 4;
+    present::WindowBox(w, 48, row, 508, row + 20, present::PaletteColor(step % 2 == 1 ? 15 : 0));
+    step = (step + 1) % 4;
     w.Refresh();
 }
 

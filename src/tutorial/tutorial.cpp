@@ -1,5 +1,7 @@
 // The tutorial: the race screen with one horse alone on the track, explained page by page
 // while the horse and a drawing of a mouse act the riding out.
+#include "tutorial/tutorial.hpp"
+
 #include "core/game.hpp"
 #include "core/switchboard.hpp"
 #include "data/horse_record.hpp"
@@ -46,13 +48,13 @@ void ShowMessage(present::Window& w, const Page& page) {
 // Runs the current step for this tick. Returns the steering of the tick, or 0 when the
 // tutorial has ended and the title has been built.
 int RunScript(Game& game) {
-    GameState& s = game.state;
     race::Field& f = race::FieldOf(game);
-    const ScriptStep& step = ScriptStepOf(s.TutorialPage);
-    const bool show = s.TutorialPage == kFirstStep || ++s.PageTicks > kTicksPerPage;
+    TutorialCounters& c = TutorialCountersOf(game);
+    const ScriptStep& step = ScriptStepOf(c.TutorialPage);
+    const bool show = c.TutorialPage == kFirstStep || ++c.PageTicks > kTicksPerPage;
     if (!show) return step.steeringWaiting;
 
-    if (s.TutorialPage == kLastStep) {
+    if (c.TutorialPage == kLastStep) {
         race::CloseCourseMap(game.window);
         ShowTitle(game);
         return 0;
@@ -70,9 +72,9 @@ int RunScript(Game& game) {
     }
     if (step.staminaGain != 0) f.Stamina[0] += step.staminaGain;
     if (step.spurtPhase >= 0) f.SpurtPhase[0] = step.spurtPhase;
-    if (step.demoAction >= 0) s.DemoAction = step.demoAction;
-    s.PageTicks = 0;
-    s.TutorialPage = static_cast<std::uint8_t>(step.next);
+    if (step.demoAction >= 0) c.DemoAction = step.demoAction;
+    c.PageTicks = 0;
+    c.TutorialPage = static_cast<std::uint8_t>(step.next);
     return step.steeringOnShow;
 }
 
@@ -80,16 +82,16 @@ int RunScript(Game& game) {
 void BlinkHighlight(Game& game) {
     present::StudyShape& oval = game.window.study;
     if (!oval.visible) return;
-    oval.fill =
-        game.state.PageTicks % 2 == 1 ? present::ShapeFill::DiagonalCross : present::ShapeFill::Transparent;
+    oval.fill = TutorialCountersOf(game).PageTicks % 2 == 1 ? present::ShapeFill::DiagonalCross
+                                                            : present::ShapeFill::Transparent;
 }
 
-void DrawDemoHorse(GameState& s, int lane) {
-    const int sx = kScrollPerFrame * s.TutorialFrame;
+void DrawDemoHorse(GameState& s, const TutorialCounters& c, int lane) {
+    const int sx = kScrollPerFrame * c.TutorialFrame;
     present::Blit(s.ViewSurface, 0, 0, 288, 200, s.BackSurface, sx, 0);
     present::Blit(s.ViewSurface, 288, 0, 196, 200, s.BackSurface, sx, 0);
     // Strong urging shows its finish-view arms on frame 1.
-    const int row = race::PoseRow(s.DemoAction, s.TutorialFrame % 4, true);
+    const int row = race::PoseRow(c.DemoAction, c.TutorialFrame % 4, true);
     present::MaskedDraw(s.ViewSurface, kHorseColumn, lane, kCell, kCellHeight, s.SheetSurface, kCell,
                         kCellHeight * row, s.SheetSurface, 0, kCellHeight * row);
 }
@@ -102,11 +104,11 @@ struct MousePlace {
 // The mouse is pushed forward as the horse is urged, shifted sideways as it is steered, and its
 // button lights up red on the first frame of each gallop while a whip is shown.
 MousePlace PrepareMouse(Game& game, int steering) {
-    GameState& s = game.state;
     race::Field& f = race::FieldOf(game);
+    const TutorialCounters& c = TutorialCountersOf(game);
     present::PictureHolder& mouse = game.window.picMOUSE;
     mouse.Clear();
-    const int g = s.TutorialFrame % 4;
+    const int g = c.TutorialFrame % 4;
     MousePlace at{440, 170};
     if (steering == race::SteerInward) {
         at.x = 400;
@@ -115,7 +117,7 @@ MousePlace PrepareMouse(Game& game, int steering) {
         at.x = 480;
         ++f.Lane[0];
     }
-    switch (s.DemoAction) {
+    switch (c.DemoAction) {
         case 1:
             if (g == 0) at.y = 165;
             break;
@@ -165,10 +167,7 @@ void TutorialScreen(Game& game) {
 
     w.Refresh();
     EndScreen(game, ScreenMode::Tutorial);
-    s.TutorialPage = 0;
-    s.PageTicks = 0;
-    s.DemoAction = 0;
-    s.TutorialFrame = 0;
+    tutorial::TutorialCountersOf(game) = {};
 
     f.Lane[0] = 80;
     f.Stamina[0] = 100;
@@ -183,13 +182,14 @@ void TutorialTick(Game& game) {
     using namespace tutorial;
     GameState& s = game.state;
     race::Field& f = race::FieldOf(game);
+    TutorialCounters& c = TutorialCountersOf(game);
     present::Window& w = game.window;
     f.DistanceRun[0] += 5;
     const int steering = RunScript(game);
     if (steering == 0) return;
     BlinkHighlight(game);
 
-    DrawDemoHorse(s, f.Lane[0]);
+    DrawDemoHorse(s, c, f.Lane[0]);
     race::CopyViewToWindow(w, s.ViewSurface);
     race::DrawCourseMap(game, f.DistanceRun[0]);
     race::DrawSteeringArrow(w, steering);
@@ -198,12 +198,12 @@ void TutorialTick(Game& game) {
     race::DrawFrontLamp(w, false);
 
     const MousePlace at = PrepareMouse(game, steering);
-    f.Stamina[0] -= 0.25 * s.DemoAction + 2 * f.SpurtPhase[0];
+    f.Stamina[0] -= 0.25 * c.DemoAction + 2 * f.SpurtPhase[0];
     if (f.Stamina[0] < 1) f.Stamina[0] = 0;
     const present::Surface& mouse = w.picMOUSE.Image();
     present::MaskedDraw(w.image, at.x, at.y, kMouseWidth, kMouseHeight, mouse, 0, 0, mouse, kMouseWidth, 0);
 
-    s.TutorialFrame = (s.TutorialFrame + 1) % 8;
+    c.TutorialFrame = (c.TutorialFrame + 1) % 8;
     w.Refresh();
 }
 

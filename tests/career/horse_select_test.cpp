@@ -1,3 +1,5 @@
+#include "career/horse_select.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,8 +37,8 @@ struct OnHorseScreen {
     int Ink(int x1, int y1, int x2, int y2) { return test::CountOther(t.Frame(), x1, y1, x2, y2, 0); }
     // Runs until the animation has made exactly one more step.
     void NextStep() {
-        const int before = t.game.state.AnimStep;
-        for (int i = 0; i < 20 && t.game.state.AnimStep == before; ++i) t.RunFor(10);
+        const int before = HorseSelectCountersOf(t.game).AnimStep;
+        for (int i = 0; i < 20 && HorseSelectCountersOf(t.game).AnimStep == before; ++i) t.RunFor(10);
     }
     test::TestGame t{{.withGameData = false}};
 };
@@ -74,7 +76,7 @@ TEST(HorseSelect, OneButtonPerRideableHorseWithItsFullName) {
 TEST(HorseSelect, NoAnimationNorDecideBeforeAPick) {
     OnHorseScreen s;
     s.t.RunFor(1000);
-    EXPECT_EQ(s.t.game.state.ShownHorse, 0);
+    EXPECT_EQ(HorseSelectCountersOf(s.t.game).ShownHorse, 0);
     EXPECT_FALSE(s.t.game.window.buttons[9].visible);
     EXPECT_EQ(s.Ink(336, 247, 544, 413), 0);
     s.t.ClickButton(1);
@@ -94,7 +96,7 @@ TEST(HorseSelect, TheBoxShowsTheHorsesCellMagnifiedFrameByFrame) {
     const present::Surface& sheet = s.t.game.state.SheetSurface;
     for (int step = 0; step < 12; ++step) {
         s.NextStep();
-        ASSERT_EQ(s.t.game.state.AnimStep, step + 1);
+        ASSERT_EQ(HorseSelectCountersOf(s.t.game).AnimStep, step + 1);
         const char digit = kRunCycle[static_cast<std::size_t>(step)];
         const int frame = digit <= '9' ? digit - '0' : digit - 'a' + 10;
         const present::Surface& shown = s.t.Frame();
@@ -117,8 +119,8 @@ TEST(HorseSelect, AnotherPickSwitchesTheHorseWithoutRestartingTheCycle) {
     s.NextStep();
     s.NextStep();
     s.t.ClickButton(2);
-    EXPECT_EQ(s.t.game.state.ShownHorse, 3);
-    EXPECT_EQ(s.t.game.state.AnimStep, 2);
+    EXPECT_EQ(HorseSelectCountersOf(s.t.game).ShownHorse, 3);
+    EXPECT_EQ(HorseSelectCountersOf(s.t.game).AnimStep, 2);
 }
 
 struct AbilityCase {
@@ -191,8 +193,8 @@ TEST(HorseSelect, BackAndAgainStartsAfresh) {
     s.t.ClickButton(0);
     s.t.ClickButton(9);
     EXPECT_EQ(s.t.game.state.ScreenMode, ScreenMode::HorseSelect);
-    EXPECT_EQ(s.t.game.state.ShownHorse, 0);
-    EXPECT_EQ(s.t.game.state.AnimStep, 0);
+    EXPECT_EQ(HorseSelectCountersOf(s.t.game).ShownHorse, 0);
+    EXPECT_EQ(HorseSelectCountersOf(s.t.game).AnimStep, 0);
     s.t.RunFor(500);
     EXPECT_EQ(s.Ink(336, 247, 544, 413), 0);
     EXPECT_FALSE(s.t.game.window.buttons[9].visible);

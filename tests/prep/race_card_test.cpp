@@ -1,3 +1,5 @@
+#include "prep/race_card.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,6 +38,7 @@ struct OnRaceCard {
     }
     GameState& g() { return t.game.state; }
     race::Field& f() { return race::FieldOf(t.game); }
+    prep::RaceCardCounters& card() { return prep::RaceCardCountersOf(t.game); }
     bool Spaced(std::string_view text, present::Rgb colour, int x, int y) {
         return test::ShowsSpacedText(t.game.window, t.Frame(), text, colour, x, y);
     }
@@ -47,8 +50,8 @@ struct OnRaceCard {
     }
     // Runs until the card's animation has made exactly one more step.
     void NextStep() {
-        const int before = t.game.state.CardStep;
-        for (int i = 0; i < 20 && t.game.state.CardStep == before; ++i) t.RunFor(10);
+        const int before = prep::RaceCardCountersOf(t.game).CardStep;
+        for (int i = 0; i < 20 && prep::RaceCardCountersOf(t.game).CardStep == before; ++i) t.RunFor(10);
     }
     test::TestGame t{{.withGameData = false}};
 };
@@ -171,10 +174,10 @@ INSTANTIATE_TEST_SUITE_P(FieldSizes, SavedStrip, ::testing::Values(11, 12, 13, 1
 TEST(RaceCard, ThePlayersRowBlinksWhiteOnOddSteps) {
     OnRaceCard c;
     const int p = c.f().PlayerSlot;
-    EXPECT_EQ(c.g().CardStep, 0);
+    EXPECT_EQ(c.card().CardStep, 0);
     for (int tick = 0; tick < 6; ++tick) {
         c.NextStep();
-        ASSERT_EQ(c.g().CardStep, (tick + 1) % 4);
+        ASSERT_EQ(c.card().CardStep, (tick + 1) % 4);
         const present::Rgb frame = tick % 2 == 1 ? present::kWhite : present::kBlack;
         EXPECT_EQ(c.t.FramePixel(300, 60 + 20 * p), frame) << tick;
         EXPECT_EQ(c.t.FramePixel(300, 80 + 20 * p), frame) << tick;
@@ -227,7 +230,7 @@ TEST(RaceCard, EachVisitAssemblesANewField) {
         changed = c.f().RunnerJockey[0] * 100 + c.f().PlayerSlot != before;
     }
     EXPECT_TRUE(changed);
-    EXPECT_EQ(c.g().CardStep, 0);
+    EXPECT_EQ(c.card().CardStep, 0);
 }
 
 TEST(RaceCard, EscGoesBackToTheTitle) {

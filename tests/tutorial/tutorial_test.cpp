@@ -1,4 +1,6 @@
 // The tutorial as the player sees it, driven through the fake platform.
+#include "tutorial/tutorial.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,6 +59,7 @@ class TutorialTest : public ::testing::Test {
     test::TestGame t;
     GameState& s = t.game.state;
     race::Field& f = race::FieldOf(t.game);
+    tutorial::TutorialCounters& counters = tutorial::TutorialCountersOf(t.game);
     int ticks = 0;
 
     void SetUp() override {
@@ -108,12 +111,12 @@ class TutorialTest : public ::testing::Test {
 
 TEST_F(TutorialTest, TheFirstPageComesAtOnceEachNextOne41TicksLaterAnd575TicksInAll) {
     std::vector<int> changes;
-    int page = s.TutorialPage;
+    int page = counters.TutorialPage;
     while (s.ScreenMode == ScreenMode::Tutorial && ticks < 700) {
         NextTick();
-        if (s.ScreenMode == ScreenMode::Tutorial && s.TutorialPage != page) {
+        if (s.ScreenMode == ScreenMode::Tutorial && counters.TutorialPage != page) {
             changes.push_back(ticks);
-            page = s.TutorialPage;
+            page = counters.TutorialPage;
         }
     }
     std::vector<int> expected;
@@ -136,12 +139,12 @@ TEST_F(TutorialTest, WithoutTheFocusItAndItsMusicStandStill) {
     RunToTick(100);
     ASSERT_TRUE(t.platform.music.playing);
     const std::uint32_t lastTick = s.LastTick;
-    const int page = s.TutorialPage;
+    const int page = counters.TutorialPage;
     const present::Surface before = t.Frame();
     t.platform.QueueFocus(false);
     t.RunFor(30000);
     EXPECT_EQ(s.LastTick, lastTick);
-    EXPECT_EQ(s.TutorialPage, page);
+    EXPECT_EQ(counters.TutorialPage, page);
     EXPECT_FALSE(t.platform.music.playing);
     const present::Surface& held = t.Frame();
     int changed = 0;
@@ -495,9 +498,9 @@ TEST_P(TutorialEscTest, EscReturnsToTheTitleFromAnyStep) {
     EXPECT_FALSE(t.game.window.picMOUSE.persistent);
     EXPECT_EQ(t.game.window.buttons[3].caption, "チュートリアル（操作説明）");
     // The title's tick runs now, not the tutorial's.
-    const std::uint8_t page = s.TutorialPage;
+    const std::uint8_t page = counters.TutorialPage;
     NextTick();
-    EXPECT_EQ(s.TutorialPage, page);
+    EXPECT_EQ(counters.TutorialPage, page);
     EXPECT_EQ(s.ScreenMode, ScreenMode::Title);
 }
 
