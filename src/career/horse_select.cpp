@@ -90,7 +90,7 @@ void HorseButton(Game& game, int index) {
     const data::HorseRecord& horse = f.Runners[static_cast<std::size_t>(index)];
     const present::Rgb white = present::kWhite;
     DrawFramedBox(w, 10, 250, 200, 330);
-    present::PrintAt(w, horse.Name, 16, present::PaletteColor(14), 10, 250);
+    present::PrintAt(w, horse.Name, 16, present::kYellow, 10, 250);
     present::PrintAt(w, "脚質：" + std::string(data::StyleName(horse.RunningStyle)), 14, white, 10, 270);
     present::PrintAt(w, "能力：" + std::string(AbilityBoxes(horse.Ability)), 14, white, 10, 290);
     present::PrintAt(w,
@@ -110,8 +110,9 @@ void HorseSelectTick(Game& game) {
     const int frame = HexDigit(RunCycle[static_cast<std::size_t>(c.AnimStep)]);
     DrawFramedBox(w, 339, 250, 541, 410);
     // The plain copy of the cell, magnified in place: its black background fills the box.
-    present::StretchBlit(w.image, 339, 250, 202, 160, s.SheetSurface, prep::kCellWidth * c.ShownHorse,
-                         prep::kCellHeight * frame, prep::kCellWidth, prep::kCellHeight);
+    present::StretchBlit(w.image, 339, 250, 202, 160, s.SheetSurface, present::art::kCellWidth * c.ShownHorse,
+                         present::art::kCellHeight * frame, present::art::kCellWidth,
+                         present::art::kCellHeight);
     c.AnimStep = (c.AnimStep + 1) % static_cast<int>(RunCycle.size());
     w.Refresh();
 }

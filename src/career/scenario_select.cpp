@@ -53,8 +53,8 @@ void ScenarioButton(Game& game, int index) {
 
     s.SelectedScenario = static_cast<std::uint8_t>(index);
     const auto scenario = static_cast<std::size_t>(index);
-    const present::Rgb yellow = present::PaletteColor(14);
-    const present::Rgb cyan = present::PaletteColor(11);
+    const present::Rgb yellow = present::kYellow;
+    const present::Rgb cyan = present::kCyan;
     const present::Rgb white = present::kWhite;
 
     // Both panels are blacked out first, so a shorter list leaves nothing of a longer one.

@@ -19,8 +19,8 @@ namespace zarvo {
 namespace epilogue {
 namespace {
 
-using prep::kCellHeight;
-using prep::kCellWidth;
+using present::art::kCellHeight;
+using present::art::kCellWidth;
 constexpr int kBandTop = 180;
 
 // The historic runners are the epilogue's own: the race's field stays as the last race left it.

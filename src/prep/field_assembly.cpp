@@ -5,7 +5,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/event_loop.hpp"
 #include "core/game.hpp"
 #include "data/calendar.hpp"
 #include "data/horse_record.hpp"
@@ -79,7 +78,6 @@ void AssembleField(Game& game) {
         int row = 0;
         do {
             row = tier.first + game.random.Draw(tier.count);
-            ProcessPendingEvents(game);
         } while (TakenBefore(rows, slot, row));
         rows[static_cast<std::size_t>(slot)] = row;
         data::ParseHorseRecord(f.Runners[static_cast<std::size_t>(slot)],

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/event_loop.hpp"
 #include "core/game.hpp"
 #include "core/switchboard.hpp"
 #include "data/calendar.hpp"
@@ -99,6 +100,9 @@ void ShowRaceCard(Game& game) {
     present::ShowBusyBadge(w, s.AppPath);
     race::NoteFieldGenerator(game);
     prep::AssembleField(game);
+    // What the player did during the pause is dropped while the screen is still being built: a
+    // click then must not land on the card's button.
+    ProcessPendingEvents(game);
     present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
 
     const data::RaceEntry& race = s.Calendar[s.SelectedScenario][s.RaceIndex];
@@ -137,12 +141,14 @@ void RaceCardTick(Game& game) {
     for (int i = 0; i <= f.LastRunner; ++i) {
         const int frame = (i + step) % 4;
         const int column = i % 2;
-        present::MaskedDraw(w.image, kStripX + prep::kCellWidth * column, kStripY + 20 * i - 12 * column,
-                            prep::kCellWidth, prep::kCellHeight, s.SheetSurface, prep::kCellWidth * (i + 1),
-                            prep::kCellHeight * frame, s.SheetSurface, 0, prep::kCellHeight * frame);
+        present::MaskedDraw(w.image, kStripX + present::art::kCellWidth * column,
+                            kStripY + 20 * i - 12 * column, present::art::kCellWidth,
+                            present::art::kCellHeight, s.SheetSurface, present::art::kCellWidth * (i + 1),
+                            present::art::kCellHeight * frame, s.SheetSurface, 0,
+                            present::art::kCellHeight * frame);
     }
     const int row = 60 + 20 * f.PlayerSlot;
-    present::WindowBox(w, 48, row, 508, row + 20, present::PaletteColor(step % 2 == 1 ? 15 : 0));
+    present::WindowBox(w, 48, row, 508, row + 20, step % 2 == 1 ? present::kWhite : present::kBlack);
     step = (step + 1) % 4;
     w.Refresh();
 }

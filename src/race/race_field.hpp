@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "data/horse_record.hpp"
+#include "data/rosters.hpp"
 
 namespace zarvo {
 struct Game;
@@ -13,7 +14,7 @@ struct Game;
 
 namespace zarvo::race {
 
-inline constexpr int kMaxRunners = 16;
+using data::kMaxRunners;
 
 template <typename T>
 using PerRunner = std::array<T, kMaxRunners>;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/event_loop.hpp"
 #include "core/game.hpp"
 #include "data/calendar.hpp"
 #include "prep/field_assembly.hpp"
@@ -121,8 +122,8 @@ void KeepResultScreen(Game& game) {
         // readable on the snow and the sky.
         const double points = 10.5;
         const int width = w.GothicFont().Measure(kHint, present::PointsToPixels(points));
-        present::PrintOutlined(w, kHint, points, present::PaletteColor(7),
-                               (present::kWindowWidth - width) / 2, kHintTop);
+        present::PrintOutlined(w, kHint, points, present::kLightGrey, (present::kWindowWidth - width) / 2,
+                               kHintTop);
     }
     r.end = FieldOf(game);
     r.resultGenerator = game.random.Words();
@@ -221,6 +222,7 @@ bool PlayReplayFile(Game& game, const ReplayData& replay, std::string& error) {
     s.Difficulty = replay.difficulty;
     game.random.SetWords(replay.fieldGenerator);
     prep::AssembleField(game);
+    ProcessPendingEvents(game);
     for (std::size_t i = 0; i < replay.stepCarry.size(); ++i) f.StepCarry[i] = replay.stepCarry[i];
     f.RideInput = 0;
     f.UrgeCount = 0;

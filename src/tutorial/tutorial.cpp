@@ -19,8 +19,8 @@ namespace zarvo {
 namespace tutorial {
 namespace {
 
-constexpr int kCell = prep::kCellWidth;
-constexpr int kCellHeight = prep::kCellHeight;
+constexpr int kCell = present::art::kCellWidth;
+constexpr int kCellHeight = present::art::kCellHeight;
 constexpr int kHorseColumn = 219;
 constexpr int kScrollPerFrame = 6;
 using present::art::kMouseHeight;
@@ -29,9 +29,9 @@ constexpr int kDemoDistance = 2800;
 
 void ShowMessage(present::Window& w, const Page& page) {
     const present::Rgb white = present::kWhite;
-    const present::Rgb red = present::PaletteColor(12);
-    const present::Rgb yellow = present::PaletteColor(14);
-    const present::Rgb cyan = present::PaletteColor(11);
+    const present::Rgb red = present::kRed;
+    const present::Rgb yellow = present::kYellow;
+    const present::Rgb cyan = present::kCyan;
     if (page.kind == PageKind::None) return;
     // The welcome is written straight onto the fresh panel.
     if (page.kind != PageKind::Welcome) present::WindowFilledBox(w, 20, 40, 619, 100, present::kBlack);
@@ -128,12 +128,12 @@ MousePlace PrepareMouse(Game& game, int steering) {
         case 3:
             if (g == 0)
                 present::FloodFill(mouse.Image(), present::art::kLeftButtonX, present::art::kLeftButtonY,
-                                   present::kBlack, present::PaletteColor(12));
+                                   present::kBlack, present::kRed);
             break;
         case 4:
             if (g == 0)
                 present::FloodFill(mouse.Image(), present::art::kRightButtonX, present::art::kRightButtonY,
-                                   present::kBlack, present::PaletteColor(12));
+                                   present::kBlack, present::kRed);
             break;
         default:
             break;

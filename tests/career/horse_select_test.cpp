@@ -17,7 +17,8 @@
 namespace zarvo {
 namespace {
 
-using present::PaletteColor;
+using present::kWhite;
+using present::kYellow;
 
 constexpr std::string_view kRunCycle = "0123452301236723012389ab012367cd";
 
@@ -70,7 +71,7 @@ TEST(HorseSelect, OneButtonPerRideableHorseWithItsFullName) {
     EXPECT_EQ(back.top, 440);
     EXPECT_EQ(back.width, 80);
     EXPECT_EQ(back.height, 33);
-    EXPECT_TRUE(s.Shows("騎乗馬を選んで下さい", 24, PaletteColor(15), 1, 1));
+    EXPECT_TRUE(s.Shows("騎乗馬を選んで下さい", 24, kWhite, 1, 1));
 }
 
 TEST(HorseSelect, NoAnimationNorDecideBeforeAPick) {
@@ -146,7 +147,7 @@ TEST(HorseSelect, AbilityBoxesForTheRideableAbilities) {
             s.t.ClickButton(static_cast<int>(k));
             std::string line = "能力：";
             for (int n = 0; n < c.boxes; ++n) line += "□";
-            EXPECT_TRUE(s.Shows(line, 14, PaletteColor(15), 10, 290)) << c.ability;
+            EXPECT_TRUE(s.Shows(line, 14, kWhite, 10, 290)) << c.ability;
             // Nothing after the last box.
             const int end = 10 + font.Measure(line, present::PointsToPixels(14));
             EXPECT_EQ(s.Ink(end, 290, 200, 308), 0) << c.ability;
@@ -163,9 +164,9 @@ TEST(HorseSelect, ShiningShowsItsStyleAndRange) {
     ASSERT_LT(k, 5);
     s.t.ClickButton(k);
     EXPECT_EQ(g.SelectedHorse, k);
-    EXPECT_TRUE(s.Shows(f.Runners[static_cast<std::size_t>(k)].Name, 16, PaletteColor(14), 10, 250));
-    EXPECT_TRUE(s.Shows("脚質：追込", 14, PaletteColor(15), 10, 270));
-    EXPECT_TRUE(s.Shows("距離：1600～3200", 14, PaletteColor(15), 10, 310));
+    EXPECT_TRUE(s.Shows(f.Runners[static_cast<std::size_t>(k)].Name, 16, kYellow, 10, 250));
+    EXPECT_TRUE(s.Shows("脚質：追込", 14, kWhite, 10, 270));
+    EXPECT_TRUE(s.Shows("距離：1600～3200", 14, kWhite, 10, 310));
 }
 
 TEST(HorseSelect, TheLastPickIsRiddenFromTheFirstRace) {

@@ -16,7 +16,7 @@
 namespace zarvo {
 namespace {
 
-using present::PaletteColor;
+using present::kWhite;
 
 // A career in `scenario` on the card of race `raceIndex`, over a plain black background. A
 // `countDraw` in [0, 1) fixes the runner count of an ordinary race (0 gives 12, 0.99 gives 16).
@@ -128,10 +128,9 @@ TEST(RaceCard, GatesAndRanksFromTenStartFurtherLeft) {
 TEST(RaceCard, TitleAndClearCondition) {
     OnRaceCard c(0, 0);
     EXPECT_EQ(c.f().RaceDistance, 1200);
+    EXPECT_TRUE(test::ShowsText(c.t.game.window, c.t.Frame(), "高松宮記念(1200m)", 20, kWhite, 1, 1));
     EXPECT_TRUE(
-        test::ShowsText(c.t.game.window, c.t.Frame(), "高松宮記念(1200m)", 20, PaletteColor(15), 1, 1));
-    EXPECT_TRUE(test::ShowsText(c.t.game.window, c.t.Frame(), "クリア条件：二着以内でクリア", 14,
-                                PaletteColor(15), 41, 31));
+        test::ShowsText(c.t.game.window, c.t.Frame(), "クリア条件：二着以内でクリア", 14, kWhite, 41, 31));
     const auto& start = c.t.game.window.buttons[0];
     EXPECT_TRUE(start.visible);
     EXPECT_EQ(start.caption, "Race Start");
@@ -147,8 +146,8 @@ TEST(RaceCard, TheFinalRaceHasEightRunnersAndNoCondition) {
     const GameState& g = c.g();
     const race::Field& f = c.f();
     ASSERT_EQ(f.LastRunner, 7);
-    EXPECT_TRUE(test::ShowsText(c.t.game.window, c.t.Frame(), g.Calendar[0][6].Name + "(1600m)", 20,
-                                PaletteColor(15), 1, 1));
+    EXPECT_TRUE(
+        test::ShowsText(c.t.game.window, c.t.Frame(), g.Calendar[0][6].Name + "(1600m)", 20, kWhite, 1, 1));
     EXPECT_EQ(test::CountOther(c.t.Frame(), 0, 31, 639, 57, present::kBlack), 0);
     for (int i = 0; i <= 7; ++i) EXPECT_EQ(c.t.FramePixel(60, 61 + 20 * i), prep::BracketColour(i)) << i;
     EXPECT_EQ(c.t.FramePixel(300, 221), present::kBlack);
@@ -238,6 +237,20 @@ TEST(RaceCard, EscGoesBackToTheTitle) {
     c.t.platform.QueueKeyRelease(platform::kKeyEscape);
     c.t.Pump();
     EXPECT_EQ(c.g().ScreenMode, ScreenMode::Title);
+}
+
+// A click where the "Race Start" button appears and an Esc, both made while the card is being
+// built, are dropped with the building: the card stays.
+TEST(RaceCard, InputDuringTheBuildIsDropped) {
+    OnRaceCard c(0, 1);
+    const present::Button& start = c.t.game.window.buttons[0];
+    c.t.platform.QueueClick(start.left + start.width / 2, start.top + start.height / 2);
+    c.t.platform.QueueKeyRelease(platform::kKeyEscape);
+    ShowRaceCard(c.t.game);
+    EXPECT_FALSE(c.t.platform.HasPendingEvents());
+    c.t.RunFor(200);
+    EXPECT_EQ(c.g().ScreenMode, ScreenMode::RaceCard);
+    EXPECT_GT(c.card().CardStep, 0);
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ namespace {
 
 using present::Rgb;
 
-const Rgb kWhite = present::PaletteColor(15);
-const Rgb kBlack = present::PaletteColor(0);
+using present::kBlack;
+using present::kWhite;
 
 // A rideable horse of the test: only its name (the first nine characters) is read here.
 constexpr data::HorseText kKaiser = "カイザー　　　　　/0/5/5.0/1000/2000/0/18/0/0/18/0/14/14/0/";

@@ -20,11 +20,11 @@ namespace {
 
 using present::Rgb;
 
-const Rgb kRed = present::PaletteColor(12);
-const Rgb kBlue = present::PaletteColor(9);
-const Rgb kWhite = present::PaletteColor(15);
-const Rgb kYellow = present::PaletteColor(14);
-const Rgb kCyan = present::PaletteColor(11);
+using present::kBlue;
+using present::kCyan;
+using present::kRed;
+using present::kWhite;
+using present::kYellow;
 constexpr Rgb kMouseCorner = 0xFF00FF;
 constexpr Rgb kMouseFace = 0xE0E0E0;
 

@@ -1,18 +1,19 @@
 #include <cstdlib>
 
 #include "race/race_field.hpp"
+#include "race/race_rules.hpp"
 #include "rider/scripted_rider.hpp"
 
 namespace zarvo::test {
 namespace {
 
-constexpr int kLength = 42;  // a runner's length in metres
+using race::kRunnerLength;  // the rider reckons gaps as the race does
 
 // A runner close ahead in the player's path: it would stop the horse nose on tail.
 bool Blocked(const race::Field& f, int p) {
     for (int i = 0; i <= f.LastRunner; ++i) {
         if (i == p) continue;
-        const int ahead = f.DistanceRun[i] - f.DistanceRun[p] - kLength;
+        const int ahead = f.DistanceRun[i] - f.DistanceRun[p] - kRunnerLength;
         if (std::abs(f.Lane[i] - f.Lane[p]) < 5 && ahead >= 0 && ahead < 30) return true;
     }
     return false;
@@ -23,7 +24,8 @@ bool InsideClear(const race::Field& f, int p) {
     for (int i = 0; i <= f.LastRunner; ++i) {
         if (i == p) continue;
         const int gap = f.DistanceRun[i] - f.DistanceRun[p];
-        if (f.Lane[i] < f.Lane[p] && f.Lane[i] >= f.Lane[p] - 10 && gap > -kLength && gap < 100) return false;
+        if (f.Lane[i] < f.Lane[p] && f.Lane[i] >= f.Lane[p] - 10 && gap > -kRunnerLength && gap < 100)
+            return false;
     }
     return true;
 }
