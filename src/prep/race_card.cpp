@@ -60,7 +60,6 @@ int StripHeight(int lastRunner) {
 }
 
 void DrawRow(Game& game, int i) {
-    GameState& s = game.state;
     race::Field& f = race::FieldOf(game);
     present::Window& w = game.window;
     const auto slot = static_cast<std::size_t>(i);
@@ -81,8 +80,7 @@ void DrawRow(Game& game, int i) {
     present::PrintSpaced(w, data::StyleName(f.Runners[slot].RunningStyle), ink, 310, textY);
     separator(348);
     const std::string_view rider =
-        i == f.PlayerSlot ? std::string_view("ＹＯＵ")
-                          : std::string_view(s.Jockeys[static_cast<std::size_t>(f.RunnerJockey[slot])].Name);
+        i == f.PlayerSlot ? std::string_view("ＹＯＵ") : game.tables.Rider(f.RunnerJockey[slot]).Name;
     present::PrintSpaced(w, rider, ink, 350, textY);
     separator(408);
     PrintNumber(w, prep::PopularityRank(f, i), ink, 430, 410, textY);
@@ -105,9 +103,10 @@ void ShowRaceCard(Game& game) {
     ProcessPendingEvents(game);
     present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
 
-    const data::RaceEntry& race = s.Calendar[s.SelectedScenario][s.RaceIndex];
+    const data::RaceEntry& race = game.tables.Race(s.SelectedScenario, s.RaceIndex);
     const present::Rgb white = present::kWhite;
-    present::PrintOutlined(w, race.Name + "(" + std::to_string(f.RaceDistance) + "m)", 20, white, 0, 0);
+    present::PrintOutlined(w, std::string(race.Name) + "(" + std::to_string(f.RaceDistance) + "m)", 20, white,
+                           0, 0);
     // The final race has no condition to show.
     if (const std::string_view line = data::ClearConditionLine(race.ClearCondition); !line.empty()) {
         present::PrintOutlined(w, line, 14, white, 40, 30);

@@ -27,16 +27,16 @@ void ChangeLaneToPass(Field& f, int i) {
     }
 }
 
-const data::Jockey& RiderOf(const Field& f, const GameState& s, int i) {
+const data::Jockey& RiderOf(const Game& game, const Field& f, int i) {
     const int index = f.RunnerJockey[i];
-    return s.Jockeys[static_cast<std::size_t>(index >= 0 && index < data::kJockeyCount ? index : 0)];
+    return game.tables.Rider(index >= 0 && index < data::kJockeyCount ? index : 0);
 }
 
 // Push the horse when it has dropped further behind the leader than its style and rider allow.
-void PositionalUrging(Field& f, const GameState& s, int i) {
+void PositionalUrging(Field& f, int i, const data::Jockey& rider) {
     const int gap = f.DistanceRun[f.Leader] - f.DistanceRun[i];
     const int style = f.RunnerStyle[i];
-    const int positioning = RiderOf(f, s, i).Positioning;
+    const int positioning = rider.Positioning;
     if (gap > style * (20 + positioning) / 10.0) {
         f.RideState[i] = 2;
     } else if (gap > style * positioning / 10.0) {
@@ -60,7 +60,7 @@ void SecondWhip(Field& f, int i) {
 }
 
 // Low: the rivals break and whip by chance in the final 600 metres.
-void DecideLow(Field& f, const GameState& s, Random& random, int i) {
+void DecideLow(Field& f, Random& random, int i, const data::Jockey& rider) {
     const int d = f.DistanceRun[i];
     const int distance = f.RaceDistance;
     if (random.Next() < 0.2 && d == 0) {
@@ -76,11 +76,11 @@ void DecideLow(Field& f, const GameState& s, Random& random, int i) {
         }
         return;
     }
-    if (f.BlockedTimer[i] == 0 && f.Stamina[i] > 50) PositionalUrging(f, s, i);
+    if (f.BlockedTimer[i] == 0 && f.Stamina[i] > 50) PositionalUrging(f, i, rider);
 }
 
 // Middle: the first whip is looked for in the last 800 metres, the second comes in the last 400.
-void DecideMiddle(Field& f, const GameState& s, Random& random, int i) {
+void DecideMiddle(Field& f, Random& random, int i, const data::Jockey& rider) {
     const int d = f.DistanceRun[i];
     const int distance = f.RaceDistance;
     if (random.Next() < 0.3 && d == 0) {
@@ -88,16 +88,16 @@ void DecideMiddle(Field& f, const GameState& s, Random& random, int i) {
         return;
     }
     if (d <= distance - 800) {
-        if (f.BlockedTimer[i] == 0 && f.Stamina[i] > 50) PositionalUrging(f, s, i);
+        if (f.BlockedTimer[i] == 0 && f.Stamina[i] > 50) PositionalUrging(f, i, rider);
         return;
     }
     const int e = d - (distance - 800);
     switch (f.SpurtPhase[i]) {
         case 0:
-            if (e > 350 - 5 * f.RunnerStyle[i] - random.Next() * RiderOf(f, s, i).SpurtTiming) {
+            if (e > 350 - 5 * f.RunnerStyle[i] - random.Next() * rider.SpurtTiming) {
                 FirstWhip(f, i);
             } else {
-                PositionalUrging(f, s, i);
+                PositionalUrging(f, i, rider);
             }
             break;
         case 1:
@@ -114,7 +114,7 @@ void DecideMiddle(Field& f, const GameState& s, Random& random, int i) {
 }
 
 // High: the first whip in the last 600 metres, the second timed on the leader and the rider.
-void DecideHigh(Field& f, const GameState& s, Random& random, int i) {
+void DecideHigh(Field& f, Random& random, int i, const data::Jockey& rider) {
     const int d = f.DistanceRun[i];
     const int distance = f.RaceDistance;
     if (random.Next() < 0.4 && d == 0) {
@@ -122,16 +122,16 @@ void DecideHigh(Field& f, const GameState& s, Random& random, int i) {
         return;
     }
     if (d <= distance - 600) {
-        if (f.BlockedTimer[i] == 0 && f.Stamina[i] > 50) PositionalUrging(f, s, i);
+        if (f.BlockedTimer[i] == 0 && f.Stamina[i] > 50) PositionalUrging(f, i, rider);
         return;
     }
     const int e = d - (distance - 600);
-    const int timing = RiderOf(f, s, i).SpurtTiming;
+    const int timing = rider.SpurtTiming;
     if (f.SpurtPhase[i] == 0) {
         if (e > 150 - 5 * f.RunnerStyle[i] - random.Next() * timing) {
             FirstWhip(f, i);
         } else {
-            PositionalUrging(f, s, i);
+            PositionalUrging(f, i, rider);
         }
         return;
     }
@@ -173,15 +173,16 @@ void RivalBlockedStep(Field& f, int i) {
 }
 
 void DecideRivalRide(Game& game, Field& f, int i) {
+    const data::Jockey& rider = RiderOf(game, f, i);
     switch (game.state.Difficulty) {
         case 0:
-            DecideLow(f, game.state, game.random, i);
+            DecideLow(f, game.random, i, rider);
             break;
         case 1:
-            DecideMiddle(f, game.state, game.random, i);
+            DecideMiddle(f, game.random, i, rider);
             break;
         default:
-            DecideHigh(f, game.state, game.random, i);
+            DecideHigh(f, game.random, i, rider);
             break;
     }
 }

@@ -155,7 +155,7 @@ void TutorialScreen(Game& game) {
     // Any horse a player could ride in the first five scenarios.
     const int scenario = game.random.Draw(5);
     const int horse = game.random.Draw(5);
-    data::ParseHorseRecord(f.Runners[0], s.RideableHorses[scenario][horse]);
+    data::ParseHorseRecord(f.Runners[0], game.tables.Rideable(scenario, horse));
     prep::ComposeRunnerSprites(game, 0);
 
     const present::Rgb white = present::kWhite;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "data/calendar.hpp"
 #include "data/horse_record.hpp"
 #include "prep/runner_identity.hpp"
 #include "present/primitives.hpp"
@@ -78,7 +79,9 @@ TEST(RaceCard, SixteenRunnersOnRowsOfTheirBracketColours) {
         EXPECT_TRUE(c.Spaced(f.Runners[slot].Name, ink, 110, y)) << i;
         EXPECT_TRUE(c.Spaced(data::StyleName(f.Runners[slot].RunningStyle), ink, 310, y)) << i;
         const std::string rider =
-            i == f.PlayerSlot ? "ＹＯＵ" : g.Jockeys[static_cast<std::size_t>(f.RunnerJockey[slot])].Name;
+            i == f.PlayerSlot
+                ? "ＹＯＵ"
+                : std::string(data::Jockeys()[static_cast<std::size_t>(f.RunnerJockey[slot])].Name);
         EXPECT_TRUE(c.Spaced(rider, ink, 350, y)) << i;
         EXPECT_TRUE(c.Spaced("番人気", ink, 450, y)) << i;
         for (int x : {68, 108, 308, 348, 408})
@@ -143,11 +146,10 @@ TEST(RaceCard, TitleAndClearCondition) {
 
 TEST(RaceCard, TheFinalRaceHasEightRunnersAndNoCondition) {
     OnRaceCard c(0, 6);
-    const GameState& g = c.g();
     const race::Field& f = c.f();
     ASSERT_EQ(f.LastRunner, 7);
-    EXPECT_TRUE(
-        test::ShowsText(c.t.game.window, c.t.Frame(), g.Calendar[0][6].Name + "(1600m)", 20, kWhite, 1, 1));
+    EXPECT_TRUE(test::ShowsText(c.t.game.window, c.t.Frame(),
+                                std::string(data::Calendar()[0][6].Name) + "(1600m)", 20, kWhite, 1, 1));
     EXPECT_EQ(test::CountOther(c.t.Frame(), 0, 31, 639, 57, present::kBlack), 0);
     for (int i = 0; i <= 7; ++i) EXPECT_EQ(c.t.FramePixel(60, 61 + 20 * i), prep::BracketColour(i)) << i;
     EXPECT_EQ(c.t.FramePixel(300, 221), present::kBlack);

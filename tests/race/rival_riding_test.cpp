@@ -7,6 +7,7 @@
 #include "race/race_field.hpp"
 #include "race/race_tick.hpp"
 #include "support/race_field.hpp"
+#include "support/test_tables.hpp"
 
 namespace zarvo {
 namespace {
@@ -19,7 +20,7 @@ class RivalTest : public ::testing::Test {
     void Field(int difficulty, int distance = 2000) {
         s.Difficulty = static_cast<std::uint8_t>(difficulty);
         test::SetUpField(f, {.lastRunner = 1, .distance = distance, .playerSlot = 0});
-        test::SetUpJockeys(s);
+        tables.PlainRiders();
         f.Lane[0] = 100;
         f.Lane[1] = 50;
     }
@@ -28,10 +29,16 @@ class RivalTest : public ::testing::Test {
         f.DistanceRun[0] = leader;
         f.Leader = leader > rival ? 0 : 1;
     }
+    void SetUp() override {
+        tables.PlainRiders();
+        tables.Use(game);
+    }
+
     platform::FakePlatform platform;
     Game game{platform};
     GameState& s = game.state;
     race::Field& f = race::FieldOf(game);
+    test::TestTables tables;
 };
 
 TEST_F(RivalTest, GateBreaksByDifficulty) {
@@ -74,7 +81,7 @@ TEST_F(RivalTest, PositionalUrgingByStyleAndPositioning) {
                          Case{10, 80, 101, 2}, Case{0, 140, 1, 2}, Case{0, 140, 0, 0}}) {
         Field(2, 3000);
         f.RunnerStyle[1] = c.style;
-        s.Jockeys[1].Positioning = static_cast<std::int16_t>(c.positioning);
+        tables.jockeys[1].Positioning = static_cast<std::int16_t>(c.positioning);
         Place(500, 500 + c.gap);
         game.random.Script({0.99});
         DecideRivalRide(game, f, 1);
@@ -155,7 +162,7 @@ TEST_F(RivalTest, MiddleDifficultyFirstWhipByStyleAndRider) {
     for (const Case c :
          {Case{301, 0.0, true}, Case{300, 0.0, false}, Case{276, 0.5, true}, Case{275, 0.5, false}}) {
         Field(1, 2000);
-        s.Jockeys[1].SpurtTiming = 50;
+        tables.jockeys[1].SpurtTiming = 50;
         Place(1200 + c.e, 1700);
         game.random.Script({0.99, c.draw});
         DecideRivalRide(game, f, 1);
@@ -171,7 +178,7 @@ TEST_F(RivalTest, MiddleDifficultyFirstWhipByStyleAndRider) {
 TEST_F(RivalTest, MiddleDifficultySecondWhipAtTheFirstDecisionInsideTheLast400) {
     for (const int timing : {-50, 150}) {
         Field(1, 2000);
-        s.Jockeys[1].SpurtTiming = static_cast<std::int16_t>(timing);
+        tables.jockeys[1].SpurtTiming = static_cast<std::int16_t>(timing);
         f.SpurtPhase[1] = 1;
         f.StaminaSnapshot[1] = 70;
         f.Stamina[1] = 40;
@@ -210,7 +217,7 @@ TEST_F(RivalTest, HighDifficultySecondWhip) {
     };
     for (const Case& c : cases) {
         Field(2, 2000);
-        s.Jockeys[1].SpurtTiming =
+        tables.jockeys[1].SpurtTiming =
             std::string_view(c.what).find("late rider") != std::string_view::npos ? 100 : 50;
         f.SpurtPhase[1] = 1;
         f.StaminaSnapshot[1] = 70;
@@ -227,7 +234,7 @@ TEST_F(RivalTest, HighDifficultySecondWhip) {
 TEST_F(RivalTest, HighDifficultyFirstWhipInTheFinalSixHundred) {
     Field(2, 2000);
     f.RunnerStyle[1] = 19;
-    s.Jockeys[1].SpurtTiming = -50;
+    tables.jockeys[1].SpurtTiming = -50;
     // e > 150 - 95 + 50 x rnd.
     Place(1456, 1700);
     game.random.Script({0.99, 0.0});
@@ -240,7 +247,6 @@ TEST_F(RivalTest, HighDifficultyFirstWhipInTheFinalSixHundred) {
 TEST_F(RivalTest, ABoxedInRivalKeepsItsLaneAndItsTimerStaysAtTen) {
     s.Difficulty = 2;
     test::SetUpField(f, {.lastRunner = 3, .distance = 3000, .playerSlot = 0});
-    test::SetUpJockeys(s);
     f.DistanceRun = {500, 500, 500, 542};
     f.Lane = {40, 50, 60, 50};
     f.Leader = 3;
@@ -255,7 +261,6 @@ TEST_F(RivalTest, ABoxedInRivalKeepsItsLaneAndItsTimerStaysAtTen) {
 TEST_F(RivalTest, ABlockedRivalSideStepsAndFlipsItsPreferenceWhenOnlyTheOtherSideIsFree) {
     s.Difficulty = 2;
     test::SetUpField(f, {.lastRunner = 2, .distance = 3000, .playerSlot = 0});
-    test::SetUpJockeys(s);
     f.DistanceRun = {500, 500, 542};
     f.Lane = {40, 50, 50};  // slot 0 alongside on the inside
     f.Leader = 2;

@@ -12,6 +12,7 @@
 #include "screens/screens.hpp"
 #include "support/race_field.hpp"
 #include "support/test_game.hpp"
+#include "support/test_tables.hpp"
 
 namespace {
 
@@ -53,9 +54,10 @@ class NoAllocationTest : public ::testing::Test {
     void SetUp() override {
         t.Start();
         test::SetUpField(f, {.lastRunner = 15, .distance = 3200, .playerSlot = 7});
-        test::SetUpJockeys(s);
         test::PaintTestSurfaces(s);
-        s.Calendar[0][0] = {"テスト", 3200, 1, 1};
+        tables.calendar[0][0] = {"テスト", 3200, 1, 1};
+        tables.PlainRiders();
+        tables.Use(t.game);
         s.Difficulty = 2;
         StartRace(t.game);
         // The fake platform records every cursor warp; give it room up front.
@@ -87,6 +89,7 @@ class NoAllocationTest : public ::testing::Test {
     test::TestGame t{{.withGameData = false}};
     GameState& s = t.game.state;
     race::Field& f = race::FieldOf(t.game);
+    test::TestTables tables;
 };
 
 TEST_F(NoAllocationTest, ScrollingView) {

@@ -53,14 +53,6 @@ void SetUpField(race::Field& f, const FieldOptions& o) {
     f.CourseSection = d <= 1400 ? 0 : d <= 1600 ? 3 : d <= 2000 ? 5 : 7;
 }
 
-void SetUpJockeys(GameState& s) {
-    for (auto& jockey : s.Jockeys) {
-        jockey.Name = "騎手";
-        jockey.Positioning = 100;
-        jockey.SpurtTiming = 50;
-    }
-}
-
 present::Rgb SheetColour(int slot, int row) {
     return present::MakeRgb(20 + 10 * slot, 10 + 16 * row, 99);
 }

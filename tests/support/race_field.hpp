@@ -17,10 +17,8 @@ struct FieldOptions {
 };
 
 // The field as field assembly leaves it, every runner the same horse (range 1000..3200 m),
-// ridden by riders 0..lastRunner.
+// riders 0..lastRunner (TestTables::PlainRiders makes them alike).
 void SetUpField(race::Field& f, const FieldOptions& options);
-// Every rider with Positioning 100 and SpurtTiming 50.
-void SetUpJockeys(GameState& s);
 
 // One runner's horse, with the hold distance and fade point field assembly derives for it.
 void SetRunner(race::Field& f, int slot, int style, double ability, int minDistance = 1000,
