@@ -51,9 +51,8 @@ void ShowHorseSelect(Game& game) {
     BeginScreen(game);
     present::ShowBusyBadge(w, s.AppPath);
 
-    const auto& horses = s.RideableHorses[s.SelectedScenario];
     for (int k = 0; k < data::kRideablePerScenario; ++k) {
-        const data::HorseText text = horses[static_cast<std::size_t>(k)];
+        const data::HorseText text = game.tables.Rideable(s.SelectedScenario, k);
         present::ShowButton(w, k, data::HorseNameOf(text), 10, 50 + 33 * k, 620, 33);
         data::ParseHorseRecord(s.Runners[static_cast<std::size_t>(k)], text);
     }

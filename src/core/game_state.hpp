@@ -1,5 +1,6 @@
-// The one record of all game state. Field names are the game's own; every field starts at
-// zero, false or empty unless start-up sets it.
+// The game state that several subsystems and the save file share; what one subsystem alone
+// keeps is in Game::owned. Field names are the game's own; every field starts at zero, false
+// or empty unless start-up sets it.
 #pragma once
 
 #include <array>
@@ -9,7 +10,6 @@
 #include "core/screen_table.hpp"
 #include "data/calendar.hpp"
 #include "data/horse_record.hpp"
-#include "data/rosters.hpp"
 #include "present/surface.hpp"
 
 namespace zarvo {
@@ -38,12 +38,6 @@ struct GameState {
     zarvo::CareerOutcome CareerOutcome = zarvo::CareerOutcome::GameOver;
 
     std::uint32_t LastTick = 0;
-
-    // Game tables, written once by LoadGameData.
-    data::CalendarTable Calendar{};
-    data::RosterTable Rosters{};
-    data::RideableTable RideableHorses{};
-    data::JockeyTable Jockeys{};
 
     // The field of the current race.
     std::uint8_t LastRunner = 0;  // last slot in use: 7, or 11..15

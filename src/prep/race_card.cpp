@@ -63,8 +63,7 @@ void DrawRow(Game& game, int i) {
     present::PrintSpaced(w, data::StyleName(s.Runners[slot].RunningStyle), ink, 310, textY);
     separator(348);
     const std::string_view rider =
-        i == s.PlayerSlot ? std::string_view("ＹＯＵ")
-                          : std::string_view(s.Jockeys[static_cast<std::size_t>(s.RunnerJockey[slot])].Name);
+        i == s.PlayerSlot ? std::string_view("ＹＯＵ") : game.tables.Rider(s.RunnerJockey[slot]).Name;
     present::PrintSpaced(w, rider, ink, 350, textY);
     separator(408);
     PrintNumber(w, prep::PopularityRank(s, i), ink, 430, 410, textY);
@@ -86,9 +85,10 @@ void ShowRaceCard(Game& game) {
     ProcessPendingEvents(game);
     present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
 
-    const data::RaceEntry& race = s.Calendar[s.SelectedScenario][s.RaceIndex];
+    const data::RaceEntry& race = game.tables.Race(s.SelectedScenario, s.RaceIndex);
     const present::Rgb white = present::kWhite;
-    present::PrintOutlined(w, race.Name + "(" + std::to_string(s.RaceDistance) + "m)", 20, white, 0, 0);
+    present::PrintOutlined(w, std::string(race.Name) + "(" + std::to_string(s.RaceDistance) + "m)", 20, white,
+                           0, 0);
     // The final race has no condition to show.
     if (const std::string_view line = data::ClearConditionLine(race.ClearCondition); !line.empty()) {
         present::PrintOutlined(w, line, 14, white, 40, 30);

@@ -43,8 +43,8 @@ namespace {
 constexpr std::string_view kHint = "R：リプレイ　A：レース分析";
 constexpr int kHintTop = 412;
 
-const data::RaceEntry& CurrentRace(const GameState& s) {
-    return s.Calendar[s.SelectedScenario][s.RaceIndex];
+const data::RaceEntry& CurrentRace(const Game& game) {
+    return game.tables.Race(game.state.SelectedScenario, game.state.RaceIndex);
 }
 
 // The race screen as it stood at the start, and the generator as the first tick found it.
@@ -92,7 +92,7 @@ void BeginRecording(Game& game) {
     r.data.horse = s.SelectedHorse;
     r.data.difficulty = s.Difficulty;
     r.data.distance = static_cast<std::uint16_t>(s.RaceDistance);
-    r.data.finalRace = CurrentRace(s).ClearCondition == data::kFinalRace;
+    r.data.finalRace = CurrentRace(game).ClearCondition == data::kFinalRace;
     r.data.place = 0;
     for (std::size_t i = 0; i < r.data.stepCarry.size(); ++i) r.data.stepCarry[i] = s.StepCarry[i];
     // Reserved once: recording a tick never allocates.
@@ -226,7 +226,7 @@ void BackToResult(Game& game) {
 
 bool PlayReplayFile(Game& game, const ReplayData& replay, std::string& error) {
     GameState& s = game.state;
-    const data::RaceEntry& race = s.Calendar[replay.scenario][replay.raceIndex];
+    const data::RaceEntry& race = game.tables.Race(replay.scenario, replay.raceIndex);
     if (race.Distance != replay.distance) {
         error = "its race is not in this game's calendar";
         return false;

@@ -213,9 +213,10 @@ void ShowRideAnalysis(Game& game) {
     const present::Rgb winner = present::MakeRgb(96, 160, 255);
     const present::Rgb yellow = present::kYellow;
 
-    const data::RaceEntry& race = s.Calendar[s.SelectedScenario][race::Keeper(game).data.raceIndex];
+    const data::RaceEntry& race = game.tables.Race(s.SelectedScenario, race::Keeper(game).data.raceIndex);
     char text[160];
-    std::snprintf(text, sizeof text, "レース分析　%s %dm", race.Name.c_str(), a.distance);
+    std::snprintf(text, sizeof text, "レース分析　%.*s %dm", static_cast<int>(race.Name.size()),
+                  race.Name.data(), a.distance);
     present::PrintOutlined(w, text, 16, white, 4, 4);
     std::snprintf(text, sizeof text, "あなた %d着", a.place);
     Label(w, text, 12, mine, 4, 30);

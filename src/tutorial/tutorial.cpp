@@ -153,7 +153,7 @@ void TutorialScreen(Game& game) {
     // Any horse a player could ride in the first five scenarios.
     const int scenario = game.random.Draw(5);
     const int horse = game.random.Draw(5);
-    data::ParseHorseRecord(s.Runners[0], s.RideableHorses[scenario][horse]);
+    data::ParseHorseRecord(s.Runners[0], game.tables.Rideable(scenario, horse));
     prep::ComposeRunnerSprites(game, 0);
 
     const present::Rgb white = present::kWhite;

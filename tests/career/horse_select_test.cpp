@@ -24,10 +24,10 @@ constexpr std::string_view kRunCycle = "0123452301236723012389ab012367cd";
 
 // A game on the horse screen of `scenario`, over a plain black background.
 struct OnHorseScreen {
-    explicit OnHorseScreen(int scenario = 0, const test::ScenarioFixture* horses = nullptr) {
+    explicit OnHorseScreen(int scenario = 0, test::ScenarioFixture* horses = nullptr) {
         t.Start();
         t.ClickButton(0);  // difficulty: low
-        if (horses) horses->Install(t.game.state);
+        if (horses) horses->Install(t.game);
         t.ClickButton(scenario);
         t.ClickButton(9);
     }
@@ -55,7 +55,7 @@ TEST(HorseSelect, OneButtonPerRideableHorseWithItsFullName) {
     for (int k = 0; k < 5; ++k) {
         const auto& b = s.t.game.window.buttons[static_cast<std::size_t>(k)];
         EXPECT_TRUE(b.visible);
-        EXPECT_EQ(b.caption, data::HorseNameOf(g.RideableHorses[2][static_cast<std::size_t>(k)]));
+        EXPECT_EQ(b.caption, data::HorseNameOf(s.t.game.tables.Rideable(2, k)));
         EXPECT_EQ(CodePoints(b.caption), 9);  // the fill is kept
         EXPECT_EQ(b.left, 10);
         EXPECT_EQ(b.top, 50 + 33 * k);
@@ -179,7 +179,7 @@ TEST(HorseSelect, TheLastPickIsRiddenFromTheFirstRace) {
     EXPECT_EQ(g.ScreenMode, ScreenMode::RaceCard);
     EXPECT_EQ(g.RaceIndex, 0);
     EXPECT_FALSE(g.LostARace);
-    EXPECT_EQ(g.Runners[g.PlayerSlot].Name, data::HorseNameOf(g.RideableHorses[0][4]));
+    EXPECT_EQ(g.Runners[g.PlayerSlot].Name, data::HorseNameOf(s.t.game.tables.Rideable(0, 4)));
 }
 
 TEST(HorseSelect, BackAndAgainStartsAfresh) {

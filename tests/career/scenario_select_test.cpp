@@ -84,14 +84,15 @@ TEST(ScenarioSelect, SprintDetailsListSixRacesAndTheHorses) {
     EXPECT_TRUE(s.Shows("高松宮記念", 14, kWhite, 10, 290));
     EXPECT_TRUE(s.Shows("マイルCS", 14, kWhite, 10, 290 + 20 * 5));
     for (int i = 0; i < 6; ++i) {
-        EXPECT_TRUE(s.Shows(g.Calendar[0][static_cast<std::size_t>(i)].Name, 14, kWhite, 10, 290 + 20 * i));
+        EXPECT_TRUE(
+            s.Shows(data::Calendar()[0][static_cast<std::size_t>(i)].Name, 14, kWhite, 10, 290 + 20 * i));
     }
     // The final race is not announced.
     EXPECT_EQ(s.RaceLineInk(6), 0);
     EXPECT_TRUE(s.Shows("●騎乗可能馬●", 16, kYellow, 250, 250));
     for (int k = 0; k < 5; ++k) {
-        EXPECT_TRUE(s.Shows(data::HorseNameOf(g.RideableHorses[0][static_cast<std::size_t>(k)]), 14, kWhite,
-                            250, 270 + 20 * k));
+        EXPECT_TRUE(s.Shows(data::HorseNameOf(data::RideableHorses()[0][static_cast<std::size_t>(k)]), 14,
+                            kWhite, 250, 270 + 20 * k));
     }
     const auto& decide = s.t.game.window.buttons[9];
     EXPECT_TRUE(decide.visible);

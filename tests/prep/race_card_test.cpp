@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "data/calendar.hpp"
 #include "data/horse_record.hpp"
 #include "prep/runner_identity.hpp"
 #include "present/primitives.hpp"
@@ -75,7 +76,9 @@ TEST(RaceCard, SixteenRunnersOnRowsOfTheirBracketColours) {
         EXPECT_TRUE(c.Spaced(g.Runners[slot].Name, ink, 110, y)) << i;
         EXPECT_TRUE(c.Spaced(data::StyleName(g.Runners[slot].RunningStyle), ink, 310, y)) << i;
         const std::string rider =
-            i == g.PlayerSlot ? "ＹＯＵ" : g.Jockeys[static_cast<std::size_t>(g.RunnerJockey[slot])].Name;
+            i == g.PlayerSlot
+                ? "ＹＯＵ"
+                : std::string(data::Jockeys()[static_cast<std::size_t>(g.RunnerJockey[slot])].Name);
         EXPECT_TRUE(c.Spaced(rider, ink, 350, y)) << i;
         EXPECT_TRUE(c.Spaced("番人気", ink, 450, y)) << i;
         for (int x : {68, 108, 308, 348, 408})
@@ -142,8 +145,8 @@ TEST(RaceCard, TheFinalRaceHasEightRunnersAndNoCondition) {
     OnRaceCard c(0, 6);
     const GameState& g = c.g();
     ASSERT_EQ(g.LastRunner, 7);
-    EXPECT_TRUE(
-        test::ShowsText(c.t.game.window, c.t.Frame(), g.Calendar[0][6].Name + "(1600m)", 20, kWhite, 1, 1));
+    EXPECT_TRUE(test::ShowsText(c.t.game.window, c.t.Frame(),
+                                std::string(data::Calendar()[0][6].Name) + "(1600m)", 20, kWhite, 1, 1));
     EXPECT_EQ(test::CountOther(c.t.Frame(), 0, 31, 639, 57, present::kBlack), 0);
     for (int i = 0; i <= 7; ++i) EXPECT_EQ(c.t.FramePixel(60, 61 + 20 * i), prep::BracketColour(i)) << i;
     EXPECT_EQ(c.t.FramePixel(300, 221), present::kBlack);

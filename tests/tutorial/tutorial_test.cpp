@@ -9,6 +9,7 @@
 
 #include "core/switchboard.hpp"
 #include "data/horse_record.hpp"
+#include "data/rosters.hpp"
 #include "present/font.hpp"
 #include "present/primitives.hpp"
 #include "present/utf8.hpp"
@@ -435,7 +436,7 @@ TEST_F(TutorialTest, TheDemoHorseIsARideableHorseOfTheFirstFiveScenarios) {
     t.ClickButton(3);
     ASSERT_EQ(s.ScreenMode, ScreenMode::Tutorial);
     data::HorseRecord expected;
-    data::ParseHorseRecord(expected, s.RideableHorses[4][2]);
+    data::ParseHorseRecord(expected, data::RideableHorses()[4][2]);
     EXPECT_EQ(s.Runners[0], expected);
     EXPECT_EQ(t.game.random.ScriptLeft(), 0u);
     EXPECT_EQ(s.Lane[0], 80);
