@@ -181,7 +181,8 @@ class SdlPlatform final : public Platform {
     // are cleared when it is made, and then only the image's part of it is written and sent.
     SDL_Surface* surface_ = nullptr;
     ImageLayout layout_;
-    // The last frame, drawn again when the window is resized or its surface lost.
+    // The last frame, drawn again when the window is resized or its surface lost; the server's
+    // image takes its place once there is one.
     std::vector<std::uint32_t> frame_;
     SDL_Surface* icon_ = nullptr;
     bool fullscreen_ = false;
@@ -236,7 +237,12 @@ void SdlPlatform::ShowWindow(bool fullscreen, int scale) {
         }
         if (icon_ != nullptr) SDL_SetWindowIcon(window_, icon_);
         server_ = X11Present::Open(window_);
-        if (server_ != nullptr) server_->Upload(frame_.data(), ImageRect{});
+        if (server_ != nullptr) {
+            // What was presented before there was a window is kept from here on.
+            std::memcpy(server_->Image(), frame_.data(), frame_.size() * 4);
+            server_->Upload(ImageRect{});
+            frame_ = {};
+        }
     }
     Place();
     SDL_ShowWindow(window_);
@@ -323,16 +329,17 @@ void SdlPlatform::Present(const std::uint32_t* pixels640x480, const ImageRect& c
     const int top = std::clamp(changed.top, 0, kImageHeight);
     const int bottom = std::clamp(changed.bottom, top, kImageHeight);
     if (left == right || top == bottom) return;
-    // The window's surface can be lost (a resize, full screen and back): keep the frame to
-    // draw it again.
+    // The frame is kept: the window's surface can be lost (a resize, full screen and back) and
+    // is drawn again from it. When the server scales, it is kept where the server reads it.
+    std::uint32_t* frame = server_ != nullptr ? server_->Image() : frame_.data();
     for (int y = top; y < bottom; ++y) {
         const std::size_t at = static_cast<std::size_t>(y) * kImageWidth + left;
-        std::memcpy(frame_.data() + at, pixels640x480 + at, static_cast<std::size_t>(right - left) * 4);
+        std::memcpy(frame + at, pixels640x480 + at, static_cast<std::size_t>(right - left) * 4);
     }
-    if (server_ != nullptr && window_ != nullptr) {
-        server_->Upload(frame_.data(), {left, top, right, bottom});
+    if (server_ != nullptr) {
+        server_->Upload({left, top, right, bottom});
         server_->Show(layout_, {left, top, right, bottom});
-        server_->Flush();
+        server_->Finish();
         return;
     }
     if (surface_ == nullptr) {
@@ -374,7 +381,7 @@ void SdlPlatform::Redraw() {
         layout_ = ImageLayout::Fit(width, height);
         server_->ClearBorders(layout_);
         server_->Show(layout_, ImageRect{});
-        server_->Flush();
+        server_->Finish();
         return;
     }
     if (surface_ == nullptr) {

@@ -11,7 +11,7 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
+#include <vector>
 
 namespace zarvo::platform {
 namespace {
@@ -70,7 +70,8 @@ struct X11Present::State {
     ::Picture image = 0;   // the pixmap, sampled at the nearest pixel through the scale's transform
     ::Picture target = 0;  // the window
     int transformScale = 1;
-    // Pixels sent through the socket point this at the caller's image for the one request.
+    // Pixels sent through the socket come from here.
+    std::vector<std::uint32_t> socketPixels;
     XImage* socketImage = nullptr;
     // Or through a segment both sides map; the server reads it when it gets to the request.
     XImage* sharedImage = nullptr;
@@ -119,7 +120,7 @@ X11Present::State::~State() {
         XDestroyImage(sharedImage);
     }
     if (socketImage != nullptr) {
-        socketImage->data = nullptr;
+        socketImage->data = nullptr;  // the vector's
         XDestroyImage(socketImage);
     }
     if (target != 0) XRenderFreePicture(display, target);
@@ -163,10 +164,14 @@ std::unique_ptr<X11Present> X11Present::Open(SDL_Window* window) {
         Succeeds(display, [&] { state.reset(); });
         return nullptr;
     }
-    state->socketImage = XCreateImage(display, attributes.visual, 24, ZPixmap, 0, nullptr, kImageWidth,
-                                      kImageHeight, 32, kRowBytes);
-    if (state->socketImage == nullptr || state->socketImage->bits_per_pixel != 32) return nullptr;
     if (XShmQueryExtension(display)) state->AttachSegment(attributes.visual);
+    if (state->sharedImage == nullptr) {
+        state->socketPixels.assign(static_cast<std::size_t>(kImageWidth) * kImageHeight, 0);
+        state->socketImage = XCreateImage(display, attributes.visual, 24, ZPixmap, 0,
+                                          reinterpret_cast<char*>(state->socketPixels.data()), kImageWidth,
+                                          kImageHeight, 32, kRowBytes);
+        if (state->socketImage == nullptr || state->socketImage->bits_per_pixel != 32) return nullptr;
+    }
     return std::unique_ptr<X11Present>(new X11Present(std::move(state)));
 }
 
@@ -178,25 +183,24 @@ bool X11Present::SharedMemory() const {
     return state_->sharedImage != nullptr;
 }
 
-void X11Present::Upload(const std::uint32_t* image, const ImageRect& area) {
+std::uint32_t* X11Present::Image() {
+    State& s = *state_;
+    if (s.sharedImage == nullptr) return s.socketPixels.data();
+    // The server must have read the last frame's pixels before they change.
+    if (s.readPending) Finish();
+    return reinterpret_cast<std::uint32_t*>(s.sharedImage->data);
+}
+
+void X11Present::Upload(const ImageRect& area) {
     State& s = *state_;
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
     if (width <= 0 || height <= 0) return;
     if (s.sharedImage == nullptr) {
         // Xlib copies the rows into its own buffer before it returns.
-        s.socketImage->data = reinterpret_cast<char*>(const_cast<std::uint32_t*>(image));
         XPutImage(s.display, s.pixmap, s.gc, s.socketImage, area.left, area.top, area.left, area.top, width,
                   height);
-        s.socketImage->data = nullptr;
         return;
-    }
-    // The last frame's pixels must have been read before they are overwritten: one round
-    // trip, long done by the time the next frame comes.
-    if (s.readPending) XSync(s.display, False);
-    for (int y = area.top; y < area.bottom; ++y) {
-        const std::size_t at = static_cast<std::size_t>(y) * kImageWidth + area.left;
-        std::memcpy(s.sharedImage->data + at * 4, image + at, static_cast<std::size_t>(width) * 4);
     }
     XShmPutImage(s.display, s.pixmap, s.gc, s.sharedImage, area.left, area.top, area.left, area.top, width,
                  height, False);
@@ -249,8 +253,9 @@ void X11Present::ClearBorders(const ImageLayout& layout) {
     XRenderFillRectangles(s.display, PictOpSrc, s.target, &black, bands, n);
 }
 
-void X11Present::Flush() {
-    XFlush(state_->display);
+void X11Present::Finish() {
+    XSync(state_->display, False);
+    state_->readPending = false;
 }
 
 }  // namespace zarvo::platform

@@ -24,14 +24,19 @@ class X11Present {
     // True when the pixels travel through shared memory (MIT-SHM), not the socket.
     bool SharedMemory() const;
 
-    // Sends `area` of the 640 x 480 image (0x00RRGGBB) to the server's copy of it.
-    void Upload(const std::uint32_t* image, const ImageRect& area);
+    // The 640 x 480 image (0x00RRGGBB) the server's copy is made from: the game's frame is
+    // written here, so that a frame is copied once in our process whatever the scale.
+    std::uint32_t* Image();
+    // Sends `area` of Image() to the server's copy of it.
+    void Upload(const ImageRect& area);
     // Shows `area` of the server's copy where `layout` puts it, each pixel a square.
     void Show(const ImageLayout& layout, const ImageRect& area);
     // Clears the window around the image to black.
     void ClearBorders(const ImageLayout& layout);
-    // Sends what is queued to the server without waiting for it.
-    void Flush();
+    // Waits until the server has done what was asked. Left to work on while the game draws the
+    // next frame, a server without a GPU would slow our drawing down, both copying through
+    // the memory at once; and the frame is on the screen when the tick ends, as it should be.
+    void Finish();
 
     struct State;
 
