@@ -40,7 +40,7 @@ void ShowCareerEnd(Game& game) {
     std::array<std::string, kMessageLines> lines{};
     present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
 
-    const data::HorseText horse = s.RideableHorses[s.SelectedScenario][s.SelectedHorse];
+    const data::HorseText horse = game.tables.Rideable(s.SelectedScenario, s.SelectedHorse);
     lines[0] = "あなたと" + data::HorseNameOf(horse) + "は";
 
     const auto outcome = static_cast<std::size_t>(s.CareerOutcome);

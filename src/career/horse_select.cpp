@@ -1,5 +1,7 @@
 // Horse selection: the scenario's five rideable horses, the details of the one picked and its
 // gallop magnified beside them.
+#include "career/horse_select.hpp"
+
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -49,9 +51,8 @@ void ShowHorseSelect(Game& game) {
     BeginScreen(game);
     present::ShowBusyBadge(w, s.AppPath);
 
-    const auto& horses = s.RideableHorses[s.SelectedScenario];
     for (int k = 0; k < data::kRideablePerScenario; ++k) {
-        const data::HorseText text = horses[static_cast<std::size_t>(k)];
+        const data::HorseText text = game.tables.Rideable(s.SelectedScenario, k);
         present::ShowButton(w, k, data::HorseNameOf(text), 10, 50 + 33 * k, 620, 33);
         data::ParseHorseRecord(s.Runners[static_cast<std::size_t>(k)], text);
     }
@@ -63,8 +64,7 @@ void ShowHorseSelect(Game& game) {
 
     w.Refresh();
     EndScreen(game, ScreenMode::HorseSelect);
-    s.ShownHorse = 0;
-    s.AnimStep = 0;
+    HorseSelectCountersOf(game) = {};
 }
 
 void HorseButton(Game& game, int index) {
@@ -86,28 +86,30 @@ void HorseButton(Game& game, int index) {
     const data::HorseRecord& horse = s.Runners[static_cast<std::size_t>(index)];
     const present::Rgb white = present::kWhite;
     DrawFramedBox(w, 10, 250, 200, 330);
-    present::PrintAt(w, horse.Name, 16, present::PaletteColor(14), 10, 250);
+    present::PrintAt(w, horse.Name, 16, present::kYellow, 10, 250);
     present::PrintAt(w, "脚質：" + std::string(data::StyleName(horse.RunningStyle)), 14, white, 10, 270);
     present::PrintAt(w, "能力：" + std::string(AbilityBoxes(horse.Ability)), 14, white, 10, 290);
     present::PrintAt(w,
                      "距離：" + std::to_string(horse.MinDistance) + "～" + std::to_string(horse.MaxDistance),
                      14, white, 10, 310);
     // The animation changes horse at its next tick and keeps its place in the cycle.
-    s.ShownHorse = index + 1;
+    HorseSelectCountersOf(game).ShownHorse = index + 1;
     present::ShowButton(w, kDecideButton, "決定", 250, 440, 300, 33);
 }
 
 void HorseSelectTick(Game& game) {
-    GameState& s = game.state;
+    const GameState& s = game.state;
+    HorseSelectCounters& c = HorseSelectCountersOf(game);
     present::Window& w = game.window;
-    if (s.ShownHorse == 0) return;
+    if (c.ShownHorse == 0) return;
 
-    const int frame = HexDigit(RunCycle[static_cast<std::size_t>(s.AnimStep)]);
+    const int frame = HexDigit(RunCycle[static_cast<std::size_t>(c.AnimStep)]);
     DrawFramedBox(w, 339, 250, 541, 410);
     // The plain copy of the cell, magnified in place: its black background fills the box.
-    present::StretchBlit(w.image, 339, 250, 202, 160, s.SheetSurface, prep::kCellWidth * s.ShownHorse,
-                         prep::kCellHeight * frame, prep::kCellWidth, prep::kCellHeight);
-    s.AnimStep = (s.AnimStep + 1) % static_cast<int>(RunCycle.size());
+    present::StretchBlit(w.image, 339, 250, 202, 160, s.SheetSurface, present::art::kCellWidth * c.ShownHorse,
+                         present::art::kCellHeight * frame, present::art::kCellWidth,
+                         present::art::kCellHeight);
+    c.AnimStep = (c.AnimStep + 1) % static_cast<int>(RunCycle.size());
     w.Refresh();
 }
 

@@ -53,8 +53,8 @@ void ScenarioButton(Game& game, int index) {
 
     s.SelectedScenario = static_cast<std::uint8_t>(index);
     const auto scenario = static_cast<std::size_t>(index);
-    const present::Rgb yellow = present::PaletteColor(14);
-    const present::Rgb cyan = present::PaletteColor(11);
+    const present::Rgb yellow = present::kYellow;
+    const present::Rgb cyan = present::kCyan;
     const present::Rgb white = present::kWhite;
 
     // Both panels are blacked out first, so a shorter list leaves nothing of a longer one.
@@ -62,9 +62,8 @@ void ScenarioButton(Game& game, int index) {
     present::PrintAt(w, "●" + std::string(data::ScenarioName(index)) + "●", 16, yellow, 10, 250);
     present::PrintAt(w, s.ScenarioProgress[scenario] != 0 ? "★クリア済★" : "★未クリア★", 14, cyan, 10, 270);
     // The final race is never announced.
-    const auto& calendar = s.Calendar[scenario];
     for (int i = 0; i < data::kRacesPerScenario; ++i) {
-        const data::RaceEntry& race = calendar[static_cast<std::size_t>(i)];
+        const data::RaceEntry& race = game.tables.Race(index, i);
         if (race.ClearCondition == data::kFinalRace) break;
         present::PrintAt(w, race.Name, 14, white, 10, 290 + 20 * i);
     }
@@ -72,8 +71,7 @@ void ScenarioButton(Game& game, int index) {
     DrawFramedBox(w, 250, 250, 450, 370);
     present::PrintAt(w, "●騎乗可能馬●", 16, yellow, 250, 250);
     for (int k = 0; k < data::kRideablePerScenario; ++k) {
-        present::PrintAt(w, data::HorseNameOf(s.RideableHorses[scenario][static_cast<std::size_t>(k)]), 14,
-                         white, 250, 270 + 20 * k);
+        present::PrintAt(w, data::HorseNameOf(game.tables.Rideable(index, k)), 14, white, 250, 270 + 20 * k);
     }
 
     present::ShowButton(w, kDecideButton, "決定", 250, 440, 380, 33);

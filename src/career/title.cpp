@@ -1,4 +1,6 @@
 // The title screen: the pulsing name and the menu.
+#include "career/title.hpp"
+
 #include <array>
 
 #include "core/event_loop.hpp"
@@ -54,28 +56,27 @@ void ShowTitle(Game& game) {
     }
 
     EndScreen(game, ScreenMode::Title);
-    s.PulseValue = 0;
-    s.PulseFalling = false;
+    TitleCountersOf(game) = {};
 }
 
 void TitleTick(Game& game) {
-    GameState& s = game.state;
-    if (s.PulseFalling) {
-        if (s.PulseValue <= 0) {
-            s.PulseValue += 10;
-            s.PulseFalling = false;
+    TitleCounters& c = TitleCountersOf(game);
+    if (c.PulseFalling) {
+        if (c.PulseValue <= 0) {
+            c.PulseValue += 10;
+            c.PulseFalling = false;
         } else {
-            s.PulseValue -= 10;
+            c.PulseValue -= 10;
         }
     } else {
-        if (s.PulseValue >= 120) {
-            s.PulseValue -= 10;
-            s.PulseFalling = true;
+        if (c.PulseValue >= 120) {
+            c.PulseValue -= 10;
+            c.PulseFalling = true;
         } else {
-            s.PulseValue += 10;
+            c.PulseValue += 10;
         }
     }
-    const int v = s.PulseValue;
+    const int v = c.PulseValue;
     present::PrintAt(game.window, "Zarvo", 72, present::MakeRgb(255 - v, 255 - v, v), 11, 11);
 }
 

@@ -14,6 +14,7 @@
 #include "core/random.hpp"
 #include "core/screen_table.hpp"
 #include "core/settings.hpp"
+#include "data/game_tables.hpp"
 #include "platform/platform.hpp"
 #include "present/music.hpp"
 #include "present/window.hpp"
@@ -37,6 +38,7 @@ struct Game {
     present::Window window;
     present::MusicChannel music;
     Random random;
+    data::GameTables tables;  // the calendar, horses and riders played with
     // The last race, recorded for R and A on the result screen; made by the race when needed.
     std::shared_ptr<race::ReplayKeeper> replay;
     std::string saveFolder;       // where Zarvo_01.Dat lives; empty when nothing is writable

@@ -1,5 +1,6 @@
-// The one record of all game state. Field names are the game's own; every field starts at
-// zero, false or empty unless start-up sets it.
+// The game state that several subsystems and the save file share; what one subsystem alone
+// keeps is in Game::owned. Field names are the game's own; every field starts at zero, false
+// or empty unless start-up sets it.
 #pragma once
 
 #include <array>
@@ -9,7 +10,6 @@
 #include "core/screen_table.hpp"
 #include "data/calendar.hpp"
 #include "data/horse_record.hpp"
-#include "data/rosters.hpp"
 #include "present/surface.hpp"
 
 namespace zarvo {
@@ -37,14 +37,7 @@ struct GameState {
     zarvo::RaceVerdict Verdict = zarvo::RaceVerdict::Cleared;  // the last result screen's
     zarvo::CareerOutcome CareerOutcome = zarvo::CareerOutcome::GameOver;
 
-    std::int32_t ReplayEpisode = 0;  // the historic race the epilogue replays
     std::uint32_t LastTick = 0;
-
-    // Game tables, written once by LoadGameData.
-    data::CalendarTable Calendar{};
-    data::RosterTable Rosters{};
-    data::RideableTable RideableHorses{};
-    data::JockeyTable Jockeys{};
 
     // The field of the current race.
     std::uint8_t LastRunner = 0;  // last slot in use: 7, or 11..15
@@ -84,19 +77,6 @@ struct GameState {
     std::uint8_t PlayerSlot = 0;
     std::uint8_t RideInput = 0;  // the player's pending ride input 0..4
     std::int32_t UrgeCount = 0;  // ticks with urging since the last decision
-
-    // Screen counters, one set per screen; each builder resets its own.
-    std::int32_t PulseValue = 0;  // title
-    bool PulseFalling = false;
-    std::int32_t ShownHorse = 0;  // horse selection
-    std::int32_t AnimStep = 0;
-    std::int32_t CardStep = 0;   // race card
-    std::int32_t PageTicks = 0;  // tutorial
-    std::int32_t DemoAction = 0;
-    std::int32_t TutorialFrame = 0;
-    std::uint8_t TutorialPage = 0;
-    std::int32_t EpilogueStep = 0;  // epilogue
-    std::int32_t StepTicks = 0;
 };
 
 }  // namespace zarvo

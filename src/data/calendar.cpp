@@ -3,6 +3,7 @@
 
 #include <array>
 #include <stdexcept>
+#include <string>
 
 namespace zarvo::data {
 namespace {
@@ -67,6 +68,17 @@ constexpr std::array<CalendarRow, 37> kCalendarRows = {{
     {5, 3, "凱旋門賞", 2400, kFinalRace, 0},
 }};
 
+constexpr CalendarTable MakeCalendar() {
+    CalendarTable calendar{};
+    for (const CalendarRow& row : kCalendarRows) {
+        calendar[static_cast<std::size_t>(row.scenario)][static_cast<std::size_t>(row.slot)] =
+            RaceEntry{row.name, row.distance, row.clearCondition, row.rivalTier};
+    }
+    return calendar;
+}
+
+constexpr CalendarTable kCalendar = MakeCalendar();
+
 }  // namespace
 
 std::string_view ScenarioName(int scenario) {
@@ -85,14 +97,8 @@ std::string_view ClearConditionLine(std::uint8_t clearCondition) {
     return clearCondition < kLines.size() ? kLines[clearCondition] : std::string_view{};
 }
 
-void FillCalendar(CalendarTable& calendar) {
-    for (auto& races : calendar) {
-        races.fill(RaceEntry{});
-    }
-    for (const CalendarRow& row : kCalendarRows) {
-        calendar[static_cast<std::size_t>(row.scenario)][static_cast<std::size_t>(row.slot)] =
-            RaceEntry{std::string(row.name), row.distance, row.clearCondition, row.rivalTier};
-    }
+const CalendarTable& Calendar() {
+    return kCalendar;
 }
 
 }  // namespace zarvo::data

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace zarvo::data {
@@ -15,7 +14,7 @@ inline constexpr int kJockeyCount = 30;
 inline constexpr std::uint8_t kFinalRace = 255;
 
 struct RaceEntry {
-    std::string Name;
+    std::string_view Name;
     std::int32_t Distance = 0;
     std::uint8_t ClearCondition = 0;  // 0 win, 1 first two, 2 first three, 255 the final race
     std::uint8_t RivalTier = 0;       // 0 rows 0..9, 1 rows 10..39, 2 rows 20..39
@@ -23,7 +22,7 @@ struct RaceEntry {
 };
 
 struct Jockey {
-    std::string Name;
+    std::string_view Name;
     std::int16_t Positioning = 0;
     std::int16_t SpurtTiming = 0;
     bool operator==(const Jockey&) const = default;
@@ -38,7 +37,8 @@ std::string_view ScenarioName(int scenario);
 // The race card's and the result screen's line for a clear condition; empty for the final race.
 std::string_view ClearConditionLine(std::uint8_t clearCondition);
 
-void FillCalendar(CalendarTable& calendar);
-void FillJockeys(JockeyTable& jockeys);
+// The built-in tables, read where they are. A slot after a scenario's final race is empty.
+const CalendarTable& Calendar();
+const JockeyTable& Jockeys();
 
 }  // namespace zarvo::data

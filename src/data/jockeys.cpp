@@ -5,13 +5,7 @@
 namespace zarvo::data {
 namespace {
 
-struct JockeyRow {
-    std::string_view name;
-    std::int16_t positioning;
-    std::int16_t spurtTiming;
-};
-
-constexpr std::array<JockeyRow, kJockeyCount> kJockeyRows = {{
+constexpr JockeyTable kJockeys = {{
     {"桐山", 90, 50},
     {"早瀬", 120, 60},
     {"水城", 85, 70},
@@ -47,11 +41,8 @@ constexpr std::array<JockeyRow, kJockeyCount> kJockeyRows = {{
 
 }  // namespace
 
-void FillJockeys(JockeyTable& jockeys) {
-    for (std::size_t i = 0; i < jockeys.size(); ++i) {
-        jockeys[i] =
-            Jockey{std::string(kJockeyRows[i].name), kJockeyRows[i].positioning, kJockeyRows[i].spurtTiming};
-    }
+const JockeyTable& Jockeys() {
+    return kJockeys;
 }
 
 }  // namespace zarvo::data

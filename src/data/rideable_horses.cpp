@@ -57,8 +57,8 @@ constexpr RideableTable kRideableHorses = {{
 
 }  // namespace
 
-void FillRideableHorses(RideableTable& rideable) {
-    rideable = kRideableHorses;
+const RideableTable& RideableHorses() {
+    return kRideableHorses;
 }
 
 }  // namespace zarvo::data

@@ -293,15 +293,14 @@ constexpr Roster kWorldRoster = {
     "シリトリカル　　　/0/13/5.11/1200/2200/02/18/00/02/18/00/14/14/14/",
 };
 
+constexpr RosterTable kRosters = {
+    kSprintRoster, kMiddleRoster, kLongRoster, kClassicRoster, kFilliesRoster, kWorldRoster,
+};
+
 }  // namespace
 
-void FillRosters(RosterTable& rosters) {
-    rosters[0] = kSprintRoster;
-    rosters[1] = kMiddleRoster;
-    rosters[2] = kLongRoster;
-    rosters[3] = kClassicRoster;
-    rosters[4] = kFilliesRoster;
-    rosters[5] = kWorldRoster;
+const RosterTable& Rosters() {
+    return kRosters;
 }
 
 }  // namespace zarvo::data

@@ -14,7 +14,8 @@ inline constexpr int kRosterRows = 40;
 using RideableTable = std::array<std::array<HorseText, kRideablePerScenario>, kScenarioCount>;
 using RosterTable = std::array<std::array<HorseText, kRosterRows>, kScenarioCount>;
 
-void FillRideableHorses(RideableTable& rideable);
-void FillRosters(RosterTable& rosters);
+// The built-in tables, read where they are.
+const RideableTable& RideableHorses();
+const RosterTable& Rosters();
 
 }  // namespace zarvo::data

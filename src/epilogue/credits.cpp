@@ -3,6 +3,7 @@
 
 #include "core/event_loop.hpp"
 #include "core/game.hpp"
+#include "epilogue/epilogue.hpp"
 #include "epilogue/epilogue_steps.hpp"
 #include "present/primitives.hpp"
 
@@ -42,7 +43,8 @@ bool ShowCredits(Game& game) {
     // Let the page paint before the button appears.
     ProcessPendingEvents(game);
     // An Esc handled just now has built the title: its buttons must not get ours.
-    if (s.ScreenMode != ScreenMode::Epilogue || s.EpilogueStep != kCreditsStep) return false;
+    if (s.ScreenMode != ScreenMode::Epilogue || EpilogueCountersOf(game).EpilogueStep != kCreditsStep)
+        return false;
 
     present::ShowButton(w, 0, "Return to Title", 10, 440, 620, 33);
     w.Refresh();

@@ -1,4 +1,6 @@
 // The epilogue: captions and six replays of historic races, then the credits.
+#include "epilogue/epilogue.hpp"
+
 #include <string>
 
 #include "core/game.hpp"
@@ -16,8 +18,8 @@ namespace zarvo {
 namespace epilogue {
 namespace {
 
-using prep::kCellHeight;
-using prep::kCellWidth;
+using present::art::kCellHeight;
+using present::art::kCellWidth;
 constexpr int kBandTop = 180;
 
 void SetUpEpisode(Game& game, const Episode& episode) {
@@ -29,8 +31,8 @@ void SetUpEpisode(Game& game, const Episode& episode) {
 }
 
 // The replay's runners are read from the episode's table as it is drawn.
-void SetUpReplay(GameState& s, int episode) {
-    s.ReplayEpisode = episode;
+void SetUpReplay(EpilogueCounters& c, int episode) {
+    c.ReplayEpisode = episode;
 }
 
 void PrintCaption(Game& game, std::string_view caption, int grey) {
@@ -53,7 +55,7 @@ void DrawReplayFrame(Game& game, int t) {
     // The turf does not scroll: the same 320 x 120 piece twice side by side.
     present::Blit(w.image, 0, kBandTop, 320, 120, s.BackSurface, 0, 30);
     present::Blit(w.image, 320, kBandTop, 320, 120, s.BackSurface, 0, 30);
-    const Episode& episode = HistoricEpisode(s.ReplayEpisode);
+    const Episode& episode = HistoricEpisode(EpilogueCountersOf(game).ReplayEpisode);
     const std::string_view order = episode.ReplayOrder;
     for (std::size_t k = 0; k + 1 < order.size(); k += 2) {
         const int slot = (order[k] - '0') * 10 + (order[k + 1] - '0');
@@ -86,9 +88,9 @@ bool ReplayTick(Game& game, int t) {
     return false;
 }
 
-void NextStep(GameState& s) {
-    ++s.EpilogueStep;
-    s.StepTicks = 0;
+void NextStep(EpilogueCounters& c) {
+    ++c.EpilogueStep;
+    c.StepTicks = 0;
 }
 
 }  // namespace
@@ -134,52 +136,53 @@ std::string_view CaptionOfStep(int step) {
 }  // namespace epilogue
 
 void EpilogueScreen(Game& game) {
-    GameState& s = game.state;
     BeginScreen(game);
     game.window.Refresh();
     present::PlayMusic(game.music, game.Now(), "Bgm_01.dat");
     game.window.Refresh();
     EndScreen(game, ScreenMode::Epilogue);
-    s.EpilogueStep = 0;
-    s.StepTicks = 0;
+    // The replayed race is chosen afresh before each replay.
+    epilogue::EpilogueCounters& c = epilogue::EpilogueCountersOf(game);
+    c.EpilogueStep = 0;
+    c.StepTicks = 0;
 }
 
 void EpilogueTick(Game& game) {
     using namespace epilogue;
-    GameState& s = game.state;
-    const int step = s.EpilogueStep;
-    const int t = s.StepTicks;
+    EpilogueCounters& c = EpilogueCountersOf(game);
+    const int step = c.EpilogueStep;
+    const int t = c.StepTicks;
     switch (KindOfStep(step)) {
         case StepKind::SetUp:
             game.window.Clear();
-            NextStep(s);
+            NextStep(c);
             break;
         case StepKind::EpisodeSetUp:
             game.window.Clear();
             SetUpEpisode(game, HistoricEpisode(EpisodeOfStep(step)));
-            NextStep(s);
+            NextStep(c);
             break;
         case StepKind::ReplaySetUp:
             game.window.Clear();
-            SetUpReplay(s, EpisodeOfStep(step));
-            NextStep(s);
+            SetUpReplay(c, EpisodeOfStep(step));
+            NextStep(c);
             break;
         case StepKind::Caption:
             if (CaptionTick(game, CaptionOfStep(step), t)) {
-                NextStep(s);
+                NextStep(c);
             } else {
-                s.StepTicks = t + 1;
+                c.StepTicks = t + 1;
             }
             break;
         case StepKind::Replay:
             if (ReplayTick(game, t)) {
-                NextStep(s);
+                NextStep(c);
             } else {
-                s.StepTicks = t + 1;
+                c.StepTicks = t + 1;
             }
             break;
         case StepKind::Credits:
-            if (ShowCredits(game)) s.EpilogueStep = kIdleStep;
+            if (ShowCredits(game)) c.EpilogueStep = kIdleStep;
             break;
         case StepKind::Idle:
             break;

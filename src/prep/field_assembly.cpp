@@ -5,7 +5,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/event_loop.hpp"
 #include "core/game.hpp"
 #include "data/calendar.hpp"
 #include "data/horse_record.hpp"
@@ -57,8 +56,8 @@ bool TakenBefore(const PerRunner<std::int32_t>& values, int slot, int value) {
 
 void AssembleField(Game& game) {
     GameState& s = game.state;
-    const auto scenario = static_cast<std::size_t>(s.SelectedScenario);
-    const data::RaceEntry& race = s.Calendar[scenario][static_cast<std::size_t>(s.RaceIndex)];
+    const int scenario = s.SelectedScenario;
+    const data::RaceEntry& race = game.tables.Race(scenario, s.RaceIndex);
 
     // How many run.
     s.LastRunner =
@@ -77,16 +76,15 @@ void AssembleField(Game& game) {
         int row = 0;
         do {
             row = tier.first + game.random.Draw(tier.count);
-            ProcessPendingEvents(game);
         } while (TakenBefore(rows, slot, row));
         rows[static_cast<std::size_t>(slot)] = row;
         data::ParseHorseRecord(s.Runners[static_cast<std::size_t>(slot)],
-                               s.Rosters[scenario][static_cast<std::size_t>(row)]);
+                               game.tables.RosterRow(scenario, row));
     }
 
     // The player's horse takes a random gate; the rival drawn for it stays at home.
     s.PlayerSlot = static_cast<std::uint8_t>(game.random.Draw(last + 1));
-    data::ParseHorseRecord(s.Runners[s.PlayerSlot], s.RideableHorses[scenario][s.SelectedHorse]);
+    data::ParseHorseRecord(s.Runners[s.PlayerSlot], game.tables.Rideable(scenario, s.SelectedHorse));
 
     // The race and every runner's state at the gate.
     const int d = race.Distance;

@@ -8,6 +8,8 @@ struct Game;
 
 namespace zarvo::prep {
 
+// Draws the field of the next race and composes its sprites; it takes a moment and handles no
+// events, which the caller drops while the screen is still being built.
 void AssembleField(Game& game);
 
 }  // namespace zarvo::prep

@@ -1,9 +1,12 @@
 // The race card: a new field for every visit, the runners in gate order on rows of their bracket
 // colours, the field galloping in place beside the table and the player's row blinking.
+#include "prep/race_card.hpp"
+
 #include <array>
 #include <string>
 #include <string_view>
 
+#include "core/event_loop.hpp"
 #include "core/game.hpp"
 #include "core/switchboard.hpp"
 #include "data/calendar.hpp"
@@ -76,8 +79,7 @@ void DrawRow(Game& game, int i) {
     present::PrintSpaced(w, data::StyleName(s.Runners[slot].RunningStyle), ink, 310, textY);
     separator(348);
     const std::string_view rider =
-        i == s.PlayerSlot ? std::string_view("ＹＯＵ")
-                          : std::string_view(s.Jockeys[static_cast<std::size_t>(s.RunnerJockey[slot])].Name);
+        i == s.PlayerSlot ? std::string_view("ＹＯＵ") : game.tables.Rider(s.RunnerJockey[slot]).Name;
     present::PrintSpaced(w, rider, ink, 350, textY);
     separator(408);
     PrintNumber(w, prep::PopularityRank(s, i), ink, 430, 410, textY);
@@ -94,11 +96,15 @@ void ShowRaceCard(Game& game) {
     present::ShowBusyBadge(w, s.AppPath);
     race::NoteFieldGenerator(game);
     prep::AssembleField(game);
+    // What the player did during the pause is dropped while the screen is still being built: a
+    // click then must not land on the card's button.
+    ProcessPendingEvents(game);
     present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
 
-    const data::RaceEntry& race = s.Calendar[s.SelectedScenario][s.RaceIndex];
+    const data::RaceEntry& race = game.tables.Race(s.SelectedScenario, s.RaceIndex);
     const present::Rgb white = present::kWhite;
-    present::PrintOutlined(w, race.Name + "(" + std::to_string(s.RaceDistance) + "m)", 20, white, 0, 0);
+    present::PrintOutlined(w, std::string(race.Name) + "(" + std::to_string(s.RaceDistance) + "m)", 20, white,
+                           0, 0);
     // The final race has no condition to show.
     if (const std::string_view line = data::ClearConditionLine(race.ClearCondition); !line.empty()) {
         present::PrintOutlined(w, line, 14, white, 40, 30);
@@ -117,26 +123,29 @@ void ShowRaceCard(Game& game) {
     present::ShowButton(w, kStartButton, "Race Start", 10, 440, 620, 33);
     w.Refresh();
     EndScreen(game, ScreenMode::RaceCard);
-    s.CardStep = 0;
+    prep::RaceCardCountersOf(game) = {};
 }
 
 void RaceCardTick(Game& game) {
-    GameState& s = game.state;
+    const GameState& s = game.state;
+    std::int32_t& step = prep::RaceCardCountersOf(game).CardStep;
     present::Window& w = game.window;
     const present::Surface& strip = w.picTEMP.Image();
     present::Blit(w.image, kStripX, kStripY, strip.Width(), strip.Height(), strip, 0, 0);
     // Even gates stand in the right column, raised, so two columns fit beside the rows; later
     // slots cover earlier ones.
     for (int i = 0; i <= s.LastRunner; ++i) {
-        const int frame = (i + s.CardStep) % 4;
+        const int frame = (i + step) % 4;
         const int column = i % 2;
-        present::MaskedDraw(w.image, kStripX + prep::kCellWidth * column, kStripY + 20 * i - 12 * column,
-                            prep::kCellWidth, prep::kCellHeight, s.SheetSurface, prep::kCellWidth * (i + 1),
-                            prep::kCellHeight * frame, s.SheetSurface, 0, prep::kCellHeight * frame);
+        present::MaskedDraw(w.image, kStripX + present::art::kCellWidth * column,
+                            kStripY + 20 * i - 12 * column, present::art::kCellWidth,
+                            present::art::kCellHeight, s.SheetSurface, present::art::kCellWidth * (i + 1),
+                            present::art::kCellHeight * frame, s.SheetSurface, 0,
+                            present::art::kCellHeight * frame);
     }
     const int row = 60 + 20 * s.PlayerSlot;
-    present::WindowBox(w, 48, row, 508, row + 20, present::PaletteColor(s.CardStep % 2 == 1 ? 15 : 0));
-    s.CardStep = (s.CardStep + 1) % 4;
+    present::WindowBox(w, 48, row, 508, row + 20, step % 2 == 1 ? present::kWhite : present::kBlack);
+    step = (step + 1) % 4;
     w.Refresh();
 }
 

@@ -16,6 +16,7 @@ namespace {
 using present::Blit;
 using present::RasterOp;
 using present::Surface;
+namespace art = present::art;
 
 int Digit(char c) {
     return c - '0';
@@ -61,32 +62,35 @@ void ComposeRunnerSprites(Game& game, int lastSlot) {
 
     for (int slot = 0; slot <= lastSlot && slot < kMaxRunners; ++slot) {
         const data::HorseRecord& r = s.Runners[static_cast<std::size_t>(slot)];
-        const int x = kCellWidth * (slot + 1);
+        const int x = art::kCellWidth * (slot + 1);
         const present::Rgb cap = BracketColour(BracketOf(slot, lastSlot));
-        for (int f = 0; f < kFrameCount; ++f) {
-            const FrameRow& row = FrameTable[static_cast<std::size_t>(f)];
-            const GearPlace& gear = GearPlacement[static_cast<std::size_t>(row.horsePose)];
-            const int y = kCellHeight * f;
+        for (int f = 0; f < art::kFrameCount; ++f) {
+            const art::FrameRow& row = art::FrameTable[static_cast<std::size_t>(f)];
+            const art::GearPlace& gear = art::GearPlacement[static_cast<std::size_t>(row.horsePose)];
+            const int y = art::kCellHeight * f;
 
-            Blit(sheet, x, y, kCellWidth, kCellHeight, horses, kCellWidth * r.Coat,
-                 kCellHeight * row.horsePose);
-            if (r.HoodColour < kNoGear) {
-                DrawGear(w, sheet, x + gear.hoodX, y + gear.hoodY, kHoodSize, kHoodMaskX, kHoodMaskY,
-                         kHoodImageX, kHoodImageY, kHoodSeedX, kHoodSeedY, r.HoodColour);
+            Blit(sheet, x, y, art::kCellWidth, art::kCellHeight, horses, art::kCellWidth * r.Coat,
+                 art::kCellHeight * row.horsePose);
+            if (r.HoodColour < art::kNoGear) {
+                DrawGear(w, sheet, x + gear.hoodX, y + gear.hoodY, art::kHoodSize, art::kHoodMaskX,
+                         art::kHoodMaskY, art::kHoodImageX, art::kHoodImageY, art::kHoodSeedX,
+                         art::kHoodSeedY, r.HoodColour);
             }
-            if (r.NosebandColour < kNoGear) {
-                DrawGear(w, sheet, x + gear.nosebandX, y + gear.nosebandY, kNosebandSize, kNosebandMaskX,
-                         kNosebandMaskY, kNosebandImageX, kNosebandImageY, kNosebandSeedX, kNosebandSeedY,
-                         r.NosebandColour);
+            if (r.NosebandColour < art::kNoGear) {
+                DrawGear(w, sheet, x + gear.nosebandX, y + gear.nosebandY, art::kNosebandSize,
+                         art::kNosebandMaskX, art::kNosebandMaskY, art::kNosebandImageX, art::kNosebandImageY,
+                         art::kNosebandSeedX, art::kNosebandSeedY, r.NosebandColour);
             }
 
             const int jx = x + row.jockeyX;
             const int jy = y + row.jockeyY;
-            Blit(sheet, jx, jy, kJockeyWidth, row.jockeyHeight, jockeyMasks, 0, row.jockeyTop, RasterOp::And);
-            Blit(sheet, jx, jy, kJockeyWidth, row.jockeyHeight, jockeys, 0, row.jockeyTop, RasterOp::Or);
+            Blit(sheet, jx, jy, art::kJockeyWidth, row.jockeyHeight, jockeyMasks, 0, row.jockeyTop,
+                 RasterOp::And);
+            Blit(sheet, jx, jy, art::kJockeyWidth, row.jockeyHeight, jockeys, 0, row.jockeyTop, RasterOp::Or);
 
-            for (int j = 0; j < kCapHeight; ++j) {
-                for (int i = 0; i < kCapWidth; ++i) sheet.SetPixel(jx + row.capX + i, jy + row.capY + j, cap);
+            for (int j = 0; j < art::kCapHeight; ++j) {
+                for (int i = 0; i < art::kCapWidth; ++i)
+                    sheet.SetPixel(jx + row.capX + i, jy + row.capY + j, cap);
             }
 
             // Later lists cover earlier ones where they meet.
@@ -101,11 +105,11 @@ void ComposeRunnerSprites(Game& game, int lastSlot) {
     }
 
     // One mask per frame serves every runner: the gear lies inside the horse's outline.
-    for (int f = 0; f < kFrameCount; ++f) {
-        const FrameRow& row = FrameTable[static_cast<std::size_t>(f)];
-        const int y = kCellHeight * f;
-        Blit(sheet, 0, y, kCellWidth, kCellHeight, horseMasks, 0, kCellHeight * row.horsePose);
-        Blit(sheet, row.jockeyX, y + row.jockeyY, kJockeyWidth, row.jockeyHeight, jockeyMasks, 0,
+    for (int f = 0; f < art::kFrameCount; ++f) {
+        const art::FrameRow& row = art::FrameTable[static_cast<std::size_t>(f)];
+        const int y = art::kCellHeight * f;
+        Blit(sheet, 0, y, art::kCellWidth, art::kCellHeight, horseMasks, 0, art::kCellHeight * row.horsePose);
+        Blit(sheet, row.jockeyX, y + row.jockeyY, art::kJockeyWidth, row.jockeyHeight, jockeyMasks, 0,
              row.jockeyTop, RasterOp::And);
     }
 }

@@ -7,12 +7,12 @@
 namespace zarvo::present {
 
 Rgb PaletteColor(int index) {
+    // clang-format off
     static constexpr std::array<Rgb, 16> kPalette = {
-        MakeRgb(0, 0, 0),       MakeRgb(0, 0, 128),   MakeRgb(0, 128, 0),   MakeRgb(0, 128, 128),
-        MakeRgb(128, 0, 0),     MakeRgb(128, 0, 128), MakeRgb(128, 128, 0), MakeRgb(192, 192, 192),
-        MakeRgb(128, 128, 128), MakeRgb(0, 0, 255),   MakeRgb(0, 255, 0),   MakeRgb(0, 255, 255),
-        MakeRgb(255, 0, 0),     MakeRgb(255, 0, 255), MakeRgb(255, 255, 0), MakeRgb(255, 255, 255),
+        kBlack,    kDarkBlue, kDarkGreen, kDarkCyan, kDarkRed, kDarkMagenta, kDarkYellow, kLightGrey,
+        kDarkGrey, kBlue,     kGreen,     kCyan,     kRed,     kMagenta,     kYellow,     kWhite,
     };
+    // clang-format on
     return kPalette[static_cast<std::size_t>(index) & 15];
 }
 

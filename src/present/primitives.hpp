@@ -10,7 +10,22 @@
 
 namespace zarvo::present {
 
-// The fixed 16-colour palette.
+// The fixed 16-colour palette, by name and by index (kBlack and kWhite are its ends).
+inline constexpr Rgb kDarkBlue = MakeRgb(0, 0, 128);
+inline constexpr Rgb kDarkGreen = MakeRgb(0, 128, 0);
+inline constexpr Rgb kDarkCyan = MakeRgb(0, 128, 128);
+inline constexpr Rgb kDarkRed = MakeRgb(128, 0, 0);
+inline constexpr Rgb kDarkMagenta = MakeRgb(128, 0, 128);
+inline constexpr Rgb kDarkYellow = MakeRgb(128, 128, 0);
+inline constexpr Rgb kLightGrey = MakeRgb(192, 192, 192);
+inline constexpr Rgb kDarkGrey = MakeRgb(128, 128, 128);
+inline constexpr Rgb kBlue = MakeRgb(0, 0, 255);
+inline constexpr Rgb kGreen = MakeRgb(0, 255, 0);
+inline constexpr Rgb kCyan = MakeRgb(0, 255, 255);
+inline constexpr Rgb kRed = MakeRgb(255, 0, 0);
+inline constexpr Rgb kMagenta = MakeRgb(255, 0, 255);
+inline constexpr Rgb kYellow = MakeRgb(255, 255, 0);
+// Entry index & 15.
 Rgb PaletteColor(int index);
 
 enum PictureMode : int { PlaceAt = 0, PlaceCentred = 1, PlaceStretched = 2 };

@@ -6,7 +6,6 @@
 namespace zarvo::race {
 namespace {
 
-constexpr int kRunnerLength = 42;
 constexpr int kOuterLimit = 160;
 
 }  // namespace

@@ -68,13 +68,13 @@ void DrawSteeringArrow(present::Window& window, int steering) {
 
 void DrawStaminaBar(present::Window& window, double stamina, int spurtPhase) {
     present::WindowFilledBox(window, 90, 384, 289, 397, present::kBlack);
-    present::WindowFilledBox(window, 90, 384, 189 + 50 * spurtPhase, 397, present::PaletteColor(9));
+    present::WindowFilledBox(window, 90, 384, 189 + 50 * spurtPhase, 397, present::kBlue);
     const int redEnd = 90 + static_cast<int>(std::nearbyint(stamina));
-    present::WindowFilledBox(window, 90, 384, redEnd, 397, present::PaletteColor(12));
+    present::WindowFilledBox(window, 90, 384, redEnd, 397, present::kRed);
 }
 
 void DrawFrontLamp(present::Window& window, bool blocked) {
-    const present::Rgb colour = present::PaletteColor(blocked ? 12 : 9);
+    const present::Rgb colour = blocked ? present::kRed : present::kBlue;
     present::WindowFilledCircle(window, kLampX, kLampY, 9, colour, colour);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/event_loop.hpp"
 #include "core/game.hpp"
 #include "data/calendar.hpp"
 #include "prep/field_assembly.hpp"
@@ -42,8 +43,8 @@ namespace {
 constexpr std::string_view kHint = "R：リプレイ　A：レース分析";
 constexpr int kHintTop = 412;
 
-const data::RaceEntry& CurrentRace(const GameState& s) {
-    return s.Calendar[s.SelectedScenario][s.RaceIndex];
+const data::RaceEntry& CurrentRace(const Game& game) {
+    return game.tables.Race(game.state.SelectedScenario, game.state.RaceIndex);
 }
 
 // The race screen as it stood at the start, and the generator as the first tick found it.
@@ -91,7 +92,7 @@ void BeginRecording(Game& game) {
     r.data.horse = s.SelectedHorse;
     r.data.difficulty = s.Difficulty;
     r.data.distance = static_cast<std::uint16_t>(s.RaceDistance);
-    r.data.finalRace = CurrentRace(s).ClearCondition == data::kFinalRace;
+    r.data.finalRace = CurrentRace(game).ClearCondition == data::kFinalRace;
     r.data.place = 0;
     for (std::size_t i = 0; i < r.data.stepCarry.size(); ++i) r.data.stepCarry[i] = s.StepCarry[i];
     // Reserved once: recording a tick never allocates.
@@ -138,8 +139,8 @@ void KeepResultScreen(Game& game) {
         // readable on the snow and the sky.
         const double points = 10.5;
         const int width = w.GothicFont().Measure(kHint, present::PointsToPixels(points));
-        present::PrintOutlined(w, kHint, points, present::PaletteColor(7),
-                               (present::kWindowWidth - width) / 2, kHintTop);
+        present::PrintOutlined(w, kHint, points, present::kLightGrey, (present::kWindowWidth - width) / 2,
+                               kHintTop);
     }
     r.end.Save(game.state);
     r.resultGenerator = game.random.Words();
@@ -225,7 +226,7 @@ void BackToResult(Game& game) {
 
 bool PlayReplayFile(Game& game, const ReplayData& replay, std::string& error) {
     GameState& s = game.state;
-    const data::RaceEntry& race = s.Calendar[replay.scenario][replay.raceIndex];
+    const data::RaceEntry& race = game.tables.Race(replay.scenario, replay.raceIndex);
     if (race.Distance != replay.distance) {
         error = "its race is not in this game's calendar";
         return false;
@@ -237,6 +238,7 @@ bool PlayReplayFile(Game& game, const ReplayData& replay, std::string& error) {
     s.Difficulty = replay.difficulty;
     game.random.SetWords(replay.fieldGenerator);
     prep::AssembleField(game);
+    ProcessPendingEvents(game);
     for (std::size_t i = 0; i < replay.stepCarry.size(); ++i) s.StepCarry[i] = replay.stepCarry[i];
     s.RideInput = 0;
     s.UrgeCount = 0;

@@ -38,9 +38,8 @@ void DrawResultTable(Game& game) {
         present::PrintSpaced(w, "着", black, 152, y);
         for (const int x : {170, 370, 430}) present::WindowLine(w, x, top, x, top + 20, black);
         present::PrintSpaced(w, s.Runners[slot].Name, text, 172, y);
-        const std::string_view rider = slot == s.PlayerSlot
-                                           ? std::string_view("ＹＯＵ")
-                                           : std::string_view(s.Jockeys[s.RunnerJockey[slot]].Name);
+        const std::string_view rider =
+            slot == s.PlayerSlot ? std::string_view("ＹＯＵ") : game.tables.Rider(s.RunnerJockey[slot]).Name;
         present::PrintSpaced(w, rider, text, 372, y);
         const int rank = prep::PopularityRank(s, slot);
         if (rank > 0) PrintNumber(w, rank, text, 432, y);
@@ -73,7 +72,7 @@ void ShowResult(Game& game) {
     present::ResumeMusic(game.music, game.Now());
     present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
 
-    const data::RaceEntry& race = s.Calendar[s.SelectedScenario][s.RaceIndex];
+    const data::RaceEntry& race = game.tables.Race(s.SelectedScenario, s.RaceIndex);
     const present::Rgb white = present::kWhite;
     present::PrintOutlined(w, race.Name, 20, white, 0, 0);
     if (const std::string_view line = data::ClearConditionLine(race.ClearCondition); !line.empty()) {
@@ -93,7 +92,7 @@ void ShowResult(Game& game) {
         // The final race is run only by a player who has won every race before it.
         const bool nextIsFinal =
             s.RaceIndex >= data::kRacesPerScenario ||
-            s.Calendar[s.SelectedScenario][s.RaceIndex].ClearCondition == data::kFinalRace;
+            game.tables.Race(s.SelectedScenario, s.RaceIndex).ClearCondition == data::kFinalRace;
         if (nextIsFinal && s.LostARace) shown = RaceVerdict::FinalLost;
     }
     static constexpr std::array<std::string_view, 4> kCaptions = {"Next Race", "Game over...", "Game end...",

@@ -9,6 +9,9 @@ struct Game;
 
 namespace zarvo::race {
 
+// A runner's length along the course, in metres.
+inline constexpr int kRunnerLength = 42;
+
 enum Direction : int { Inward = 1, Forward = 2, Outward = 3 };
 
 // `p` when runner p may move one unit that way now, otherwise the slot that blocks it.

@@ -17,7 +17,7 @@ void race::DrawRaceScreen(Game& game) {
     BeginScreen(game);
     present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
 
-    const data::RaceEntry& race = s.Calendar[s.SelectedScenario][s.RaceIndex];
+    const data::RaceEntry& race = game.tables.Race(s.SelectedScenario, s.RaceIndex);
     const data::HorseRecord& horse = s.Runners[s.PlayerSlot];
     present::PrintOutlined(w, race.Name, 20, present::kWhite, 0, 40);
     race::DrawRiderLabels(w, horse.Name, horse.RunningStyle);

@@ -9,14 +9,16 @@
 #include "present/art/art.hpp"
 #include "present/art/frame_table.hpp"
 #include "present/primitives.hpp"
+#include "race/race_rules.hpp"
 
 namespace zarvo::race {
 namespace {
 
-constexpr int kCell = prep::kCellWidth;  // a runner's sprite, as wide as it is long in metres
-constexpr int kCellHeight = prep::kCellHeight;
+constexpr int kCell = present::art::kCellWidth;
+static_assert(kCell == kRunnerLength, "a runner's sprite is as many pixels wide as it is metres long");
+constexpr int kCellHeight = present::art::kCellHeight;
 constexpr int kViewWidth = 480;
-constexpr int kViewHeight = 200;
+constexpr int kViewHeight = present::art::kTurfHeight;
 using present::art::kStripPeriod;  // the turf strip repeats
 constexpr int kPlayerColumn = 219;
 constexpr int kFinishColumn = 418;  // a runner at exactly the race distance has its nose on the post
@@ -177,8 +179,8 @@ void DrawCourseMap(Game& game, int r) {
     game.window.GothicFont().Draw(image, text, present::PointsToPixels(12.0), present::kBlack, 0, 0);
 
     const MapMarker m = PlaceMarker(s.CourseSection, r, d);
-    present::FillCircle(image, m.x, m.y, 5, present::PaletteColor(12));
-    present::DrawCircle(image, m.x, m.y, 5, present::PaletteColor(4));
+    present::FillCircle(image, m.x, m.y, 5, present::kRed);
+    present::DrawCircle(image, m.x, m.y, 5, present::kDarkRed);
     s.CourseSection = static_cast<std::uint8_t>(m.section);
 }
 

@@ -74,10 +74,10 @@ int WinnerMetres(const TracePoint& t) {
 }
 
 void Frame(present::Window& w, const Band& band, std::string_view name) {
-    const present::Rgb grey = present::PaletteColor(8);
+    const present::Rgb grey = present::kDarkGrey;
     present::WindowFilledBox(w, kLeft, band.top, kRight, band.bottom, present::MakeRgb(16, 24, 32));
     present::WindowBox(w, kLeft - 1, band.top - 1, kRight + 1, band.bottom + 1, grey);
-    Label(w, name, 10.5, present::PaletteColor(15), 4, band.top);
+    Label(w, name, 10.5, present::kWhite, 4, band.top);
 }
 
 }  // namespace
@@ -206,16 +206,17 @@ void ShowRideAnalysis(Game& game) {
     present::WindowFilledBox(w, 0, 0, present::kWindowWidth - 1, present::kWindowHeight - 1,
                              present::MakeRgb(8, 12, 20));
 
-    const present::Rgb white = present::PaletteColor(15);
-    const present::Rgb grey = present::PaletteColor(7);
-    const present::Rgb dim = present::PaletteColor(8);
+    const present::Rgb white = present::kWhite;
+    const present::Rgb grey = present::kLightGrey;
+    const present::Rgb dim = present::kDarkGrey;
     const present::Rgb mine = present::MakeRgb(255, 80, 64);
     const present::Rgb winner = present::MakeRgb(96, 160, 255);
-    const present::Rgb yellow = present::PaletteColor(14);
+    const present::Rgb yellow = present::kYellow;
 
-    const data::RaceEntry& race = s.Calendar[s.SelectedScenario][race::Keeper(game).data.raceIndex];
+    const data::RaceEntry& race = game.tables.Race(s.SelectedScenario, race::Keeper(game).data.raceIndex);
     char text[160];
-    std::snprintf(text, sizeof text, "レース分析　%s %dm", race.Name.c_str(), a.distance);
+    std::snprintf(text, sizeof text, "レース分析　%.*s %dm", static_cast<int>(race.Name.size()),
+                  race.Name.data(), a.distance);
     present::PrintOutlined(w, text, 16, white, 4, 4);
     std::snprintf(text, sizeof text, "あなた %d着", a.place);
     Label(w, text, 12, mine, 4, 30);
@@ -264,9 +265,9 @@ void ShowRideAnalysis(Game& game) {
     int px = kLeft;
     for (const TracePoint& t : a.trace) {
         const int x = AxisX(t.distance, d);
-        const present::Rgb c = t.rideState >= 3   ? present::PaletteColor(12)
-                               : t.rideState >= 1 ? present::PaletteColor(14)
-                                                  : present::PaletteColor(8);
+        const present::Rgb c = t.rideState >= 3   ? present::kRed
+                               : t.rideState >= 1 ? present::kYellow
+                                                  : present::kDarkGrey;
         if (x >= px) present::WindowFilledBox(w, px, kRideBand.top + 1, x, kRideBand.bottom - 1, c);
         px = x + 1;
     }
@@ -274,7 +275,7 @@ void ShowRideAnalysis(Game& game) {
     for (const TracePoint& t : a.trace) {
         if (t.blocked)
             present::WindowLine(w, AxisX(t.distance, d), kLaneBand.bottom - 3, AxisX(t.distance, d),
-                                kLaneBand.bottom, present::PaletteColor(4));
+                                kLaneBand.bottom, present::kDarkRed);
     }
 
     auto stamina = [](const TracePoint& t) { return static_cast<double>(t.stamina); };
@@ -329,8 +330,9 @@ void ShowRideAnalysis(Game& game) {
     // The ride band's colours.
     int x = 190;
     for (const auto& [colour, name] :
-         {std::pair{8, "馬なり"}, std::pair{14, "追う"}, std::pair{12, "ムチ"}}) {
-        present::WindowFilledBox(w, x, 467, x + 9, 475, present::PaletteColor(colour));
+         {std::pair{present::kDarkGrey, "馬なり"}, std::pair{present::kYellow, "追う"},
+          std::pair{present::kRed, "ムチ"}}) {
+        present::WindowFilledBox(w, x, 467, x + 9, 475, colour);
         Label(w, name, 9, grey, x + 12, 464);
         x += 12 + w.GothicFont().Measure(name, present::PointsToPixels(9)) + 10;
     }

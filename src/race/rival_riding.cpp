@@ -27,16 +27,16 @@ void ChangeLaneToPass(GameState& s, int i) {
     }
 }
 
-const data::Jockey& RiderOf(const GameState& s, int i) {
-    const int index = s.RunnerJockey[i];
-    return s.Jockeys[static_cast<std::size_t>(index >= 0 && index < data::kJockeyCount ? index : 0)];
+const data::Jockey& RiderOf(const Game& game, int i) {
+    const int index = game.state.RunnerJockey[i];
+    return game.tables.Rider(index >= 0 && index < data::kJockeyCount ? index : 0);
 }
 
 // Push the horse when it has dropped further behind the leader than its style and rider allow.
-void PositionalUrging(GameState& s, int i) {
+void PositionalUrging(GameState& s, int i, const data::Jockey& rider) {
     const int gap = s.DistanceRun[s.Leader] - s.DistanceRun[i];
     const int style = s.RunnerStyle[i];
-    const int positioning = RiderOf(s, i).Positioning;
+    const int positioning = rider.Positioning;
     if (gap > style * (20 + positioning) / 10.0) {
         s.RideState[i] = 2;
     } else if (gap > style * positioning / 10.0) {
@@ -60,7 +60,7 @@ void SecondWhip(GameState& s, int i) {
 }
 
 // Low: the rivals break and whip by chance in the final 600 metres.
-void DecideLow(GameState& s, Random& random, int i) {
+void DecideLow(GameState& s, Random& random, int i, const data::Jockey& rider) {
     const int d = s.DistanceRun[i];
     const int distance = s.RaceDistance;
     if (random.Next() < 0.2 && d == 0) {
@@ -76,11 +76,11 @@ void DecideLow(GameState& s, Random& random, int i) {
         }
         return;
     }
-    if (s.BlockedTimer[i] == 0 && s.Stamina[i] > 50) PositionalUrging(s, i);
+    if (s.BlockedTimer[i] == 0 && s.Stamina[i] > 50) PositionalUrging(s, i, rider);
 }
 
 // Middle: the first whip is looked for in the last 800 metres, the second comes in the last 400.
-void DecideMiddle(GameState& s, Random& random, int i) {
+void DecideMiddle(GameState& s, Random& random, int i, const data::Jockey& rider) {
     const int d = s.DistanceRun[i];
     const int distance = s.RaceDistance;
     if (random.Next() < 0.3 && d == 0) {
@@ -88,16 +88,16 @@ void DecideMiddle(GameState& s, Random& random, int i) {
         return;
     }
     if (d <= distance - 800) {
-        if (s.BlockedTimer[i] == 0 && s.Stamina[i] > 50) PositionalUrging(s, i);
+        if (s.BlockedTimer[i] == 0 && s.Stamina[i] > 50) PositionalUrging(s, i, rider);
         return;
     }
     const int e = d - (distance - 800);
     switch (s.SpurtPhase[i]) {
         case 0:
-            if (e > 350 - 5 * s.RunnerStyle[i] - random.Next() * RiderOf(s, i).SpurtTiming) {
+            if (e > 350 - 5 * s.RunnerStyle[i] - random.Next() * rider.SpurtTiming) {
                 FirstWhip(s, i);
             } else {
-                PositionalUrging(s, i);
+                PositionalUrging(s, i, rider);
             }
             break;
         case 1:
@@ -114,7 +114,7 @@ void DecideMiddle(GameState& s, Random& random, int i) {
 }
 
 // High: the first whip in the last 600 metres, the second timed on the leader and the rider.
-void DecideHigh(GameState& s, Random& random, int i) {
+void DecideHigh(GameState& s, Random& random, int i, const data::Jockey& rider) {
     const int d = s.DistanceRun[i];
     const int distance = s.RaceDistance;
     if (random.Next() < 0.4 && d == 0) {
@@ -122,16 +122,16 @@ void DecideHigh(GameState& s, Random& random, int i) {
         return;
     }
     if (d <= distance - 600) {
-        if (s.BlockedTimer[i] == 0 && s.Stamina[i] > 50) PositionalUrging(s, i);
+        if (s.BlockedTimer[i] == 0 && s.Stamina[i] > 50) PositionalUrging(s, i, rider);
         return;
     }
     const int e = d - (distance - 600);
-    const int timing = RiderOf(s, i).SpurtTiming;
+    const int timing = rider.SpurtTiming;
     if (s.SpurtPhase[i] == 0) {
         if (e > 150 - 5 * s.RunnerStyle[i] - random.Next() * timing) {
             FirstWhip(s, i);
         } else {
-            PositionalUrging(s, i);
+            PositionalUrging(s, i, rider);
         }
         return;
     }
@@ -174,15 +174,16 @@ void RivalBlockedStep(Game& game, int i) {
 }
 
 void DecideRivalRide(Game& game, int i) {
+    const data::Jockey& rider = RiderOf(game, i);
     switch (game.state.Difficulty) {
         case 0:
-            DecideLow(game.state, game.random, i);
+            DecideLow(game.state, game.random, i, rider);
             break;
         case 1:
-            DecideMiddle(game.state, game.random, i);
+            DecideMiddle(game.state, game.random, i, rider);
             break;
         default:
-            DecideHigh(game.state, game.random, i);
+            DecideHigh(game.state, game.random, i, rider);
             break;
     }
 }

@@ -1,5 +1,7 @@
 // The tutorial: the race screen with one horse alone on the track, explained page by page
 // while the horse and a drawing of a mouse act the riding out.
+#include "tutorial/tutorial.hpp"
+
 #include "core/game.hpp"
 #include "core/switchboard.hpp"
 #include "data/horse_record.hpp"
@@ -16,8 +18,8 @@ namespace zarvo {
 namespace tutorial {
 namespace {
 
-constexpr int kCell = prep::kCellWidth;
-constexpr int kCellHeight = prep::kCellHeight;
+constexpr int kCell = present::art::kCellWidth;
+constexpr int kCellHeight = present::art::kCellHeight;
 constexpr int kHorseColumn = 219;
 constexpr int kScrollPerFrame = 6;
 using present::art::kMouseHeight;
@@ -26,9 +28,9 @@ constexpr int kDemoDistance = 2800;
 
 void ShowMessage(present::Window& w, const Page& page) {
     const present::Rgb white = present::kWhite;
-    const present::Rgb red = present::PaletteColor(12);
-    const present::Rgb yellow = present::PaletteColor(14);
-    const present::Rgb cyan = present::PaletteColor(11);
+    const present::Rgb red = present::kRed;
+    const present::Rgb yellow = present::kYellow;
+    const present::Rgb cyan = present::kCyan;
     if (page.kind == PageKind::None) return;
     // The welcome is written straight onto the fresh panel.
     if (page.kind != PageKind::Welcome) present::WindowFilledBox(w, 20, 40, 619, 100, present::kBlack);
@@ -46,11 +48,12 @@ void ShowMessage(present::Window& w, const Page& page) {
 // tutorial has ended and the title has been built.
 int RunScript(Game& game) {
     GameState& s = game.state;
-    const ScriptStep& step = ScriptStepOf(s.TutorialPage);
-    const bool show = s.TutorialPage == kFirstStep || ++s.PageTicks > kTicksPerPage;
+    TutorialCounters& c = TutorialCountersOf(game);
+    const ScriptStep& step = ScriptStepOf(c.TutorialPage);
+    const bool show = c.TutorialPage == kFirstStep || ++c.PageTicks > kTicksPerPage;
     if (!show) return step.steeringWaiting;
 
-    if (s.TutorialPage == kLastStep) {
+    if (c.TutorialPage == kLastStep) {
         race::CloseCourseMap(game.window);
         ShowTitle(game);
         return 0;
@@ -68,9 +71,9 @@ int RunScript(Game& game) {
     }
     if (step.staminaGain != 0) s.Stamina[0] += step.staminaGain;
     if (step.spurtPhase >= 0) s.SpurtPhase[0] = step.spurtPhase;
-    if (step.demoAction >= 0) s.DemoAction = step.demoAction;
-    s.PageTicks = 0;
-    s.TutorialPage = static_cast<std::uint8_t>(step.next);
+    if (step.demoAction >= 0) c.DemoAction = step.demoAction;
+    c.PageTicks = 0;
+    c.TutorialPage = static_cast<std::uint8_t>(step.next);
     return step.steeringOnShow;
 }
 
@@ -78,16 +81,16 @@ int RunScript(Game& game) {
 void BlinkHighlight(Game& game) {
     present::StudyShape& oval = game.window.study;
     if (!oval.visible) return;
-    oval.fill =
-        game.state.PageTicks % 2 == 1 ? present::ShapeFill::DiagonalCross : present::ShapeFill::Transparent;
+    oval.fill = TutorialCountersOf(game).PageTicks % 2 == 1 ? present::ShapeFill::DiagonalCross
+                                                            : present::ShapeFill::Transparent;
 }
 
-void DrawDemoHorse(GameState& s) {
-    const int sx = kScrollPerFrame * s.TutorialFrame;
+void DrawDemoHorse(GameState& s, const TutorialCounters& c) {
+    const int sx = kScrollPerFrame * c.TutorialFrame;
     present::Blit(s.ViewSurface, 0, 0, 288, 200, s.BackSurface, sx, 0);
     present::Blit(s.ViewSurface, 288, 0, 196, 200, s.BackSurface, sx, 0);
     // Strong urging shows its finish-view arms on frame 1.
-    const int row = race::PoseRow(s.DemoAction, s.TutorialFrame % 4, true);
+    const int row = race::PoseRow(c.DemoAction, c.TutorialFrame % 4, true);
     present::MaskedDraw(s.ViewSurface, kHorseColumn, s.Lane[0], kCell, kCellHeight, s.SheetSurface, kCell,
                         kCellHeight * row, s.SheetSurface, 0, kCellHeight * row);
 }
@@ -101,9 +104,10 @@ struct MousePlace {
 // button lights up red on the first frame of each gallop while a whip is shown.
 MousePlace PrepareMouse(Game& game, int steering) {
     GameState& s = game.state;
+    const TutorialCounters& c = TutorialCountersOf(game);
     present::PictureHolder& mouse = game.window.picMOUSE;
     mouse.Clear();
-    const int g = s.TutorialFrame % 4;
+    const int g = c.TutorialFrame % 4;
     MousePlace at{440, 170};
     if (steering == race::SteerInward) {
         at.x = 400;
@@ -112,7 +116,7 @@ MousePlace PrepareMouse(Game& game, int steering) {
         at.x = 480;
         ++s.Lane[0];
     }
-    switch (s.DemoAction) {
+    switch (c.DemoAction) {
         case 1:
             if (g == 0) at.y = 165;
             break;
@@ -123,12 +127,12 @@ MousePlace PrepareMouse(Game& game, int steering) {
         case 3:
             if (g == 0)
                 present::FloodFill(mouse.Image(), present::art::kLeftButtonX, present::art::kLeftButtonY,
-                                   present::kBlack, present::PaletteColor(12));
+                                   present::kBlack, present::kRed);
             break;
         case 4:
             if (g == 0)
                 present::FloodFill(mouse.Image(), present::art::kRightButtonX, present::art::kRightButtonY,
-                                   present::kBlack, present::PaletteColor(12));
+                                   present::kBlack, present::kRed);
             break;
         default:
             break;
@@ -149,7 +153,7 @@ void TutorialScreen(Game& game) {
     // Any horse a player could ride in the first five scenarios.
     const int scenario = game.random.Draw(5);
     const int horse = game.random.Draw(5);
-    data::ParseHorseRecord(s.Runners[0], s.RideableHorses[scenario][horse]);
+    data::ParseHorseRecord(s.Runners[0], game.tables.Rideable(scenario, horse));
     prep::ComposeRunnerSprites(game, 0);
 
     const present::Rgb white = present::kWhite;
@@ -161,10 +165,7 @@ void TutorialScreen(Game& game) {
 
     w.Refresh();
     EndScreen(game, ScreenMode::Tutorial);
-    s.TutorialPage = 0;
-    s.PageTicks = 0;
-    s.DemoAction = 0;
-    s.TutorialFrame = 0;
+    tutorial::TutorialCountersOf(game) = {};
 
     s.Lane[0] = 80;
     s.Stamina[0] = 100;
@@ -178,13 +179,14 @@ void TutorialScreen(Game& game) {
 void TutorialTick(Game& game) {
     using namespace tutorial;
     GameState& s = game.state;
+    TutorialCounters& c = TutorialCountersOf(game);
     present::Window& w = game.window;
     s.DistanceRun[0] += 5;
     const int steering = RunScript(game);
     if (steering == 0) return;
     BlinkHighlight(game);
 
-    DrawDemoHorse(s);
+    DrawDemoHorse(s, c);
     race::CopyViewToWindow(w, s.ViewSurface);
     race::DrawCourseMap(game, s.DistanceRun[0]);
     race::DrawSteeringArrow(w, steering);
@@ -193,12 +195,12 @@ void TutorialTick(Game& game) {
     race::DrawFrontLamp(w, false);
 
     const MousePlace at = PrepareMouse(game, steering);
-    s.Stamina[0] -= 0.25 * s.DemoAction + 2 * s.SpurtPhase[0];
+    s.Stamina[0] -= 0.25 * c.DemoAction + 2 * s.SpurtPhase[0];
     if (s.Stamina[0] < 1) s.Stamina[0] = 0;
     const present::Surface& mouse = w.picMOUSE.Image();
     present::MaskedDraw(w.image, at.x, at.y, kMouseWidth, kMouseHeight, mouse, 0, 0, mouse, kMouseWidth, 0);
 
-    s.TutorialFrame = (s.TutorialFrame + 1) % 8;
+    c.TutorialFrame = (c.TutorialFrame + 1) % 8;
     w.Refresh();
 }
 

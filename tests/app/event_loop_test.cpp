@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "career/title.hpp"
 #include "core/switchboard.hpp"
 #include "support/test_game.hpp"
 
@@ -22,9 +23,9 @@ TEST(EventLoopTest, TheTitlePulsesOnlyAfterMoreThanAHundredMilliseconds) {
     test::TestGame t;
     t.Start();
     t.RunFor(1009);
-    EXPECT_EQ(t.game.state.PulseValue, 90);  // ticks at 101, 202, ..., 909
+    EXPECT_EQ(TitleCountersOf(t.game).PulseValue, 90);  // ticks at 101, 202, ..., 909
     t.RunFor(1);
-    EXPECT_EQ(t.game.state.PulseValue, 100);
+    EXPECT_EQ(TitleCountersOf(t.game).PulseValue, 100);
 }
 
 }  // namespace

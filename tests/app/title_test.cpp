@@ -1,3 +1,5 @@
+#include "career/title.hpp"
+
 #include <gtest/gtest.h>
 
 #include "app/shutdown.hpp"
@@ -107,8 +109,8 @@ TEST(TitleTest, ThePulseRisesToOneHundredTwentyAndFallsBack) {
             t.RunFor(101);
             ++tick;
         }
-        EXPECT_EQ(t.game.state.PulseValue, step.value) << "tick " << step.tick;
-        EXPECT_EQ(t.game.state.PulseFalling, step.falling) << "tick " << step.tick;
+        EXPECT_EQ(TitleCountersOf(t.game).PulseValue, step.value) << "tick " << step.tick;
+        EXPECT_EQ(TitleCountersOf(t.game).PulseFalling, step.falling) << "tick " << step.tick;
         const int v = step.value;
         EXPECT_EQ(t.game.window.image.Pixel(x, y), present::MakeRgb(255 - v, 255 - v, v));
     }
@@ -137,9 +139,9 @@ TEST(TitleTest, NoTickComesSoonerThanOneHundredMilliseconds) {
     test::TestGame t;
     t.Start();
     t.RunFor(100);
-    EXPECT_EQ(t.game.state.PulseValue, 0);
+    EXPECT_EQ(TitleCountersOf(t.game).PulseValue, 0);
     t.RunFor(1);
-    EXPECT_EQ(t.game.state.PulseValue, 10);
+    EXPECT_EQ(TitleCountersOf(t.game).PulseValue, 10);
 }
 
 TEST(TitleTest, TheLoopSleepsToTheNextTickInsteadOfSpinning) {
@@ -153,8 +155,8 @@ TEST(TitleTest, TheLoopSleepsToTheNextTickInsteadOfSpinning) {
     EXPECT_LT(t.platform.waits - waitsBefore, 250);
     // Yet no tick was slept through: the ticks at 101, 202, ..., 9999 ms are 99, and the pulse,
     // round every 24, stands three up (30) rising.
-    EXPECT_EQ(t.game.state.PulseValue, 30);
-    EXPECT_FALSE(t.game.state.PulseFalling);
+    EXPECT_EQ(TitleCountersOf(t.game).PulseValue, 30);
+    EXPECT_FALSE(TitleCountersOf(t.game).PulseFalling);
     EXPECT_EQ(t.game.window.image.Pixel(x, y), present::MakeRgb(225, 225, 30));
 }
 

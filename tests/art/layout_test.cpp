@@ -142,11 +142,11 @@ TEST(ResourcePictures, CoatsShowTheirMainColours) {
 TEST(ResourcePictures, EveryRiderPoseLiesOnItsMask) {
     ResourcePictures r;
     const present::Window& w = r.window;
-    for (int f = 0; f < prep::kFrameCount; ++f) {
-        const prep::FrameRow& row = prep::FrameTable[static_cast<std::size_t>(f)];
+    for (int f = 0; f < present::art::kFrameCount; ++f) {
+        const present::art::FrameRow& row = present::art::FrameTable[static_cast<std::size_t>(f)];
         SCOPED_TRACE(testing::Message() << "frame " << f);
         ExpectMaskAgrees({"picKISYU", w.picKISYU.picture, 0, row.jockeyTop, w.picKISYUM.picture, 0,
-                          row.jockeyTop, prep::kJockeyWidth, row.jockeyHeight});
+                          row.jockeyTop, present::art::kJockeyWidth, row.jockeyHeight});
     }
     // The 23rd column is never copied: nothing may depend on it.
     for (int y = 0; y < 228; ++y) {
@@ -157,11 +157,11 @@ TEST(ResourcePictures, EveryRiderPoseLiesOnItsMask) {
 
 TEST(ResourcePictures, RidersHaveSkinColouredFacesAndHands) {
     ResourcePictures r;
-    for (int f = 0; f < prep::kFrameCount; ++f) {
-        const prep::FrameRow& row = prep::FrameTable[static_cast<std::size_t>(f)];
+    for (int f = 0; f < present::art::kFrameCount; ++f) {
+        const present::art::FrameRow& row = present::art::FrameTable[static_cast<std::size_t>(f)];
         int skin = 0, white = 0;
         for (int y = 0; y < row.jockeyHeight; ++y)
-            for (int x = 0; x < prep::kJockeyWidth; ++x) {
+            for (int x = 0; x < present::art::kJockeyWidth; ++x) {
                 const Rgb c = r.window.picKISYU.picture.Pixel(x, row.jockeyTop + y);
                 skin += c == MakeRgb(255, 204, 153);
                 white += c == kWhite;

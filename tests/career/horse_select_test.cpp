@@ -1,3 +1,5 @@
+#include "career/horse_select.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,16 +16,17 @@
 namespace zarvo {
 namespace {
 
-using present::PaletteColor;
+using present::kWhite;
+using present::kYellow;
 
 constexpr std::string_view kRunCycle = "0123452301236723012389ab012367cd";
 
 // A game on the horse screen of `scenario`, over a plain black background.
 struct OnHorseScreen {
-    explicit OnHorseScreen(int scenario = 0, const test::ScenarioFixture* horses = nullptr) {
+    explicit OnHorseScreen(int scenario = 0, test::ScenarioFixture* horses = nullptr) {
         t.Start();
         t.ClickButton(0);  // difficulty: low
-        if (horses) horses->Install(t.game.state);
+        if (horses) horses->Install(t.game);
         t.ClickButton(scenario);
         t.ClickButton(9);
     }
@@ -34,8 +37,8 @@ struct OnHorseScreen {
     int Ink(int x1, int y1, int x2, int y2) { return test::CountOther(t.Frame(), x1, y1, x2, y2, 0); }
     // Runs until the animation has made exactly one more step.
     void NextStep() {
-        const int before = t.game.state.AnimStep;
-        for (int i = 0; i < 20 && t.game.state.AnimStep == before; ++i) t.RunFor(10);
+        const int before = HorseSelectCountersOf(t.game).AnimStep;
+        for (int i = 0; i < 20 && HorseSelectCountersOf(t.game).AnimStep == before; ++i) t.RunFor(10);
     }
     test::TestGame t{{.withGameData = false}};
 };
@@ -51,7 +54,7 @@ TEST(HorseSelect, OneButtonPerRideableHorseWithItsFullName) {
     for (int k = 0; k < 5; ++k) {
         const auto& b = s.t.game.window.buttons[static_cast<std::size_t>(k)];
         EXPECT_TRUE(b.visible);
-        EXPECT_EQ(b.caption, data::HorseNameOf(g.RideableHorses[2][static_cast<std::size_t>(k)]));
+        EXPECT_EQ(b.caption, data::HorseNameOf(s.t.game.tables.Rideable(2, k)));
         EXPECT_EQ(CodePoints(b.caption), 9);  // the fill is kept
         EXPECT_EQ(b.left, 10);
         EXPECT_EQ(b.top, 50 + 33 * k);
@@ -66,13 +69,13 @@ TEST(HorseSelect, OneButtonPerRideableHorseWithItsFullName) {
     EXPECT_EQ(back.top, 440);
     EXPECT_EQ(back.width, 80);
     EXPECT_EQ(back.height, 33);
-    EXPECT_TRUE(s.Shows("騎乗馬を選んで下さい", 24, PaletteColor(15), 1, 1));
+    EXPECT_TRUE(s.Shows("騎乗馬を選んで下さい", 24, kWhite, 1, 1));
 }
 
 TEST(HorseSelect, NoAnimationNorDecideBeforeAPick) {
     OnHorseScreen s;
     s.t.RunFor(1000);
-    EXPECT_EQ(s.t.game.state.ShownHorse, 0);
+    EXPECT_EQ(HorseSelectCountersOf(s.t.game).ShownHorse, 0);
     EXPECT_FALSE(s.t.game.window.buttons[9].visible);
     EXPECT_EQ(s.Ink(336, 247, 544, 413), 0);
     s.t.ClickButton(1);
@@ -92,7 +95,7 @@ TEST(HorseSelect, TheBoxShowsTheHorsesCellMagnifiedFrameByFrame) {
     const present::Surface& sheet = s.t.game.state.SheetSurface;
     for (int step = 0; step < 12; ++step) {
         s.NextStep();
-        ASSERT_EQ(s.t.game.state.AnimStep, step + 1);
+        ASSERT_EQ(HorseSelectCountersOf(s.t.game).AnimStep, step + 1);
         const char digit = kRunCycle[static_cast<std::size_t>(step)];
         const int frame = digit <= '9' ? digit - '0' : digit - 'a' + 10;
         const present::Surface& shown = s.t.Frame();
@@ -115,8 +118,8 @@ TEST(HorseSelect, AnotherPickSwitchesTheHorseWithoutRestartingTheCycle) {
     s.NextStep();
     s.NextStep();
     s.t.ClickButton(2);
-    EXPECT_EQ(s.t.game.state.ShownHorse, 3);
-    EXPECT_EQ(s.t.game.state.AnimStep, 2);
+    EXPECT_EQ(HorseSelectCountersOf(s.t.game).ShownHorse, 3);
+    EXPECT_EQ(HorseSelectCountersOf(s.t.game).AnimStep, 2);
 }
 
 struct AbilityCase {
@@ -142,7 +145,7 @@ TEST(HorseSelect, AbilityBoxesForTheRideableAbilities) {
             s.t.ClickButton(static_cast<int>(k));
             std::string line = "能力：";
             for (int n = 0; n < c.boxes; ++n) line += "□";
-            EXPECT_TRUE(s.Shows(line, 14, PaletteColor(15), 10, 290)) << c.ability;
+            EXPECT_TRUE(s.Shows(line, 14, kWhite, 10, 290)) << c.ability;
             // Nothing after the last box.
             const int end = 10 + font.Measure(line, present::PointsToPixels(14));
             EXPECT_EQ(s.Ink(end, 290, 200, 308), 0) << c.ability;
@@ -158,9 +161,9 @@ TEST(HorseSelect, ShiningShowsItsStyleAndRange) {
     ASSERT_LT(k, 5);
     s.t.ClickButton(k);
     EXPECT_EQ(g.SelectedHorse, k);
-    EXPECT_TRUE(s.Shows(g.Runners[static_cast<std::size_t>(k)].Name, 16, PaletteColor(14), 10, 250));
-    EXPECT_TRUE(s.Shows("脚質：追込", 14, PaletteColor(15), 10, 270));
-    EXPECT_TRUE(s.Shows("距離：1600～3200", 14, PaletteColor(15), 10, 310));
+    EXPECT_TRUE(s.Shows(g.Runners[static_cast<std::size_t>(k)].Name, 16, kYellow, 10, 250));
+    EXPECT_TRUE(s.Shows("脚質：追込", 14, kWhite, 10, 270));
+    EXPECT_TRUE(s.Shows("距離：1600～3200", 14, kWhite, 10, 310));
 }
 
 TEST(HorseSelect, TheLastPickIsRiddenFromTheFirstRace) {
@@ -175,7 +178,7 @@ TEST(HorseSelect, TheLastPickIsRiddenFromTheFirstRace) {
     EXPECT_EQ(g.ScreenMode, ScreenMode::RaceCard);
     EXPECT_EQ(g.RaceIndex, 0);
     EXPECT_FALSE(g.LostARace);
-    EXPECT_EQ(g.Runners[g.PlayerSlot].Name, data::HorseNameOf(g.RideableHorses[0][4]));
+    EXPECT_EQ(g.Runners[g.PlayerSlot].Name, data::HorseNameOf(s.t.game.tables.Rideable(0, 4)));
 }
 
 TEST(HorseSelect, BackAndAgainStartsAfresh) {
@@ -187,8 +190,8 @@ TEST(HorseSelect, BackAndAgainStartsAfresh) {
     s.t.ClickButton(0);
     s.t.ClickButton(9);
     EXPECT_EQ(s.t.game.state.ScreenMode, ScreenMode::HorseSelect);
-    EXPECT_EQ(s.t.game.state.ShownHorse, 0);
-    EXPECT_EQ(s.t.game.state.AnimStep, 0);
+    EXPECT_EQ(HorseSelectCountersOf(s.t.game).ShownHorse, 0);
+    EXPECT_EQ(HorseSelectCountersOf(s.t.game).AnimStep, 0);
     s.t.RunFor(500);
     EXPECT_EQ(s.Ink(336, 247, 544, 413), 0);
     EXPECT_FALSE(s.t.game.window.buttons[9].visible);

@@ -13,7 +13,9 @@
 namespace zarvo {
 namespace {
 
-using present::PaletteColor;
+using present::kCyan;
+using present::kWhite;
+using present::kYellow;
 using Progress6 = std::array<std::uint8_t, 6>;
 
 // A game on the scenario screen, over a plain black background.
@@ -67,7 +69,7 @@ TEST(ScenarioSelect, ListsTheFiveLinesAsButtons) {
         EXPECT_EQ(b.width, 620);
         EXPECT_EQ(b.height, 33);
     }
-    EXPECT_TRUE(s.Shows("シナリオを選んで下さい", 24, PaletteColor(15), 1, 1));
+    EXPECT_TRUE(s.Shows("シナリオを選んで下さい", 24, kWhite, 1, 1));
 }
 
 TEST(ScenarioSelect, SprintDetailsListSixRacesAndTheHorses) {
@@ -76,21 +78,21 @@ TEST(ScenarioSelect, SprintDetailsListSixRacesAndTheHorses) {
     s.t.RunFor(10);
     const GameState& g = s.t.game.state;
     EXPECT_EQ(g.SelectedScenario, 0);
-    EXPECT_TRUE(s.Shows("●短距離路線●", 16, PaletteColor(14), 10, 250));
-    EXPECT_TRUE(s.Shows("★未クリア★", 14, PaletteColor(11), 10, 270));
-    EXPECT_FALSE(s.Shows("★クリア済★", 14, PaletteColor(11), 10, 270));
-    EXPECT_TRUE(s.Shows("高松宮記念", 14, PaletteColor(15), 10, 290));
-    EXPECT_TRUE(s.Shows("マイルCS", 14, PaletteColor(15), 10, 290 + 20 * 5));
+    EXPECT_TRUE(s.Shows("●短距離路線●", 16, kYellow, 10, 250));
+    EXPECT_TRUE(s.Shows("★未クリア★", 14, kCyan, 10, 270));
+    EXPECT_FALSE(s.Shows("★クリア済★", 14, kCyan, 10, 270));
+    EXPECT_TRUE(s.Shows("高松宮記念", 14, kWhite, 10, 290));
+    EXPECT_TRUE(s.Shows("マイルCS", 14, kWhite, 10, 290 + 20 * 5));
     for (int i = 0; i < 6; ++i) {
         EXPECT_TRUE(
-            s.Shows(g.Calendar[0][static_cast<std::size_t>(i)].Name, 14, PaletteColor(15), 10, 290 + 20 * i));
+            s.Shows(data::Calendar()[0][static_cast<std::size_t>(i)].Name, 14, kWhite, 10, 290 + 20 * i));
     }
     // The final race is not announced.
     EXPECT_EQ(s.RaceLineInk(6), 0);
-    EXPECT_TRUE(s.Shows("●騎乗可能馬●", 16, PaletteColor(14), 250, 250));
+    EXPECT_TRUE(s.Shows("●騎乗可能馬●", 16, kYellow, 250, 250));
     for (int k = 0; k < 5; ++k) {
-        EXPECT_TRUE(s.Shows(data::HorseNameOf(g.RideableHorses[0][static_cast<std::size_t>(k)]), 14,
-                            PaletteColor(15), 250, 270 + 20 * k));
+        EXPECT_TRUE(s.Shows(data::HorseNameOf(data::RideableHorses()[0][static_cast<std::size_t>(k)]), 14,
+                            kWhite, 250, 270 + 20 * k));
     }
     const auto& decide = s.t.game.window.buttons[9];
     EXPECT_TRUE(decide.visible);
@@ -108,10 +110,10 @@ TEST(ScenarioSelect, AShorterListLeavesNoTraceOfALongerOne) {
     s.t.ClickButton(5);
     s.t.RunFor(10);
     EXPECT_EQ(s.t.game.state.SelectedScenario, 5);
-    EXPECT_TRUE(s.Shows("●世界挑戦●", 16, PaletteColor(14), 10, 250));
-    EXPECT_TRUE(s.Shows("★クリア済★", 14, PaletteColor(11), 10, 270));
-    EXPECT_TRUE(s.Shows("イスパーン賞", 14, PaletteColor(15), 10, 290));
-    EXPECT_TRUE(s.Shows("フォア賞", 14, PaletteColor(15), 10, 330));
+    EXPECT_TRUE(s.Shows("●世界挑戦●", 16, kYellow, 10, 250));
+    EXPECT_TRUE(s.Shows("★クリア済★", 14, kCyan, 10, 270));
+    EXPECT_TRUE(s.Shows("イスパーン賞", 14, kWhite, 10, 290));
+    EXPECT_TRUE(s.Shows("フォア賞", 14, kWhite, 10, 330));
     for (int i = 0; i < 3; ++i) EXPECT_GT(s.RaceLineInk(i), 0) << i;
     for (int i = 3; i < 9; ++i) EXPECT_EQ(s.RaceLineInk(i), 0) << i;
 }

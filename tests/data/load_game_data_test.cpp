@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "data/calendar.hpp"
+#include "data/rosters.hpp"
 #include "support/test_game.hpp"
 
 namespace zarvo::data {
 namespace {
 
-TEST(LoadGameData, SeedsFromTheClockCreatesTheSurfacesAndFillsEveryTable) {
+TEST(LoadGameData, SeedsFromTheClockAndCreatesTheSurfaces) {
     test::TestGame test;
     test.platform.now = 123456;
     LoadGameData(test.game);
@@ -20,22 +22,20 @@ TEST(LoadGameData, SeedsFromTheClockCreatesTheSurfacesAndFillsEveryTable) {
     EXPECT_EQ(state.SheetSurface.Width(), 42 * 17);
     EXPECT_EQ(state.BackSurface.Width(), 489);
     EXPECT_EQ(state.GateSurface.Width(), 88);
+}
 
-    CalendarTable calendar{};
-    FillCalendar(calendar);
-    JockeyTable jockeys{};
-    FillJockeys(jockeys);
-    RideableTable rideable{};
-    FillRideableHorses(rideable);
-    RosterTable rosters{};
-    FillRosters(rosters);
-    EXPECT_EQ(state.Calendar, calendar);
-    EXPECT_FALSE(state.Calendar[5][3].Name.empty());
-    EXPECT_EQ(state.RideableHorses, rideable);
-    EXPECT_EQ(state.Rosters, rosters);
-    EXPECT_FALSE(state.Rosters[5][39].empty());
-    EXPECT_EQ(state.Jockeys, jockeys);
-    EXPECT_FALSE(state.Jockeys[29].Name.empty());
+TEST(GameTables, AGameReadsTheBuiltInTablesWhereTheyAre) {
+    test::TestGame test;
+    const GameTables& tables = test.game.tables;
+    EXPECT_EQ(tables.calendar, &Calendar());
+    EXPECT_EQ(tables.rosters, &Rosters());
+    EXPECT_EQ(tables.rideableHorses, &RideableHorses());
+    EXPECT_EQ(tables.jockeys, &Jockeys());
+    EXPECT_EQ(&tables.Race(5, 3), &Calendar()[5][3]);
+    EXPECT_EQ(tables.Race(5, 3).ClearCondition, kFinalRace);
+    EXPECT_EQ(tables.RosterRow(5, 39).data(), Rosters()[5][39].data());
+    EXPECT_EQ(tables.Rideable(4, 2).data(), RideableHorses()[4][2].data());
+    EXPECT_EQ(&tables.Rider(29), &Jockeys()[29]);
 }
 
 }  // namespace

@@ -50,16 +50,10 @@ HorseRecord Parsed(HorseText text) {
 }
 
 struct Tables {
-    Tables() {
-        FillCalendar(calendar);
-        FillJockeys(jockeys);
-        FillRideableHorses(rideable);
-        FillRosters(rosters);
-    }
-    CalendarTable calendar{};
-    JockeyTable jockeys{};
-    RideableTable rideable{};
-    RosterTable rosters{};
+    const CalendarTable& calendar = Calendar();
+    const JockeyTable& jockeys = Jockeys();
+    const RideableTable& rideable = RideableHorses();
+    const RosterTable& rosters = Rosters();
 };
 
 const Tables& Loaded() {
@@ -424,9 +418,7 @@ TEST(Calendar, EveryRaceIsInPlace) {
 
 TEST(Calendar, EveryScenarioRunsItsRacesThenItsFinalAndNothingAfter) {
     const int raceCounts[kScenarioCount] = {7, 7, 7, 6, 6, 4};
-    CalendarTable calendar;
-    for (auto& races : calendar) races.fill(RaceEntry{"前の表", 999, 9, 9});
-    FillCalendar(calendar);
+    const CalendarTable& calendar = Calendar();
     for (int s = 0; s < kScenarioCount; ++s) {
         SCOPED_TRACE(s);
         for (int slot = 0; slot < kRacesPerScenario; ++slot) {
@@ -482,7 +474,7 @@ TEST(Jockeys, EveryRiderCarriesItsRidingParameters) {
 TEST(Jockeys, NamesAreShortDistinctAndTheLastFourInKatakana) {
     std::set<std::string> names;
     for (int i = 0; i < kJockeyCount; ++i) {
-        const std::string& name = Loaded().jockeys[i].Name;
+        const std::string name(Loaded().jockeys[i].Name);
         const std::vector<char32_t> characters = Characters(name);
         EXPECT_GE(characters.size(), 2u) << i;
         EXPECT_LE(characters.size(), 3u) << i;

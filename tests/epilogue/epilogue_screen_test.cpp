@@ -9,6 +9,7 @@
 
 #include "core/save_file.hpp"
 #include "core/switchboard.hpp"
+#include "epilogue/epilogue.hpp"
 #include "epilogue/historic_races.hpp"
 #include "present/primitives.hpp"
 #include "screens/screens.hpp"
@@ -41,6 +42,7 @@ class EpilogueTest : public ::testing::Test {
   protected:
     test::TestGame t;
     GameState& s = t.game.state;
+    epilogue::EpilogueCounters& e = epilogue::EpilogueCountersOf(t.game);
 
     void SetUp() override {
         t.Start();
@@ -60,9 +62,9 @@ class EpilogueTest : public ::testing::Test {
         ASSERT_NE(s.LastTick, last) << "no tick came";
     }
     void RunUntilStep(int step, int stepTicks = 0) {
-        for (int i = 0; i < 2000 && !(s.EpilogueStep == step && s.StepTicks == stepTicks); ++i) NextTick();
-        ASSERT_EQ(s.EpilogueStep, step);
-        ASSERT_EQ(s.StepTicks, stepTicks);
+        for (int i = 0; i < 2000 && !(e.EpilogueStep == step && e.StepTicks == stepTicks); ++i) NextTick();
+        ASSERT_EQ(e.EpilogueStep, step);
+        ASSERT_EQ(e.StepTicks, stepTicks);
     }
 
     // Pixels of the caption line that are not black, and their colours.
@@ -90,7 +92,7 @@ class EpilogueTest : public ::testing::Test {
 
 TEST_F(EpilogueTest, TheBuilderStartsItsOwnMusicOnABlackScreen) {
     EXPECT_EQ(s.ScreenMode, ScreenMode::Epilogue);
-    EXPECT_EQ(s.EpilogueStep, 0);
+    EXPECT_EQ(e.EpilogueStep, 0);
     EXPECT_EQ(t.game.music.CurrentMusic, "Bgm_01.dat");
     EXPECT_NE(t.platform.music.openPath.find("Data/Bgm_01.dat"), std::string::npos);
     EXPECT_TRUE(CaptionColours().empty());
@@ -102,8 +104,8 @@ TEST_F(EpilogueTest, TheWholeScriptRunsItsStepsForTheirTicksThenWaitsOnTheCredit
     const std::string saveBefore = t.folder.ReadFile(kSaveFileName);
     std::vector<int> ticksPerStep(34, 0);
     int total = 0;
-    while (s.EpilogueStep < 33 && total < 5000) {
-        const int step = s.EpilogueStep;
+    while (e.EpilogueStep < 33 && total < 5000) {
+        const int step = e.EpilogueStep;
         NextTick();
         ++ticksPerStep[static_cast<std::size_t>(step)];
         ++total;
@@ -121,7 +123,7 @@ TEST_F(EpilogueTest, TheWholeScriptRunsItsStepsForTheirTicksThenWaitsOnTheCredit
 
     // The credits stay; only their button leads on.
     for (int i = 0; i < 30; ++i) NextTick();
-    EXPECT_EQ(s.EpilogueStep, 33);
+    EXPECT_EQ(e.EpilogueStep, 33);
     EXPECT_EQ(s.ScreenMode, ScreenMode::Epilogue);
     const auto& b = t.game.window.buttons[0];
     EXPECT_TRUE(b.visible);
@@ -258,7 +260,7 @@ TEST_F(EpilogueTest, TheCurtainOpensFromTheMiddleAndClosesAgain) {
         }
     }
     NextTick();  // t = 100
-    EXPECT_EQ(s.EpilogueStep, 6);
+    EXPECT_EQ(e.EpilogueStep, 6);
 }
 
 TEST_F(EpilogueTest, EscLeavesForTheTitleFromACaption) {
@@ -329,7 +331,7 @@ TEST(EpilogueFromCareerEndTest, CompletingTheWorldChallengeGoesStraightToTheEpil
     ShowCareerEnd(t.game);
     EXPECT_EQ(s.ScenarioProgress[5], 1);
     EXPECT_EQ(s.ScreenMode, ScreenMode::Epilogue);
-    EXPECT_EQ(s.EpilogueStep, 0);
+    EXPECT_EQ(epilogue::EpilogueCountersOf(t.game).EpilogueStep, 0);
     EXPECT_EQ(t.game.music.CurrentMusic, "Bgm_01.dat");
     for (const auto& b : t.game.window.buttons) EXPECT_FALSE(b.visible);
 }

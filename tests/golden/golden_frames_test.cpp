@@ -11,6 +11,7 @@
 
 #include "core/save_file.hpp"
 #include "core/switchboard.hpp"
+#include "epilogue/epilogue.hpp"
 #include "epilogue/epilogue_steps.hpp"
 #include "rider/scripted_rider.hpp"
 #include "screens/screens.hpp"
@@ -167,9 +168,11 @@ TEST(GoldenTest, EveryFrameOfTheEpilogueIsAsBefore) {
     ShowCareerEnd(t.game);
     ASSERT_EQ(s.ScreenMode, ScreenMode::Epilogue);
     Fnv fnv;
-    const Ticks run =
-        HashTicks(t, ScreenMode::Epilogue, 20000, fnv, [&] { return s.EpilogueStep != epilogue::kIdleStep; });
-    EXPECT_EQ(s.EpilogueStep, epilogue::kIdleStep) << "the epilogue did not reach its end";
+    const Ticks run = HashTicks(t, ScreenMode::Epilogue, 20000, fnv, [&] {
+        return epilogue::EpilogueCountersOf(t.game).EpilogueStep != epilogue::kIdleStep;
+    });
+    EXPECT_EQ(epilogue::EpilogueCountersOf(t.game).EpilogueStep, epilogue::kIdleStep)
+        << "the epilogue did not reach its end";
     EXPECT_EQ(Figures(run.ticks, run.hash), "1333 ticks, 5e13b6b7979be94d");
 }
 

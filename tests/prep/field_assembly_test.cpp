@@ -26,11 +26,11 @@ using test::ScenarioFixture;
 struct Assembly {
     explicit Assembly(std::uint64_t seed) {
         game.random.Seed(seed);
-        fixture.Install(game.state);
+        fixture.Install(game);
     }
     void Race(int distance, int clearCondition, int tier) {
-        fixture.SetRace(game.state, 0, distance, clearCondition, tier);
-        fixture.Install(game.state);
+        fixture.SetRace(0, distance, clearCondition, tier);
+        fixture.Install(game);
         game.state.SelectedScenario = 0;
         game.state.RaceIndex = 0;
     }

@@ -28,7 +28,7 @@ void ExpectWellFormed(std::string_view list, const std::string& what) {
     const Pixels pixels = Decode(list);
     EXPECT_EQ(pixels.size() * 4, list.size()) << what << ": a pixel twice";
     for (auto [x, y] : pixels) {
-        EXPECT_LT(x, prep::kJockeyWidth) << what;
+        EXPECT_LT(x, present::art::kJockeyWidth) << what;
         EXPECT_LT(y, 21) << what;
     }
 }
@@ -115,13 +115,13 @@ TEST(SilkPixelLists, KnownPixels) {
 
 TEST(FrameTable, JockeyStripsTileTheJockeyPicture) {
     int top = 0;
-    for (const prep::FrameRow& row : prep::FrameTable) {
+    for (const present::art::FrameRow& row : present::art::FrameTable) {
         EXPECT_EQ(row.jockeyTop, top);
         top += row.jockeyHeight;
         // The jockey and the cap stay inside the cell.
-        EXPECT_LE(row.jockeyX + prep::kJockeyWidth, prep::kCellWidth);
-        EXPECT_LE(row.jockeyY + row.jockeyHeight, prep::kCellHeight);
-        EXPECT_LE(row.capX + prep::kCapWidth, prep::kJockeyWidth);
+        EXPECT_LE(row.jockeyX + present::art::kJockeyWidth, present::art::kCellWidth);
+        EXPECT_LE(row.jockeyY + row.jockeyHeight, present::art::kCellHeight);
+        EXPECT_LE(row.capX + present::art::kCapWidth, present::art::kJockeyWidth);
     }
     EXPECT_EQ(top, 228);
 }

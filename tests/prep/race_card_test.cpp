@@ -1,8 +1,11 @@
+#include "prep/race_card.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
+#include "data/calendar.hpp"
 #include "data/horse_record.hpp"
 #include "prep/runner_identity.hpp"
 #include "present/primitives.hpp"
@@ -13,7 +16,7 @@
 namespace zarvo {
 namespace {
 
-using present::PaletteColor;
+using present::kWhite;
 
 // A career in `scenario` on the card of race `raceIndex`, over a plain black background. A
 // `countDraw` in [0, 1) fixes the runner count of an ordinary race (0 gives 12, 0.99 gives 16).
@@ -34,6 +37,7 @@ struct OnRaceCard {
         }
     }
     GameState& g() { return t.game.state; }
+    prep::RaceCardCounters& card() { return prep::RaceCardCountersOf(t.game); }
     bool Spaced(std::string_view text, present::Rgb colour, int x, int y) {
         return test::ShowsSpacedText(t.game.window, t.Frame(), text, colour, x, y);
     }
@@ -45,8 +49,8 @@ struct OnRaceCard {
     }
     // Runs until the card's animation has made exactly one more step.
     void NextStep() {
-        const int before = t.game.state.CardStep;
-        for (int i = 0; i < 20 && t.game.state.CardStep == before; ++i) t.RunFor(10);
+        const int before = prep::RaceCardCountersOf(t.game).CardStep;
+        for (int i = 0; i < 20 && prep::RaceCardCountersOf(t.game).CardStep == before; ++i) t.RunFor(10);
     }
     test::TestGame t{{.withGameData = false}};
 };
@@ -72,7 +76,9 @@ TEST(RaceCard, SixteenRunnersOnRowsOfTheirBracketColours) {
         EXPECT_TRUE(c.Spaced(g.Runners[slot].Name, ink, 110, y)) << i;
         EXPECT_TRUE(c.Spaced(data::StyleName(g.Runners[slot].RunningStyle), ink, 310, y)) << i;
         const std::string rider =
-            i == g.PlayerSlot ? "ＹＯＵ" : g.Jockeys[static_cast<std::size_t>(g.RunnerJockey[slot])].Name;
+            i == g.PlayerSlot
+                ? "ＹＯＵ"
+                : std::string(data::Jockeys()[static_cast<std::size_t>(g.RunnerJockey[slot])].Name);
         EXPECT_TRUE(c.Spaced(rider, ink, 350, y)) << i;
         EXPECT_TRUE(c.Spaced("番人気", ink, 450, y)) << i;
         for (int x : {68, 108, 308, 348, 408})
@@ -122,10 +128,9 @@ TEST(RaceCard, GatesAndRanksFromTenStartFurtherLeft) {
 TEST(RaceCard, TitleAndClearCondition) {
     OnRaceCard c(0, 0);
     EXPECT_EQ(c.g().RaceDistance, 1200);
+    EXPECT_TRUE(test::ShowsText(c.t.game.window, c.t.Frame(), "高松宮記念(1200m)", 20, kWhite, 1, 1));
     EXPECT_TRUE(
-        test::ShowsText(c.t.game.window, c.t.Frame(), "高松宮記念(1200m)", 20, PaletteColor(15), 1, 1));
-    EXPECT_TRUE(test::ShowsText(c.t.game.window, c.t.Frame(), "クリア条件：二着以内でクリア", 14,
-                                PaletteColor(15), 41, 31));
+        test::ShowsText(c.t.game.window, c.t.Frame(), "クリア条件：二着以内でクリア", 14, kWhite, 41, 31));
     const auto& start = c.t.game.window.buttons[0];
     EXPECT_TRUE(start.visible);
     EXPECT_EQ(start.caption, "Race Start");
@@ -140,8 +145,8 @@ TEST(RaceCard, TheFinalRaceHasEightRunnersAndNoCondition) {
     OnRaceCard c(0, 6);
     const GameState& g = c.g();
     ASSERT_EQ(g.LastRunner, 7);
-    EXPECT_TRUE(test::ShowsText(c.t.game.window, c.t.Frame(), g.Calendar[0][6].Name + "(1600m)", 20,
-                                PaletteColor(15), 1, 1));
+    EXPECT_TRUE(test::ShowsText(c.t.game.window, c.t.Frame(),
+                                std::string(data::Calendar()[0][6].Name) + "(1600m)", 20, kWhite, 1, 1));
     EXPECT_EQ(test::CountOther(c.t.Frame(), 0, 31, 639, 57, present::kBlack), 0);
     for (int i = 0; i <= 7; ++i) EXPECT_EQ(c.t.FramePixel(60, 61 + 20 * i), prep::BracketColour(i)) << i;
     EXPECT_EQ(c.t.FramePixel(300, 221), present::kBlack);
@@ -167,10 +172,10 @@ INSTANTIATE_TEST_SUITE_P(FieldSizes, SavedStrip, ::testing::Values(11, 12, 13, 1
 TEST(RaceCard, ThePlayersRowBlinksWhiteOnOddSteps) {
     OnRaceCard c;
     const int p = c.g().PlayerSlot;
-    EXPECT_EQ(c.g().CardStep, 0);
+    EXPECT_EQ(c.card().CardStep, 0);
     for (int tick = 0; tick < 6; ++tick) {
         c.NextStep();
-        ASSERT_EQ(c.g().CardStep, (tick + 1) % 4);
+        ASSERT_EQ(c.card().CardStep, (tick + 1) % 4);
         const present::Rgb frame = tick % 2 == 1 ? present::kWhite : present::kBlack;
         EXPECT_EQ(c.t.FramePixel(300, 60 + 20 * p), frame) << tick;
         EXPECT_EQ(c.t.FramePixel(300, 80 + 20 * p), frame) << tick;
@@ -223,7 +228,7 @@ TEST(RaceCard, EachVisitAssemblesANewField) {
         changed = c.g().RunnerJockey[0] * 100 + c.g().PlayerSlot != before;
     }
     EXPECT_TRUE(changed);
-    EXPECT_EQ(c.g().CardStep, 0);
+    EXPECT_EQ(c.card().CardStep, 0);
 }
 
 TEST(RaceCard, EscGoesBackToTheTitle) {
@@ -231,6 +236,20 @@ TEST(RaceCard, EscGoesBackToTheTitle) {
     c.t.platform.QueueKeyRelease(platform::kKeyEscape);
     c.t.Pump();
     EXPECT_EQ(c.g().ScreenMode, ScreenMode::Title);
+}
+
+// A click where the "Race Start" button appears and an Esc, both made while the card is being
+// built, are dropped with the building: the card stays.
+TEST(RaceCard, InputDuringTheBuildIsDropped) {
+    OnRaceCard c(0, 1);
+    const present::Button& start = c.t.game.window.buttons[0];
+    c.t.platform.QueueClick(start.left + start.width / 2, start.top + start.height / 2);
+    c.t.platform.QueueKeyRelease(platform::kKeyEscape);
+    ShowRaceCard(c.t.game);
+    EXPECT_FALSE(c.t.platform.HasPendingEvents());
+    c.t.RunFor(200);
+    EXPECT_EQ(c.g().ScreenMode, ScreenMode::RaceCard);
+    EXPECT_GT(c.card().CardStep, 0);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST(BracketColours, CapsAndRows) {
 TEST(BracketColours, TextIsBlackOnWhiteAndYellowRowsOnly) {
     for (int b = 0; b < 8; ++b) {
         const bool light = b == 0 || b == 4;
-        EXPECT_EQ(prep::BracketTextColour(b), present::PaletteColor(light ? 0 : 15)) << b;
+        EXPECT_EQ(prep::BracketTextColour(b), light ? present::kBlack : present::kWhite) << b;
     }
 }
 

@@ -33,8 +33,8 @@ Points Decode(std::string_view list) {
     return out;
 }
 
-const prep::FrameRow& Row(int f) {
-    return prep::FrameTable[static_cast<std::size_t>(f)];
+const present::art::FrameRow& Row(int f) {
+    return present::art::FrameTable[static_cast<std::size_t>(f)];
 }
 
 // The game's own art and surfaces, and runners set straight into their slots.
@@ -52,10 +52,10 @@ struct Sheet {
     Rgb At(int slot, int f, int x, int y) { return sheet().Pixel(42 * (slot + 1) + x, 32 * f + y); }
     // The jockey is opaque at cell point (x, y) of frame f.
     bool JockeyCovers(int f, int x, int y) {
-        const prep::FrameRow& r = Row(f);
+        const present::art::FrameRow& r = Row(f);
         const int jx = x - r.jockeyX;
         const int jy = y - r.jockeyY;
-        if (jx < 0 || jy < 0 || jx >= prep::kJockeyWidth || jy >= r.jockeyHeight) return false;
+        if (jx < 0 || jy < 0 || jx >= present::art::kJockeyWidth || jy >= r.jockeyHeight) return false;
         return game.window.picKISYUM.picture.Pixel(jx, r.jockeyTop + jy) == present::kBlack;
     }
     Rgb Horse(int coat, int f, int x, int y) {
@@ -87,7 +87,7 @@ TEST(RunnerSprites, CapsWearTheBracketColours) {
         for (int slot = 0; slot <= last; ++slot) {
             const Rgb cap = prep::BracketColour(prep::BracketOf(slot, last));
             for (int f = 0; f < 14; ++f) {
-                const prep::FrameRow& r = Row(f);
+                const present::art::FrameRow& r = Row(f);
                 for (int j = 0; j < 2; ++j) {
                     for (int i = 0; i < 4; ++i) {
                         ASSERT_EQ(s.At(slot, f, r.jockeyX + r.capX + i, r.jockeyY + r.capY + j), cap)
@@ -165,15 +165,16 @@ TEST(RunnerSprites, SilksInBodySleeveAndPatternColours) {
 // jockey leaves it visible.
 void ExpectGear(Sheet& s, int slot, int colour, bool hood) {
     const present::Surface& basou = s.game.window.picBASOU.picture;
-    const int size = hood ? prep::kHoodSize : prep::kNosebandSize;
-    const int maskX = hood ? prep::kHoodMaskX : prep::kNosebandMaskX;
-    const int maskY = hood ? prep::kHoodMaskY : prep::kNosebandMaskY;
-    const int imageX = hood ? prep::kHoodImageX : prep::kNosebandImageX;
-    const int imageY = hood ? prep::kHoodImageY : prep::kNosebandImageY;
+    const int size = hood ? present::art::kHoodSize : present::art::kNosebandSize;
+    const int maskX = hood ? present::art::kHoodMaskX : present::art::kNosebandMaskX;
+    const int maskY = hood ? present::art::kHoodMaskY : present::art::kNosebandMaskY;
+    const int imageX = hood ? present::art::kHoodImageX : present::art::kNosebandImageX;
+    const int imageY = hood ? present::art::kHoodImageY : present::art::kNosebandImageY;
     int shape = 0;
     int outline = 0;
     for (int f = 0; f < 14; ++f) {
-        const prep::GearPlace& g = prep::GearPlacement[static_cast<std::size_t>(Row(f).horsePose)];
+        const present::art::GearPlace& g =
+            present::art::GearPlacement[static_cast<std::size_t>(Row(f).horsePose)];
         const int x0 = hood ? g.hoodX : g.nosebandX;
         const int y0 = hood ? g.hoodY : g.nosebandY;
         for (int v = 0; v < size; ++v) {
@@ -186,7 +187,7 @@ void ExpectGear(Sheet& s, int slot, int colour, bool hood) {
                     const int nu = x - g.nosebandX;
                     const int nv = y - g.nosebandY;
                     if (nu >= 0 && nv >= 0 && nu < 5 && nv < 5 &&
-                        basou.Pixel(prep::kNosebandMaskX + nu, prep::kNosebandMaskY + nv) ==
+                        basou.Pixel(present::art::kNosebandMaskX + nu, present::art::kNosebandMaskY + nv) ==
                             present::kBlack) {
                         continue;
                     }
@@ -241,7 +242,7 @@ TEST(RunnerSprites, NoGearShowsThePlainHorse) {
             for (int f = 0; f < 14; ++f) {
                 for (int y = 0; y < 32; ++y) {
                     for (int x = 0; x < 42; ++x) {
-                        const prep::FrameRow& r = Row(f);
+                        const present::art::FrameRow& r = Row(f);
                         const bool onJockey = x >= r.jockeyX && x < r.jockeyX + 22 && y >= r.jockeyY &&
                                               y < r.jockeyY + r.jockeyHeight;
                         if (onJockey) continue;
@@ -264,7 +265,7 @@ TEST(RunnerSprites, TheMaskIsTheHorsesAndTheJockeysOutlineTogether) {
     s.Compose(0);
     const present::Surface& horseMask = s.game.window.picUMAM.picture;
     for (int f = 0; f < 14; ++f) {
-        const prep::FrameRow& r = Row(f);
+        const present::art::FrameRow& r = Row(f);
         int opaque = 0;
         for (int y = 0; y < 32; ++y) {
             for (int x = 0; x < 42; ++x) {
@@ -320,7 +321,7 @@ TEST(RunnerSprites, SharedPatternsLookTheSame) {
     // Caps differ by bracket, so compare each cell with its cap painted over.
     auto cell = [&](int slot, int f) {
         std::vector<Rgb> c = s.Cell(slot, f);
-        const prep::FrameRow& r = Row(f);
+        const present::art::FrameRow& r = Row(f);
         for (int j = 0; j < 2; ++j) {
             for (int i = 0; i < 4; ++i)
                 c[static_cast<std::size_t>((r.jockeyY + r.capY + j) * 42 + r.jockeyX + r.capX + i)] = 0;

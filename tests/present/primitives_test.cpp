@@ -24,12 +24,12 @@ constexpr Rgb kGrey = 0x406080;
 
 TEST_F(PrimitivesTest, PrintOutlinedGivesColouredTextWithABlackRim) {
     window.image.Fill(kGrey);
-    PrintOutlined(window, "Zarvo 一着", 24, PaletteColor(14), 20, 20);
+    PrintOutlined(window, "Zarvo 一着", 24, kYellow, 20, 20);
     int coloured = 0;
     for (int y = 1; y < 479; ++y) {
         for (int x = 1; x < 639; ++x) {
             const Rgb p = window.image.Pixel(x, y);
-            if (p == PaletteColor(14)) {
+            if (p == kYellow) {
                 ++coloured;
                 // No coloured pixel touches the ground: the rim closes it in.
                 for (int dy = -1; dy <= 1; ++dy)
@@ -39,8 +39,7 @@ TEST_F(PrimitivesTest, PrintOutlinedGivesColouredTextWithABlackRim) {
                 // Every rim pixel is next to a coloured one.
                 bool near = false;
                 for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx)
-                        near |= window.image.Pixel(x + dx, y + dy) == PaletteColor(14);
+                    for (int dx = -1; dx <= 1; ++dx) near |= window.image.Pixel(x + dx, y + dy) == kYellow;
                 EXPECT_TRUE(near) << x << "," << y;
             }
         }
@@ -67,9 +66,9 @@ TEST_F(PrimitivesTest, PrintSpacedPutsEachCharacterTwentyPixelsOn) {
     EXPECT_EQ(window.image.Pixels(), single.Pixels());
 
     PrintAt(window, "x", 30, kGrey, 0, 0);
-    PrintSpaced(window, "", PaletteColor(12), 0, 0);
+    PrintSpaced(window, "", kRed, 0, 0);
     EXPECT_EQ(window.textPoints, 12.0);
-    EXPECT_EQ(window.textColour, PaletteColor(12));
+    EXPECT_EQ(window.textColour, kRed);
 }
 
 TEST_F(PrimitivesTest, DrawPanelHasTwoWhiteRingsAroundBlack) {

@@ -9,6 +9,7 @@
 #include "screens/screens.hpp"
 #include "support/race_field.hpp"
 #include "support/test_game.hpp"
+#include "support/test_tables.hpp"
 
 namespace zarvo::test {
 
@@ -20,8 +21,10 @@ class RaceScreen {
         PaintTestSurfaces(s);
         s.SelectedScenario = 0;
         s.RaceIndex = 0;
-        s.Calendar[0][0] = {"有馬記念", options.distance, 1, 1};
-        s.Calendar[0][1] = {"次のレース", options.distance, 1, 1};
+        tables.calendar[0][0] = {"有馬記念", options.distance, 1, 1};
+        tables.calendar[0][1] = {"次のレース", options.distance, 1, 1};
+        tables.PlainRiders();
+        tables.Use(t.game);
     }
 
     // The race screen up to ScreenMode::Race; false when the window was unloaded on the way.
@@ -48,6 +51,7 @@ class RaceScreen {
 
     TestGame t{{.withGameData = false}};
     GameState& s = t.game.state;
+    TestTables tables;
 };
 
 // `image` shows `text` printed at `points` in `colour` at (x, y) over a plain `ground` in

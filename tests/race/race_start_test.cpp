@@ -8,8 +8,8 @@ namespace {
 
 using present::Rgb;
 
-const Rgb kWhite = present::PaletteColor(15);
-const Rgb kBlack = present::PaletteColor(0);
+using present::kBlack;
+using present::kWhite;
 
 class RaceStartTest : public ::testing::Test {
   protected:

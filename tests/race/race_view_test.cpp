@@ -238,9 +238,9 @@ class IndicatorTest : public ::testing::Test {
 };
 
 TEST_F(IndicatorTest, TheStaminaBarShowsWhatIsLeftAndWhatCanBeHeld) {
-    const Rgb red = present::PaletteColor(12);
-    const Rgb blue = present::PaletteColor(9);
-    const Rgb black = present::PaletteColor(0);
+    const Rgb red = present::kRed;
+    const Rgb blue = present::kBlue;
+    const Rgb black = present::kBlack;
     race::DrawStaminaBar(w, 0, 0);
     EXPECT_EQ(At(90, 390), red);
     EXPECT_EQ(At(91, 390), blue);
@@ -268,11 +268,11 @@ TEST_F(IndicatorTest, TheFrontLampIsRedWithARunnerAheadAndBlueOtherwise) {
     s.Lane[3] = 4;
     s.Lane[s.PlayerSlot] = 0;
     race::DrawRaceTick(r.t.game, race::SteerStraight);
-    EXPECT_EQ(At(187, 360), present::PaletteColor(12));
-    EXPECT_EQ(At(187 + 9, 360), present::PaletteColor(12));
+    EXPECT_EQ(At(187, 360), present::kRed);
+    EXPECT_EQ(At(187 + 9, 360), present::kRed);
     s.Lane[3] = 5;
     race::DrawRaceTick(r.t.game, race::SteerStraight);
-    EXPECT_EQ(At(187, 360), present::PaletteColor(9));
+    EXPECT_EQ(At(187, 360), present::kBlue);
 }
 
 TEST_F(IndicatorTest, TheArrowShowsTheSteering) {
@@ -292,7 +292,7 @@ TEST_F(IndicatorTest, TheArrowShowsTheSteering) {
 
 TEST_F(IndicatorTest, ThePlayerMarkerInTheFinishViewMovesAndIsCutAtTheLeftEdge) {
     GameState& s = r.s;
-    const Rgb white = present::PaletteColor(15);
+    const Rgb white = present::kWhite;
     const int lane = s.Lane[s.PlayerSlot];
     const int y = 131 + lane;
     const auto markerAt = [&](int run) {

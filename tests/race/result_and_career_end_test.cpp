@@ -14,8 +14,8 @@ namespace {
 
 using present::Rgb;
 
-const Rgb kWhite = present::PaletteColor(15);
-const Rgb kBlack = present::PaletteColor(0);
+using present::kBlack;
+using present::kWhite;
 
 // A rideable horse of the test: only its name (the first nine characters) is read here.
 constexpr data::HorseText kKaiser = "カイザー　　　　　/0/5/5.0/1000/2000/0/18/0/0/18/0/14/14/0/";
@@ -37,8 +37,8 @@ class ResultTest : public ::testing::Test {
         s.FinishedCount = s.LastRunner + 1;
     }
     void Race(std::uint8_t condition, std::uint8_t nextCondition) {
-        s.Calendar[0][0] = {"テスト特別", 2000, condition, 1};
-        s.Calendar[0][1] = {"最終戦", 2000, nextCondition, 0};
+        r.tables.calendar[0][0] = {"テスト特別", 2000, condition, 1};
+        r.tables.calendar[0][1] = {"最終戦", 2000, nextCondition, 0};
         s.RaceIndex = 0;
     }
     int VisibleButton() {
@@ -99,7 +99,7 @@ TEST_F(ResultTest, JudgesTheClearConditionAndOffersOneButton) {
 }
 
 TEST_F(ResultTest, EachEndButtonLeadsToTheCareerEndWithItsOutcome) {
-    s.RideableHorses[0][0] = kKaiser;
+    r.tables.rideableHorses[0][0] = kKaiser;
     s.SelectedHorse = 0;
     for (const int button : {1, 2, 3}) {
         s.ScenarioProgress = {};
@@ -172,7 +172,8 @@ TEST_F(ResultTest, TheTableListsTheFieldInFinishingOrder) {
                                           place < 10 ? 132 : 112, y, place < 10 ? 36 : 56, 17))
             << k;
         EXPECT_TRUE(test::ShowsSpacedText(w, image, s.Runners[slot].Name, text, row, 172, y, 196, 17)) << k;
-        const std::string rider = slot == s.PlayerSlot ? "ＹＯＵ" : s.Jockeys[s.RunnerJockey[slot]].Name;
+        const std::string rider =
+            slot == s.PlayerSlot ? "ＹＯＵ" : std::string(r.tables.jockeys[s.RunnerJockey[slot]].Name);
         EXPECT_TRUE(test::ShowsSpacedText(w, image, rider, text, row, 372, y, 56, 17)) << k;
         int rank = 0;
         while (s.PopularityOrder[rank] != slot) ++rank;
@@ -204,7 +205,7 @@ TEST_F(ResultTest, TheTitleAndTheClearConditionLine) {
 class CareerEndTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        s.RideableHorses[2][3] = kKaiser;
+        r.tables.rideableHorses[2][3] = kKaiser;
         s.SelectedScenario = 2;
         s.SelectedHorse = 3;
     }
@@ -272,14 +273,14 @@ TEST_F(CareerEndTest, ACompletedCareerIsSavedAtOnce) {
     s.CareerOutcome = CareerOutcome::Complete;
     ShowCareerEnd(r.t.game);
     EXPECT_EQ(ReadSaveFile(r.t.folder.Path()), (Progress{0, 0, 1, 0, 0, 0}));
-    s.RideableHorses[5][3] = kKaiser;
+    r.tables.rideableHorses[5][3] = kKaiser;
     s.SelectedScenario = 5;
     ShowCareerEnd(r.t.game);  // the world challenge, on its way to the epilogue
     EXPECT_EQ(ReadSaveFile(r.t.folder.Path()), (Progress{0, 0, 1, 0, 0, 1}));
 }
 
 TEST_F(CareerEndTest, TheWorldChallengeGoesStraightToTheEpilogue) {
-    s.RideableHorses[5][3] = kKaiser;
+    r.tables.rideableHorses[5][3] = kKaiser;
     s.SelectedScenario = 5;
     s.CareerOutcome = CareerOutcome::Complete;
     ShowCareerEnd(r.t.game);

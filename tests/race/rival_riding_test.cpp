@@ -6,6 +6,7 @@
 #include "platform/fake_platform.hpp"
 #include "race/race_tick.hpp"
 #include "support/race_field.hpp"
+#include "support/test_tables.hpp"
 
 namespace zarvo {
 namespace {
@@ -18,6 +19,7 @@ class RivalTest : public ::testing::Test {
     void Field(int difficulty, int distance = 2000) {
         s.Difficulty = static_cast<std::uint8_t>(difficulty);
         test::SetUpField(s, {.lastRunner = 1, .distance = distance, .playerSlot = 0});
+        tables.PlainRiders();
         s.Lane[0] = 100;
         s.Lane[1] = 50;
     }
@@ -26,9 +28,15 @@ class RivalTest : public ::testing::Test {
         s.DistanceRun[0] = leader;
         s.Leader = leader > rival ? 0 : 1;
     }
+    void SetUp() override {
+        tables.PlainRiders();
+        tables.Use(game);
+    }
+
     platform::FakePlatform platform;
     Game game{platform};
     GameState& s = game.state;
+    test::TestTables tables;
 };
 
 TEST_F(RivalTest, GateBreaksByDifficulty) {
@@ -71,7 +79,7 @@ TEST_F(RivalTest, PositionalUrgingByStyleAndPositioning) {
                          Case{10, 80, 101, 2}, Case{0, 140, 1, 2}, Case{0, 140, 0, 0}}) {
         Field(2, 3000);
         s.RunnerStyle[1] = c.style;
-        s.Jockeys[1].Positioning = static_cast<std::int16_t>(c.positioning);
+        tables.jockeys[1].Positioning = static_cast<std::int16_t>(c.positioning);
         Place(500, 500 + c.gap);
         game.random.Script({0.99});
         DecideRivalRide(game, 1);
@@ -152,7 +160,7 @@ TEST_F(RivalTest, MiddleDifficultyFirstWhipByStyleAndRider) {
     for (const Case c :
          {Case{301, 0.0, true}, Case{300, 0.0, false}, Case{276, 0.5, true}, Case{275, 0.5, false}}) {
         Field(1, 2000);
-        s.Jockeys[1].SpurtTiming = 50;
+        tables.jockeys[1].SpurtTiming = 50;
         Place(1200 + c.e, 1700);
         game.random.Script({0.99, c.draw});
         DecideRivalRide(game, 1);
@@ -168,7 +176,7 @@ TEST_F(RivalTest, MiddleDifficultyFirstWhipByStyleAndRider) {
 TEST_F(RivalTest, MiddleDifficultySecondWhipAtTheFirstDecisionInsideTheLast400) {
     for (const int timing : {-50, 150}) {
         Field(1, 2000);
-        s.Jockeys[1].SpurtTiming = static_cast<std::int16_t>(timing);
+        tables.jockeys[1].SpurtTiming = static_cast<std::int16_t>(timing);
         s.SpurtPhase[1] = 1;
         s.StaminaSnapshot[1] = 70;
         s.Stamina[1] = 40;
@@ -207,7 +215,7 @@ TEST_F(RivalTest, HighDifficultySecondWhip) {
     };
     for (const Case& c : cases) {
         Field(2, 2000);
-        s.Jockeys[1].SpurtTiming =
+        tables.jockeys[1].SpurtTiming =
             std::string_view(c.what).find("late rider") != std::string_view::npos ? 100 : 50;
         s.SpurtPhase[1] = 1;
         s.StaminaSnapshot[1] = 70;
@@ -224,7 +232,7 @@ TEST_F(RivalTest, HighDifficultySecondWhip) {
 TEST_F(RivalTest, HighDifficultyFirstWhipInTheFinalSixHundred) {
     Field(2, 2000);
     s.RunnerStyle[1] = 19;
-    s.Jockeys[1].SpurtTiming = -50;
+    tables.jockeys[1].SpurtTiming = -50;
     // e > 150 - 95 + 50 x rnd.
     Place(1456, 1700);
     game.random.Script({0.99, 0.0});

@@ -29,8 +29,8 @@ Outcome RunRace(int difficulty, int lastRunner, int distance, std::uint64_t seed
         test::SetRunner(s, slot, random.Draw(20), 4.6 + 0.8 * random.Next(), minDistance, minDistance + 800);
         s.RunnerJockey[slot] = static_cast<std::int16_t>(slot);
         s.PrefersInside[slot] = random.Next() * 10 >= 9 ? 1 : 0;
-        s.Jockeys[slot].Positioning = static_cast<std::int16_t>(80 + random.Draw(61));
-        s.Jockeys[slot].SpurtTiming = static_cast<std::int16_t>(-50 + random.Draw(201));
+        r.tables.jockeys[slot].Positioning = static_cast<std::int16_t>(80 + random.Draw(61));
+        r.tables.jockeys[slot].SpurtTiming = static_cast<std::int16_t>(-50 + random.Draw(201));
     }
     EXPECT_TRUE(r.Start());
     test::RidingStrategy rider;

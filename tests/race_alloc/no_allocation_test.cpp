@@ -11,6 +11,7 @@
 #include "screens/screens.hpp"
 #include "support/race_field.hpp"
 #include "support/test_game.hpp"
+#include "support/test_tables.hpp"
 
 namespace {
 
@@ -53,7 +54,9 @@ class NoAllocationTest : public ::testing::Test {
         t.Start();
         test::SetUpField(s, {.lastRunner = 15, .distance = 3200, .playerSlot = 7});
         test::PaintTestSurfaces(s);
-        s.Calendar[0][0] = {"テスト", 3200, 1, 1};
+        tables.calendar[0][0] = {"テスト", 3200, 1, 1};
+        tables.PlainRiders();
+        tables.Use(t.game);
         s.Difficulty = 2;
         StartRace(t.game);
         // The fake platform records every cursor warp; give it room up front.
@@ -84,6 +87,7 @@ class NoAllocationTest : public ::testing::Test {
     }
     test::TestGame t{{.withGameData = false}};
     GameState& s = t.game.state;
+    test::TestTables tables;
 };
 
 TEST_F(NoAllocationTest, ScrollingView) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/save_file.hpp"
+#include "data/calendar.hpp"
 #include "rider/scripted_rider.hpp"
 #include "support/test_game.hpp"
 
@@ -51,9 +52,9 @@ Career PlayCareer(test::TestGame& t, int difficulty, int scenario, int horse) {
     return career;
 }
 
-int RacesBeforeTheFinal(const GameState& s, int scenario) {
+int RacesBeforeTheFinal(int scenario) {
     int races = 0;
-    while (s.Calendar[scenario][races].ClearCondition != data::kFinalRace) ++races;
+    while (data::Calendar()[scenario][races].ClearCondition != data::kFinalRace) ++races;
     return races;
 }
 
@@ -62,7 +63,7 @@ TEST(CareerTest, AWonCareerEndsCompleteAndIsSaved) {
     t.Start();
     const Career career = PlayCareer(t, 0, 0, 2);
     const GameState& s = t.game.state;
-    const int races = RacesBeforeTheFinal(s, 0) + 1;
+    const int races = RacesBeforeTheFinal(0) + 1;
     ASSERT_EQ(static_cast<int>(career.places.size()), races);
     for (int k = 0; k < races; ++k) EXPECT_EQ(career.places[k], 1) << "race " << k;
     for (int k = 0; k + 1 < races; ++k) EXPECT_EQ(career.buttons[k], "Next Race");

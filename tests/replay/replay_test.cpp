@@ -153,8 +153,7 @@ TEST(ReplayTest, TheHintChangesOnlyTheBandBetweenTheTableAndTheButton) {
             ++changed;
             ASSERT_GT(y, tableBottom) << x << "," << y;
             ASSERT_LT(y, 440) << x << "," << y;
-            EXPECT_TRUE(with.Pixel(x, y) == present::PaletteColor(7) ||
-                        with.Pixel(x, y) == present::PaletteColor(0));
+            EXPECT_TRUE(with.Pixel(x, y) == present::kLightGrey || with.Pixel(x, y) == present::kBlack);
         }
     }
     EXPECT_GT(changed, 200);  // a line of text, not a stray pixel

@@ -158,8 +158,7 @@ TEST_F(AnalysedRace, APageOfItsOwnThatAEscOrAClickCloses) {
         ASSERT_EQ(s.ScreenMode, ScreenMode::Analysis);
         const present::Surface& page = g.t.Frame();
         // The advice, as the player reads it, in the box at the bottom.
-        EXPECT_TRUE(
-            test::ShowsText(g.t.game.window, page, a.advice[0], 14, present::PaletteColor(14), 20, 388));
+        EXPECT_TRUE(test::ShowsText(g.t.game.window, page, a.advice[0], 14, present::kYellow, 20, 388));
         // The player's stamina in red, falling from the top of its band.
         EXPECT_GT(test::CountColour(page, 72, 52, 624, 172, present::MakeRgb(255, 80, 64)), 300);
         for (const int button : {0, 1, 2, 3}) EXPECT_FALSE(g.t.game.window.buttons[button].visible);

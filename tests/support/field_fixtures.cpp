@@ -51,12 +51,16 @@ ScenarioFixture::ScenarioFixture(int scenario_) : scenario(scenario_) {
         horse.name = "P" + std::to_string(k);
         rideable.push_back(HorseTextOf(horse));
     }
+    for (int j = 0; j < data::kJockeyCount; ++j) {
+        char name[8];
+        std::snprintf(name, sizeof name, "J%02d", j);
+        riderNames.emplace_back(name);
+    }
 }
 
-void ScenarioFixture::SetRace(GameState& s, int raceIndex, int distance, int clearCondition,
-                              int rivalTier) const {
+void ScenarioFixture::SetRace(int raceIndex, int distance, int clearCondition, int rivalTier) {
     data::RaceEntry& race =
-        s.Calendar[static_cast<std::size_t>(scenario)][static_cast<std::size_t>(raceIndex)];
+        tables.calendar[static_cast<std::size_t>(scenario)][static_cast<std::size_t>(raceIndex)];
     race.Name = "テスト賞";
     race.Distance = distance;
     race.ClearCondition = static_cast<std::uint8_t>(clearCondition);
@@ -71,15 +75,12 @@ void ScenarioFixture::SetRideable(int k, const HorseValues& horse) {
     rideable.at(static_cast<std::size_t>(k)) = HorseTextOf(horse);
 }
 
-void ScenarioFixture::Install(GameState& s) const {
+void ScenarioFixture::Install(Game& game) {
     const auto sc = static_cast<std::size_t>(scenario);
-    for (std::size_t row = 0; row < roster.size(); ++row) s.Rosters[sc][row] = roster[row];
-    for (std::size_t k = 0; k < rideable.size(); ++k) s.RideableHorses[sc][k] = rideable[k];
-    for (int j = 0; j < data::kJockeyCount; ++j) {
-        char name[8];
-        std::snprintf(name, sizeof name, "J%02d", j);
-        s.Jockeys[static_cast<std::size_t>(j)].Name = name;
-    }
+    for (std::size_t row = 0; row < roster.size(); ++row) tables.rosters[sc][row] = roster[row];
+    for (std::size_t k = 0; k < rideable.size(); ++k) tables.rideableHorses[sc][k] = rideable[k];
+    for (std::size_t j = 0; j < riderNames.size(); ++j) tables.jockeys[j].Name = riderNames[j];
+    tables.Use(game);
 }
 
 int ScenarioFixture::RowOfName(const std::string& name) {

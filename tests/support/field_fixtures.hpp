@@ -1,12 +1,13 @@
 // Scenario tables made for field-assembly and race-card tests: roster rows that tell which row a
-// runner came from, rideable horses and riders with names, in one scenario of a GameState.
+// runner came from, rideable horses and riders with names, in one scenario of a game's tables.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "core/game_state.hpp"
+#include "core/game.hpp"
 #include "data/horse_record.hpp"
+#include "support/test_tables.hpp"
 
 namespace zarvo::test {
 
@@ -28,7 +29,8 @@ std::string HorseTextOf(const HorseValues& horse);
 // A record with the horse's values, without going through the text.
 data::HorseRecord RecordOf(const HorseValues& horse);
 
-// Owns the texts the tables point into; keep it alive as long as the GameState reads them.
+// Owns the tables and the texts they point into; keep it alive, and in place, as long as the game
+// reads them.
 class ScenarioFixture {
   public:
     // Roster row r is named "R" + two digits of r, with ability 5.00 + r / 100; rideable horse k
@@ -36,12 +38,13 @@ class ScenarioFixture {
     explicit ScenarioFixture(int scenario = 0);
 
     // Puts one race into the calendar at `raceIndex` of the fixture's scenario.
-    void SetRace(GameState& s, int raceIndex, int distance, int clearCondition, int rivalTier) const;
+    void SetRace(int raceIndex, int distance, int clearCondition, int rivalTier);
     // Replaces roster row `row` or rideable horse `k` (call before Install).
     void SetRosterRow(int row, const HorseValues& horse);
     void SetRideable(int k, const HorseValues& horse);
-    // Points the scenario's roster, rideable horses and the riders of `s` at the fixture.
-    void Install(GameState& s) const;
+    // Fills the scenario's roster, rideable horses and the riders from the fixture and points
+    // `game` at its tables (the other scenarios are the built-in ones).
+    void Install(Game& game);
 
     // The roster row a runner's name says it came from; -1 for a rideable horse.
     static int RowOfName(const std::string& name);
@@ -49,6 +52,8 @@ class ScenarioFixture {
     int scenario;
     std::vector<std::string> roster;
     std::vector<std::string> rideable;
+    std::vector<std::string> riderNames;
+    TestTables tables;
 };
 
 }  // namespace zarvo::test

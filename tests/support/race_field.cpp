@@ -45,11 +45,6 @@ void SetUpField(GameState& s, const FieldOptions& o) {
         s.BlockedTimer[slot] = 0;
         s.PopularityOrder[slot] = slot;
     }
-    for (auto& jockey : s.Jockeys) {
-        jockey.Name = "騎手";
-        jockey.Positioning = 100;
-        jockey.SpurtTiming = 50;
-    }
     s.FinishedCount = 0;
     s.Leader = 0;
     const int d = o.distance;

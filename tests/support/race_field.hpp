@@ -16,7 +16,7 @@ struct FieldOptions {
 };
 
 // The race state as field assembly leaves it, every runner the same horse (range 1000..3200 m),
-// riders 0..lastRunner with Positioning 100 and SpurtTiming 50.
+// riders 0..lastRunner (TestTables::PlainRiders makes them alike).
 void SetUpField(GameState& s, const FieldOptions& options);
 
 // One runner's horse, with the hold distance and fade point field assembly derives for it.

@@ -1,4 +1,6 @@
 // The tutorial as the player sees it, driven through the fake platform.
+#include "tutorial/tutorial.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +9,7 @@
 
 #include "core/switchboard.hpp"
 #include "data/horse_record.hpp"
+#include "data/rosters.hpp"
 #include "present/font.hpp"
 #include "present/primitives.hpp"
 #include "screens/screens.hpp"
@@ -17,11 +20,11 @@ namespace {
 
 using present::Rgb;
 
-const Rgb kRed = present::PaletteColor(12);
-const Rgb kBlue = present::PaletteColor(9);
-const Rgb kWhite = present::PaletteColor(15);
-const Rgb kYellow = present::PaletteColor(14);
-const Rgb kCyan = present::PaletteColor(11);
+using present::kBlue;
+using present::kCyan;
+using present::kRed;
+using present::kWhite;
+using present::kYellow;
 constexpr Rgb kMouseCorner = 0xFF00FF;
 constexpr Rgb kMouseFace = 0xE0E0E0;
 
@@ -55,6 +58,7 @@ class TutorialTest : public ::testing::Test {
   protected:
     test::TestGame t;
     GameState& s = t.game.state;
+    tutorial::TutorialCounters& counters = tutorial::TutorialCountersOf(t.game);
     int ticks = 0;
 
     void SetUp() override {
@@ -106,12 +110,12 @@ class TutorialTest : public ::testing::Test {
 
 TEST_F(TutorialTest, TheFirstPageComesAtOnceEachNextOne41TicksLaterAnd575TicksInAll) {
     std::vector<int> changes;
-    int page = s.TutorialPage;
+    int page = counters.TutorialPage;
     while (s.ScreenMode == ScreenMode::Tutorial && ticks < 700) {
         NextTick();
-        if (s.ScreenMode == ScreenMode::Tutorial && s.TutorialPage != page) {
+        if (s.ScreenMode == ScreenMode::Tutorial && counters.TutorialPage != page) {
             changes.push_back(ticks);
-            page = s.TutorialPage;
+            page = counters.TutorialPage;
         }
     }
     std::vector<int> expected;
@@ -134,12 +138,12 @@ TEST_F(TutorialTest, WithoutTheFocusItAndItsMusicStandStill) {
     RunToTick(100);
     ASSERT_TRUE(t.platform.music.playing);
     const std::uint32_t lastTick = s.LastTick;
-    const int page = s.TutorialPage;
+    const int page = counters.TutorialPage;
     const present::Surface before = t.Frame();
     t.platform.QueueFocus(false);
     t.RunFor(30000);
     EXPECT_EQ(s.LastTick, lastTick);
-    EXPECT_EQ(s.TutorialPage, page);
+    EXPECT_EQ(counters.TutorialPage, page);
     EXPECT_FALSE(t.platform.music.playing);
     const present::Surface& held = t.Frame();
     int changed = 0;
@@ -439,7 +443,7 @@ TEST_F(TutorialTest, TheDemoHorseIsARideableHorseOfTheFirstFiveScenarios) {
     t.ClickButton(3);
     ASSERT_EQ(s.ScreenMode, ScreenMode::Tutorial);
     data::HorseRecord expected;
-    data::ParseHorseRecord(expected, s.RideableHorses[4][2]);
+    data::ParseHorseRecord(expected, data::RideableHorses()[4][2]);
     EXPECT_EQ(s.Runners[0], expected);
     EXPECT_EQ(t.game.random.ScriptLeft(), 0u);
     EXPECT_EQ(s.Lane[0], 80);
@@ -493,9 +497,9 @@ TEST_P(TutorialEscTest, EscReturnsToTheTitleFromAnyStep) {
     EXPECT_FALSE(t.game.window.picMOUSE.persistent);
     EXPECT_EQ(t.game.window.buttons[3].caption, "チュートリアル（操作説明）");
     // The title's tick runs now, not the tutorial's.
-    const std::uint8_t page = s.TutorialPage;
+    const std::uint8_t page = counters.TutorialPage;
     NextTick();
-    EXPECT_EQ(s.TutorialPage, page);
+    EXPECT_EQ(counters.TutorialPage, page);
     EXPECT_EQ(s.ScreenMode, ScreenMode::Title);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.hpp"
 #include "platform/bmp.hpp"
 #include "platform/fake_platform.hpp"
 #include "png_writer.hpp"
@@ -26,6 +27,7 @@ namespace fs = std::filesystem;
 using namespace zarvo;
 using present::Rgb;
 using present::Surface;
+namespace art = present::art;
 
 namespace {
 
@@ -82,34 +84,39 @@ constexpr SampleRunner kSamples[] = {
 
 // The runner sheet as the race sees it: column 0 masks, column s + 1 runner s.
 Surface ComposeSheet(present::Window& w) {
-    Surface sheet(prep::kCellWidth * 17, prep::kCellHeight * prep::kFrameCount, kBackdrop);
-    for (int f = 0; f < prep::kFrameCount; ++f) {
-        const prep::FrameRow& row = prep::FrameTable[static_cast<std::size_t>(f)];
-        const prep::GearPlace& gear = prep::GearPlacement[static_cast<std::size_t>(row.horsePose)];
-        const int y = prep::kCellHeight * f;
-        present::Blit(sheet, 0, y, 42, 32, w.picUMAM.picture, 0, 32 * row.horsePose);
-        present::Blit(sheet, row.jockeyX, y + row.jockeyY, 22, row.jockeyHeight, w.picKISYUM.picture, 0,
-                      row.jockeyTop, present::RasterOp::And);
-        for (int s = 0; s < 16; ++s) {
+    Surface sheet(art::kCellWidth * (1 + kMaxRunners), art::kCellHeight * art::kFrameCount, kBackdrop);
+    for (int f = 0; f < art::kFrameCount; ++f) {
+        const art::FrameRow& row = art::FrameTable[static_cast<std::size_t>(f)];
+        const art::GearPlace& gear = art::GearPlacement[static_cast<std::size_t>(row.horsePose)];
+        const int y = art::kCellHeight * f;
+        present::Blit(sheet, 0, y, art::kCellWidth, art::kCellHeight, w.picUMAM.picture, 0,
+                      art::kCellHeight * row.horsePose);
+        present::Blit(sheet, row.jockeyX, y + row.jockeyY, art::kJockeyWidth, row.jockeyHeight,
+                      w.picKISYUM.picture, 0, row.jockeyTop, present::RasterOp::And);
+        for (int s = 0; s < kMaxRunners; ++s) {
             const SampleRunner& r = kSamples[s];
-            const int x = prep::kCellWidth * (s + 1);
-            present::Blit(sheet, x, y, 42, 32, w.picUMA.picture, 42 * r.coat, 32 * row.horsePose);
+            const int x = art::kCellWidth * (s + 1);
+            present::Blit(sheet, x, y, art::kCellWidth, art::kCellHeight, w.picUMA.picture,
+                          art::kCellWidth * r.coat, art::kCellHeight * row.horsePose);
             Surface basou = w.picBASOU.picture;
-            if (r.hood < 14) {
-                present::FloodFill(basou, prep::kHoodSeedX, prep::kHoodSeedY, present::kBlack,
+            if (r.hood < art::kNoGear) {
+                present::FloodFill(basou, art::kHoodSeedX, art::kHoodSeedY, present::kBlack,
                                    prep::SilkColour(r.hood));
-                present::MaskedDraw(sheet, x + gear.hoodX, y + gear.hoodY, 11, 11, basou, 0, 11, basou, 0, 0);
+                present::MaskedDraw(sheet, x + gear.hoodX, y + gear.hoodY, art::kHoodSize, art::kHoodSize,
+                                    basou, art::kHoodImageX, art::kHoodImageY, basou, art::kHoodMaskX,
+                                    art::kHoodMaskY);
             }
             basou = w.picBASOU.picture;
-            if (r.noseband < 14) {
-                present::FloodFill(basou, prep::kNosebandSeedX, prep::kNosebandSeedY, present::kBlack,
+            if (r.noseband < art::kNoGear) {
+                present::FloodFill(basou, art::kNosebandSeedX, art::kNosebandSeedY, present::kBlack,
                                    prep::SilkColour(r.noseband));
-                present::MaskedDraw(sheet, x + gear.nosebandX, y + gear.nosebandY, 5, 5, basou, 11, 5, basou,
-                                    11, 0);
+                present::MaskedDraw(sheet, x + gear.nosebandX, y + gear.nosebandY, art::kNosebandSize,
+                                    art::kNosebandSize, basou, art::kNosebandImageX, art::kNosebandImageY,
+                                    basou, art::kNosebandMaskX, art::kNosebandMaskY);
             }
             const int jx = x + row.jockeyX, jy = y + row.jockeyY;
-            present::MaskedDraw(sheet, jx, jy, 22, row.jockeyHeight, w.picKISYU.picture, 0, row.jockeyTop,
-                                w.picKISYUM.picture, 0, row.jockeyTop);
+            present::MaskedDraw(sheet, jx, jy, art::kJockeyWidth, row.jockeyHeight, w.picKISYU.picture, 0,
+                                row.jockeyTop, w.picKISYUM.picture, 0, row.jockeyTop);
             present::FillBox(sheet, jx + row.capX, jy + row.capY, jx + row.capX + 3, jy + row.capY + 1,
                              prep::BracketColour(r.bracket));
             PlotList(sheet, jx, jy, prep::BodyPixels[static_cast<std::size_t>(f)], prep::SilkColour(r.body));
@@ -133,7 +140,8 @@ Surface ComposeSheet(present::Window& w) {
 }
 
 void DrawRunner(Surface& view, const Surface& sheet, int slot, int frame, int x, int y) {
-    present::MaskedDraw(view, x, y, 42, 32, sheet, 42 * (slot + 1), 32 * frame, sheet, 0, 32 * frame);
+    present::MaskedDraw(view, x, y, art::kCellWidth, art::kCellHeight, sheet, art::kCellWidth * (slot + 1),
+                        art::kCellHeight * frame, sheet, 0, art::kCellHeight * frame);
 }
 
 // Three race views: the field in the gate, the field strung out mid-race, the finish.
@@ -177,7 +185,7 @@ Surface MapSamples(present::Window& w) {
         Surface m = map;
         if (haveFont) font.Draw(m, samples[i].text, present::PointsToPixels(12.0), present::kBlack, 0, 0);
         present::FillCircle(m, samples[i].x, samples[i].y, 5, present::MakeRgb(255, 0, 0));
-        present::DrawCircle(m, samples[i].x, samples[i].y, 5, present::PaletteColor(4));
+        present::DrawCircle(m, samples[i].x, samples[i].y, 5, present::kDarkRed);
         present::Blit(out, 0, 84 * i, 320, 80, m, 0, 0);
     }
     return out;
@@ -185,10 +193,10 @@ Surface MapSamples(present::Window& w) {
 
 Surface MouseSamples(present::Window& w) {
     Surface left = w.picMOUSE.picture;
-    present::FloodFill(left, present::art::kLeftButtonX, present::art::kLeftButtonY, present::kBlack,
+    present::FloodFill(left, art::kLeftButtonX, art::kLeftButtonY, present::kBlack,
                        present::MakeRgb(255, 0, 0));
     Surface right = w.picMOUSE.picture;
-    present::FloodFill(right, present::art::kRightButtonX, present::art::kRightButtonY, present::kBlack,
+    present::FloodFill(right, art::kRightButtonX, art::kRightButtonY, present::kBlack,
                        present::MakeRgb(255, 0, 0));
     return SideBySide({&w.picMOUSE.picture, &left, &right});
 }

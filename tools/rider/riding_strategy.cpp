@@ -1,17 +1,18 @@
 #include <cstdlib>
 
+#include "race/race_rules.hpp"
 #include "rider/scripted_rider.hpp"
 
 namespace zarvo::test {
 namespace {
 
-constexpr int kLength = 42;  // a runner's length in metres
+using race::kRunnerLength;  // the rider reckons gaps as the race does
 
 // A runner close ahead in the player's path: it would stop the horse nose on tail.
 bool Blocked(const GameState& s, int p) {
     for (int i = 0; i <= s.LastRunner; ++i) {
         if (i == p) continue;
-        const int ahead = s.DistanceRun[i] - s.DistanceRun[p] - kLength;
+        const int ahead = s.DistanceRun[i] - s.DistanceRun[p] - kRunnerLength;
         if (std::abs(s.Lane[i] - s.Lane[p]) < 5 && ahead >= 0 && ahead < 30) return true;
     }
     return false;
@@ -22,7 +23,8 @@ bool InsideClear(const GameState& s, int p) {
     for (int i = 0; i <= s.LastRunner; ++i) {
         if (i == p) continue;
         const int gap = s.DistanceRun[i] - s.DistanceRun[p];
-        if (s.Lane[i] < s.Lane[p] && s.Lane[i] >= s.Lane[p] - 10 && gap > -kLength && gap < 100) return false;
+        if (s.Lane[i] < s.Lane[p] && s.Lane[i] >= s.Lane[p] - 10 && gap > -kRunnerLength && gap < 100)
+            return false;
     }
     return true;
 }

@@ -73,12 +73,13 @@ int main(int argc, char** argv) {
     const present::Surface& sheet = game.state.SheetSurface;
 
     present::Surface onTurf(sheet.Width(), sheet.Height(), present::MakeRgb(40, 120, 40));
-    present::Blit(onTurf, 0, 0, prep::kCellWidth, sheet.Height(), sheet, 0, 0);
+    present::Blit(onTurf, 0, 0, present::art::kCellWidth, sheet.Height(), sheet, 0, 0);
     for (int slot = 0; slot < 16; ++slot) {
-        for (int f = 0; f < prep::kFrameCount; ++f) {
-            const int x = prep::kCellWidth * (slot + 1);
-            const int y = prep::kCellHeight * f;
-            present::MaskedDraw(onTurf, x, y, prep::kCellWidth, prep::kCellHeight, sheet, x, y, sheet, 0, y);
+        for (int f = 0; f < present::art::kFrameCount; ++f) {
+            const int x = present::art::kCellWidth * (slot + 1);
+            const int y = present::art::kCellHeight * f;
+            present::MaskedDraw(onTurf, x, y, present::art::kCellWidth, present::art::kCellHeight, sheet, x,
+                                y, sheet, 0, y);
         }
     }
 

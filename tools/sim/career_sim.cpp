@@ -148,7 +148,7 @@ void HeadlessGame::PlayCareer(const Settings& settings, long k, Tally& tally) {
     ++tally.careers;
     while (s.ScreenMode == ScreenMode::RaceCard) {
         const int race = s.RaceIndex;
-        const bool final = s.Calendar[settings.scenario][race].ClearCondition == data::kFinalRace;
+        const bool final = g.game.tables.Race(settings.scenario, race).ClearCondition == data::kFinalRace;
         if (g.RideThisRace(tally) == 0) return;
         const RaceVerdict verdict = s.Verdict;
         if (Cleared(verdict, final)) ++tally.races[race].cleared;
@@ -177,7 +177,7 @@ void HeadlessGame::PlayRace(const Settings& settings, int race, long k, Tally& t
     ++tally.careers;
     const int place = g.RideThisRace(tally);
     if (place > 0) {
-        const bool final = s.Calendar[settings.scenario][race].ClearCondition == data::kFinalRace;
+        const bool final = g.game.tables.Race(settings.scenario, race).ClearCondition == data::kFinalRace;
         if (Cleared(s.Verdict, final)) ++tally.races[race].cleared;
     }
     g.BackToTitle();

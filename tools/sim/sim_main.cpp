@@ -235,8 +235,8 @@ void PrintDetails(const Options& o, const Settings& s, const Tally& t, long coun
         const data::RaceEntry& race = calendar[s.scenario][r];
         if (race.Name.empty()) break;
         const RaceTally& rt = t.races[r];
-        std::string name =
-            std::to_string(r + 1) + " " + race.Name + (race.ClearCondition == data::kFinalRace ? " *" : "");
+        std::string name = std::to_string(r + 1) + " " + std::string(race.Name) +
+                           (race.ClearCondition == data::kFinalRace ? " *" : "");
         if (rt.ridden == 0) {
             std::printf("  %s       -       0\n", Padded(name, 24).c_str());
             continue;
@@ -276,8 +276,7 @@ int main(int argc, char** argv) {
         if (std::filesystem::exists(beside + "/Sys_00.dat")) o.data = beside;
     }
     if (o.data.empty()) std::fprintf(stderr, "zarvo-sim: no Data folder; running without the pictures\n");
-    data::CalendarTable calendar{};
-    data::FillCalendar(calendar);
+    const data::CalendarTable& calendar = data::Calendar();
 
     std::vector<Settings> configs;
     if (o.all) {

@@ -20,6 +20,8 @@ void PaintGearTemplate(Surface& picture);
 
 // picBACK (489 x 200, the picture 480 x 200): turf seen from the side with the inside rail
 // along the top.
+inline constexpr int kTurfWidth = 489;
+inline constexpr int kTurfHeight = 200;
 inline constexpr int kStripPeriod = 48;
 inline constexpr int kRailPostPitch = 24;
 // Columns of the finish post, which only the finish view shows.

@@ -66,10 +66,10 @@ constexpr std::array<Ink, 1> kTemplateInks = {{{'X', kBlack}}};
 
 void PaintGearTemplate(Surface& picture) {
     picture.Reset(16, 22, kWhite);
-    PaintGrid(picture, prep::kHoodMaskX, prep::kHoodMaskY, kHoodMask, kTemplateInks);
-    PaintGrid(picture, prep::kHoodImageX, prep::kHoodImageY, kHoodImage, kTemplateInks);
-    PaintGrid(picture, prep::kNosebandMaskX, prep::kNosebandMaskY, kNosebandMask, kTemplateInks);
-    PaintGrid(picture, prep::kNosebandImageX, prep::kNosebandImageY, kNosebandImage, kTemplateInks);
+    PaintGrid(picture, kHoodMaskX, kHoodMaskY, kHoodMask, kTemplateInks);
+    PaintGrid(picture, kHoodImageX, kHoodImageY, kHoodImage, kTemplateInks);
+    PaintGrid(picture, kNosebandMaskX, kNosebandMaskY, kNosebandMask, kTemplateInks);
+    PaintGrid(picture, kNosebandImageX, kNosebandImageY, kNosebandImage, kTemplateInks);
 }
 
 }  // namespace zarvo::present::art

@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-namespace zarvo::prep {
+namespace zarvo::present::art {
 
 inline constexpr int kCellWidth = 42;
 inline constexpr int kCellHeight = 32;
@@ -79,4 +79,4 @@ inline constexpr int kNosebandSeedX = 13, kNosebandSeedY = 6;
 // Gear colour values from this one up mean "none".
 inline constexpr int kNoGear = 14;
 
-}  // namespace zarvo::prep
+}  // namespace zarvo::present::art

@@ -10,7 +10,7 @@
 namespace zarvo::present::art {
 namespace {
 
-constexpr int kGateHeight = 200;
+constexpr int kGateHeight = kTurfHeight;  // as tall as the race view
 constexpr int kStalls = 16;
 constexpr int kStallPitch = 10;
 constexpr int kFirstStallRow = 8;  // the sprite row of lane 0

@@ -197,15 +197,15 @@ std::array<Ink, 10> CoatInks(const CoatColours& c) {
 }  // namespace
 
 void PaintHorses(Surface& picture, Surface& mask) {
-    picture.Reset(6 * prep::kCellWidth, 4 * prep::kCellHeight, kBlack);
-    mask.Reset(prep::kCellWidth, 4 * prep::kCellHeight, kWhite);
+    picture.Reset(6 * kCellWidth, 4 * kCellHeight, kBlack);
+    mask.Reset(kCellWidth, 4 * kCellHeight, kWhite);
     for (int pose = 0; pose < 4; ++pose) {
         const Grid rows = kPoses[static_cast<std::size_t>(pose)];
         for (int coat = 0; coat < 6; ++coat) {
             const auto inks = CoatInks(kCoats[static_cast<std::size_t>(coat)]);
-            PaintGrid(picture, coat * prep::kCellWidth, pose * prep::kCellHeight, rows, inks);
+            PaintGrid(picture, coat * kCellWidth, pose * kCellHeight, rows, inks);
         }
-        PaintGridMask(mask, 0, pose * prep::kCellHeight, rows);
+        PaintGridMask(mask, 0, pose * kCellHeight, rows);
     }
 }
 

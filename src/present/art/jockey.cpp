@@ -325,7 +325,7 @@ constexpr std::array<std::string_view, 16> kFrame13 = {
 };
 // clang-format on
 
-constexpr std::array<Grid, prep::kFrameCount> kFrames = {
+constexpr std::array<Grid, kFrameCount> kFrames = {
     kFrame0, kFrame1, kFrame2, kFrame3,  kFrame4,  kFrame5,  kFrame6,
     kFrame7, kFrame8, kFrame9, kFrame10, kFrame11, kFrame12, kFrame13,
 };
@@ -350,10 +350,10 @@ constexpr std::array<Ink, 12> kRiderInks = {{
 }  // namespace
 
 void PaintJockeys(Surface& picture, Surface& mask) {
-    picture.Reset(prep::kJockeyWidth + 1, 228, kBlack);
-    mask.Reset(prep::kJockeyWidth + 1, 228, kWhite);
-    for (int f = 0; f < prep::kFrameCount; ++f) {
-        const prep::FrameRow& row = prep::FrameTable[static_cast<std::size_t>(f)];
+    picture.Reset(kJockeyWidth + 1, 228, kBlack);
+    mask.Reset(kJockeyWidth + 1, 228, kWhite);
+    for (int f = 0; f < kFrameCount; ++f) {
+        const FrameRow& row = FrameTable[static_cast<std::size_t>(f)];
         const Grid rows = kFrames[static_cast<std::size_t>(f)];
         PaintGrid(picture, 0, row.jockeyTop, rows, kRiderInks);
         PaintGridMask(mask, 0, row.jockeyTop, rows);

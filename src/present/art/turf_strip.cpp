@@ -12,8 +12,8 @@
 namespace zarvo::present::art {
 namespace {
 
-constexpr int kStripWidth = 489;
-constexpr int kStripHeight = 200;
+constexpr int kStripWidth = kTurfWidth;
+constexpr int kStripHeight = kTurfHeight;
 constexpr int kRailTop = 13;   // first row of the top bar
 constexpr int kRailFoot = 24;  // the row where the posts stand in the grass
 
