@@ -1,9 +1,13 @@
 // The benchmark program. Besides Google Benchmark's own table it prints every figure as a
 // ratio to BM_FrameCopy, one plain 640 x 480 frame copy measured in the same run: the machine's
-// speed and load cancel out, so figures from different machines and days compare.
+// speed and load cancel out, so figures from different machines and days compare. Then the
+// performance goals (README, "Performance"), each judged from this run's figures alone.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,13 +24,24 @@ class RatioReporter : public benchmark::ConsoleReporter {
             const double cpu = run.GetAdjustedCPUTime() * toNs;
             const double real = run.GetAdjustedRealTime() * toNs;
             // Mean over repetitions when there are some, the single run otherwise.
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean") continue;
+            const bool aggregate = run.run_type == Run::RT_Aggregate;
+            if (aggregate && run.aggregate_name != "mean") continue;
             const std::string name = run.benchmark_name();
             if (name.rfind("BM_FrameCopy", 0) == 0) {
                 frameCpu_ = cpu;
                 frameReal_ = real;
             }
             results_.push_back({name, cpu, real});
+
+            // For the goals: by function and arguments; a mean outweighs its repetitions.
+            std::string key = run.run_name.function_name;
+            if (!run.run_name.args.empty()) key += "/" + run.run_name.args;
+            Figure& f = figures_[key];
+            if (aggregate || !f.mean) {
+                f = {cpu, real, aggregate, 0};
+                if (auto it = run.counters.find("scale"); it != run.counters.end())
+                    f.scale = static_cast<int>(it->second.value);
+            }
         }
     }
 
@@ -38,6 +53,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
         for (const Result& r : results_) {
             std::printf("%-48s %11.2fx %11.2fx\n", r.name.c_str(), r.cpu / frameCpu_, r.real / frameReal_);
         }
+        PrintGoals();
     }
 
   private:
@@ -46,7 +62,77 @@ class RatioReporter : public benchmark::ConsoleReporter {
         double cpu;
         double real;
     };
+    struct Figure {
+        double cpu = 0;
+        double real = 0;
+        bool mean = false;
+        int scale = 0;  // the "scale" counter of a present, 0 without one
+    };
+
+    const Figure* Find(const std::string& key) const {
+        auto it = figures_.find(key);
+        return it == figures_.end() ? nullptr : &it->second;
+    }
+    std::optional<double> FrameCopies(const std::string& key) const {
+        const Figure* f = Find(key);
+        if (f == nullptr) return std::nullopt;
+        return f->cpu / frameCpu_;
+    }
+    // The CPU of a present at `scale` against one at 1, both of one benchmark of this run.
+    std::optional<double> ScaledPresent(int scale) const {
+        for (const char* family : {"BM_PresentFullScreen", "BM_PresentAtScale"}) {
+            const Figure* one = nullptr;
+            const Figure* at = nullptr;
+            for (const auto& [key, f] : figures_) {
+                if (key.rfind(family, 0) != 0 || f.cpu <= 0) continue;
+                if (f.scale == 1) one = &f;
+                if (f.scale == scale) at = &f;
+            }
+            if (one != nullptr && at != nullptr) return at->cpu / one->cpu;
+        }
+        return std::nullopt;
+    }
+
+    void PrintGoals() const {
+        struct Goal {
+            const char* what;
+            std::optional<double> figure;
+            double limit;
+            const char* unit;
+        };
+        std::optional<double> tick;
+        for (const char* key : {"BM_RaceTick16Scrolling", "BM_RaceTick16Finish"}) {
+            if (auto f = FrameCopies(key)) tick = std::max(tick.value_or(0), *f);
+        }
+        std::optional<double> startUp;
+        const Figure* game = Find("BM_StartUpToDrawnTitle");
+        const Figure* trivial = Find("BM_StartUpTrivialSdlWindow");
+        if (game != nullptr && trivial != nullptr && trivial->real > 0) startUp = game->real / trivial->real;
+
+        const Goal goals[] = {
+            {"building the title screen", FrameCopies("BM_BuildTitleScreen"), 20, "frame copies"},
+            {"building the race card", FrameCopies("BM_BuildRaceCard"), 20, "frame copies"},
+            {"one whole career headless", FrameCopies("BM_HeadlessCareer"), 1000, "frame copies"},
+            {"a race tick, 16 runners (the dearer view)", tick, 2, "frame copies"},
+            {"start-up to a drawn title (wall time)", startUp, 1.5, "x the trivial SDL program"},
+            {"a frame presented at x 2", ScaledPresent(2), 1.5, "x the same at x 1"},
+            {"a frame presented at x 3", ScaledPresent(3), 1.5, "x the same at x 1"},
+        };
+        std::printf("\nGoals, from this run:\n");
+        for (const Goal& g : goals) {
+            char goal[64];
+            std::snprintf(goal, sizeof goal, "<= %g %s", g.limit, g.unit);
+            if (!g.figure) {
+                std::printf("  %-44s %9s    %-34s not measured\n", g.what, "-", goal);
+                continue;
+            }
+            std::printf("  %-44s %9.2f x  %-34s %s\n", g.what, *g.figure, goal,
+                        *g.figure <= g.limit ? "met" : "NOT met");
+        }
+    }
+
     std::vector<Result> results_;
+    std::map<std::string, Figure> figures_;
     double frameCpu_ = 0;
     double frameReal_ = 0;
 };

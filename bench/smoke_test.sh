@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# zarvo-bench runs, gives the figures that need no display as ratios to the frame copy, and
-# leaves nothing behind in the temporary folder.
+# zarvo-bench runs, gives the figures that need no display as ratios to the frame copy, judges
+# the goals from them, and leaves nothing behind in the temporary folder.
 set -u
 bench=$1
 tmp=$(mktemp -d)
@@ -17,6 +17,15 @@ for name in $names; do
     if ! echo "$out" | grep -Eq "^$name +[0-9.]+x +[0-9.]+x"; then
         echo "$out"
         echo "FAIL: no ratio to the frame copy for $name"
+        exit 1
+    fi
+done
+# The goals follow, each judged or said to be unmeasured (no display here).
+for goal in "building the title screen" "building the race card" "one whole career headless" \
+            "a frame presented at x 3"; do
+    if ! echo "$out" | grep -Eq "^  $goal .*(met|not measured)\$"; then
+        echo "$out"
+        echo "FAIL: no goal line for $goal"
         exit 1
     fi
 done

@@ -99,7 +99,8 @@ class Platform {
     virtual bool WaitEvent(InputEvent& event, std::uint32_t timeoutMs) = 0;
 
     // Window. The window shows a 640 x 480 image; Present hands it the finished frame, of which
-    // only `changed` differs from the frame presented before.
+    // only `changed` differs from the frame presented before. It reads only `changed`, and only
+    // during the call: the window draws its controls into its image for that moment.
     // Full screen covers the desktop as it is (its mode is never changed) with the image scaled
     // by the largest whole factor that fits, centred, black around. Windowed is a normal framed
     // window at `scale` times the image (0: the largest that fits the desktop's usable area).

@@ -2,6 +2,8 @@
 // later frame of animation is only block copies.
 #include "prep/runner_sprites.hpp"
 
+#include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "core/game.hpp"
@@ -37,13 +39,53 @@ std::string_view PatternList(const std::array<FramePixelLists, N>& family, int p
     return family[static_cast<std::size_t>(pattern)][static_cast<std::size_t>(frame)];
 }
 
-// The template goes back to its stored picture before every recolouring, so no runner's gear
-// colour reaches the next one.
-void DrawGear(present::Window& w, Surface& sheet, int x, int y, int size, int maskX, int maskY, int imageX,
-              int imageY, int seedX, int seedY, int colour) {
-    w.picBASOU.Clear();
-    Surface& basou = w.picBASOU.Image();
-    present::FloodFill(basou, seedX, seedY, present::kBlack, SilkColour(colour));
+// The template filled in one gear colour is the same picture for every runner and frame that
+// wears it, so each (piece, colour) is filled once per sheet and reused. Each starts from the
+// stored picture, so no runner's gear colour reaches the next one.
+enum class Gear : std::uint8_t { Hood, Noseband };
+struct GearTemplates {
+    std::array<Surface, 2 * art::kNoGear> filled;
+    std::array<bool, 2 * art::kNoGear> ready{};
+    const Surface* last = nullptr;
+
+    const Surface& For(const Surface& stored, Gear piece, int colour) {
+        const std::size_t k =
+            static_cast<std::size_t>(piece) * art::kNoGear + static_cast<std::size_t>(colour);
+        if (!ready[k]) {
+            filled[k] = stored;
+            if (piece == Gear::Hood) {
+                present::FloodFill(filled[k], art::kHoodSeedX, art::kHoodSeedY, present::kBlack,
+                                   SilkColour(colour));
+            } else {
+                present::FloodFill(filled[k], art::kNosebandSeedX, art::kNosebandSeedY, present::kBlack,
+                                   SilkColour(colour));
+            }
+            ready[k] = true;
+        }
+        last = &filled[k];
+        return filled[k];
+    }
+};
+
+// The rider, the hood and the noseband of every frame lie inside the cell (the silks and the
+// cap lie on the rider), which lets the sheet be composed in any order of runners.
+constexpr bool FramesStayInTheirCells() {
+    for (const art::FrameRow& row : art::FrameTable) {
+        const art::GearPlace& g = art::GearPlacement[static_cast<std::size_t>(row.horsePose)];
+        if (row.jockeyX < 0 || row.jockeyY < 0 || row.jockeyX + art::kJockeyWidth > art::kCellWidth ||
+            row.jockeyY + row.jockeyHeight > art::kCellHeight || g.hoodX < 0 || g.hoodY < 0 ||
+            g.hoodX + art::kHoodSize > art::kCellWidth || g.hoodY + art::kHoodSize > art::kCellHeight ||
+            g.nosebandX < 0 || g.nosebandY < 0 || g.nosebandX + art::kNosebandSize > art::kCellWidth ||
+            g.nosebandY + art::kNosebandSize > art::kCellHeight) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(FramesStayInTheirCells());
+
+void DrawGear(Surface& sheet, int x, int y, int size, int maskX, int maskY, int imageX, int imageY,
+              const Surface& basou) {
     Blit(sheet, x, y, size, size, basou, maskX, maskY, RasterOp::And);
     Blit(sheet, x, y, size, size, basou, imageX, imageY, RasterOp::Or);
 }
@@ -59,27 +101,32 @@ void ComposeRunnerSprites(Game& game, int lastSlot) {
     const Surface& jockeys = w.picKISYU.Image();
     const Surface& jockeyMasks = w.picKISYUM.Image();
     w.picBASOU.SetPersistent(true);
+    GearTemplates& gearTemplates = game.owned.Of<GearTemplates>();
+    gearTemplates.ready = {};
+    gearTemplates.last = nullptr;
 
-    for (int slot = 0; slot <= lastSlot && slot < kMaxRunners; ++slot) {
-        const data::HorseRecord& r = s.Runners[static_cast<std::size_t>(slot)];
-        const int x = art::kCellWidth * (slot + 1);
-        const present::Rgb cap = BracketColour(BracketOf(slot, lastSlot));
-        for (int f = 0; f < art::kFrameCount; ++f) {
-            const art::FrameRow& row = art::FrameTable[static_cast<std::size_t>(f)];
-            const art::GearPlace& gear = art::GearPlacement[static_cast<std::size_t>(row.horsePose)];
-            const int y = art::kCellHeight * f;
+    // Frame by frame across the runners: each frame's band of the sheet is written while it is
+    // in the cache. Every runner stays inside its own cell, so the order changes no pixel.
+    const int slots = std::min(lastSlot + 1, kMaxRunners);
+    for (int f = 0; f < art::kFrameCount; ++f) {
+        const art::FrameRow& row = art::FrameTable[static_cast<std::size_t>(f)];
+        const art::GearPlace& gear = art::GearPlacement[static_cast<std::size_t>(row.horsePose)];
+        const int y = art::kCellHeight * f;
+        for (int slot = 0; slot < slots; ++slot) {
+            const data::HorseRecord& r = s.Runners[static_cast<std::size_t>(slot)];
+            const int x = art::kCellWidth * (slot + 1);
 
             Blit(sheet, x, y, art::kCellWidth, art::kCellHeight, horses, art::kCellWidth * r.Coat,
                  art::kCellHeight * row.horsePose);
             if (r.HoodColour < art::kNoGear) {
-                DrawGear(w, sheet, x + gear.hoodX, y + gear.hoodY, art::kHoodSize, art::kHoodMaskX,
-                         art::kHoodMaskY, art::kHoodImageX, art::kHoodImageY, art::kHoodSeedX,
-                         art::kHoodSeedY, r.HoodColour);
+                DrawGear(sheet, x + gear.hoodX, y + gear.hoodY, art::kHoodSize, art::kHoodMaskX,
+                         art::kHoodMaskY, art::kHoodImageX, art::kHoodImageY,
+                         gearTemplates.For(w.picBASOU.picture, Gear::Hood, r.HoodColour));
             }
             if (r.NosebandColour < art::kNoGear) {
-                DrawGear(w, sheet, x + gear.nosebandX, y + gear.nosebandY, art::kNosebandSize,
+                DrawGear(sheet, x + gear.nosebandX, y + gear.nosebandY, art::kNosebandSize,
                          art::kNosebandMaskX, art::kNosebandMaskY, art::kNosebandImageX, art::kNosebandImageY,
-                         art::kNosebandSeedX, art::kNosebandSeedY, r.NosebandColour);
+                         gearTemplates.For(w.picBASOU.picture, Gear::Noseband, r.NosebandColour));
             }
 
             const int jx = x + row.jockeyX;
@@ -88,6 +135,7 @@ void ComposeRunnerSprites(Game& game, int lastSlot) {
                  RasterOp::And);
             Blit(sheet, jx, jy, art::kJockeyWidth, row.jockeyHeight, jockeys, 0, row.jockeyTop, RasterOp::Or);
 
+            const present::Rgb cap = BracketColour(BracketOf(slot, lastSlot));
             for (int j = 0; j < art::kCapHeight; ++j) {
                 for (int i = 0; i < art::kCapWidth; ++i)
                     sheet.SetPixel(jx + row.capX + i, jy + row.capY + j, cap);
@@ -103,6 +151,9 @@ void ComposeRunnerSprites(Game& game, int lastSlot) {
                           SilkColour(r.SleevePatternColour));
         }
     }
+
+    // The template holder is left as the last recolouring left it.
+    if (gearTemplates.last != nullptr) w.picBASOU.work = *gearTemplates.last;
 
     // One mask per frame serves every runner: the gear lies inside the horse's outline.
     for (int f = 0; f < art::kFrameCount; ++f) {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -132,6 +133,10 @@ void Window::ComposeFrame(Surface& frame, const Rect& changed) {
     const Rect area = Intersection(changed, WholeWindow());
     if (area.Empty()) return;
     Blit(frame, area.left, area.top, area.Width(), area.Height(), image, area.left, area.top);
+    DrawControls(frame, area);
+}
+
+void Window::DrawControls(Surface& frame, const Rect& area) {
     if (mapBox.visible) {
         const Surface& map = picMAP.Image();
         BlitWithin(frame, area, mapBox.left, mapBox.top, map.Width(), map.Height(), map);
@@ -151,6 +156,44 @@ void Window::ComposeFrame(Surface& frame, const Rect& changed) {
     }
 }
 
+void Window::SaveUnderControls(const Rect& area) {
+    under_.count = 0;
+    std::size_t pixels = 0;
+    auto keep = [&](int left, int top, int width, int height) {
+        const Rect r = Intersection(area, Rect{left, top, left + width, top + height});
+        if (r.Empty()) return;
+        under_.rects[static_cast<std::size_t>(under_.count++)] = r;
+        pixels += static_cast<std::size_t>(r.Width()) * r.Height();
+    };
+    if (mapBox.visible) keep(mapBox.left, mapBox.top, picMAP.Image().Width(), picMAP.Image().Height());
+    if (study.visible) keep(study.left, study.top, study.width, study.height);
+    for (const Button& b : buttons) {
+        if (b.visible) keep(b.left, b.top, b.width, b.height);
+    }
+    if (intro.visible) {
+        keep(intro.left, intro.top, intro.picture.Width(), intro.picture.Height());
+        keep(intro.left + intro.ok.left, intro.top + intro.ok.top, intro.ok.width, intro.ok.height);
+    }
+    // It only grows: after the first frame with controls nothing is allocated here.
+    if (under_.pixels.size() < pixels) under_.pixels.resize(pixels);
+    Rgb* out = under_.pixels.data();
+    for (int i = 0; i < under_.count; ++i) {
+        const Rect& r = under_.rects[static_cast<std::size_t>(i)];
+        for (int y = r.top; y < r.bottom; ++y, out += r.Width())
+            std::memcpy(out, image.Row(y) + r.left, static_cast<std::size_t>(r.Width()) * sizeof(Rgb));
+    }
+}
+
+void Window::RestoreUnderControls() {
+    const Rgb* in = under_.pixels.data();
+    for (int i = 0; i < under_.count; ++i) {
+        const Rect& r = under_.rects[static_cast<std::size_t>(i)];
+        for (int y = r.top; y < r.bottom; ++y, in += r.Width())
+            std::memcpy(image.Row(y) + r.left, in, static_cast<std::size_t>(r.Width()) * sizeof(Rgb));
+    }
+    under_.count = 0;
+}
+
 bool Window::ControlsShown() const {
     if (mapBox.visible || study.visible || intro.visible) return true;
     for (const Button& b : buttons) {
@@ -161,22 +204,27 @@ bool Window::ControlsShown() const {
 
 void Window::Present(Rect area) {
     dirty_ = Rect{};
+    area = Intersection(area, WholeWindow());
     if (headless_ || area.Empty()) return;
     // Controls shown or hidden change the frame wherever they are.
     const bool controls = ControlsShown();
     if (controls != controlsWereShown_) area = WholeWindow();
     controlsWereShown_ = controls;
-    // With no control over it the image is the frame: no copy to compose it.
+    const platform::ImageRect changed{area.left, area.top, area.right, area.bottom};
     if (!controls) {
-        platform_.Present(image.Pixels().data(), {area.left, area.top, area.right, area.bottom});
-        frameCurrent_ = false;
+        platform_.Present(image.Pixels().data(), changed);
         return;
     }
-    // A part is composed over the last frame, so that frame must be the one shown.
-    if (!frameCurrent_) area = WholeWindow();
-    ComposeFrame(frame_, area);
-    frameCurrent_ = true;
-    platform_.Present(frame_.Pixels().data(), {area.left, area.top, area.right, area.bottom});
+    // The controls are drawn over the image itself for the moment of the present and what they
+    // cover is put back after: far cheaper than composing a copy of the whole frame. The
+    // platform reads only `changed`, and only during the call.
+    SaveUnderControls(area);
+    struct PutBack {
+        Window& w;
+        ~PutBack() { w.RestoreUnderControls(); }
+    } putBack{*this};
+    DrawControls(image, area);
+    platform_.Present(image.Pixels().data(), changed);
 }
 
 void Window::Refresh() {

@@ -165,8 +165,16 @@ class Window {
     platform::Platform& platform_;
     void Present(Rect area);  // by value: it may be dirty_ itself, which it clears
     bool ControlsShown() const;
-    Surface frame_{kWindowWidth, kWindowHeight};
-    bool frameCurrent_ = false;  // frame_ is what the platform shows
+    void DrawControls(Surface& frame, const Rect& area);
+    // What the shown controls cover of the image while they are drawn over it for a present.
+    void SaveUnderControls(const Rect& area);
+    void RestoreUnderControls();
+    struct UnderControls {
+        std::array<Rect, kButtonCount + 4> rects;
+        int count = 0;
+        std::vector<Rgb> pixels;
+    };
+    UnderControls under_;
     bool controlsWereShown_ = false;
     Rect dirty_ = WholeWindow();
     bool headless_ = false;

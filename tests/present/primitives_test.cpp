@@ -292,6 +292,37 @@ TEST_F(PrimitivesTest, ComposingAPartOverTheLastFrameGivesTheWholeFrame) {
     EXPECT_EQ(shown.Pixels(), whole.Pixels());
 }
 
+TEST_F(PrimitivesTest, APresentShowsTheControlsAndLeavesTheImageAsDrawn) {
+    // Controls over one another and over the window's edge, the first-run window on top.
+    window.image.Pixels() = Pattern(640, 480);
+    window.picMAP.picture.Reset(200, 100, 0x00FF00);
+    window.mapBox.visible = true;
+    window.study = {250, 300, 300, 120, true, ShapeFill::DiagonalCross, 0xFF0000};
+    ShowButton(window, 0, "一", 240, 330, 100, 33);
+    ShowButton(window, 1, "二", 560, -10, 200, 33);
+    window.intro.picture.Reset(389, 200, 0x0000FF);
+    window.intro.visible = true;
+    const std::vector<Rgb> drawn = window.image.Pixels();
+    Surface expected;
+
+    window.Refresh();
+    window.ComposeFrame(expected);
+    EXPECT_EQ(platform.lastFrame, expected.Pixels());
+    EXPECT_EQ(window.image.Pixels(), drawn);
+
+    // A part changed under the controls: only it is handed over, and the window shows the
+    // whole frame as it now is.
+    const Rect part{270, 20, 420, 360};
+    FillBox(window.image, part.left, part.top, part.right - 1, part.bottom - 1, kWhite);
+    window.MarkDirty(part);
+    const std::vector<Rgb> redrawn = window.image.Pixels();
+    window.RefreshChanged();
+    EXPECT_EQ(platform.lastChanged, (platform::ImageRect{part.left, part.top, part.right, part.bottom}));
+    window.ComposeFrame(expected);
+    EXPECT_EQ(platform.lastFrame, expected.Pixels());
+    EXPECT_EQ(window.image.Pixels(), redrawn);
+}
+
 TEST(BmpDecodeTest, RefusesAbsurdOrTruncatedPictures) {
     std::string bmp = test::EncodeBmp24(4, 4, std::vector<std::uint32_t>(16, 0x123456));
     auto bytes = [](const std::string& s) {

@@ -506,6 +506,27 @@ TEST_P(TutorialEscTest, EscReturnsToTheTitleFromAnyStep) {
 // Before the first tick, on the welcome, under the blinking highlight, during a whip, at the end.
 INSTANTIATE_TEST_SUITE_P(Steps, TutorialEscTest, ::testing::Values(0, 1, 100, 415, 574));
 
+// Left during the whip, the tutorial starts again from its welcome, the mouse at ease.
+TEST_F(TutorialTest, ASecondVisitStartsFromTheWelcomeWithTheDemoAtRest) {
+    RunToTick(415);
+    t.platform.QueueKeyRelease(platform::kKeyEscape);
+    t.Pump();
+    ASSERT_EQ(s.ScreenMode, ScreenMode::Title);
+    t.ClickButton(3);
+    ASSERT_EQ(s.ScreenMode, ScreenMode::Tutorial);
+    ticks = 0;
+    RunToTick(1);
+    EXPECT_EQ(counters.TutorialPage, 1);
+    const auto [x, y] = MousePlace();
+    EXPECT_EQ(y, 170);
+    EXPECT_EQ(t.FramePixel(x + 20, y + 20), kMouseFace);
+    EXPECT_EQ(t.FramePixel(x + 55, y + 20), kMouseFace);
+    RunToTick(ShowTick(1) - 1);
+    EXPECT_EQ(counters.TutorialPage, 1);
+    RunToTick(ShowTick(1));
+    EXPECT_EQ(counters.TutorialPage, 2);
+}
+
 TEST_F(TutorialTest, MenuButtonsAndMouseClicksDoNothing) {
     RunToTick(10);
     t.platform.QueueMouseRelease(platform::kLeftButton);

@@ -1,0 +1,41 @@
+// One frame handed to the real window at a scale forced by the window's size, 1, 2 and 3 in one
+// run on one desktop big enough for 3 (scripts/bench.sh gives it 2560 x 1440): the window is
+// scaled and sent to the X server the same way a full-screen one is, so each scaled figure is
+// judged against the unscaled one of the same run, on the same machine in the same moment.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/sdl/sdl_platform.hpp"
+#include "platform/sdl/trivial_window.hpp"
+
+namespace {
+
+void BM_PresentAtScale(benchmark::State& state) {
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        state.SkipWithError("no display");
+        return;
+    }
+    const int scale = static_cast<int>(state.range(0));
+    if (zarvo::platform::DesktopScale() < scale) {
+        state.SkipWithError("the desktop is too small for this scale");
+        return;
+    }
+    auto platform = zarvo::platform::CreateSdlPlatform();
+    if (!platform) {
+        state.SkipWithError("SDL cannot start");
+        return;
+    }
+    platform->ShowWindow(false, scale);
+    std::vector<std::uint32_t> frame(640 * 480, 0x336699);
+    std::uint32_t n = 0;
+    for (auto _ : state) {
+        frame[(n++ * 7919) % frame.size()] ^= 0xFFFFFF;  // a frame that differs from the last
+        platform->Present(frame.data(), {});
+    }
+    state.counters["scale"] = scale;
+}
+BENCHMARK(BM_PresentAtScale)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
