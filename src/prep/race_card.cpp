@@ -16,6 +16,7 @@
 #include "present/art/frame_table.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
+#include "race/race_field.hpp"
 #include "race/race_replay.hpp"
 #include "screens/screens.hpp"
 
@@ -59,10 +60,10 @@ int StripHeight(int lastRunner) {
 }
 
 void DrawRow(Game& game, int i) {
-    GameState& s = game.state;
+    race::Field& f = race::FieldOf(game);
     present::Window& w = game.window;
     const auto slot = static_cast<std::size_t>(i);
-    const int bracket = prep::BracketOf(i, s.LastRunner);
+    const int bracket = prep::BracketOf(i, f.LastRunner);
     const present::Rgb ink = prep::BracketTextColour(bracket);
     const present::Rgb black = present::kBlack;
     const int top = 60 + 20 * i;
@@ -74,15 +75,15 @@ void DrawRow(Game& game, int i) {
     separator(68);
     PrintNumber(w, i + 1, ink, 80, 70, textY);
     separator(108);
-    present::PrintSpaced(w, s.Runners[slot].Name, ink, 110, textY);
+    present::PrintSpaced(w, f.Runners[slot].Name, ink, 110, textY);
     separator(308);
-    present::PrintSpaced(w, data::StyleName(s.Runners[slot].RunningStyle), ink, 310, textY);
+    present::PrintSpaced(w, data::StyleName(f.Runners[slot].RunningStyle), ink, 310, textY);
     separator(348);
     const std::string_view rider =
-        i == s.PlayerSlot ? std::string_view("ＹＯＵ") : game.tables.Rider(s.RunnerJockey[slot]).Name;
+        i == f.PlayerSlot ? std::string_view("ＹＯＵ") : game.tables.Rider(f.RunnerJockey[slot]).Name;
     present::PrintSpaced(w, rider, ink, 350, textY);
     separator(408);
-    PrintNumber(w, prep::PopularityRank(s, i), ink, 430, 410, textY);
+    PrintNumber(w, prep::PopularityRank(f, i), ink, 430, 410, textY);
     present::PrintSpaced(w, "番人気", ink, 450, textY);
 }
 
@@ -90,6 +91,7 @@ void DrawRow(Game& game, int i) {
 
 void ShowRaceCard(Game& game) {
     GameState& s = game.state;
+    race::Field& f = race::FieldOf(game);
     present::Window& w = game.window;
     BeginScreen(game);
     // Assembly composes the sprites, which takes a moment: the badge says so.
@@ -103,18 +105,18 @@ void ShowRaceCard(Game& game) {
 
     const data::RaceEntry& race = game.tables.Race(s.SelectedScenario, s.RaceIndex);
     const present::Rgb white = present::kWhite;
-    present::PrintOutlined(w, std::string(race.Name) + "(" + std::to_string(s.RaceDistance) + "m)", 20, white,
+    present::PrintOutlined(w, std::string(race.Name) + "(" + std::to_string(f.RaceDistance) + "m)", 20, white,
                            0, 0);
     // The final race has no condition to show.
     if (const std::string_view line = data::ClearConditionLine(race.ClearCondition); !line.empty()) {
         present::PrintOutlined(w, line, 14, white, 40, 30);
     }
 
-    present::WindowFilledBox(w, 48, 60, 508, 80 + 20 * s.LastRunner, present::kBlack);
-    for (int i = 0; i <= s.LastRunner; ++i) DrawRow(game, i);
+    present::WindowFilledBox(w, 48, 60, 508, 80 + 20 * f.LastRunner, present::kBlack);
+    for (int i = 0; i <= f.LastRunner; ++i) DrawRow(game, i);
 
     // The background under the runners, restored before every frame of their gallop.
-    const int height = StripHeight(s.LastRunner);
+    const int height = StripHeight(f.LastRunner);
     w.picTEMP.picture.Reset(kStripWidth, height);
     w.picTEMP.SetPersistent(true);
     w.picTEMP.Clear();
@@ -128,13 +130,14 @@ void ShowRaceCard(Game& game) {
 
 void RaceCardTick(Game& game) {
     const GameState& s = game.state;
+    const race::Field& f = race::FieldOf(game);
     std::int32_t& step = prep::RaceCardCountersOf(game).CardStep;
     present::Window& w = game.window;
     const present::Surface& strip = w.picTEMP.Image();
     present::Blit(w.image, kStripX, kStripY, strip.Width(), strip.Height(), strip, 0, 0);
     // Even gates stand in the right column, raised, so two columns fit beside the rows; later
     // slots cover earlier ones.
-    for (int i = 0; i <= s.LastRunner; ++i) {
+    for (int i = 0; i <= f.LastRunner; ++i) {
         const int frame = (i + step) % 4;
         const int column = i % 2;
         present::MaskedDraw(w.image, kStripX + present::art::kCellWidth * column,
@@ -143,7 +146,7 @@ void RaceCardTick(Game& game) {
                             present::art::kCellHeight * frame, s.SheetSurface, 0,
                             present::art::kCellHeight * frame);
     }
-    const int row = 60 + 20 * s.PlayerSlot;
+    const int row = 60 + 20 * f.PlayerSlot;
     present::WindowBox(w, 48, row, 508, row + 20, step % 2 == 1 ? present::kWhite : present::kBlack);
     step = (step + 1) % 4;
     w.Refresh();
