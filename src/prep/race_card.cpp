@@ -16,6 +16,7 @@
 #include "present/art/frame_table.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
+#include "present/utf8.hpp"
 #include "race/race_field.hpp"
 #include "race/race_replay.hpp"
 #include "screens/screens.hpp"
@@ -31,24 +32,6 @@ constexpr int kStripY = 60;
 constexpr int kStripWidth = 84;
 
 constexpr std::string_view kBracketDigits = "１２３４５６７８";
-
-// Character k (from 0) of a UTF-8 text.
-std::string_view CharacterAt(std::string_view text, int k) {
-    std::size_t i = 0;
-    for (int n = 0; i < text.size(); ++n) {
-        std::size_t length = 1;
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead >= 0xF0)
-            length = 4;
-        else if (lead >= 0xE0)
-            length = 3;
-        else if (lead >= 0xC0)
-            length = 2;
-        if (n == k) return text.substr(i, length);
-        i += length;
-    }
-    return {};
-}
 
 // One digit at `xOneDigit`; two start further left, so that both stay inside their column.
 void PrintNumber(present::Window& w, int n, present::Rgb ink, int xOneDigit, int xTwoDigits, int y) {
@@ -71,7 +54,8 @@ void DrawRow(Game& game, int i) {
     auto separator = [&](int x) { present::WindowLine(w, x, top, x, top + 20, black); };
 
     present::WindowFilledBox(w, 49, 61 + 20 * i, 507, 79 + 20 * i, prep::BracketColour(bracket));
-    present::PrintSpaced(w, CharacterAt(kBracketDigits, bracket), ink, 50, textY);
+    present::PrintSpaced(w, present::CharacterSlice(kBracketDigits, static_cast<std::size_t>(bracket), 1),
+                         ink, 50, textY);
     separator(68);
     PrintNumber(w, i + 1, ink, 80, 70, textY);
     separator(108);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "present/utf8.hpp"
+
 namespace zarvo::present {
 
 Rgb PaletteColor(int index) {

@@ -8,6 +8,7 @@
 #include "data/horse_record.hpp"
 #include "present/font.hpp"
 #include "present/primitives.hpp"
+#include "present/utf8.hpp"
 #include "race/race_field.hpp"
 #include "screens/screens.hpp"
 #include "support/field_fixtures.hpp"

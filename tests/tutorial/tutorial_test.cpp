@@ -12,6 +12,7 @@
 #include "data/rosters.hpp"
 #include "present/font.hpp"
 #include "present/primitives.hpp"
+#include "present/utf8.hpp"
 #include "race/race_field.hpp"
 #include "screens/screens.hpp"
 #include "support/test_game.hpp"
@@ -227,17 +228,9 @@ TEST_F(TutorialTest, EveryPageIsPrintedInItsPlacesAndColours) {
         present::Surface expected(640, 480, present::kBlack);
         for (const Line& line : pages[k]) {
             int i = 0;
-            for (char32_t c : present::DecodeUtf8(line.text)) {
-                std::string one;
-                if (c < 0x80) {
-                    one = static_cast<char>(c);
-                } else {
-                    one += static_cast<char>(0xE0 | (c >> 12));
-                    one += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                    one += static_cast<char>(0x80 | (c & 0x3F));
-                }
+            present::ForEachCharacter(line.text, [&](char32_t, std::string_view one) {
                 font.Draw(expected, one, 16, line.colour, line.x + 20 * i++, line.y);
-            }
+            });
         }
         const auto& f = t.Frame();
         int mismatches = 0;
