@@ -9,7 +9,6 @@
 
 #include "core/screen_table.hpp"
 #include "data/calendar.hpp"
-#include "data/horse_record.hpp"
 #include "present/surface.hpp"
 
 namespace zarvo {
