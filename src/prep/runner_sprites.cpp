@@ -87,8 +87,7 @@ static_assert(FramesStayInTheirCells());
 
 void DrawGear(Surface& sheet, int x, int y, int size, int maskX, int maskY, int imageX, int imageY,
               const Surface& basou) {
-    Blit(sheet, x, y, size, size, basou, maskX, maskY, RasterOp::And);
-    Blit(sheet, x, y, size, size, basou, imageX, imageY, RasterOp::Or);
+    present::MaskedBlit(sheet, x, y, size, size, basou, imageX, imageY, basou, maskX, maskY);
 }
 
 }  // namespace
@@ -132,9 +131,8 @@ void ComposeRunnerSprites(Game& game, const race::PerRunner<data::HorseRecord>& 
 
             const int jx = x + row.jockeyX;
             const int jy = y + row.jockeyY;
-            Blit(sheet, jx, jy, art::kJockeyWidth, row.jockeyHeight, jockeyMasks, 0, row.jockeyTop,
-                 RasterOp::And);
-            Blit(sheet, jx, jy, art::kJockeyWidth, row.jockeyHeight, jockeys, 0, row.jockeyTop, RasterOp::Or);
+            present::MaskedBlit(sheet, jx, jy, art::kJockeyWidth, row.jockeyHeight, jockeys, 0, row.jockeyTop,
+                                jockeyMasks, 0, row.jockeyTop);
 
             const present::Rgb cap = BracketColour(BracketOf(slot, lastSlot));
             for (int j = 0; j < art::kCapHeight; ++j) {

@@ -16,6 +16,10 @@ namespace zarvo::present {
 // Point sizes at 96 dpi: 12 pt is 16 px, 14.25 pt is 19 px, 72 pt is 96 px.
 int PointsToPixels(double points);
 
+// A text printed in one colour at several offsets at once: Rim at the nine of a 3 x 3 square
+// from (0, 0) to (2, 2), Shadow at the eleven of the diagonal from (0, 0) to (10, 10).
+enum class Spread : std::uint8_t { Rim, Shadow };
+
 enum class FontFace : std::uint8_t {
     Gothic,             // "ＭＳ ゴシック" or its stand-in: fixed pitch
     ProportionalGothic  // "ＭＳ Ｐゴシック" or its stand-in
@@ -35,6 +39,10 @@ class Font {
     // Prints with the top-left of the text line at (x, y); only glyph pixels are painted.
     // Returns the box of the glyphs' bitmaps, which holds every pixel painted.
     Rect Draw(Surface& target, std::string_view utf8, int pixelSize, Rgb colour, int x, int y);
+    // The same pixels and box as printing the text at each of the spread's offsets from (x, y) in
+    // turn, each character's spread worked out once.
+    Rect DrawSpread(Surface& target, std::string_view utf8, int pixelSize, Rgb colour, int x, int y,
+                    Spread spread);
     // One character with its top-left at (x, y); returns its advance. `ink`, when given, grows
     // to hold the glyph's bitmap.
     int DrawCodePoint(Surface& target, char32_t code, int pixelSize, Rgb colour, int x, int y,
@@ -61,6 +69,8 @@ class Font {
         std::vector<Run> runs;
     };
     const Glyph& GlyphFor(char32_t code, int pixelSize);
+    const Glyph& SpreadGlyphFor(char32_t code, int pixelSize, Spread spread);
+    void DrawGlyph(Surface& target, const Glyph& g, Rgb colour, int x, int baseline, Rect* ink);
     int Ascender(int pixelSize);
 
     struct FreeTypeState;
@@ -68,6 +78,7 @@ class Font {
     void* face_ = nullptr;  // FT_Face
     std::string path_;
     std::unordered_map<std::uint64_t, Glyph> cache_;
+    std::unordered_map<std::uint64_t, Glyph> spreadCache_;
     std::unordered_map<int, int> ascenders_;
 };
 
