@@ -2,6 +2,7 @@
 #include "race/race_tick.hpp"
 
 #include "core/game.hpp"
+#include "present/art/frame_table.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
 #include "race/race_layout.hpp"
@@ -104,16 +105,20 @@ void DrawRaceTick(Game& game, int steering) {
     } else {
         ComposeRaceView(game, true);
         CopyViewToWindow(w, s.ViewSurface);
-        // In the finish view the horse moves across; its frame is cut at the view's left edge.
+        // In the finish view the horse moves across; its frame, a sprite cell, is cut at the
+        // view's left edge.
+        using present::art::kCellHeight;
+        using present::art::kCellWidth;
         const int x = r - d + 418;
         const int y = 131 + lane;
+        const int right = 80 + kCellWidth + x;
         const present::Rgb white = present::kWhite;
         if (x >= 0 && x < 438) {
-            present::WindowBox(w, 80 + x, y, 122 + x, y + 32, white);
-        } else if (x >= -42 && x < 0) {
-            present::WindowLine(w, 80, y, 122 + x, y, white);
-            present::WindowLine(w, 122 + x, y, 122 + x, y + 32, white);
-            present::WindowLine(w, 80, y + 32, 122 + x, y + 32, white);
+            present::WindowBox(w, 80 + x, y, right, y + kCellHeight, white);
+        } else if (x >= -kCellWidth && x < 0) {
+            present::WindowLine(w, 80, y, right, y, white);
+            present::WindowLine(w, right, y, right, y + kCellHeight, white);
+            present::WindowLine(w, 80, y + kCellHeight, right, y + kCellHeight, white);
         }
     }
     DrawCourseMap(game, r);

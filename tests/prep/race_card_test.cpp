@@ -57,11 +57,6 @@ struct OnRaceCard {
     test::TestGame t{{.withGameData = false}};
 };
 
-std::string FullWidth(int n) {
-    const std::string digits[] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
-    return n >= 10 ? digits[n / 10] + digits[n % 10] : digits[n];
-}
-
 TEST(RaceCard, SixteenRunnersOnRowsOfTheirBracketColours) {
     OnRaceCard c(0, 1, 0.99);
     const GameState& g = c.g();
@@ -75,7 +70,7 @@ TEST(RaceCard, SixteenRunnersOnRowsOfTheirBracketColours) {
         const int y = 62 + 20 * i;
         EXPECT_EQ(c.t.FramePixel(60, 61 + 20 * i), prep::BracketColour(b)) << i;
         EXPECT_EQ(c.t.FramePixel(500, 79 + 20 * i), prep::BracketColour(b)) << i;
-        EXPECT_TRUE(c.Spaced(FullWidth(b + 1), ink, 50, y)) << i;
+        EXPECT_TRUE(c.Spaced(test::FullWidth(b + 1), ink, 50, y)) << i;
         EXPECT_TRUE(c.Spaced(f.Runners[slot].Name, ink, 110, y)) << i;
         EXPECT_TRUE(c.Spaced(data::StyleName(f.Runners[slot].RunningStyle), ink, 310, y)) << i;
         const std::string rider =
@@ -114,11 +109,11 @@ TEST(RaceCard, GatesAndRanksFromTenStartFurtherLeft) {
         const present::Rgb ink = prep::BracketTextColour(b);
         const int y = 62 + 20 * i;
         const int gate = i + 1;
-        EXPECT_TRUE(c.Spaced(FullWidth(gate), ink, gate >= 10 ? 70 : 80, y)) << gate;
+        EXPECT_TRUE(c.Spaced(test::FullWidth(gate), ink, gate >= 10 ? 70 : 80, y)) << gate;
         // Between the separator and a single digit there is only the row.
         EXPECT_EQ(test::CountColour(c.t.Frame(), 69, y, 79, y + 15, ink) > 0, gate >= 10) << gate;
         const int rank = c.Rank(i);
-        EXPECT_TRUE(c.Spaced(FullWidth(rank), ink, rank >= 10 ? 410 : 430, y)) << "rank " << rank;
+        EXPECT_TRUE(c.Spaced(test::FullWidth(rank), ink, rank >= 10 ? 410 : 430, y)) << "rank " << rank;
         EXPECT_EQ(test::CountColour(c.t.Frame(), 409, y, 429, y + 15, ink) > 0, rank >= 10)
             << "rank " << rank;
     }

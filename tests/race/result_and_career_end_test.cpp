@@ -9,6 +9,7 @@
 #include "present/primitives.hpp"
 #include "race/race_field.hpp"
 #include "race_screen.hpp"
+#include "support/screen_text.hpp"
 
 namespace zarvo {
 namespace {
@@ -154,11 +155,6 @@ TEST_F(ResultTest, TheTableListsTheFieldInFinishingOrder) {
     const present::Surface& image = w.image;
     EXPECT_EQ(image.Pixel(110, 60), kBlack);
     EXPECT_EQ(image.Pixel(530, 380), kBlack);
-    const char* ones[] = {"１", "２", "３", "４", "５", "６", "７", "８", "９"};
-    const char* units[] = {"０", "１", "２", "３", "４", "５", "６"};
-    const auto number = [&](int n) {
-        return n < 10 ? std::string(ones[n - 1]) : std::string("１") + units[n - 10];
-    };
     for (int k = 0; k <= f.LastRunner; ++k) {
         const int slot = f.FinishOrder[k];
         const int bracket = prep::BracketOf(slot, f.LastRunner);
@@ -170,7 +166,7 @@ TEST_F(ResultTest, TheTableListsTheFieldInFinishingOrder) {
         EXPECT_EQ(image.Pixel(529, 61 + 20 * k), row) << k;
         for (const int x : {170, 370, 430}) EXPECT_EQ(image.Pixel(x, 70 + 20 * k), kBlack) << k << " " << x;
         const int place = k + 1;
-        EXPECT_TRUE(test::ShowsSpacedText(w, image, number(place) + "着", kBlack, kWhite,
+        EXPECT_TRUE(test::ShowsSpacedText(w, image, test::FullWidth(place) + "着", kBlack, kWhite,
                                           place < 10 ? 132 : 112, y, place < 10 ? 36 : 56, 17))
             << k;
         EXPECT_TRUE(test::ShowsSpacedText(w, image, f.Runners[slot].Name, text, row, 172, y, 196, 17)) << k;
@@ -180,8 +176,8 @@ TEST_F(ResultTest, TheTableListsTheFieldInFinishingOrder) {
         int rank = 0;
         while (f.PopularityOrder[rank] != slot) ++rank;
         ++rank;
-        EXPECT_TRUE(test::ShowsSpacedText(w, image, number(rank) + "番人気", text, row, rank < 10 ? 452 : 432,
-                                          y, rank < 10 ? 76 : 96, 17))
+        EXPECT_TRUE(test::ShowsSpacedText(w, image, test::FullWidth(rank) + "番人気", text, row,
+                                          rank < 10 ? 452 : 432, y, rank < 10 ? 76 : 96, 17))
             << k;
     }
     // The player's row, twelfth, in its own bracket's colours.

@@ -44,6 +44,11 @@ bool ShowsSpacedText(present::Window& window, const present::Surface& frame, std
     });
 }
 
+std::string FullWidth(int n) {
+    const std::string digits[] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
+    return n >= 10 ? digits[n / 10] + digits[n % 10] : digits[n];
+}
+
 int CountColour(const present::Surface& s, int x1, int y1, int x2, int y2, present::Rgb colour) {
     int n = 0;
     for (int y = y1; y <= y2; ++y) {
