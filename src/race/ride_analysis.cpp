@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/game.hpp"
+#include "core/switchboard.hpp"
 #include "present/primitives.hpp"
 #include "race/race_replay.hpp"
 #include "race/race_rules.hpp"
@@ -197,11 +198,9 @@ void ShowRideAnalysis(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
     if (!race::Keeper(game).available || s.ScreenMode != ScreenMode::Result) return;
-    s.ScreenMode = ScreenMode::Building;
+    BeginScreen(game);
     const RideAnalysis a = AnalyseRide(game);
     const int d = std::max(a.distance, 1);
-    present::HideButtons(w);
-    w.Clear();
     present::WindowFilledBox(w, 0, 0, present::kWindowWidth - 1, present::kWindowHeight - 1,
                              present::MakeRgb(8, 12, 20));
 
@@ -339,7 +338,7 @@ void ShowRideAnalysis(Game& game) {
 
     w.SetCursorHidden(false);
     w.Refresh();
-    s.ScreenMode = ScreenMode::Analysis;
+    EndScreen(game, ScreenMode::Analysis);
 }
 
 }  // namespace zarvo::race
