@@ -11,6 +11,7 @@
 #include "prep/runner_sprites.hpp"
 #include "present/primitives.hpp"
 #include "present/resources.hpp"
+#include "race/race_field.hpp"
 #include "screens/screens.hpp"
 
 namespace {
@@ -36,9 +37,9 @@ struct PrepGame {
 
 void BM_ComposeRunnerSprites16(benchmark::State& state) {
     PrepGame p;
-    zarvo::GameState& s = p.game.state;
+    zarvo::race::Field& f = zarvo::race::FieldOf(p.game);
     for (int slot = 0; slot < 16; ++slot) {
-        zarvo::data::HorseRecord& r = s.Runners[static_cast<std::size_t>(slot)];
+        zarvo::data::HorseRecord& r = f.Runners[static_cast<std::size_t>(slot)];
         r.Coat = static_cast<std::uint8_t>(slot % 6);
         r.BodyColour = static_cast<std::uint8_t>(slot % 14);
         r.BodyPattern = static_cast<std::uint8_t>(slot);
@@ -63,7 +64,7 @@ void BM_AssembleField(benchmark::State& state) {
         zarvo::prep::AssembleField(p.game);
         benchmark::ClobberMemory();
     }
-    state.counters["runners"] = p.game.state.LastRunner + 1;
+    state.counters["runners"] = zarvo::race::FieldOf(p.game).LastRunner + 1;
 }
 BENCHMARK(BM_AssembleField)->Unit(benchmark::kMicrosecond);
 

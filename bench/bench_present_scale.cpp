@@ -2,6 +2,7 @@
 // run on one desktop big enough for 3 (scripts/bench.sh gives it 2560 x 1440): the window is
 // scaled and sent to the X server the same way a full-screen one is, so each scaled figure is
 // judged against the unscaled one of the same run, on the same machine in the same moment.
+// As there, the CPU time is our process's own.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -35,6 +36,7 @@ void BM_PresentAtScale(benchmark::State& state) {
         platform->Present(frame.data(), {});
     }
     state.counters["scale"] = scale;
+    state.counters["server_scales"] = zarvo::platform::ServerScalesImage() ? 1 : 0;
 }
 BENCHMARK(BM_PresentAtScale)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 

@@ -11,6 +11,7 @@
 #include "platform/fake_platform.hpp"
 #include "prep/field_assembly.hpp"
 #include "present/resources.hpp"
+#include "race/race_field.hpp"
 #include "race/race_layout.hpp"
 #include "race/race_replay.hpp"
 #include "race/race_tick.hpp"
@@ -25,6 +26,7 @@ struct RaceGame {
     RaceGame() {
         platform.folder = ZARVO_DATA_DIR;
         GameState& s = game.state;
+        zarvo::race::Field& f = zarvo::race::FieldOf(game);
         s.AppPath = platform.folder;
         game.window.LoadFonts();
         zarvo::present::LoadResourcePictures(game.window);
@@ -34,7 +36,7 @@ struct RaceGame {
         s.SelectedHorse = 2;
         s.RaceIndex = 1;
         // The field size is drawn at random: look for a seed that gives the full sixteen.
-        for (std::uint64_t seed = 1; s.LastRunner != 15; ++seed) {
+        for (std::uint64_t seed = 1; f.LastRunner != 15; ++seed) {
             game.random.Seed(seed);
             zarvo::prep::AssembleField(game);
         }
@@ -43,19 +45,19 @@ struct RaceGame {
     }
     // Every runner `behind` metres short of `at`, in its own lane, the player among them.
     void Place(int at) {
-        GameState& s = game.state;
-        for (int i = 0; i <= s.LastRunner; ++i) {
-            s.DistanceRun[i] = at - 3 * i;
-            s.Lane[i] = 10 * i;
+        zarvo::race::Field& f = zarvo::race::FieldOf(game);
+        for (int i = 0; i <= f.LastRunner; ++i) {
+            f.DistanceRun[i] = at - 3 * i;
+            f.Lane[i] = 10 * i;
         }
-        s.Leader = 0;
+        f.Leader = 0;
     }
     // The player's pointer moves every tick: strong urging, held straight.
     void Tick() {
         platform.cursorY = platform.cursorY == 240 ? 260 : 240;
         const int steering = zarvo::race::RunField(game, game.Rider().Next(game));
         zarvo::race::DrawRaceTick(game, steering);
-        zarvo::race::PlaceFinishers(game.state);
+        zarvo::race::PlaceFinishers(zarvo::race::FieldOf(game));
     }
     zarvo::platform::FakePlatform platform;
     Game game{platform};
@@ -63,13 +65,13 @@ struct RaceGame {
 
 void RaceTickIn(benchmark::State& state, int from, int until) {
     RaceGame r;
-    GameState& s = r.game.state;
-    s.CourseSection = 1;
+    zarvo::race::Field& f = zarvo::race::FieldOf(r.game);
+    f.CourseSection = 1;
     r.Place(from);
     for (auto _ : state) {
         r.Tick();
         // Back to the start of the stretch before anyone reaches the end of it.
-        if (s.DistanceRun[s.Leader] >= until) r.Place(from);
+        if (f.DistanceRun[f.Leader] >= until) r.Place(from);
         benchmark::ClobberMemory();
     }
 }
@@ -87,32 +89,32 @@ BENCHMARK(BM_RaceTick16Finish)->Unit(benchmark::kMicrosecond);
 // From the gate to the last runner home, the field only: no drawing.
 void BM_WholeRace3200Headless(benchmark::State& state) {
     RaceGame r;
-    GameState& s = r.game.state;
-    const GameState start = s;
+    zarvo::race::Field& f = zarvo::race::FieldOf(r.game);
+    const zarvo::race::Field start = f;
     long ticks = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        s.DistanceRun = start.DistanceRun;
-        s.Lane = start.Lane;
-        s.Stamina = start.Stamina;
-        s.Speed = start.Speed;
-        s.FadePoint = start.FadePoint;
-        s.StaminaSnapshot = start.StaminaSnapshot;
-        s.SpurtPhase = start.SpurtPhase;
-        s.RideState = start.RideState;
-        s.AnimFrame = start.AnimFrame;
-        s.ChaseGap = start.ChaseGap;
-        s.Place = start.Place;
-        s.BlockedTimer = start.BlockedTimer;
-        s.PrefersInside = start.PrefersInside;
-        s.FinishedCount = 0;
-        s.Leader = 0;
-        s.CourseSection = start.CourseSection;
+        f.DistanceRun = start.DistanceRun;
+        f.Lane = start.Lane;
+        f.Stamina = start.Stamina;
+        f.Speed = start.Speed;
+        f.FadePoint = start.FadePoint;
+        f.StaminaSnapshot = start.StaminaSnapshot;
+        f.SpurtPhase = start.SpurtPhase;
+        f.RideState = start.RideState;
+        f.AnimFrame = start.AnimFrame;
+        f.ChaseGap = start.ChaseGap;
+        f.Place = start.Place;
+        f.BlockedTimer = start.BlockedTimer;
+        f.PrefersInside = start.PrefersInside;
+        f.FinishedCount = 0;
+        f.Leader = 0;
+        f.CourseSection = start.CourseSection;
         state.ResumeTiming();
-        while (s.FinishedCount <= s.LastRunner) {
+        while (f.FinishedCount <= f.LastRunner) {
             r.platform.cursorY = r.platform.cursorY == 240 ? 260 : 240;
             zarvo::race::RunField(r.game, r.game.Rider().Next(r.game));
-            zarvo::race::PlaceFinishers(s);
+            zarvo::race::PlaceFinishers(f);
             ++ticks;
         }
         benchmark::ClobberMemory();

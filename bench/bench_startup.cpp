@@ -135,7 +135,9 @@ BENCHMARK(BM_StartUpToDrawnTitle)->Unit(benchmark::kMillisecond)->UseRealTime()-
 
 // One frame handed to the real window, full screen on the desktop as it is (the image scaled
 // by the largest whole factor that fits): run on desktops of 640 x 480, 1280 x 960 and
-// 1920 x 1440 for the factors 1, 2 and 3 (scripts/bench.sh does).
+// 1920 x 1440 for the factors 1, 2 and 3 (scripts/bench.sh does). The CPU time is our
+// process's own; where the X server scales (server_scales 1) its work is not counted, and each
+// frame waits for it as the game does.
 void BM_PresentFullScreen(benchmark::State& state) {
     if (!HaveDisplay(state)) return;
     auto platform = zarvo::platform::CreateSdlPlatform();
@@ -151,6 +153,7 @@ void BM_PresentFullScreen(benchmark::State& state) {
         platform->Present(frame.data(), {});
     }
     state.counters["scale"] = zarvo::platform::DesktopScale();
+    state.counters["server_scales"] = zarvo::platform::ServerScalesImage() ? 1 : 0;
 }
 BENCHMARK(BM_PresentFullScreen)->Unit(benchmark::kMicrosecond);
 

@@ -14,6 +14,7 @@
 #include "prep/runner_sprites.hpp"
 #include "present/art/frame_table.hpp"
 #include "present/primitives.hpp"
+#include "race/race_field.hpp"
 #include "screens/screens.hpp"
 
 namespace zarvo {
@@ -47,6 +48,7 @@ std::string_view AbilityBoxes(float ability) {
 
 void ShowHorseSelect(Game& game) {
     GameState& s = game.state;
+    race::Field& f = race::FieldOf(game);
     present::Window& w = game.window;
     BeginScreen(game);
     present::ShowBusyBadge(w, s.AppPath);
@@ -54,7 +56,7 @@ void ShowHorseSelect(Game& game) {
     for (int k = 0; k < data::kRideablePerScenario; ++k) {
         const data::HorseText text = game.tables.Rideable(s.SelectedScenario, k);
         present::ShowButton(w, k, data::HorseNameOf(text), 10, 50 + 33 * k, 620, 33);
-        data::ParseHorseRecord(s.Runners[static_cast<std::size_t>(k)], text);
+        data::ParseHorseRecord(f.Runners[static_cast<std::size_t>(k)], text);
     }
     prep::ComposeRunnerSprites(game, data::kRideablePerScenario - 1);
 
@@ -69,6 +71,7 @@ void ShowHorseSelect(Game& game) {
 
 void HorseButton(Game& game, int index) {
     GameState& s = game.state;
+    race::Field& f = race::FieldOf(game);
     present::Window& w = game.window;
     if (index == kBackButton) {
         ShowScenarioSelect(game);
@@ -83,7 +86,7 @@ void HorseButton(Game& game, int index) {
     if (index < 0 || index >= data::kRideablePerScenario) return;
 
     s.SelectedHorse = static_cast<std::uint8_t>(index);
-    const data::HorseRecord& horse = s.Runners[static_cast<std::size_t>(index)];
+    const data::HorseRecord& horse = f.Runners[static_cast<std::size_t>(index)];
     const present::Rgb white = present::kWhite;
     DrawFramedBox(w, 10, 250, 200, 330);
     present::PrintAt(w, horse.Name, 16, present::kYellow, 10, 250);

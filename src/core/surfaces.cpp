@@ -1,6 +1,7 @@
 #include "core/surfaces.hpp"
 
 #include "core/game_state.hpp"
+#include "data/rosters.hpp"
 #include "present/art/art.hpp"
 #include "present/art/frame_table.hpp"
 #include "present/surface.hpp"
@@ -11,7 +12,7 @@ namespace zarvo {
 void CreateSurfaces(GameState& state, present::Window& window) {
     namespace art = present::art;
     // A column of masks, then one column per runner.
-    state.SheetSurface.Reset(art::kCellWidth * (1 + kMaxRunners), art::kCellHeight * art::kFrameCount);
+    state.SheetSurface.Reset(art::kCellWidth * (1 + data::kMaxRunners), art::kCellHeight * art::kFrameCount);
     state.ViewSurface.Reset(art::kTurfWidth, art::kTurfHeight);
     state.BackSurface.Reset(art::kTurfWidth, art::kTurfHeight);
     state.GateSurface.Reset(2 * art::kGateWidth, art::kTurfHeight);

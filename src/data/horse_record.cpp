@@ -8,40 +8,17 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "present/utf8.hpp"
+
 namespace zarvo::data {
 namespace {
 
 constexpr int kFieldCount = 15;
-constexpr int kNameCharacters = 9;
+constexpr std::size_t kNameCharacters = 9;
 constexpr std::string_view kStyleNames = "逃げ先行差し追込";
 
 [[noreturn]] void Malformed(HorseText text, std::string_view why) {
     throw std::logic_error("malformed horse text (" + std::string(why) + "): \"" + std::string(text) + "\"");
-}
-
-// `count` characters (code points, not bytes) of UTF-8 `text` from character `first`; shorter when
-// the text runs out.
-std::string_view CharacterSlice(std::string_view text, int first, int count) {
-    const auto isLeadByte = [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; };
-    std::size_t begin = 0;
-    std::size_t end = 0;
-    int index = 0;
-    for (; end < text.size(); ++end) {
-        if (!isLeadByte(text[end])) {
-            continue;
-        }
-        if (index == first) {
-            begin = end;
-        }
-        if (index == first + count) {
-            break;
-        }
-        ++index;
-    }
-    if (index <= first) {
-        return {};
-    }
-    return text.substr(begin, end - begin);
 }
 
 // Digits with an optional minus and decimal point, nothing else: "05", "5.16".
@@ -146,7 +123,7 @@ void ParseHorseRecord(HorseRecord& record, HorseText text) {
 }
 
 std::string HorseNameOf(HorseText text) {
-    return std::string(CharacterSlice(text, 0, kNameCharacters));
+    return std::string(present::CharacterSlice(text, 0, kNameCharacters));
 }
 
 std::string_view StyleName(int runningStyle) {
@@ -154,7 +131,7 @@ std::string_view StyleName(int runningStyle) {
     if (runningStyle < 0 || styleClass > 3) {
         throw std::logic_error("no running style " + std::to_string(runningStyle));
     }
-    return CharacterSlice(kStyleNames, 2 * styleClass, 2);
+    return present::CharacterSlice(kStyleNames, 2 * static_cast<std::size_t>(styleClass), 2);
 }
 
 }  // namespace zarvo::data

@@ -10,6 +10,8 @@ namespace zarvo::data {
 
 inline constexpr int kRideablePerScenario = 5;
 inline constexpr int kRosterRows = 40;
+// The most runners a race has, the player's horse among them.
+inline constexpr int kMaxRunners = 16;
 
 using RideableTable = std::array<std::array<HorseText, kRideablePerScenario>, kScenarioCount>;
 using RosterTable = std::array<std::array<HorseText, kRosterRows>, kScenarioCount>;

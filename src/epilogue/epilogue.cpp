@@ -12,6 +12,7 @@
 #include "present/art/frame_table.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
+#include "race/race_field.hpp"
 #include "screens/screens.hpp"
 
 namespace zarvo {
@@ -22,12 +23,12 @@ using present::art::kCellHeight;
 using present::art::kCellWidth;
 constexpr int kBandTop = 180;
 
+// The historic runners are the epilogue's own: the race's field stays as the last race left it.
 void SetUpEpisode(Game& game, const Episode& episode) {
-    GameState& s = game.state;
-    for (int r = 0; r < episode.RunnerCount; ++r) data::ParseHorseRecord(s.Runners[r], episode.Records[r]);
+    race::PerRunner<data::HorseRecord> runners{};
+    for (int r = 0; r < episode.RunnerCount; ++r) data::ParseHorseRecord(runners[r], episode.Records[r]);
     // The caps follow the historic field's own size: fields of up to four runners are all white.
-    s.LastRunner = 7;
-    prep::ComposeRunnerSprites(game, episode.RunnerCount - 1);
+    prep::ComposeRunnerSprites(game, runners, episode.RunnerCount - 1);
 }
 
 // The replay's runners are read from the episode's table as it is drawn.

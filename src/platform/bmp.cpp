@@ -19,11 +19,10 @@ std::uint16_t Read16(std::span<const std::uint8_t> b, std::size_t at) {
 
 #if defined(__x86_64__)
 // Four pixels per shuffle. A load takes 16 bytes for the 12 it uses, so it stops while 16
-// remain in the row; the rest goes the plain way. Returns the pixels done.
-__attribute__((target("ssse3"))) int DecodeRow24Shuffled(const std::uint8_t* src, std::uint32_t* dst,
+// remain in the row; the rest goes the plain way. Starts at pixel `x`; returns the pixels done.
+__attribute__((target("ssse3"))) int DecodeRow24Shuffled(const std::uint8_t* src, std::uint32_t* dst, int x,
                                                          int width) {
     const __m128i order = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
-    int x = 0;
     for (; 3 * x + 16 <= 3 * width; x += 4) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 3 * x));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_shuffle_epi8(bytes, order));
@@ -31,14 +30,30 @@ __attribute__((target("ssse3"))) int DecodeRow24Shuffled(const std::uint8_t* src
     return x;
 }
 
+// Eight pixels per shuffle where the processor has AVX2: the two halves loaded 12 bytes apart.
+__attribute__((target("avx2"))) int DecodeRow24Wide(const std::uint8_t* src, std::uint32_t* dst, int width) {
+    const __m256i order = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0, 1, 2, -1,
+                                           3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    int x = 0;
+    for (; 3 * x + 28 <= 3 * width; x += 8) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 3 * x));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 3 * x + 12));
+        const __m256i both = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), _mm256_shuffle_epi8(both, order));
+    }
+    return x;
+}
+
 const bool kHaveShuffle = __builtin_cpu_supports("ssse3");
+const bool kHaveWideShuffle = __builtin_cpu_supports("avx2");
 #endif
 
 // Blue, green, red in memory. Four pixels are three 32-bit words; the rest go byte by byte.
 void DecodeRow24(const std::uint8_t* __restrict src, std::uint32_t* __restrict dst, int width) {
     int x = 0;
 #if defined(__x86_64__)
-    if (kHaveShuffle) x = DecodeRow24Shuffled(src, dst, width);
+    if (kHaveWideShuffle) x = DecodeRow24Wide(src, dst, width);
+    if (kHaveShuffle) x = DecodeRow24Shuffled(src, dst, x, width);
 #endif
     if constexpr (std::endian::native == std::endian::little) {
         for (; x + 4 <= width; x += 4) {

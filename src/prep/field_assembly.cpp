@@ -10,6 +10,7 @@
 #include "data/horse_record.hpp"
 #include "data/rosters.hpp"
 #include "prep/runner_sprites.hpp"
+#include "race/race_field.hpp"
 
 namespace zarvo::prep {
 namespace {
@@ -45,7 +46,7 @@ std::uint8_t StartingSection(int d) {
     return 7;  // also beyond 3200 m: the map's last section
 }
 
-bool TakenBefore(const PerRunner<std::int32_t>& values, int slot, int value) {
+bool TakenBefore(const race::PerRunner<std::int32_t>& values, int slot, int value) {
     for (int earlier = 0; earlier < slot; ++earlier) {
         if (values[static_cast<std::size_t>(earlier)] == value) return true;
     }
@@ -56,13 +57,14 @@ bool TakenBefore(const PerRunner<std::int32_t>& values, int slot, int value) {
 
 void AssembleField(Game& game) {
     GameState& s = game.state;
+    race::Field& f = race::FieldOf(game);
     const int scenario = s.SelectedScenario;
     const data::RaceEntry& race = game.tables.Race(scenario, s.RaceIndex);
 
     // How many run.
-    s.LastRunner =
+    f.LastRunner =
         race.ClearCondition == data::kFinalRace ? 7 : static_cast<std::uint8_t>(11 + game.random.Draw(5));
-    const int last = s.LastRunner;
+    const int last = f.LastRunner;
 
     // Rivals, each from a roster row no earlier slot has taken.
     const TierRows tier = RowsOfTier(race.RivalTier);
@@ -71,47 +73,47 @@ void AssembleField(Game& game) {
         throw std::logic_error("roster tier " + std::to_string(race.RivalTier) + " cannot fill a field of " +
                                std::to_string(last + 1));
     }
-    PerRunner<std::int32_t> rows{};
+    race::PerRunner<std::int32_t> rows{};
     for (int slot = 0; slot <= last; ++slot) {
         int row = 0;
         do {
             row = tier.first + game.random.Draw(tier.count);
         } while (TakenBefore(rows, slot, row));
         rows[static_cast<std::size_t>(slot)] = row;
-        data::ParseHorseRecord(s.Runners[static_cast<std::size_t>(slot)],
+        data::ParseHorseRecord(f.Runners[static_cast<std::size_t>(slot)],
                                game.tables.RosterRow(scenario, row));
     }
 
     // The player's horse takes a random gate; the rival drawn for it stays at home.
-    s.PlayerSlot = static_cast<std::uint8_t>(game.random.Draw(last + 1));
-    data::ParseHorseRecord(s.Runners[s.PlayerSlot], game.tables.Rideable(scenario, s.SelectedHorse));
+    f.PlayerSlot = static_cast<std::uint8_t>(game.random.Draw(last + 1));
+    data::ParseHorseRecord(f.Runners[f.PlayerSlot], game.tables.Rideable(scenario, s.SelectedHorse));
 
     // The race and every runner's state at the gate.
     const int d = race.Distance;
-    s.RaceDistance = d;
+    f.RaceDistance = d;
     for (int slot = 0; slot <= last; ++slot) {
         const auto i = static_cast<std::size_t>(slot);
-        const data::HorseRecord& horse = s.Runners[i];
-        s.RunnerStyle[i] = horse.RunningStyle;
-        s.SpurtPhase[i] = 0;
-        s.ChaseGap[i] = 0;
-        s.DistanceRun[i] = 0;
-        s.AnimFrame[i] = 0;
-        s.RideState[i] = 0;
-        s.Place[i] = 0;
-        s.Lane[i] = 10 * slot;
-        s.Stamina[i] = 100;
-        s.FinishOrder[i] = 0;
-        s.StaminaSnapshot[i] = -1;
-        s.Speed[i] = horse.Ability;
+        const data::HorseRecord& horse = f.Runners[i];
+        f.RunnerStyle[i] = horse.RunningStyle;
+        f.SpurtPhase[i] = 0;
+        f.ChaseGap[i] = 0;
+        f.DistanceRun[i] = 0;
+        f.AnimFrame[i] = 0;
+        f.RideState[i] = 0;
+        f.Place[i] = 0;
+        f.Lane[i] = 10 * slot;
+        f.Stamina[i] = 100;
+        f.FinishOrder[i] = 0;
+        f.StaminaSnapshot[i] = -1;
+        f.Speed[i] = horse.Ability;
         const int v = DistanceValue(d, horse.MinDistance, horse.MaxDistance);
-        s.FadePoint[i] = v - 10 * (19 - horse.RunningStyle);
-        s.HoldDistance[i] = 40 * horse.RunningStyle;
-        if (s.HoldDistance[i] > s.FadePoint[i]) s.FadePoint[i] = s.HoldDistance[i];
+        f.FadePoint[i] = v - 10 * (19 - horse.RunningStyle);
+        f.HoldDistance[i] = 40 * horse.RunningStyle;
+        if (f.HoldDistance[i] > f.FadePoint[i]) f.FadePoint[i] = f.HoldDistance[i];
     }
 
     // Riders, side preference and the popularity order.
-    PerRunner<std::int32_t> riders{};
+    race::PerRunner<std::int32_t> riders{};
     for (int slot = 0; slot <= last; ++slot) {
         const auto i = static_cast<std::size_t>(slot);
         int rider = 0;
@@ -119,22 +121,22 @@ void AssembleField(Game& game) {
             rider = game.random.Draw(data::kJockeyCount);
         } while (TakenBefore(riders, slot, rider));
         riders[i] = rider;
-        s.RunnerJockey[i] = static_cast<std::int16_t>(rider);
-        s.PrefersInside[i] = game.random.Next() * 10 >= 9 ? 1 : 0;
-        s.BlockedTimer[i] = 0;
+        f.RunnerJockey[i] = static_cast<std::int16_t>(rider);
+        f.PrefersInside[i] = game.random.Next() * 10 >= 9 ? 1 : 0;
+        f.BlockedTimer[i] = 0;
 
         // Insertion by Speed, highest first; an equal Speed keeps the earlier slot ahead.
         std::size_t k = 0;
-        while (k < i && !(s.Speed[i] > s.Speed[static_cast<std::size_t>(s.PopularityOrder[k])])) ++k;
-        for (std::size_t j = s.PopularityOrder.size() - 1; j > k; --j)
-            s.PopularityOrder[j] = s.PopularityOrder[j - 1];
-        s.PopularityOrder[k] = slot;
+        while (k < i && !(f.Speed[i] > f.Speed[static_cast<std::size_t>(f.PopularityOrder[k])])) ++k;
+        for (std::size_t j = f.PopularityOrder.size() - 1; j > k; --j)
+            f.PopularityOrder[j] = f.PopularityOrder[j - 1];
+        f.PopularityOrder[k] = slot;
     }
 
     // Nobody has finished or leads yet; the course map opens on the section holding the start.
-    s.FinishedCount = 0;
-    s.Leader = 0;
-    s.CourseSection = StartingSection(d);
+    f.FinishedCount = 0;
+    f.Leader = 0;
+    f.CourseSection = StartingSection(d);
 
     // Every runner's frames, painted now that horses and riders are known.
     ComposeRunnerSprites(game, last);

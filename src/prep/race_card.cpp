@@ -16,6 +16,8 @@
 #include "present/art/frame_table.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
+#include "present/utf8.hpp"
+#include "race/race_field.hpp"
 #include "race/race_replay.hpp"
 #include "screens/screens.hpp"
 
@@ -31,24 +33,6 @@ constexpr int kStripWidth = 84;
 
 constexpr std::string_view kBracketDigits = "１２３４５６７８";
 
-// Character k (from 0) of a UTF-8 text.
-std::string_view CharacterAt(std::string_view text, int k) {
-    std::size_t i = 0;
-    for (int n = 0; i < text.size(); ++n) {
-        std::size_t length = 1;
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead >= 0xF0)
-            length = 4;
-        else if (lead >= 0xE0)
-            length = 3;
-        else if (lead >= 0xC0)
-            length = 2;
-        if (n == k) return text.substr(i, length);
-        i += length;
-    }
-    return {};
-}
-
 // One digit at `xOneDigit`; two start further left, so that both stay inside their column.
 void PrintNumber(present::Window& w, int n, present::Rgb ink, int xOneDigit, int xTwoDigits, int y) {
     present::PrintSpaced(w, prep::FullWidthNumber(n), ink, n < 10 ? xOneDigit : xTwoDigits, y);
@@ -59,10 +43,10 @@ int StripHeight(int lastRunner) {
 }
 
 void DrawRow(Game& game, int i) {
-    GameState& s = game.state;
+    race::Field& f = race::FieldOf(game);
     present::Window& w = game.window;
     const auto slot = static_cast<std::size_t>(i);
-    const int bracket = prep::BracketOf(i, s.LastRunner);
+    const int bracket = prep::BracketOf(i, f.LastRunner);
     const present::Rgb ink = prep::BracketTextColour(bracket);
     const present::Rgb black = present::kBlack;
     const int top = 60 + 20 * i;
@@ -70,19 +54,20 @@ void DrawRow(Game& game, int i) {
     auto separator = [&](int x) { present::WindowLine(w, x, top, x, top + 20, black); };
 
     present::WindowFilledBox(w, 49, 61 + 20 * i, 507, 79 + 20 * i, prep::BracketColour(bracket));
-    present::PrintSpaced(w, CharacterAt(kBracketDigits, bracket), ink, 50, textY);
+    present::PrintSpaced(w, present::CharacterSlice(kBracketDigits, static_cast<std::size_t>(bracket), 1),
+                         ink, 50, textY);
     separator(68);
     PrintNumber(w, i + 1, ink, 80, 70, textY);
     separator(108);
-    present::PrintSpaced(w, s.Runners[slot].Name, ink, 110, textY);
+    present::PrintSpaced(w, f.Runners[slot].Name, ink, 110, textY);
     separator(308);
-    present::PrintSpaced(w, data::StyleName(s.Runners[slot].RunningStyle), ink, 310, textY);
+    present::PrintSpaced(w, data::StyleName(f.Runners[slot].RunningStyle), ink, 310, textY);
     separator(348);
     const std::string_view rider =
-        i == s.PlayerSlot ? std::string_view("ＹＯＵ") : game.tables.Rider(s.RunnerJockey[slot]).Name;
+        i == f.PlayerSlot ? std::string_view("ＹＯＵ") : game.tables.Rider(f.RunnerJockey[slot]).Name;
     present::PrintSpaced(w, rider, ink, 350, textY);
     separator(408);
-    PrintNumber(w, prep::PopularityRank(s, i), ink, 430, 410, textY);
+    PrintNumber(w, prep::PopularityRank(f, i), ink, 430, 410, textY);
     present::PrintSpaced(w, "番人気", ink, 450, textY);
 }
 
@@ -90,6 +75,7 @@ void DrawRow(Game& game, int i) {
 
 void ShowRaceCard(Game& game) {
     GameState& s = game.state;
+    race::Field& f = race::FieldOf(game);
     present::Window& w = game.window;
     BeginScreen(game);
     // Assembly composes the sprites, which takes a moment: the badge says so.
@@ -103,18 +89,18 @@ void ShowRaceCard(Game& game) {
 
     const data::RaceEntry& race = game.tables.Race(s.SelectedScenario, s.RaceIndex);
     const present::Rgb white = present::kWhite;
-    present::PrintOutlined(w, std::string(race.Name) + "(" + std::to_string(s.RaceDistance) + "m)", 20, white,
+    present::PrintOutlined(w, std::string(race.Name) + "(" + std::to_string(f.RaceDistance) + "m)", 20, white,
                            0, 0);
     // The final race has no condition to show.
     if (const std::string_view line = data::ClearConditionLine(race.ClearCondition); !line.empty()) {
         present::PrintOutlined(w, line, 14, white, 40, 30);
     }
 
-    present::WindowFilledBox(w, 48, 60, 508, 80 + 20 * s.LastRunner, present::kBlack);
-    for (int i = 0; i <= s.LastRunner; ++i) DrawRow(game, i);
+    present::WindowFilledBox(w, 48, 60, 508, 80 + 20 * f.LastRunner, present::kBlack);
+    for (int i = 0; i <= f.LastRunner; ++i) DrawRow(game, i);
 
     // The background under the runners, restored before every frame of their gallop.
-    const int height = StripHeight(s.LastRunner);
+    const int height = StripHeight(f.LastRunner);
     w.picTEMP.picture.Reset(kStripWidth, height);
     w.picTEMP.SetPersistent(true);
     w.picTEMP.Clear();
@@ -128,13 +114,14 @@ void ShowRaceCard(Game& game) {
 
 void RaceCardTick(Game& game) {
     const GameState& s = game.state;
+    const race::Field& f = race::FieldOf(game);
     std::int32_t& step = prep::RaceCardCountersOf(game).CardStep;
     present::Window& w = game.window;
     const present::Surface& strip = w.picTEMP.Image();
     present::Blit(w.image, kStripX, kStripY, strip.Width(), strip.Height(), strip, 0, 0);
     // Even gates stand in the right column, raised, so two columns fit beside the rows; later
     // slots cover earlier ones.
-    for (int i = 0; i <= s.LastRunner; ++i) {
+    for (int i = 0; i <= f.LastRunner; ++i) {
         const int frame = (i + step) % 4;
         const int column = i % 2;
         present::MaskedDraw(w.image, kStripX + present::art::kCellWidth * column,
@@ -143,7 +130,7 @@ void RaceCardTick(Game& game) {
                             present::art::kCellHeight * frame, s.SheetSurface, 0,
                             present::art::kCellHeight * frame);
     }
-    const int row = 60 + 20 * s.PlayerSlot;
+    const int row = 60 + 20 * f.PlayerSlot;
     present::WindowBox(w, 48, row, 508, row + 20, step % 2 == 1 ? present::kWhite : present::kBlack);
     step = (step + 1) % 4;
     w.Refresh();

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "core/game_state.hpp"
 #include "present/primitives.hpp"
+#include "race/race_field.hpp"
 
 namespace zarvo::prep {
 namespace {
@@ -108,9 +108,9 @@ std::string FullWidthNumber(int n) {
     return {};
 }
 
-int PopularityRank(const GameState& s, int slot) {
-    for (int k = 0; k <= s.LastRunner; ++k) {
-        if (s.PopularityOrder[static_cast<std::size_t>(k)] == slot) return k + 1;
+int PopularityRank(const race::Field& f, int slot) {
+    for (int k = 0; k <= f.LastRunner; ++k) {
+        if (f.PopularityOrder[static_cast<std::size_t>(k)] == slot) return k + 1;
     }
     return 0;
 }

@@ -5,10 +5,7 @@
 #include <string_view>
 
 #include "present/surface.hpp"
-
-namespace zarvo {
-struct GameState;
-}
+#include "race/race_field.hpp"
 
 namespace zarvo::prep {
 
@@ -25,6 +22,6 @@ present::Rgb SilkColour(int index);
 std::string FullWidthNumber(int n);
 
 // 1 for the favourite: the place of `slot` in the field's PopularityOrder, 0 when it is not in it.
-int PopularityRank(const GameState& s, int slot);
+int PopularityRank(const race::Field& f, int slot);
 
 }  // namespace zarvo::prep

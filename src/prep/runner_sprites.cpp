@@ -11,6 +11,7 @@
 #include "prep/silk_pixel_lists.hpp"
 #include "present/art/frame_table.hpp"
 #include "present/surface.hpp"
+#include "race/race_field.hpp"
 
 namespace zarvo::prep {
 namespace {
@@ -86,13 +87,12 @@ static_assert(FramesStayInTheirCells());
 
 void DrawGear(Surface& sheet, int x, int y, int size, int maskX, int maskY, int imageX, int imageY,
               const Surface& basou) {
-    Blit(sheet, x, y, size, size, basou, maskX, maskY, RasterOp::And);
-    Blit(sheet, x, y, size, size, basou, imageX, imageY, RasterOp::Or);
+    present::MaskedBlit(sheet, x, y, size, size, basou, imageX, imageY, basou, maskX, maskY);
 }
 
 }  // namespace
 
-void ComposeRunnerSprites(Game& game, int lastSlot) {
+void ComposeRunnerSprites(Game& game, const race::PerRunner<data::HorseRecord>& runners, int lastSlot) {
     GameState& s = game.state;
     present::Window& w = game.window;
     Surface& sheet = s.SheetSurface;
@@ -107,13 +107,13 @@ void ComposeRunnerSprites(Game& game, int lastSlot) {
 
     // Frame by frame across the runners: each frame's band of the sheet is written while it is
     // in the cache. Every runner stays inside its own cell, so the order changes no pixel.
-    const int slots = std::min(lastSlot + 1, kMaxRunners);
+    const int slots = std::min(lastSlot + 1, race::kMaxRunners);
     for (int f = 0; f < art::kFrameCount; ++f) {
         const art::FrameRow& row = art::FrameTable[static_cast<std::size_t>(f)];
         const art::GearPlace& gear = art::GearPlacement[static_cast<std::size_t>(row.horsePose)];
         const int y = art::kCellHeight * f;
         for (int slot = 0; slot < slots; ++slot) {
-            const data::HorseRecord& r = s.Runners[static_cast<std::size_t>(slot)];
+            const data::HorseRecord& r = runners[static_cast<std::size_t>(slot)];
             const int x = art::kCellWidth * (slot + 1);
 
             Blit(sheet, x, y, art::kCellWidth, art::kCellHeight, horses, art::kCellWidth * r.Coat,
@@ -131,9 +131,8 @@ void ComposeRunnerSprites(Game& game, int lastSlot) {
 
             const int jx = x + row.jockeyX;
             const int jy = y + row.jockeyY;
-            Blit(sheet, jx, jy, art::kJockeyWidth, row.jockeyHeight, jockeyMasks, 0, row.jockeyTop,
-                 RasterOp::And);
-            Blit(sheet, jx, jy, art::kJockeyWidth, row.jockeyHeight, jockeys, 0, row.jockeyTop, RasterOp::Or);
+            present::MaskedBlit(sheet, jx, jy, art::kJockeyWidth, row.jockeyHeight, jockeys, 0, row.jockeyTop,
+                                jockeyMasks, 0, row.jockeyTop);
 
             const present::Rgb cap = BracketColour(BracketOf(slot, lastSlot));
             for (int j = 0; j < art::kCapHeight; ++j) {
@@ -165,8 +164,12 @@ void ComposeRunnerSprites(Game& game, int lastSlot) {
     }
 }
 
+void ComposeRunnerSprites(Game& game, int lastSlot) {
+    ComposeRunnerSprites(game, race::FieldOf(game).Runners, lastSlot);
+}
+
 void ComposeRunnerSprites(Game& game) {
-    ComposeRunnerSprites(game, game.state.LastRunner);
+    ComposeRunnerSprites(game, race::FieldOf(game).LastRunner);
 }
 
 }  // namespace zarvo::prep

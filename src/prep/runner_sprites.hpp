@@ -1,15 +1,16 @@
 // Painting every runner's fourteen frames (horse, gear, jockey, cap, silks) into SheetSurface.
 #pragma once
 
-namespace zarvo {
-struct Game;
-}
+#include "data/horse_record.hpp"
+#include "race/race_field.hpp"
 
 namespace zarvo::prep {
 
 // Column 0 of the sheet: the mask of each frame; column s + 1: runner slot s, for the slots
-// 0..lastSlot of Runners (0..15). The caps take the brackets of a field whose last slot is
+// 0..lastSlot of `runners` (0..15). The caps take the brackets of a field whose last slot is
 // lastSlot.
+void ComposeRunnerSprites(Game& game, const race::PerRunner<data::HorseRecord>& runners, int lastSlot);
+// The same for the race's field.
 void ComposeRunnerSprites(Game& game, int lastSlot);
 // The same for the slots 0..LastRunner.
 void ComposeRunnerSprites(Game& game);

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "present/utf8.hpp"
+
 namespace zarvo::present {
 
 struct Font::FreeTypeState {
@@ -21,32 +23,6 @@ struct Font::FreeTypeState {
 
 int PointsToPixels(double points) {
     return static_cast<int>(std::lround(points * 96.0 / 72.0));
-}
-
-std::u32string DecodeUtf8(std::string_view text) {
-    std::u32string out;
-    ForEachCodePoint(text, [&](char32_t code) { out.push_back(code); });
-    return out;
-}
-
-std::string EncodeUtf8(char32_t code) {
-    std::string out;
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-    return out;
 }
 
 namespace {
@@ -176,17 +152,10 @@ const Font::Glyph& Font::GlyphFor(char32_t code, int pixelSize) {
     return cache_.emplace(key, std::move(glyph)).first->second;
 }
 
-int Font::DrawCodePoint(Surface& target, char32_t code, int pixelSize, Rgb colour, int x, int y, Rect* ink) {
-    if (!face_ || pixelSize <= 0) return 0;
-    const int baseline = y + Ascender(pixelSize);
-    const Glyph& g = GlyphFor(code, pixelSize);
-    if (ink != nullptr) {
-        const int left = x + g.left;
-        const int top = baseline - g.top;
-        *ink = Union(*ink, Rect{left, top, left + g.width, top + g.rows});
-    }
+void Font::DrawGlyph(Surface& target, const Glyph& g, Rgb colour, int x, int baseline, Rect* ink) {
     const int top = baseline - g.top;
     const int left = x + g.left;
+    if (ink != nullptr) *ink = Union(*ink, Rect{left, top, left + g.width, top + g.rows});
     for (const Glyph::Run& run : g.runs) {
         const int ty = top + run.row;
         if (ty < 0 || ty >= target.Height()) continue;
@@ -194,7 +163,72 @@ int Font::DrawCodePoint(Surface& target, char32_t code, int pixelSize, Rgb colou
         const int to = std::min(left + run.start + run.length, target.Width());
         if (from < to) std::fill(target.Row(ty) + from, target.Row(ty) + to, colour);
     }
+}
+
+int Font::DrawCodePoint(Surface& target, char32_t code, int pixelSize, Rgb colour, int x, int y, Rect* ink) {
+    if (!face_ || pixelSize <= 0) return 0;
+    const int baseline = y + Ascender(pixelSize);
+    const Glyph& g = GlyphFor(code, pixelSize);
+    DrawGlyph(target, g, colour, x, baseline, ink);
     return g.advance;
+}
+
+const Font::Glyph& Font::SpreadGlyphFor(char32_t code, int pixelSize, Spread spread) {
+    const std::uint64_t key =
+        (static_cast<std::uint64_t>(spread) << 56) | (static_cast<std::uint64_t>(pixelSize) << 32) | code;
+    auto it = spreadCache_.find(key);
+    if (it != spreadCache_.end()) return it->second;
+    const Glyph& g = GlyphFor(code, pixelSize);
+    const int reach = spread == Spread::Rim ? 2 : 10;
+    Glyph out;
+    out.left = g.left;
+    out.top = g.top;
+    out.advance = g.advance;
+    // A glyph without a bitmap marks nothing at any offset.
+    if (g.width > 0 && g.rows > 0) {
+        out.width = g.width + reach;
+        out.rows = g.rows + reach;
+        std::vector<std::uint8_t> ink(static_cast<std::size_t>(out.width) * out.rows, 0);
+        auto stamp = [&](int dx, int dy) {
+            for (const Glyph::Run& run : g.runs) {
+                std::uint8_t* row = ink.data() + static_cast<std::size_t>(run.row + dy) * out.width;
+                std::fill(row + run.start + dx, row + run.start + dx + run.length, std::uint8_t{1});
+            }
+        };
+        if (spread == Spread::Rim) {
+            for (int i = 0; i < 9; ++i) stamp(i % 3, i / 3);
+        } else {
+            for (int i = 0; i <= 10; ++i) stamp(i, i);
+        }
+        for (int y = 0; y < out.rows; ++y) {
+            const std::uint8_t* row = ink.data() + static_cast<std::size_t>(y) * out.width;
+            for (int x = 0; x < out.width;) {
+                if (row[x] == 0) {
+                    ++x;
+                    continue;
+                }
+                const int start = x;
+                while (x < out.width && row[x] != 0) ++x;
+                out.runs.push_back({static_cast<std::int16_t>(y), static_cast<std::int16_t>(start),
+                                    static_cast<std::int16_t>(x - start)});
+            }
+        }
+    }
+    return spreadCache_.emplace(key, std::move(out)).first->second;
+}
+
+Rect Font::DrawSpread(Surface& target, std::string_view utf8, int pixelSize, Rgb colour, int x, int y,
+                      Spread spread) {
+    Rect ink;
+    if (!face_ || pixelSize <= 0) return ink;
+    const int baseline = y + Ascender(pixelSize);
+    int pen = x;
+    ForEachCodePoint(utf8, [&](char32_t code) {
+        const Glyph& g = SpreadGlyphFor(code, pixelSize, spread);
+        DrawGlyph(target, g, colour, pen, baseline, &ink);
+        pen += g.advance;
+    });
+    return ink;
 }
 
 Rect Font::Draw(Surface& target, std::string_view utf8, int pixelSize, Rgb colour, int x, int y) {

@@ -16,15 +16,9 @@ namespace zarvo::present {
 // Point sizes at 96 dpi: 12 pt is 16 px, 14.25 pt is 19 px, 72 pt is 96 px.
 int PointsToPixels(double points);
 
-// Calls visit(code point) for each character of UTF-8 text without allocating; invalid bytes
-// become U+FFFD.
-template <typename Visit>
-void ForEachCodePoint(std::string_view text, Visit visit);
-
-// Decodes UTF-8 into code points; invalid bytes become U+FFFD.
-std::u32string DecodeUtf8(std::string_view text);
-// Encodes one code point as UTF-8.
-std::string EncodeUtf8(char32_t code);
+// A text printed in one colour at several offsets at once: Rim at the nine of a 3 x 3 square
+// from (0, 0) to (2, 2), Shadow at the eleven of the diagonal from (0, 0) to (10, 10).
+enum class Spread : std::uint8_t { Rim, Shadow };
 
 enum class FontFace : std::uint8_t {
     Gothic,             // "ＭＳ ゴシック" or its stand-in: fixed pitch
@@ -45,6 +39,10 @@ class Font {
     // Prints with the top-left of the text line at (x, y); only glyph pixels are painted.
     // Returns the box of the glyphs' bitmaps, which holds every pixel painted.
     Rect Draw(Surface& target, std::string_view utf8, int pixelSize, Rgb colour, int x, int y);
+    // The same pixels and box as printing the text at each of the spread's offsets from (x, y) in
+    // turn, each character's spread worked out once.
+    Rect DrawSpread(Surface& target, std::string_view utf8, int pixelSize, Rgb colour, int x, int y,
+                    Spread spread);
     // One character with its top-left at (x, y); returns its advance. `ink`, when given, grows
     // to hold the glyph's bitmap.
     int DrawCodePoint(Surface& target, char32_t code, int pixelSize, Rgb colour, int x, int y,
@@ -71,6 +69,8 @@ class Font {
         std::vector<Run> runs;
     };
     const Glyph& GlyphFor(char32_t code, int pixelSize);
+    const Glyph& SpreadGlyphFor(char32_t code, int pixelSize, Spread spread);
+    void DrawGlyph(Surface& target, const Glyph& g, Rgb colour, int x, int baseline, Rect* ink);
     int Ascender(int pixelSize);
 
     struct FreeTypeState;
@@ -78,52 +78,8 @@ class Font {
     void* face_ = nullptr;  // FT_Face
     std::string path_;
     std::unordered_map<std::uint64_t, Glyph> cache_;
+    std::unordered_map<std::uint64_t, Glyph> spreadCache_;
     std::unordered_map<int, int> ascenders_;
 };
-
-template <typename Visit>
-void ForEachCodePoint(std::string_view text, Visit visit) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        int extra = 0;
-        char32_t code = b;
-        if (b >= 0x80) {
-            if ((b & 0xE0) == 0xC0) {
-                code = b & 0x1F;
-                extra = 1;
-            } else if ((b & 0xF0) == 0xE0) {
-                code = b & 0x0F;
-                extra = 2;
-            } else if ((b & 0xF8) == 0xF0) {
-                code = b & 0x07;
-                extra = 3;
-            } else {
-                visit(U'\uFFFD');
-                ++i;
-                continue;
-            }
-        }
-        bool ok = true;
-        for (int k = 1; ok && k <= extra; ++k) {
-            if (i + k >= text.size()) {
-                ok = false;
-                break;
-            }
-            const auto c = static_cast<unsigned char>(text[i + k]);
-            if ((c & 0xC0) != 0x80)
-                ok = false;
-            else
-                code = (code << 6) | (c & 0x3F);
-        }
-        if (!ok) {
-            visit(U'\uFFFD');
-            ++i;
-            continue;
-        }
-        visit(code);
-        i += 1 + static_cast<std::size_t>(extra);
-    }
-}
 
 }  // namespace zarvo::present

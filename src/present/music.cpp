@@ -45,10 +45,10 @@ void StopMusic(MusicChannel& music) {
     music.device.Close();
 }
 
-void PlayEffect(MusicChannel& music, std::string_view file, bool loop, bool fallback) {
+void PlayEffect(MusicChannel& music, const Effect& effect) {
     music.effectPath.assign(music.folder);
-    music.effectPath.append(file);
-    music.waves.Play(music.effectPath, loop, fallback);
+    music.effectPath.append(effect.file);
+    music.waves.Play(music.effectPath, effect.loop, effect.fallback);
 }
 
 }  // namespace zarvo::present

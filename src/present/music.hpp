@@ -35,22 +35,19 @@ void SuspendMusic(MusicChannel& music);
 void ResumeMusic(MusicChannel& music, std::uint32_t now);
 void StopMusic(MusicChannel& music);
 
-// `file` is relative to the program folder, e.g. "Data/Snd_99.dat". A looped effect plays
-// until the next; `fallback`: the desktop's own sound stands in when the file cannot play.
-void PlayEffect(MusicChannel& music, std::string_view file, bool loop, bool fallback);
-
 // The game's effects.
 struct Effect {
-    std::string_view file;
-    bool loop;
-    bool fallback;
+    std::string_view file;  // relative to the program folder
+    bool loop;              // plays until the next effect
+    bool fallback;          // the desktop's own sound stands in when the file cannot play
 };
-inline constexpr Effect kStartEffect{"Data/Snd_00.dat", false, false};   // the gate opens
-inline constexpr Effect kGallopEffect{"Data/Snd_01.dat", true, false};   // the field running
-inline constexpr Effect kStretchEffect{"Data/Snd_02.dat", true, false};  // the crowd in the last 480 m
-inline constexpr Effect kChimeEffect{"Data/Snd_99.dat", false, true};    // a result, Esc, the exit
-inline void PlayEffect(MusicChannel& music, const Effect& effect) {
-    PlayEffect(music, effect.file, effect.loop, effect.fallback);
-}
+// clang-format off
+inline constexpr Effect kStartEffect{.file = "Data/Snd_00.dat", .loop = false, .fallback = false};   // the gate opens
+inline constexpr Effect kGallopEffect{.file = "Data/Snd_01.dat", .loop = true, .fallback = false};   // the field running
+inline constexpr Effect kStretchEffect{.file = "Data/Snd_02.dat", .loop = true, .fallback = false};  // the crowd in the last 480 m
+inline constexpr Effect kChimeEffect{.file = "Data/Snd_99.dat", .loop = false, .fallback = true};    // a result, Esc, the exit
+// clang-format on
+
+void PlayEffect(MusicChannel& music, const Effect& effect);
 
 }  // namespace zarvo::present

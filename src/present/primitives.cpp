@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "present/utf8.hpp"
+
 namespace zarvo::present {
 
 Rgb PaletteColor(int index) {
@@ -75,13 +77,22 @@ void PrintSpaced(Window& window, std::string_view text, Rgb colour, int x, int y
     window.MarkDirty(ink);
 }
 
+// The black prints at (x0 + i % 3, y0 + i / 3) for i from 0 to 8, each character's rim worked
+// out once; the last print leaves the text attributes.
 void PrintOutlined(Window& window, std::string_view text, double points, Rgb colour, int x0, int y0) {
-    for (int i = 0; i < 9; ++i) PrintAt(window, text, points, kBlack, x0 + i % 3, y0 + i / 3);
+    if (!window.Headless()) {
+        window.MarkDirty(window.GothicFont().DrawSpread(window.image, text, PointsToPixels(points), kBlack,
+                                                        x0, y0, Spread::Rim));
+    }
     PrintAt(window, text, points, colour, x0 + 1, y0 + 1);
 }
 
+// The shadow is the black prints at (x0 + i, y0 + i) for i from 0 to 10.
 void PrintShadowed(Window& window, std::string_view text, double points, int x0, int y0) {
-    for (int i = 0; i <= 10; ++i) PrintAt(window, text, points, kBlack, x0 + i, y0 + i);
+    if (!window.Headless()) {
+        window.MarkDirty(window.GothicFont().DrawSpread(window.image, text, PointsToPixels(points), kBlack,
+                                                        x0, y0, Spread::Shadow));
+    }
     PrintOutlined(window, text, points, kWhite, x0, y0);
 }
 
@@ -150,8 +161,7 @@ void WindowPixel(Window& window, int x, int y, Rgb colour) {
 
 void MaskedDraw(Surface& dst, int x, int y, int w, int h, const Surface& picture, int px, int py,
                 const Surface& mask, int mx, int my) {
-    Blit(dst, x, y, w, h, mask, mx, my, RasterOp::And);
-    Blit(dst, x, y, w, h, picture, px, py, RasterOp::Or);
+    MaskedBlit(dst, x, y, w, h, picture, px, py, mask, mx, my);
 }
 
 void ShowBusyBadge(Window& window, const std::string& appPath) {

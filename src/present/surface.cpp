@@ -102,6 +102,30 @@ void Blit(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx
     }
 }
 
+void MaskedBlit(Surface& dst, int dx, int dy, int w, int h, const Surface& picture, int px, int py,
+                const Surface& mask, int mx, int my) {
+    const bool inside = px >= 0 && py >= 0 && px + w <= picture.Width() && py + h <= picture.Height() &&
+                        mx >= 0 && my >= 0 && mx + w <= mask.Width() && my + h <= mask.Height();
+    // Both transfers then clip alike, against the destination alone, and neither source changes
+    // under the other: one pass gives what the two give.
+    if (!inside || &dst == &picture || &dst == &mask) {
+        Blit(dst, dx, dy, w, h, mask, mx, my, RasterOp::And);
+        Blit(dst, dx, dy, w, h, picture, px, py, RasterOp::Or);
+        return;
+    }
+    const int x0 = std::max(0, -dx);
+    const int y0 = std::max(0, -dy);
+    const int x1 = std::min(w, dst.Width() - dx);
+    const int y1 = std::min(h, dst.Height() - dy);
+    if (x0 >= x1 || y0 >= y1) return;
+    for (int r = y0; r < y1; ++r) {
+        Rgb* __restrict d = dst.Row(dy + r) + dx + x0;
+        const Rgb* __restrict m = mask.Row(my + r) + mx + x0;
+        const Rgb* __restrict p = picture.Row(py + r) + px + x0;
+        for (int i = 0; i < x1 - x0; ++i) d[i] = (d[i] & m[i]) | p[i];
+    }
+}
+
 void StretchBlit(Surface& dst, int dx, int dy, int dw, int dh, const Surface& src, int sx, int sy, int sw,
                  int sh) {
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;

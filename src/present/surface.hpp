@@ -79,6 +79,11 @@ enum class RasterOp : std::uint8_t { Copy, And, Or };
 void Blit(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx, int sy,
           RasterOp op = RasterOp::Copy);
 
+// A masked sprite: the w x h rectangle of `mask` at (mx, my) ANDed into the destination at
+// (dx, dy), then that of `picture` at (px, py) ORed; exactly those two block transfers.
+void MaskedBlit(Surface& dst, int dx, int dy, int w, int h, const Surface& picture, int px, int py,
+                const Surface& mask, int mx, int my);
+
 // Stretched copy (nearest neighbour) of the source rectangle onto the destination rectangle.
 void StretchBlit(Surface& dst, int dx, int dy, int dw, int dh, const Surface& src, int sx, int sy, int sw,
                  int sh);

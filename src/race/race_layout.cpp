@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/horse_record.hpp"
+#include "present/art/frame_table.hpp"
 #include "present/primitives.hpp"
 
 namespace zarvo::race {
@@ -56,7 +57,10 @@ void CopyViewToWindow(present::Window& window, const present::Surface& view) {
 }
 
 void DrawPlayerMarker(present::Window& window, int lane) {
-    present::WindowBox(window, 299, 131 + lane, 341, 163 + lane, present::kWhite);
+    // A box the size of a sprite cell around the player's horse.
+    const int top = 131 + lane;
+    present::WindowBox(window, 299, top, 299 + present::art::kCellWidth, top + present::art::kCellHeight,
+                       present::kWhite);
 }
 
 void DrawSteeringArrow(present::Window& window, int steering) {

@@ -17,26 +17,6 @@
 
 namespace zarvo::race {
 
-// clang-format off
-#define ZARVO_RACE_FIELDS(X)                                                                                   \
-    X(LastRunner) X(CourseSection) X(RaceSoundStage) X(PlayerSlot) X(RideInput) X(RaceStartTime) X(RunnerJockey) \
-    X(PrefersInside) X(BlockedTimer) X(PopularityOrder) X(SpurtPhase) X(DistanceRun) X(Lane) X(RunnerStyle)      \
-    X(AnimFrame) X(RideState) X(Place) X(FinishOrder) X(ChaseGap) X(HoldDistance) X(FadePoint)                   \
-    X(StaminaSnapshot) X(Speed) X(StepCarry) X(Stamina) X(FinishedCount) X(Leader) X(RaceDistance) X(UrgeCount)
-// clang-format on
-
-void RaceFields::Save(const GameState& s) {
-#define X(name) name = s.name;
-    ZARVO_RACE_FIELDS(X)
-#undef X
-}
-
-void RaceFields::Restore(GameState& s) const {
-#define X(name) s.name = name;
-    ZARVO_RACE_FIELDS(X)
-#undef X
-}
-
 namespace {
 
 // The result screen's hint, in the empty band between the table and the button.
@@ -50,9 +30,10 @@ const data::RaceEntry& CurrentRace(const Game& game) {
 // The race screen as it stood at the start, and the generator as the first tick found it.
 void SetUpReplay(Game& game) {
     GameState& s = game.state;
+    Field& f = FieldOf(game);
     ReplayKeeper& r = race::Keeper(game);
     present::SuspendMusic(game.music);
-    r.start.Restore(s);
+    f = r.start;
     game.random.SetWords(r.data.raceGenerator);
     // The result screen has moved the career on to its next race; the screen shows this one.
     const std::uint8_t raceIndex = s.RaceIndex;
@@ -63,8 +44,8 @@ void SetUpReplay(Game& game) {
     present::PlayEffect(game.music, present::kStartEffect);
     const std::uint32_t now = game.Now();
     s.LastTick = now;
-    s.RaceStartTime = now;
-    s.RaceSoundStage = 0;
+    f.RaceStartTime = now;
+    f.RaceSoundStage = 0;
     r.next = 0;
     r.fast = false;
     r.lastStep = now;
@@ -84,6 +65,7 @@ void NoteFieldGenerator(Game& game) {
 
 void BeginRecording(Game& game) {
     const GameState& s = game.state;
+    const Field& f = FieldOf(game);
     ReplayKeeper& r = race::Keeper(game);
     r.available = false;
     r.data.raceGenerator = game.random.Words();
@@ -91,10 +73,10 @@ void BeginRecording(Game& game) {
     r.data.raceIndex = s.RaceIndex;
     r.data.horse = s.SelectedHorse;
     r.data.difficulty = s.Difficulty;
-    r.data.distance = static_cast<std::uint16_t>(s.RaceDistance);
+    r.data.distance = static_cast<std::uint16_t>(f.RaceDistance);
     r.data.finalRace = CurrentRace(game).ClearCondition == data::kFinalRace;
     r.data.place = 0;
-    for (std::size_t i = 0; i < r.data.stepCarry.size(); ++i) r.data.stepCarry[i] = s.StepCarry[i];
+    for (std::size_t i = 0; i < r.data.stepCarry.size(); ++i) r.data.stepCarry[i] = f.StepCarry[i];
     // Reserved once: recording a tick never allocates.
     r.data.commands.reserve(kMaxReplayTicks);
     r.data.commands.clear();
@@ -103,7 +85,7 @@ void BeginRecording(Game& game) {
 void StartRecording(Game& game) {
     ReplayKeeper& r = race::Keeper(game);
     r.firstTick = game.random.Words();
-    r.start.Save(game.state);
+    r.start = FieldOf(game);
     r.recording = true;
 }
 
@@ -122,7 +104,8 @@ void FinishRecording(Game& game) {
     if (!r.recording) return;
     r.recording = false;
     r.available = true;
-    r.data.place = static_cast<std::uint8_t>(game.state.Place[game.state.PlayerSlot]);
+    const Field& f = FieldOf(game);
+    r.data.place = static_cast<std::uint8_t>(f.Place[f.PlayerSlot]);
     if (r.folder.empty()) return;
     r.lastSaved = SaveReplay(r.folder, r.data, r.keep);
     if (r.lastSaved.empty() && !r.saveWarned) {
@@ -142,7 +125,7 @@ void KeepResultScreen(Game& game) {
         present::PrintOutlined(w, kHint, points, present::kLightGrey, (present::kWindowWidth - width) / 2,
                                kHintTop);
     }
-    r.end.Save(game.state);
+    r.end = FieldOf(game);
     r.resultGenerator = game.random.Words();
     r.resultImage = w.image;
     r.resultButtons = w.buttons;
@@ -214,7 +197,7 @@ void EndReplay(Game& game) {
 void BackToResult(Game& game) {
     ReplayKeeper& r = race::Keeper(game);
     present::Window& w = game.window;
-    r.end.Restore(game.state);
+    FieldOf(game) = r.end;
     game.random.SetWords(r.resultGenerator);
     w.image = r.resultImage;
     w.buttons = r.resultButtons;
@@ -226,6 +209,7 @@ void BackToResult(Game& game) {
 
 bool PlayReplayFile(Game& game, const ReplayData& replay, std::string& error) {
     GameState& s = game.state;
+    Field& f = FieldOf(game);
     const data::RaceEntry& race = game.tables.Race(replay.scenario, replay.raceIndex);
     if (race.Distance != replay.distance) {
         error = "its race is not in this game's calendar";
@@ -239,12 +223,12 @@ bool PlayReplayFile(Game& game, const ReplayData& replay, std::string& error) {
     game.random.SetWords(replay.fieldGenerator);
     prep::AssembleField(game);
     ProcessPendingEvents(game);
-    for (std::size_t i = 0; i < replay.stepCarry.size(); ++i) s.StepCarry[i] = replay.stepCarry[i];
-    s.RideInput = 0;
-    s.UrgeCount = 0;
+    for (std::size_t i = 0; i < replay.stepCarry.size(); ++i) f.StepCarry[i] = replay.stepCarry[i];
+    f.RideInput = 0;
+    f.UrgeCount = 0;
     ReplayKeeper& r = race::Keeper(game);
     r.data = replay;
-    r.start.Save(s);
+    r.start = f;
     r.available = false;
     r.toTitle = true;
     SetUpReplay(game);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/game_state.hpp"
 #include "present/surface.hpp"
 #include "present/window.hpp"
+#include "race/race_field.hpp"
 #include "race/replay_file.hpp"
 
 namespace zarvo {
@@ -21,29 +21,6 @@ namespace zarvo::race {
 // The replay's tick comes this often; at 1x it steps the race every fourth time.
 inline constexpr unsigned kFastReplayTickMs = 25;
 inline constexpr std::size_t kKeptReplays = 50;
-
-// The race's moving state: what a tick reads and writes, without the runners' records (they
-// stay as the field was assembled until the next race card).
-struct RaceFields {
-    std::uint8_t LastRunner = 0;
-    std::uint8_t CourseSection = 0;
-    std::uint8_t RaceSoundStage = 0;
-    std::uint8_t PlayerSlot = 0;
-    std::uint8_t RideInput = 0;
-    std::uint32_t RaceStartTime = 0;
-    PerRunner<std::int16_t> RunnerJockey{};
-    PerRunner<std::uint8_t> PrefersInside{};
-    PerRunner<std::uint8_t> BlockedTimer{};
-    PerRunner<std::int32_t> PopularityOrder{}, SpurtPhase{}, DistanceRun{}, Lane{}, RunnerStyle{},
-        AnimFrame{}, RideState{}, Place{}, FinishOrder{}, ChaseGap{}, HoldDistance{}, FadePoint{},
-        StaminaSnapshot{};
-    PerRunner<double> Speed{}, StepCarry{}, Stamina{};
-    std::int32_t FinishedCount = 0, Leader = 0, RaceDistance = 0, UrgeCount = 0;
-
-    void Save(const GameState& s);
-    void Restore(GameState& s) const;
-    bool operator==(const RaceFields&) const = default;
-};
 
 // One tick of the ride as the analysis page draws it.
 struct TracePoint {
@@ -80,8 +57,8 @@ struct ReplayKeeper {
     bool recording = false;
     bool available = false;      // a whole race is recorded: R and A work on the result screen
     GeneratorWords firstTick{};  // the generator at the race's first tick
-    RaceFields start;            // the race's state at its first tick
-    RaceFields end;              // and as the result screen showed it
+    Field start;                 // the field at the race's first tick
+    Field end;                   // and as the result screen showed it
 
     // The result screen as it was left, to come back to.
     present::Surface resultImage;

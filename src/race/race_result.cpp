@@ -22,13 +22,13 @@ void PrintNumber(present::Window& w, int n, present::Rgb colour, int x, int y) {
 }
 
 void DrawResultTable(Game& game) {
-    GameState& s = game.state;
+    race::Field& f = race::FieldOf(game);
     present::Window& w = game.window;
     const present::Rgb black = present::kBlack;
-    present::WindowFilledBox(w, 110, 60, 530, 80 + 20 * s.LastRunner, black);
-    for (int k = 0; k <= s.LastRunner; ++k) {
-        const int slot = s.FinishOrder[k];
-        const int bracket = prep::BracketOf(slot, s.LastRunner);
+    present::WindowFilledBox(w, 110, 60, 530, 80 + 20 * f.LastRunner, black);
+    for (int k = 0; k <= f.LastRunner; ++k) {
+        const int slot = f.FinishOrder[k];
+        const int bracket = prep::BracketOf(slot, f.LastRunner);
         const present::Rgb text = prep::BracketTextColour(bracket);
         const int top = 60 + 20 * k;
         const int y = 62 + 20 * k;
@@ -37,18 +37,18 @@ void DrawResultTable(Game& game) {
         PrintNumber(w, k + 1, black, 112, y);
         present::PrintSpaced(w, "着", black, 152, y);
         for (const int x : {170, 370, 430}) present::WindowLine(w, x, top, x, top + 20, black);
-        present::PrintSpaced(w, s.Runners[slot].Name, text, 172, y);
+        present::PrintSpaced(w, f.Runners[slot].Name, text, 172, y);
         const std::string_view rider =
-            slot == s.PlayerSlot ? std::string_view("ＹＯＵ") : game.tables.Rider(s.RunnerJockey[slot]).Name;
+            slot == f.PlayerSlot ? std::string_view("ＹＯＵ") : game.tables.Rider(f.RunnerJockey[slot]).Name;
         present::PrintSpaced(w, rider, text, 372, y);
-        const int rank = prep::PopularityRank(s, slot);
+        const int rank = prep::PopularityRank(f, slot);
         if (rank > 0) PrintNumber(w, rank, text, 432, y);
         present::PrintSpaced(w, "番人気", text, 472, y);
     }
 }
 
-RaceVerdict Judge(const GameState& s, const data::RaceEntry& race) {
-    const int place = s.Place[s.PlayerSlot];
+RaceVerdict Judge(const race::Field& f, const data::RaceEntry& race) {
+    const int place = f.Place[f.PlayerSlot];
     switch (race.ClearCondition) {
         case 0:
             return place == 1 ? RaceVerdict::Cleared : RaceVerdict::Missed;
@@ -65,6 +65,7 @@ RaceVerdict Judge(const GameState& s, const data::RaceEntry& race) {
 
 void ShowResult(Game& game) {
     GameState& s = game.state;
+    race::Field& f = race::FieldOf(game);
     present::Window& w = game.window;
     BeginScreen(game);
     // This also ends the race's looping sound.
@@ -83,8 +84,8 @@ void ShowResult(Game& game) {
     w.SetCursorHidden(false);
     race::CloseCourseMap(w);
 
-    if (s.Place[s.PlayerSlot] != 1) s.LostARace = true;
-    const RaceVerdict verdict = Judge(s, race);
+    if (f.Place[f.PlayerSlot] != 1) s.LostARace = true;
+    const RaceVerdict verdict = Judge(f, race);
     s.RaceIndex = static_cast<std::uint8_t>(s.RaceIndex + 1);
 
     RaceVerdict shown = verdict;

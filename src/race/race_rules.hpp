@@ -2,10 +2,7 @@
 // the whip.
 #pragma once
 
-namespace zarvo {
-struct GameState;
-struct Game;
-}  // namespace zarvo
+#include "race/race_field.hpp"
 
 namespace zarvo::race {
 
@@ -15,20 +12,20 @@ inline constexpr int kRunnerLength = 42;
 enum Direction : int { Inward = 1, Forward = 2, Outward = 3 };
 
 // `p` when runner p may move one unit that way now, otherwise the slot that blocks it.
-int CheckMove(const GameState& s, int p, Direction direction);
+int CheckMove(const Field& f, int p, Direction direction);
 
 // The first runner ahead of p within 4 lane units, however far ahead; p when there is none.
-int FindRunnerAhead(const GameState& s, int p);
+int FindRunnerAhead(const Field& f, int p);
 
 // Metres per tick a ride state adds (states 3 and 4 scale with the stamina snapshot).
-double SpeedBonus(const GameState& s, int slot, int rideState);
+double SpeedBonus(const Field& f, int slot, int rideState);
 
 // A whip in ride state 3 or 4: the snapshot, the speed for the ground lost to the leader, the
 // stamina and the spurt phase. Nothing once both whips have been taken.
-void ApplyWhip(GameState& s, int slot, int rideState);
+void ApplyWhip(Field& f, int slot, int rideState);
 
 // One runner's pace for this tick: animation, stamina, spurt, hold-back, fade, exhaustion and
 // bends. Returns the whole metres it may run.
-int PaceStep(GameState& s, int slot);
+int PaceStep(Field& f, int slot);
 
 }  // namespace zarvo::race

@@ -13,12 +13,13 @@ namespace zarvo {
 
 void race::DrawRaceScreen(Game& game) {
     GameState& s = game.state;
+    race::Field& f = race::FieldOf(game);
     present::Window& w = game.window;
     BeginScreen(game);
     present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
 
     const data::RaceEntry& race = game.tables.Race(s.SelectedScenario, s.RaceIndex);
-    const data::HorseRecord& horse = s.Runners[s.PlayerSlot];
+    const data::HorseRecord& horse = f.Runners[f.PlayerSlot];
     present::PrintOutlined(w, race.Name, 20, present::kWhite, 0, 40);
     race::DrawRiderLabels(w, horse.Name, horse.RunningStyle);
     race::DrawRacePanels(w);
@@ -29,15 +30,16 @@ void race::DrawRaceScreen(Game& game) {
 
     // The field standing in the gate.
     race::ComposeRaceView(game, false);
-    race::DrawCourseMap(game, s.DistanceRun[s.PlayerSlot]);
+    race::DrawCourseMap(game, f.DistanceRun[f.PlayerSlot]);
     race::CopyViewToWindow(w, s.ViewSurface);
-    race::DrawPlayerMarker(w, s.Lane[s.PlayerSlot]);
+    race::DrawPlayerMarker(w, f.Lane[f.PlayerSlot]);
     present::PrintOutlined(w, "Ready!", 72, present::kWhite, 180, 150);
     w.Refresh();
 }
 
 void StartRace(Game& game) {
     GameState& s = game.state;
+    race::Field& f = race::FieldOf(game);
     game.state.ScreenMode = ScreenMode::Building;
     race::BeginRecording(game);
     race::DrawRaceScreen(game);
@@ -47,14 +49,14 @@ void StartRace(Game& game) {
     ProcessEventsFor(game, 1500);
 
     present::PlayEffect(game.music, present::kStartEffect);
-    s.RideInput = 0;
-    s.UrgeCount = 0;
+    f.RideInput = 0;
+    f.UrgeCount = 0;
     game.Rider().Start(game);
 
     EndScreen(game, ScreenMode::Race);
     const std::uint32_t now = game.Now();
-    s.RaceStartTime = now;
-    s.RaceSoundStage = 0;
+    f.RaceStartTime = now;
+    f.RaceSoundStage = 0;
     race::StartRecording(game);
 }
 

@@ -2,6 +2,7 @@
 #include "race/race_tick.hpp"
 
 #include "core/game.hpp"
+#include "present/art/frame_table.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
 #include "race/race_layout.hpp"
@@ -17,86 +18,86 @@ namespace {
 
 // The player's urging is counted towards the next decision; a held steer takes the horse a
 // lane unit where that is clear.
-int PlayerStep(GameState& s, const RideCommand& command) {
-    const int p = s.PlayerSlot;
-    if (command.urge) ++s.UrgeCount;
+int PlayerStep(Field& f, const RideCommand& command) {
+    const int p = f.PlayerSlot;
+    if (command.urge) ++f.UrgeCount;
     if (command.steer == Steer::Outward) {
-        if (CheckMove(s, p, Outward) == p) s.Lane[p] += 1;
+        if (CheckMove(f, p, Outward) == p) f.Lane[p] += 1;
         return SteerOutward;
     }
     if (command.steer == Steer::Inward) {
-        if (CheckMove(s, p, Inward) == p) s.Lane[p] -= 1;
+        if (CheckMove(f, p, Inward) == p) f.Lane[p] -= 1;
         return SteerInward;
     }
     return SteerStraight;
 }
 
-void PlayerDecision(GameState& s) {
-    const int p = s.PlayerSlot;
-    if (s.RideInput == 0 && s.UrgeCount > 0) s.RideInput = s.UrgeCount <= 2 ? 1 : 2;
-    s.RideState[p] = s.RideInput;
+void PlayerDecision(Field& f) {
+    const int p = f.PlayerSlot;
+    if (f.RideInput == 0 && f.UrgeCount > 0) f.RideInput = f.UrgeCount <= 2 ? 1 : 2;
+    f.RideState[p] = f.RideInput;
     // Within the first 200 metres a click is only a ride state.
-    if (s.DistanceRun[p] > 200 && s.RideInput >= 3) ApplyWhip(s, p, s.RideInput);
-    s.RideInput = 0;
-    s.UrgeCount = 0;
+    if (f.DistanceRun[p] > 200 && f.RideInput >= 3) ApplyWhip(f, p, f.RideInput);
+    f.RideInput = 0;
+    f.UrgeCount = 0;
 }
 
 }  // namespace
 
-void MoveRunner(Game& game, int i, int metres, int steering) {
-    GameState& s = game.state;
-    const bool player = i == s.PlayerSlot;
+void MoveRunner(Field& f, int i, int metres, int steering) {
+    const bool player = i == f.PlayerSlot;
     for (int k = 0; k < metres; ++k) {
-        if (CheckMove(s, i, Forward) == i) {
-            s.DistanceRun[i] += 1;
+        if (CheckMove(f, i, Forward) == i) {
+            f.DistanceRun[i] += 1;
         } else if (player) {
             // The blocked metre is lost, but a held steer may take the horse round.
-            if (steering == SteerOutward && CheckMove(s, i, Outward) == i) {
-                s.Lane[i] += 1;
-            } else if (steering == SteerInward && CheckMove(s, i, Inward) == i) {
-                s.Lane[i] -= 1;
+            if (steering == SteerOutward && CheckMove(f, i, Outward) == i) {
+                f.Lane[i] += 1;
+            } else if (steering == SteerInward && CheckMove(f, i, Inward) == i) {
+                f.Lane[i] -= 1;
             }
         } else {
-            RivalBlockedStep(game, i);
+            RivalBlockedStep(f, i);
         }
     }
-    if (s.DistanceRun[i] > s.DistanceRun[s.Leader]) s.Leader = i;
+    if (f.DistanceRun[i] > f.DistanceRun[f.Leader]) f.Leader = i;
 }
 
 int RunField(Game& game, const RideCommand& command) {
-    GameState& s = game.state;
+    Field& f = FieldOf(game);
     // A whip asked for waits for the player's next decision; a later one replaces it.
-    if (command.whip != Whip::None) s.RideInput = static_cast<std::uint8_t>(command.whip);
+    if (command.whip != Whip::None) f.RideInput = static_cast<std::uint8_t>(command.whip);
     int steering = SteerStraight;
-    for (int i = 0; i <= s.LastRunner; ++i) {
-        const bool player = i == s.PlayerSlot;
+    for (int i = 0; i <= f.LastRunner; ++i) {
+        const bool player = i == f.PlayerSlot;
         if (player) {
-            steering = PlayerStep(s, command);
+            steering = PlayerStep(f, command);
         } else {
-            RivalLaneStep(game, i);
+            RivalLaneStep(f, i);
         }
         // At the gate a runner decides every tick, once running every fourth.
-        if (s.AnimFrame[i] == 3 || s.DistanceRun[i] == 0) {
-            if (s.DistanceRun[i] > 0) s.RideState[i] = 0;
+        if (f.AnimFrame[i] == 3 || f.DistanceRun[i] == 0) {
+            if (f.DistanceRun[i] > 0) f.RideState[i] = 0;
             if (player) {
-                PlayerDecision(s);
+                PlayerDecision(f);
             } else {
-                DecideRivalRide(game, i);
+                DecideRivalRide(game, f, i);
             }
         }
         // A runner still in the gate with nothing asked of it stays put.
-        if (s.RideState[i] > 0 || s.DistanceRun[i] > 0) MoveRunner(game, i, PaceStep(s, i), steering);
+        if (f.RideState[i] > 0 || f.DistanceRun[i] > 0) MoveRunner(f, i, PaceStep(f, i), steering);
     }
     return steering;
 }
 
 void DrawRaceTick(Game& game, int steering) {
     GameState& s = game.state;
+    const Field& f = FieldOf(game);
     present::Window& w = game.window;
-    const int p = s.PlayerSlot;
-    const int r = s.DistanceRun[p];
-    const int d = s.RaceDistance;
-    const int lane = s.Lane[p];
+    const int p = f.PlayerSlot;
+    const int r = f.DistanceRun[p];
+    const int d = f.RaceDistance;
+    const int lane = f.Lane[p];
     if (r < d - 480) {
         ComposeRaceView(game, false);
         CopyViewToWindow(w, s.ViewSurface);
@@ -104,61 +105,65 @@ void DrawRaceTick(Game& game, int steering) {
     } else {
         ComposeRaceView(game, true);
         CopyViewToWindow(w, s.ViewSurface);
-        // In the finish view the horse moves across; its frame is cut at the view's left edge.
+        // In the finish view the horse moves across; its frame, a sprite cell, is cut at the
+        // view's left edge.
+        using present::art::kCellHeight;
+        using present::art::kCellWidth;
         const int x = r - d + 418;
         const int y = 131 + lane;
+        const int right = 80 + kCellWidth + x;
         const present::Rgb white = present::kWhite;
         if (x >= 0 && x < 438) {
-            present::WindowBox(w, 80 + x, y, 122 + x, y + 32, white);
-        } else if (x >= -42 && x < 0) {
-            present::WindowLine(w, 80, y, 122 + x, y, white);
-            present::WindowLine(w, 122 + x, y, 122 + x, y + 32, white);
-            present::WindowLine(w, 80, y + 32, 122 + x, y + 32, white);
+            present::WindowBox(w, 80 + x, y, right, y + kCellHeight, white);
+        } else if (x >= -kCellWidth && x < 0) {
+            present::WindowLine(w, 80, y, right, y, white);
+            present::WindowLine(w, right, y, right, y + kCellHeight, white);
+            present::WindowLine(w, 80, y + kCellHeight, right, y + kCellHeight, white);
         }
     }
     DrawCourseMap(game, r);
     DrawSteeringArrow(w, steering);
-    DrawStaminaBar(w, s.Stamina[p], s.SpurtPhase[p]);
-    DrawFrontLamp(w, FindRunnerAhead(s, p) != p);
+    DrawStaminaBar(w, f.Stamina[p], f.SpurtPhase[p]);
+    DrawFrontLamp(w, FindRunnerAhead(f, p) != p);
 }
 
-void PlaceFinishers(GameState& s) {
+void PlaceFinishers(Field& f) {
     for (;;) {
         int best = -1;
-        for (int i = 0; i <= s.LastRunner; ++i) {
-            if (s.Place[i] != 0 || s.DistanceRun[i] <= s.RaceDistance) continue;
-            if (best < 0 || s.DistanceRun[i] > s.DistanceRun[best]) best = i;
+        for (int i = 0; i <= f.LastRunner; ++i) {
+            if (f.Place[i] != 0 || f.DistanceRun[i] <= f.RaceDistance) continue;
+            if (best < 0 || f.DistanceRun[i] > f.DistanceRun[best]) best = i;
         }
         if (best < 0) return;
-        s.FinishOrder[s.FinishedCount] = best;
-        s.FinishedCount += 1;
-        s.Place[best] = s.FinishedCount;
+        f.FinishOrder[f.FinishedCount] = best;
+        f.FinishedCount += 1;
+        f.Place[best] = f.FinishedCount;
     }
 }
 
 }  // namespace race
 
 bool race::StepRace(Game& game, const RideCommand& command) {
-    GameState& s = game.state;
+    race::Field& f = race::FieldOf(game);
     const std::uint32_t now = game.Now();
 
-    if (s.RaceSoundStage == 0 && now - s.RaceStartTime > 1000) {
+    if (f.RaceSoundStage == 0 && now - f.RaceStartTime > 1000) {
         present::PlayEffect(game.music, present::kGallopEffect);
-        s.RaceSoundStage = 1;
-    } else if (s.RaceSoundStage == 1 && s.DistanceRun[s.PlayerSlot] > s.RaceDistance - 480) {
+        f.RaceSoundStage = 1;
+    } else if (f.RaceSoundStage == 1 && f.DistanceRun[f.PlayerSlot] > f.RaceDistance - 480) {
         present::PlayEffect(game.music, present::kStretchEffect);
-        s.RaceSoundStage = 2;
+        f.RaceSoundStage = 2;
     }
 
     const int steering = race::RunField(game, command);
     // The map section steers the pace, so it is followed even when nothing is drawn.
     if (game.window.Headless()) {
-        race::FollowCourseSection(s, s.DistanceRun[s.PlayerSlot]);
+        race::FollowCourseSection(f, f.DistanceRun[f.PlayerSlot]);
     } else {
         race::DrawRaceTick(game, steering);
     }
-    race::PlaceFinishers(s);
-    return s.FinishedCount > s.LastRunner;
+    race::PlaceFinishers(f);
+    return f.FinishedCount > f.LastRunner;
 }
 
 void RaceTick(Game& game) {

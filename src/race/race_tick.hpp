@@ -2,11 +2,7 @@
 #pragma once
 
 #include "core/ride_command.hpp"
-
-namespace zarvo {
-struct Game;
-struct GameState;
-}  // namespace zarvo
+#include "race/race_field.hpp"
 
 namespace zarvo::race {
 
@@ -23,12 +19,12 @@ bool StepRace(Game& game, const RideCommand& command);
 
 // Runs `metres` forward steps of runner `slot`, each checked with CheckMove; a blocked metre is
 // lost, the player may steer round by `steering`, a rival takes its blocked step.
-void MoveRunner(Game& game, int slot, int metres, int steering);
+void MoveRunner(Field& f, int slot, int metres, int steering);
 
 // The race view, the player marker, the course map and the three indicators.
 void DrawRaceTick(Game& game, int steering);
 
 // Places every runner past the line, furthest first; equal distances go to the lower slot.
-void PlaceFinishers(GameState& s);
+void PlaceFinishers(Field& f);
 
 }  // namespace zarvo::race

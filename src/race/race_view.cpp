@@ -48,14 +48,15 @@ int PoseRow(int rideState, int animFrame, bool finishView) {
 
 void ComposeRaceView(Game& game, bool finish) {
     GameState& s = game.state;
-    const int player = s.DistanceRun[s.PlayerSlot];
+    Field& f = FieldOf(game);
+    const int player = f.DistanceRun[f.PlayerSlot];
 
     // Runners nearer the rail are drawn first so the ones further out, lower on the screen, cover them.
     std::array<int, kMaxRunners> order{};
     int count = 0;
-    for (int slot = 0; slot <= s.LastRunner; ++slot) {
+    for (int slot = 0; slot <= f.LastRunner; ++slot) {
         int at = 0;
-        while (at < count && s.Lane[order[at]] <= s.Lane[slot]) ++at;
+        while (at < count && f.Lane[order[at]] <= f.Lane[slot]) ++at;
         for (int k = count; k > at; --k) order[k] = order[k - 1];
         order[at] = slot;
         ++count;
@@ -72,10 +73,10 @@ void ComposeRaceView(Game& game, bool finish) {
 
     for (int k = 0; k < count; ++k) {
         const int slot = order[k];
-        const int x = finish ? s.DistanceRun[slot] - s.RaceDistance + kFinishColumn
-                             : s.DistanceRun[slot] - player + kPlayerColumn;
-        const int row = PoseRow(s.RideState[slot], s.AnimFrame[slot], finish);
-        present::MaskedDraw(s.ViewSurface, x, s.Lane[slot] + 8, kCell, kCellHeight, s.SheetSurface,
+        const int x = finish ? f.DistanceRun[slot] - f.RaceDistance + kFinishColumn
+                             : f.DistanceRun[slot] - player + kPlayerColumn;
+        const int row = PoseRow(f.RideState[slot], f.AnimFrame[slot], finish);
+        present::MaskedDraw(s.ViewSurface, x, f.Lane[slot] + 8, kCell, kCellHeight, s.SheetSurface,
                             kCell * (slot + 1), kCellHeight * row, s.SheetSurface, 0, kCellHeight * row);
     }
 
@@ -158,14 +159,14 @@ MapMarker PlaceMarker(int section, int r, int d) {
 
 }  // namespace
 
-void FollowCourseSection(GameState& s, int r) {
-    s.CourseSection = static_cast<std::uint8_t>(PlaceMarker(s.CourseSection, r, s.RaceDistance).section);
+void FollowCourseSection(Field& f, int r) {
+    f.CourseSection = static_cast<std::uint8_t>(PlaceMarker(f.CourseSection, r, f.RaceDistance).section);
 }
 
 void DrawCourseMap(Game& game, int r) {
-    GameState& s = game.state;
+    Field& f = FieldOf(game);
     present::PictureHolder& map = game.window.picMAP;
-    const int d = s.RaceDistance;
+    const int d = f.RaceDistance;
     map.Clear();
     present::Surface& image = map.Image();
 
@@ -178,10 +179,10 @@ void DrawCourseMap(Game& game, int r) {
     }
     game.window.GothicFont().Draw(image, text, present::PointsToPixels(12.0), present::kBlack, 0, 0);
 
-    const MapMarker m = PlaceMarker(s.CourseSection, r, d);
+    const MapMarker m = PlaceMarker(f.CourseSection, r, d);
     present::FillCircle(image, m.x, m.y, 5, present::kRed);
     present::DrawCircle(image, m.x, m.y, 5, present::kDarkRed);
-    s.CourseSection = static_cast<std::uint8_t>(m.section);
+    f.CourseSection = static_cast<std::uint8_t>(m.section);
 }
 
 }  // namespace zarvo::race

@@ -1,10 +1,7 @@
 // The side-on race view, the course map and the pose rows shared by race, tutorial and epilogue.
 #pragma once
 
-namespace zarvo {
-struct Game;
-struct GameState;
-}  // namespace zarvo
+#include "race/race_field.hpp"
 
 namespace zarvo::race {
 
@@ -21,6 +18,6 @@ void DrawRaceScreen(Game& game);
 // Redraws the course-map box for the player's covered distance `r`; may advance CourseSection.
 void DrawCourseMap(Game& game, int r);
 // Only the CourseSection advance of DrawCourseMap, for a race nobody watches.
-void FollowCourseSection(GameState& s, int r);
+void FollowCourseSection(Field& f, int r);
 
 }  // namespace zarvo::race

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/game.hpp"
+#include "core/switchboard.hpp"
 #include "present/primitives.hpp"
 #include "race/race_replay.hpp"
 #include "race/race_rules.hpp"
@@ -83,49 +84,48 @@ void Frame(present::Window& w, const Band& band, std::string_view name) {
 }  // namespace
 
 RideAnalysis AnalyseRide(Game& game) {
-    GameState& s = game.state;
+    Field& f = FieldOf(game);
     ReplayKeeper& r = race::Keeper(game);
     RideAnalysis a;
     if (!r.available) return a;
-    RaceFields now;
-    now.Save(s);
+    const Field now = f;
     const GeneratorWords words = game.random.Words();
 
-    r.start.Restore(s);
+    f = r.start;
     game.random.SetWords(r.firstTick);
-    const int p = s.PlayerSlot;
-    a.distance = s.RaceDistance;
+    const int p = f.PlayerSlot;
+    a.distance = f.RaceDistance;
     a.trace.reserve(r.data.commands.size());
     // Every runner's progress, to pick the winner's out afterwards.
     std::vector<PerRunner<TracePoint>> field;
     field.reserve(r.data.commands.size());
     for (const std::uint8_t packed : r.data.commands) {
         const RideCommand command = UnpackCommand(packed).value_or(RideCommand{});
-        const bool decides = s.AnimFrame[p] == 3 || s.DistanceRun[p] == 0;
+        const bool decides = f.AnimFrame[p] == 3 || f.DistanceRun[p] == 0;
         RunField(game, command);
         // The course map moves the race into and out of its bends.
-        FollowCourseSection(s, s.DistanceRun[p]);
-        PlaceFinishers(s);
+        FollowCourseSection(f, f.DistanceRun[p]);
+        PlaceFinishers(f);
         PerRunner<TracePoint> all{};
-        for (int i = 0; i <= s.LastRunner; ++i) {
+        for (int i = 0; i <= f.LastRunner; ++i) {
             TracePoint& t = all[static_cast<std::size_t>(i)];
-            t.distance = s.DistanceRun[i];
-            t.stamina = static_cast<float>(s.Stamina[i]);
-            t.rideState = static_cast<std::uint8_t>(s.RideState[i]);
-            t.lane = static_cast<std::int16_t>(s.Lane[i]);
-            t.gap = std::max(0, s.DistanceRun[s.Leader] - s.DistanceRun[i]);
+            t.distance = f.DistanceRun[i];
+            t.stamina = static_cast<float>(f.Stamina[i]);
+            t.rideState = static_cast<std::uint8_t>(f.RideState[i]);
+            t.lane = static_cast<std::int16_t>(f.Lane[i]);
+            t.gap = std::max(0, f.DistanceRun[f.Leader] - f.DistanceRun[i]);
         }
         TracePoint t = all[static_cast<std::size_t>(p)];
-        t.blocked = CheckMove(s, p, Forward) != p && CheckMove(s, p, Outward) != p;
-        t.whip = decides && s.RideState[p] >= 3;
-        if (a.staminaOutAt < 0 && s.Stamina[p] == 0)
-            a.staminaOutAt = std::min(s.DistanceRun[p], s.RaceDistance);
+        t.blocked = CheckMove(f, p, Forward) != p && CheckMove(f, p, Outward) != p;
+        t.whip = decides && f.RideState[p] >= 3;
+        if (a.staminaOutAt < 0 && f.Stamina[p] == 0)
+            a.staminaOutAt = std::min(f.DistanceRun[p], f.RaceDistance);
         a.trace.push_back(t);
         field.push_back(all);
-        if (s.FinishedCount > s.LastRunner) break;
+        if (f.FinishedCount > f.LastRunner) break;
     }
-    a.place = s.Place[p];
-    a.winnerSlot = s.FinishedCount > 0 ? s.FinishOrder[0] : p;
+    a.place = f.Place[p];
+    a.winnerSlot = f.FinishedCount > 0 ? f.FinishOrder[0] : p;
     for (std::size_t k = 0; k < a.trace.size(); ++k) {
         const TracePoint& wt = field[k][static_cast<std::size_t>(a.winnerSlot)];
         a.trace[k].winnerDistance = wt.distance;
@@ -135,7 +135,7 @@ RideAnalysis AnalyseRide(Game& game) {
     }
     a.advice = RideAdvice(a, a.distance);
 
-    now.Restore(s);
+    f = now;
     game.random.SetWords(words);
     return a;
 }
@@ -198,11 +198,9 @@ void ShowRideAnalysis(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
     if (!race::Keeper(game).available || s.ScreenMode != ScreenMode::Result) return;
-    s.ScreenMode = ScreenMode::Building;
+    BeginScreen(game);
     const RideAnalysis a = AnalyseRide(game);
     const int d = std::max(a.distance, 1);
-    present::HideButtons(w);
-    w.Clear();
     present::WindowFilledBox(w, 0, 0, present::kWindowWidth - 1, present::kWindowHeight - 1,
                              present::MakeRgb(8, 12, 20));
 
@@ -220,10 +218,11 @@ void ShowRideAnalysis(Game& game) {
     present::PrintOutlined(w, text, 16, white, 4, 4);
     std::snprintf(text, sizeof text, "あなた %d着", a.place);
     Label(w, text, 12, mine, 4, 30);
-    const bool won = a.winnerSlot == s.PlayerSlot;
+    const Field& f = FieldOf(game);
+    const bool won = a.winnerSlot == f.PlayerSlot;
     if (!won) {
         std::snprintf(text, sizeof text, "勝ち馬 %s",
-                      s.Runners[static_cast<std::size_t>(a.winnerSlot)].Name.c_str());
+                      f.Runners[static_cast<std::size_t>(a.winnerSlot)].Name.c_str());
         Label(w, text, 12, winner, 120, 30);
     }
 
@@ -339,7 +338,7 @@ void ShowRideAnalysis(Game& game) {
 
     w.SetCursorHidden(false);
     w.Refresh();
-    s.ScreenMode = ScreenMode::Analysis;
+    EndScreen(game, ScreenMode::Analysis);
 }
 
 }  // namespace zarvo::race

@@ -9,6 +9,7 @@
 #include "present/art/art.hpp"
 #include "present/art/frame_table.hpp"
 #include "present/primitives.hpp"
+#include "race/race_field.hpp"
 #include "race/race_layout.hpp"
 #include "race/race_view.hpp"
 #include "screens/screens.hpp"
@@ -47,7 +48,7 @@ void ShowMessage(present::Window& w, const Page& page) {
 // Runs the current step for this tick. Returns the steering of the tick, or 0 when the
 // tutorial has ended and the title has been built.
 int RunScript(Game& game) {
-    GameState& s = game.state;
+    race::Field& f = race::FieldOf(game);
     TutorialCounters& c = TutorialCountersOf(game);
     const ScriptStep& step = ScriptStepOf(c.TutorialPage);
     const bool show = c.TutorialPage == kFirstStep || ++c.PageTicks > kTicksPerPage;
@@ -69,8 +70,8 @@ int RunScript(Game& game) {
     } else if (step.highlight == Highlight::Hide) {
         oval.visible = false;
     }
-    if (step.staminaGain != 0) s.Stamina[0] += step.staminaGain;
-    if (step.spurtPhase >= 0) s.SpurtPhase[0] = step.spurtPhase;
+    if (step.staminaGain != 0) f.Stamina[0] += step.staminaGain;
+    if (step.spurtPhase >= 0) f.SpurtPhase[0] = step.spurtPhase;
     if (step.demoAction >= 0) c.DemoAction = step.demoAction;
     c.PageTicks = 0;
     c.TutorialPage = static_cast<std::uint8_t>(step.next);
@@ -85,13 +86,13 @@ void BlinkHighlight(Game& game) {
                                                             : present::ShapeFill::Transparent;
 }
 
-void DrawDemoHorse(GameState& s, const TutorialCounters& c) {
+void DrawDemoHorse(GameState& s, const TutorialCounters& c, int lane) {
     const int sx = kScrollPerFrame * c.TutorialFrame;
     present::Blit(s.ViewSurface, 0, 0, 288, 200, s.BackSurface, sx, 0);
     present::Blit(s.ViewSurface, 288, 0, 196, 200, s.BackSurface, sx, 0);
     // Strong urging shows its finish-view arms on frame 1.
     const int row = race::PoseRow(c.DemoAction, c.TutorialFrame % 4, true);
-    present::MaskedDraw(s.ViewSurface, kHorseColumn, s.Lane[0], kCell, kCellHeight, s.SheetSurface, kCell,
+    present::MaskedDraw(s.ViewSurface, kHorseColumn, lane, kCell, kCellHeight, s.SheetSurface, kCell,
                         kCellHeight * row, s.SheetSurface, 0, kCellHeight * row);
 }
 
@@ -103,7 +104,7 @@ struct MousePlace {
 // The mouse is pushed forward as the horse is urged, shifted sideways as it is steered, and its
 // button lights up red on the first frame of each gallop while a whip is shown.
 MousePlace PrepareMouse(Game& game, int steering) {
-    GameState& s = game.state;
+    race::Field& f = race::FieldOf(game);
     const TutorialCounters& c = TutorialCountersOf(game);
     present::PictureHolder& mouse = game.window.picMOUSE;
     mouse.Clear();
@@ -111,10 +112,10 @@ MousePlace PrepareMouse(Game& game, int steering) {
     MousePlace at{440, 170};
     if (steering == race::SteerInward) {
         at.x = 400;
-        --s.Lane[0];
+        --f.Lane[0];
     } else if (steering == race::SteerOutward) {
         at.x = 480;
-        ++s.Lane[0];
+        ++f.Lane[0];
     }
     switch (c.DemoAction) {
         case 1:
@@ -145,6 +146,7 @@ MousePlace PrepareMouse(Game& game, int steering) {
 
 void TutorialScreen(Game& game) {
     GameState& s = game.state;
+    race::Field& f = race::FieldOf(game);
     present::Window& w = game.window;
     BeginScreen(game);
     present::ShowBusyBadge(w, s.AppPath);
@@ -153,13 +155,13 @@ void TutorialScreen(Game& game) {
     // Any horse a player could ride in the first five scenarios.
     const int scenario = game.random.Draw(5);
     const int horse = game.random.Draw(5);
-    data::ParseHorseRecord(s.Runners[0], game.tables.Rideable(scenario, horse));
+    data::ParseHorseRecord(f.Runners[0], game.tables.Rideable(scenario, horse));
     prep::ComposeRunnerSprites(game, 0);
 
     const present::Rgb white = present::kWhite;
     present::PrintOutlined(w, "チュートリアル", 24, white, 0, 0);
     present::DrawPanel(w, 17, 37, 622, 103);
-    race::DrawRiderLabels(w, s.Runners[0].Name, s.Runners[0].RunningStyle);
+    race::DrawRiderLabels(w, f.Runners[0].Name, f.Runners[0].RunningStyle);
     race::DrawRacePanels(w);
     race::OpenCourseMap(w);
 
@@ -167,36 +169,37 @@ void TutorialScreen(Game& game) {
     EndScreen(game, ScreenMode::Tutorial);
     tutorial::TutorialCountersOf(game) = {};
 
-    s.Lane[0] = 80;
-    s.Stamina[0] = 100;
-    s.SpurtPhase[0] = 0;
-    s.DistanceRun[0] = 0;
-    s.RaceDistance = tutorial::kDemoDistance;
-    s.CourseSection = 7;
+    f.Lane[0] = 80;
+    f.Stamina[0] = 100;
+    f.SpurtPhase[0] = 0;
+    f.DistanceRun[0] = 0;
+    f.RaceDistance = tutorial::kDemoDistance;
+    f.CourseSection = 7;
     w.picMOUSE.SetPersistent(true);
 }
 
 void TutorialTick(Game& game) {
     using namespace tutorial;
     GameState& s = game.state;
+    race::Field& f = race::FieldOf(game);
     TutorialCounters& c = TutorialCountersOf(game);
     present::Window& w = game.window;
-    s.DistanceRun[0] += 5;
+    f.DistanceRun[0] += 5;
     const int steering = RunScript(game);
     if (steering == 0) return;
     BlinkHighlight(game);
 
-    DrawDemoHorse(s, c);
+    DrawDemoHorse(s, c, f.Lane[0]);
     race::CopyViewToWindow(w, s.ViewSurface);
-    race::DrawCourseMap(game, s.DistanceRun[0]);
+    race::DrawCourseMap(game, f.DistanceRun[0]);
     race::DrawSteeringArrow(w, steering);
-    race::DrawStaminaBar(w, s.Stamina[0], s.SpurtPhase[0]);
+    race::DrawStaminaBar(w, f.Stamina[0], f.SpurtPhase[0]);
     // No horse is ever in the demo horse's way.
     race::DrawFrontLamp(w, false);
 
     const MousePlace at = PrepareMouse(game, steering);
-    s.Stamina[0] -= 0.25 * c.DemoAction + 2 * s.SpurtPhase[0];
-    if (s.Stamina[0] < 1) s.Stamina[0] = 0;
+    f.Stamina[0] -= 0.25 * c.DemoAction + 2 * f.SpurtPhase[0];
+    if (f.Stamina[0] < 1) f.Stamina[0] = 0;
     const present::Surface& mouse = w.picMOUSE.Image();
     present::MaskedDraw(w.image, at.x, at.y, kMouseWidth, kMouseHeight, mouse, 0, 0, mouse, kMouseWidth, 0);
 

@@ -2,6 +2,7 @@
 
 #include "career/title.hpp"
 #include "core/switchboard.hpp"
+#include "race/race_field.hpp"
 #include "support/test_game.hpp"
 
 namespace zarvo {
@@ -14,9 +15,9 @@ TEST(EventLoopTest, TheTutorialTicksEveryHundredMilliseconds) {
     t.Start();
     t.ClickButton(3);
     ASSERT_EQ(t.game.state.ScreenMode, ScreenMode::Tutorial);
-    const int before = t.game.state.DistanceRun[0];
+    const int before = race::FieldOf(t.game).DistanceRun[0];
     t.RunFor(1000);
-    EXPECT_EQ(t.game.state.DistanceRun[0] - before, 10 * 5) << "one 5-metre step per tick";
+    EXPECT_EQ(race::FieldOf(t.game).DistanceRun[0] - before, 10 * 5) << "one 5-metre step per tick";
 }
 
 TEST(EventLoopTest, TheTitlePulsesOnlyAfterMoreThanAHundredMilliseconds) {

@@ -8,6 +8,8 @@
 #include "data/horse_record.hpp"
 #include "present/font.hpp"
 #include "present/primitives.hpp"
+#include "present/utf8.hpp"
+#include "race/race_field.hpp"
 #include "screens/screens.hpp"
 #include "support/field_fixtures.hpp"
 #include "support/screen_text.hpp"
@@ -50,6 +52,7 @@ int CodePoints(const std::string& text) {
 TEST(HorseSelect, OneButtonPerRideableHorseWithItsFullName) {
     OnHorseScreen s(2);
     const GameState& g = s.t.game.state;
+    const race::Field& f = race::FieldOf(s.t.game);
     EXPECT_EQ(g.ScreenMode, ScreenMode::HorseSelect);
     for (int k = 0; k < 5; ++k) {
         const auto& b = s.t.game.window.buttons[static_cast<std::size_t>(k)];
@@ -60,7 +63,7 @@ TEST(HorseSelect, OneButtonPerRideableHorseWithItsFullName) {
         EXPECT_EQ(b.top, 50 + 33 * k);
         EXPECT_EQ(b.width, 620);
         EXPECT_EQ(b.height, 33);
-        EXPECT_EQ(g.Runners[static_cast<std::size_t>(k)].Name, b.caption);
+        EXPECT_EQ(f.Runners[static_cast<std::size_t>(k)].Name, b.caption);
     }
     const auto& back = s.t.game.window.buttons[8];
     EXPECT_TRUE(back.visible);
@@ -156,12 +159,13 @@ TEST(HorseSelect, AbilityBoxesForTheRideableAbilities) {
 TEST(HorseSelect, ShiningShowsItsStyleAndRange) {
     OnHorseScreen s(1);
     const GameState& g = s.t.game.state;
+    const race::Field& f = race::FieldOf(s.t.game);
     int k = 0;
-    while (k < 5 && g.Runners[static_cast<std::size_t>(k)].Name.rfind("シャイニング", 0) != 0) ++k;
+    while (k < 5 && f.Runners[static_cast<std::size_t>(k)].Name.rfind("シャイニング", 0) != 0) ++k;
     ASSERT_LT(k, 5);
     s.t.ClickButton(k);
     EXPECT_EQ(g.SelectedHorse, k);
-    EXPECT_TRUE(s.Shows(g.Runners[static_cast<std::size_t>(k)].Name, 16, kYellow, 10, 250));
+    EXPECT_TRUE(s.Shows(f.Runners[static_cast<std::size_t>(k)].Name, 16, kYellow, 10, 250));
     EXPECT_TRUE(s.Shows("脚質：追込", 14, kWhite, 10, 270));
     EXPECT_TRUE(s.Shows("距離：1600～3200", 14, kWhite, 10, 310));
 }
@@ -169,6 +173,7 @@ TEST(HorseSelect, ShiningShowsItsStyleAndRange) {
 TEST(HorseSelect, TheLastPickIsRiddenFromTheFirstRace) {
     OnHorseScreen s(0);
     GameState& g = s.t.game.state;
+    race::Field& f = race::FieldOf(s.t.game);
     g.RaceIndex = 4;
     g.LostARace = true;
     s.t.ClickButton(2);
@@ -178,7 +183,7 @@ TEST(HorseSelect, TheLastPickIsRiddenFromTheFirstRace) {
     EXPECT_EQ(g.ScreenMode, ScreenMode::RaceCard);
     EXPECT_EQ(g.RaceIndex, 0);
     EXPECT_FALSE(g.LostARace);
-    EXPECT_EQ(g.Runners[g.PlayerSlot].Name, data::HorseNameOf(s.t.game.tables.Rideable(0, 4)));
+    EXPECT_EQ(f.Runners[f.PlayerSlot].Name, data::HorseNameOf(s.t.game.tables.Rideable(0, 4)));
 }
 
 TEST(HorseSelect, BackAndAgainStartsAfresh) {

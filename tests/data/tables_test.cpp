@@ -9,6 +9,7 @@
 #include "data/calendar.hpp"
 #include "data/horse_record.hpp"
 #include "data/rosters.hpp"
+#include "present/utf8.hpp"
 
 namespace zarvo::data {
 namespace {
@@ -16,19 +17,8 @@ namespace {
 const std::string kFill = "\u3000";
 
 // Characters as the player sees them: UTF-8 code points.
-std::vector<char32_t> Characters(std::string_view text) {
-    std::vector<char32_t> out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
-        for (int k = 1; k < length && i + k < text.size(); ++k) {
-            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        }
-        out.push_back(code);
-        i += static_cast<std::size_t>(length);
-    }
-    return out;
+std::u32string Characters(std::string_view text) {
+    return present::DecodeUtf8(text);
 }
 
 bool IsKatakana(char32_t c) {
@@ -98,7 +88,7 @@ TEST(BuiltInHorses, NameIsNineCharactersOfKatakanaAndFillAndMatchesTheParse) {
         SCOPED_TRACE(std::string(text));
         const HorseRecord record = Parsed(text);
         EXPECT_EQ(HorseNameOf(text), record.Name);
-        const std::vector<char32_t> name = Characters(record.Name);
+        const std::u32string name = Characters(record.Name);
         ASSERT_EQ(name.size(), 9u);
         const auto fill = std::find(name.begin(), name.end(), U'\u3000');
         EXPECT_NE(fill, name.begin());
@@ -475,7 +465,7 @@ TEST(Jockeys, NamesAreShortDistinctAndTheLastFourInKatakana) {
     std::set<std::string> names;
     for (int i = 0; i < kJockeyCount; ++i) {
         const std::string name(Loaded().jockeys[i].Name);
-        const std::vector<char32_t> characters = Characters(name);
+        const std::u32string characters = Characters(name);
         EXPECT_GE(characters.size(), 2u) << i;
         EXPECT_LE(characters.size(), 3u) << i;
         const bool katakana = std::all_of(characters.begin(), characters.end(), IsKatakana);

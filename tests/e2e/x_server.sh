@@ -10,7 +10,8 @@ free_display_number() {
     done
 }
 
-# Starts Xvfb at the given screen size (default 640x480x24) on a free display; it tells us
+# Starts Xvfb at the given screen size (default 640x480x24), with any further arguments given
+# to it, on a free display; it tells us
 # through -displayfd when it listens. -noreset: by default the server resets when its last
 # client leaves (xdpyinfo, a game that quit), and a client connecting meanwhile is dropped.
 start_xvfb() {
@@ -18,7 +19,7 @@ start_xvfb() {
     # server of another test) is started again, up to three times.
     for _attempt in 1 2 3; do
         : >"$work/display"
-        Xvfb ":$(free_display_number)" -displayfd 3 -screen 0 "${1:-640x480x24}" -noreset -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+        Xvfb ":$(free_display_number)" -displayfd 3 -screen 0 "${1:-640x480x24}" "${@:2}" -noreset -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
         xvfb_pid=$!
         for _ in $(seq 1 100); do
             [ -s "$work/display" ] && break

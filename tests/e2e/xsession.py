@@ -260,7 +260,7 @@ def require_xorg_dummy():
 
 class XSession:
     def __init__(self, name, width=640, height=480, window_manager=False, env=None, xorg=False, list_640=True,
-                 args=()):
+                 args=(), server_args=()):
         self.name = name
         self.width = width
         self.height = height
@@ -268,6 +268,7 @@ class XSession:
         self.xorg = xorg
         self.list_640 = list_640
         self.args = list(args)
+        self.server_args = list(server_args)  # given to the X server, e.g. "-extension", "RENDER"
         # Where the image is on the screen, as (left, top, scale): shot() cuts it out and the
         # pointer is aimed in image pixels.
         self.layout = (0, 0, 1)
@@ -312,6 +313,7 @@ class XSession:
             # another quit) is dropped half-way through its greeting.
             command = ["Xvfb", free_display(), "-displayfd", str(write_fd), "-screen", "0",
                        "%dx%dx24" % (self.width, self.height), "-noreset", "-nolisten", "tcp"]
+        command += self.server_args
         self.xvfb = subprocess.Popen(
             command, pass_fds=(write_fd,), preexec_fn=_die_with_us, stdout=subprocess.DEVNULL,
             stderr=open(os.path.join(self.work, "xvfb.log"), "w"))

@@ -11,7 +11,9 @@
 #include "core/switchboard.hpp"
 #include "epilogue/epilogue.hpp"
 #include "epilogue/historic_races.hpp"
+#include "prep/runner_sprites.hpp"
 #include "present/primitives.hpp"
+#include "race/race_field.hpp"
 #include "screens/screens.hpp"
 #include "support/test_game.hpp"
 
@@ -141,6 +143,31 @@ TEST_F(EpilogueTest, TheWholeScriptRunsItsStepsForTheirTicksThenWaitsOnTheCredit
     EXPECT_EQ(s.ScreenMode, ScreenMode::Title);
     EXPECT_EQ(t.game.music.CurrentMusic, "Bgm_00.dat");
     EXPECT_EQ(t.folder.ReadFile(kSaveFileName), saveBefore);
+}
+
+// The historic runners are the epilogue's own: the sheet shows the episode's horses whatever
+// the last race left in its field, and that field comes out of the epilogue as it went in.
+TEST_F(EpilogueTest, TheHistoricRunnersAreItsOwnAndTheRacesFieldIsLeftAsItWas) {
+    race::Field& field = race::FieldOf(t.game);
+    field.LastRunner = 13;
+    for (auto& runner : field.Runners) {
+        runner.Coat = 5;
+        runner.BodyColour = 3;
+        runner.HoodColour = 2;
+    }
+    field.DistanceRun[4] = 1234;
+    const race::Field before = field;
+
+    RunUntilStep(3);
+    const epilogue::Episode& episode = epilogue::HistoricEpisode(0);
+    race::PerRunner<data::HorseRecord> runners{};
+    for (int r = 0; r < episode.RunnerCount; ++r) data::ParseHorseRecord(runners[r], episode.Records[r]);
+    const std::vector<Rgb> shown = s.SheetSurface.Pixels();
+    prep::ComposeRunnerSprites(t.game, runners, episode.RunnerCount - 1);
+    EXPECT_TRUE(s.SheetSurface.Pixels() == shown) << "the sheet holds the first episode's runners";
+
+    RunUntilStep(25);  // past the last episode's set-up
+    EXPECT_TRUE(field == before);
 }
 
 TEST_F(EpilogueTest, ACaptionFadesInAndOutInGreyAndIsWipedWithoutATrace) {

@@ -8,6 +8,7 @@
 #include "epilogue/historic_races.hpp"
 #include "epilogue/replay.hpp"
 #include "present/font.hpp"
+#include "present/utf8.hpp"
 
 namespace zarvo::epilogue {
 namespace {

@@ -16,6 +16,7 @@
 #include "platform/fake_platform.hpp"
 #include "platform/midi_length.hpp"
 #include "present/primitives.hpp"
+#include "present/utf8.hpp"
 #include "present/window.hpp"
 #include "race/replay_file.hpp"
 
@@ -128,14 +129,11 @@ std::string CheckHorseText(Bytes bytes) {
     }
     if (record.Name != text.substr(0, text.find('/')))
         return "the name is not the text before the first \"/\"";
-    // A text that opens in the middle of a character loses the stray bytes; otherwise the name
-    // is the text's first characters.
+    // The name is the text's first characters, a damaged byte counting as one: nothing is dropped.
     const std::string name = data::HorseNameOf(text);
-    const bool opensWithCharacter = text.empty() || (static_cast<unsigned char>(text[0]) & 0xC0) != 0x80;
-    if (opensWithCharacter ? text.substr(0, name.size()) != name
-                           : text.find(name) == std::string_view::npos) {
-        return "HorseNameOf is not taken from the text";
-    }
+    if (text.substr(0, name.size()) != name) return "HorseNameOf is not taken from the text";
+    if (present::CharacterCount(name) != std::min<std::size_t>(9, present::CharacterCount(text)))
+        return "HorseNameOf is not nine characters long, or the whole of a shorter text";
     try {
         (void)data::StyleName(record.RunningStyle);
     } catch (const std::logic_error&) {

@@ -13,6 +13,7 @@
 #include "core/switchboard.hpp"
 #include "epilogue/epilogue.hpp"
 #include "epilogue/epilogue_steps.hpp"
+#include "race/race_field.hpp"
 #include "rider/scripted_rider.hpp"
 #include "screens/screens.hpp"
 #include "support/test_game.hpp"
@@ -101,6 +102,7 @@ TEST_P(GoldenRaceTest, EveryFrameOfTheRaceIsAsBefore) {
     t.folder.WriteFile(kSaveFileName, FormatSaveFile(Progress{1, 1, 1, 1, 1, 0}));
     t.Start();
     GameState& s = t.game.state;
+    race::Field& f = race::FieldOf(t.game);
     ASSERT_EQ(s.ScreenMode, ScreenMode::Title);
     t.game.random.Seed(c.seed);
     t.ClickButton(c.difficulty);
@@ -122,7 +124,7 @@ TEST_P(GoldenRaceTest, EveryFrameOfTheRaceIsAsBefore) {
     test::RidingStrategy rider;
     Ticks run;
     while (s.ScreenMode == ScreenMode::Race && run.ticks < 6000) {
-        const RideCommand command = rider.Next(s);
+        const RideCommand command = rider.Next(f);
         const int x = command.steer == Steer::Inward ? 100 : command.steer == Steer::Outward ? 540 : 320;
         t.platform.MoveCursor(x, command.urge ? 260 : 240);
         if (command.whip == Whip::Shoulder) t.platform.QueueMouseRelease(platform::kLeftButton);
@@ -132,7 +134,7 @@ TEST_P(GoldenRaceTest, EveryFrameOfTheRaceIsAsBefore) {
     ASSERT_EQ(s.ScreenMode, ScreenMode::Result) << "the race did not end";
     fnv.AddFrame(t.Frame());
 
-    EXPECT_EQ(Figures(s.LastRunner + 1, s.Place[s.PlayerSlot], run.ticks, fnv.value), c.figures);
+    EXPECT_EQ(Figures(f.LastRunner + 1, f.Place[f.PlayerSlot], run.ticks, fnv.value), c.figures);
 }
 
 INSTANTIATE_TEST_SUITE_P(Races, GoldenRaceTest, ::testing::ValuesIn(kRaces),

@@ -17,6 +17,7 @@
 
 #include "core/game.hpp"
 #include "core/save_file.hpp"
+#include "race/race_field.hpp"
 #include "rider/scripted_rider.hpp"
 #include "screens/screens.hpp"
 #include "support/test_game.hpp"
@@ -341,37 +342,37 @@ class Runner {
     }
 
     void CheckField(int mode) {
-        const GameState& s = t_->game.state;
-        const int last = s.LastRunner;
+        const race::Field& f = race::FieldOf(t_->game);
+        const int last = f.LastRunner;
         if (last != 7 && (last < 11 || last > 15))
             return Fail("a field with last slot " + std::to_string(last));
-        if (s.PlayerSlot > last) return Fail("the player in slot " + std::to_string(s.PlayerSlot));
+        if (f.PlayerSlot > last) return Fail("the player in slot " + std::to_string(f.PlayerSlot));
         std::set<int> placed;
         for (int i = 0; i <= last; ++i) {
             const std::string who = "runner " + std::to_string(i) + ": ";
-            if (s.Lane[i] < -5 || s.Lane[i] > 160) return Fail(who + "lane " + std::to_string(s.Lane[i]));
-            if (!(s.Stamina[i] >= 0) || !std::isfinite(s.Stamina[i]))
-                return Fail(who + "stamina " + std::to_string(s.Stamina[i]));
-            if (s.DistanceRun[i] < 0) return Fail(who + "distance " + std::to_string(s.DistanceRun[i]));
-            if (s.RideState[i] < 0 || s.RideState[i] > 4)
-                return Fail(who + "ride state " + std::to_string(s.RideState[i]));
-            if (s.SpurtPhase[i] < 0 || s.SpurtPhase[i] > 2)
-                return Fail(who + "spurt phase " + std::to_string(s.SpurtPhase[i]));
-            if (s.AnimFrame[i] < 0 || s.AnimFrame[i] > 3)
-                return Fail(who + "frame " + std::to_string(s.AnimFrame[i]));
-            if (s.Place[i] != 0) placed.insert(i);
+            if (f.Lane[i] < -5 || f.Lane[i] > 160) return Fail(who + "lane " + std::to_string(f.Lane[i]));
+            if (!(f.Stamina[i] >= 0) || !std::isfinite(f.Stamina[i]))
+                return Fail(who + "stamina " + std::to_string(f.Stamina[i]));
+            if (f.DistanceRun[i] < 0) return Fail(who + "distance " + std::to_string(f.DistanceRun[i]));
+            if (f.RideState[i] < 0 || f.RideState[i] > 4)
+                return Fail(who + "ride state " + std::to_string(f.RideState[i]));
+            if (f.SpurtPhase[i] < 0 || f.SpurtPhase[i] > 2)
+                return Fail(who + "spurt phase " + std::to_string(f.SpurtPhase[i]));
+            if (f.AnimFrame[i] < 0 || f.AnimFrame[i] > 3)
+                return Fail(who + "frame " + std::to_string(f.AnimFrame[i]));
+            if (f.Place[i] != 0) placed.insert(i);
         }
-        if (s.FinishedCount < 0 || s.FinishedCount > last + 1)
-            return Fail("finished count " + std::to_string(s.FinishedCount));
-        if (static_cast<int>(placed.size()) != s.FinishedCount)
+        if (f.FinishedCount < 0 || f.FinishedCount > last + 1)
+            return Fail("finished count " + std::to_string(f.FinishedCount));
+        if (static_cast<int>(placed.size()) != f.FinishedCount)
             return Fail(std::to_string(placed.size()) + " runners placed, finished count " +
-                        std::to_string(s.FinishedCount));
-        for (int k = 0; k < s.FinishedCount; ++k) {
-            const int slot = s.FinishOrder[k];
-            if (slot < 0 || slot > last || s.Place[slot] != k + 1)
+                        std::to_string(f.FinishedCount));
+        for (int k = 0; k < f.FinishedCount; ++k) {
+            const int slot = f.FinishOrder[k];
+            if (slot < 0 || slot > last || f.Place[slot] != k + 1)
                 return Fail("place " + std::to_string(k + 1) + " is slot " + std::to_string(slot));
         }
-        if (mode == 6 && s.FinishedCount != last + 1) Fail("the result of a race not everybody has finished");
+        if (mode == 6 && f.FinishedCount != last + 1) Fail("the result of a race not everybody has finished");
     }
 
     void Check() {

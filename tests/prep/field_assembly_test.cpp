@@ -13,6 +13,7 @@
 #include "prep/runner_identity.hpp"
 #include "present/primitives.hpp"
 #include "present/resources.hpp"
+#include "race/race_field.hpp"
 #include "support/field_fixtures.hpp"
 
 namespace zarvo {
@@ -36,17 +37,18 @@ struct Assembly {
     }
     void Run() { prep::AssembleField(game); }
     GameState& s() { return game.state; }
+    race::Field& f() { return race::FieldOf(game); }
 
     platform::FakePlatform platform;
     Game game{platform};
     ScenarioFixture fixture{0};
 };
 
-std::vector<int> RivalRows(const GameState& s) {
+std::vector<int> RivalRows(const race::Field& f) {
     std::vector<int> rows;
-    for (int slot = 0; slot <= s.LastRunner; ++slot) {
-        if (slot == s.PlayerSlot) continue;
-        rows.push_back(ScenarioFixture::RowOfName(s.Runners[static_cast<std::size_t>(slot)].Name));
+    for (int slot = 0; slot <= f.LastRunner; ++slot) {
+        if (slot == f.PlayerSlot) continue;
+        rows.push_back(ScenarioFixture::RowOfName(f.Runners[static_cast<std::size_t>(slot)].Name));
     }
     return rows;
 }
@@ -57,12 +59,12 @@ TEST(FieldAssembly, FinalRaceRunsEightFromTheTopRows) {
     for (std::uint64_t seed = 1; seed <= 200; ++seed) {
         a.game.random.Seed(seed);
         a.Run();
-        ASSERT_EQ(a.s().LastRunner, 7);
-        const std::vector<int> rows = RivalRows(a.s());
+        ASSERT_EQ(a.f().LastRunner, 7);
+        const std::vector<int> rows = RivalRows(a.f());
         ASSERT_EQ(rows.size(), 7u);
         for (int row : rows) ASSERT_TRUE(row >= 0 && row <= 9) << row;
         ASSERT_EQ(std::set<int>(rows.begin(), rows.end()).size(), rows.size()) << "seed " << seed;
-        ASSERT_EQ(a.s().Runners[a.s().PlayerSlot].Name, "P0");
+        ASSERT_EQ(a.f().Runners[a.f().PlayerSlot].Name, "P0");
     }
 }
 
@@ -83,23 +85,23 @@ TEST_P(OrdinaryRace, RunsTwelveToSixteenDistinctRivalsOfItsTierWithDistinctRider
     for (std::uint64_t seed = 1; seed <= 300; ++seed) {
         a.game.random.Seed(seed);
         a.Run();
-        const GameState& s = a.s();
-        ASSERT_GE(s.LastRunner, 11);
-        ASSERT_LE(s.LastRunner, 15);
-        counts.insert(s.LastRunner);
-        const std::vector<int> rows = RivalRows(s);
+        const race::Field& f = a.f();
+        ASSERT_GE(f.LastRunner, 11);
+        ASSERT_LE(f.LastRunner, 15);
+        counts.insert(f.LastRunner);
+        const std::vector<int> rows = RivalRows(f);
         for (int row : rows) {
             ASSERT_TRUE(row >= c.firstRow && row <= c.lastRow) << row;
             rowsSeen.insert(row);
         }
         ASSERT_EQ(std::set<int>(rows.begin(), rows.end()).size(), rows.size());
         std::set<int> riders;
-        for (int slot = 0; slot <= s.LastRunner; ++slot) {
-            const int rider = s.RunnerJockey[static_cast<std::size_t>(slot)];
+        for (int slot = 0; slot <= f.LastRunner; ++slot) {
+            const int rider = f.RunnerJockey[static_cast<std::size_t>(slot)];
             ASSERT_TRUE(rider >= 0 && rider < 30);
             riders.insert(rider);
         }
-        ASSERT_EQ(static_cast<int>(riders.size()), s.LastRunner + 1);
+        ASSERT_EQ(static_cast<int>(riders.size()), f.LastRunner + 1);
     }
     EXPECT_EQ(counts, (std::set<int>{11, 12, 13, 14, 15}));
     EXPECT_EQ(static_cast<int>(rowsSeen.size()), c.lastRow - c.firstRow + 1);
@@ -120,14 +122,14 @@ TEST(FieldAssembly, PopularityFollowsAbilityWithTiesBySlot) {
         a.game.random.Seed(seed);
         a.Race(1600, 0, 1);
         a.Run();
-        const GameState& s = a.s();
-        std::vector<int> order(s.PopularityOrder.begin(), s.PopularityOrder.begin() + s.LastRunner + 1);
+        const race::Field& f = a.f();
+        std::vector<int> order(f.PopularityOrder.begin(), f.PopularityOrder.begin() + f.LastRunner + 1);
         std::vector<int> sorted = order;
         std::sort(sorted.begin(), sorted.end());
-        for (int k = 0; k <= s.LastRunner; ++k) ASSERT_EQ(sorted[static_cast<std::size_t>(k)], k);
+        for (int k = 0; k <= f.LastRunner; ++k) ASSERT_EQ(sorted[static_cast<std::size_t>(k)], k);
         for (std::size_t k = 0; k + 1 < order.size(); ++k) {
-            const double ahead = s.Speed[static_cast<std::size_t>(order[k])];
-            const double behind = s.Speed[static_cast<std::size_t>(order[k + 1])];
+            const double ahead = f.Speed[static_cast<std::size_t>(order[k])];
+            const double behind = f.Speed[static_cast<std::size_t>(order[k + 1])];
             ASSERT_TRUE(ahead > behind || (ahead == behind && order[k] < order[k + 1]))
                 << "rank " << k + 1 << " slot " << order[k] << " before slot " << order[k + 1];
         }
@@ -144,8 +146,8 @@ TEST(FieldAssembly, EqualAbilitiesKeepGateOrder) {
     a.Race(1600, 0, 1);
     a.game.random.Script({0.0});  // 12 runners
     a.Run();
-    ASSERT_EQ(a.s().LastRunner, 11);
-    for (int k = 0; k <= 11; ++k) EXPECT_EQ(a.s().PopularityOrder[static_cast<std::size_t>(k)], k);
+    ASSERT_EQ(a.f().LastRunner, 11);
+    for (int k = 0; k <= 11; ++k) EXPECT_EQ(a.f().PopularityOrder[static_cast<std::size_t>(k)], k);
 }
 
 // Every draw in its place: runner count, rivals with a redraw, the player's gate, then per slot
@@ -169,20 +171,20 @@ TEST(FieldAssembly, DrawsInItsFixedOrder) {
         a.game.random.Script({riderDraw(riders[slot]), sides[slot]});
     }
     a.Run();
-    const GameState& s = a.s();
+    const race::Field& f = a.f();
     EXPECT_EQ(a.game.random.ScriptLeft(), 0u);
-    ASSERT_EQ(s.LastRunner, 11);
-    ASSERT_EQ(s.PlayerSlot, 5);
+    ASSERT_EQ(f.LastRunner, 11);
+    ASSERT_EQ(f.PlayerSlot, 5);
     for (std::size_t slot = 0; slot < 12; ++slot) {
         if (slot == 5) {
-            EXPECT_EQ(s.Runners[slot].Name, "P0");
+            EXPECT_EQ(f.Runners[slot].Name, "P0");
         } else {
-            EXPECT_EQ(ScenarioFixture::RowOfName(s.Runners[slot].Name), rows[slot]) << "slot " << slot;
+            EXPECT_EQ(ScenarioFixture::RowOfName(f.Runners[slot].Name), rows[slot]) << "slot " << slot;
         }
-        EXPECT_EQ(s.RunnerJockey[slot], riders[slot]) << "slot " << slot;
+        EXPECT_EQ(f.RunnerJockey[slot], riders[slot]) << "slot " << slot;
     }
     const std::array<int, 12> inside = {1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1};
-    for (std::size_t slot = 0; slot < 12; ++slot) EXPECT_EQ(s.PrefersInside[slot], inside[slot]) << slot;
+    for (std::size_t slot = 0; slot < 12; ++slot) EXPECT_EQ(f.PrefersInside[slot], inside[slot]) << slot;
 }
 
 struct FadeCase {
@@ -207,14 +209,14 @@ TEST_P(FadePointOf, ThePlayersHorse) {
     a.fixture.SetRideable(0, horse);
     a.Race(c.distance, 255, 0);
     a.Run();
-    const GameState& s = a.s();
-    EXPECT_EQ(s.RaceDistance, c.distance);
-    EXPECT_EQ(s.HoldDistance[s.PlayerSlot], c.hold);
-    EXPECT_EQ(s.FadePoint[s.PlayerSlot], c.fade);
-    EXPECT_EQ(s.RunnerStyle[s.PlayerSlot], c.style);
-    for (int slot = 0; slot <= s.LastRunner; ++slot) {
-        EXPECT_GE(s.FadePoint[static_cast<std::size_t>(slot)],
-                  s.HoldDistance[static_cast<std::size_t>(slot)]);
+    const race::Field& f = a.f();
+    EXPECT_EQ(f.RaceDistance, c.distance);
+    EXPECT_EQ(f.HoldDistance[f.PlayerSlot], c.hold);
+    EXPECT_EQ(f.FadePoint[f.PlayerSlot], c.fade);
+    EXPECT_EQ(f.RunnerStyle[f.PlayerSlot], c.style);
+    for (int slot = 0; slot <= f.LastRunner; ++slot) {
+        EXPECT_GE(f.FadePoint[static_cast<std::size_t>(slot)],
+                  f.HoldDistance[static_cast<std::size_t>(slot)]);
     }
 }
 
@@ -231,9 +233,9 @@ class CourseSectionOf : public ::testing::TestWithParam<std::pair<int, int>> {};
 TEST_P(CourseSectionOf, Distance) {
     Assembly a(5);
     a.Race(GetParam().first, 255, 0);
-    a.s().CourseSection = 99;
+    a.f().CourseSection = 99;
     a.Run();
-    EXPECT_EQ(a.s().CourseSection, GetParam().second);
+    EXPECT_EQ(a.f().CourseSection, GetParam().second);
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, CourseSectionOf,
@@ -250,7 +252,7 @@ TEST(FieldAssembly, ThePlayersGateIsUniform) {
     constexpr int kFields = 4000;
     for (int i = 0; i < kFields; ++i) {
         a.Run();
-        ++count[a.s().PlayerSlot];
+        ++count[a.f().PlayerSlot];
     }
     for (int slot = 0; slot < 8; ++slot) {
         // 500 expected, standard deviation about 21.
@@ -261,44 +263,44 @@ TEST(FieldAssembly, ThePlayersGateIsUniform) {
 TEST(FieldAssembly, ResetsTheRaceStateButNotTheCarryNorHigherSlots) {
     Assembly a(9);
     a.Race(2000, 255, 0);
-    GameState& s = a.s();
+    race::Field& f = a.f();
     for (std::size_t i = 0; i < 16; ++i) {
-        s.StepCarry[i] = 0.25 + static_cast<double>(i);
-        s.DistanceRun[i] = 1234;
-        s.Place[i] = 3;
-        s.SpurtPhase[i] = 2;
-        s.RideState[i] = 4;
-        s.AnimFrame[i] = 3;
-        s.ChaseGap[i] = 50;
-        s.FinishOrder[i] = 7;
-        s.Stamina[i] = 12.5;
-        s.StaminaSnapshot[i] = 40;
-        s.BlockedTimer[i] = 9;
+        f.StepCarry[i] = 0.25 + static_cast<double>(i);
+        f.DistanceRun[i] = 1234;
+        f.Place[i] = 3;
+        f.SpurtPhase[i] = 2;
+        f.RideState[i] = 4;
+        f.AnimFrame[i] = 3;
+        f.ChaseGap[i] = 50;
+        f.FinishOrder[i] = 7;
+        f.Stamina[i] = 12.5;
+        f.StaminaSnapshot[i] = 40;
+        f.BlockedTimer[i] = 9;
     }
-    s.Runners[15].Name = "left over";
-    s.FinishedCount = 8;
-    s.Leader = 6;
+    f.Runners[15].Name = "left over";
+    f.FinishedCount = 8;
+    f.Leader = 6;
     a.Run();
-    ASSERT_EQ(s.LastRunner, 7);
-    EXPECT_EQ(s.Runners[15].Name, "left over");
-    for (std::size_t i = 0; i < 16; ++i) EXPECT_EQ(s.StepCarry[i], 0.25 + static_cast<double>(i));
+    ASSERT_EQ(f.LastRunner, 7);
+    EXPECT_EQ(f.Runners[15].Name, "left over");
+    for (std::size_t i = 0; i < 16; ++i) EXPECT_EQ(f.StepCarry[i], 0.25 + static_cast<double>(i));
     for (std::size_t i = 0; i <= 7; ++i) {
-        EXPECT_EQ(s.DistanceRun[i], 0);
-        EXPECT_EQ(s.Place[i], 0);
-        EXPECT_EQ(s.SpurtPhase[i], 0);
-        EXPECT_EQ(s.RideState[i], 0);
-        EXPECT_EQ(s.AnimFrame[i], 0);
-        EXPECT_EQ(s.ChaseGap[i], 0);
-        EXPECT_EQ(s.FinishOrder[i], 0);
-        EXPECT_EQ(s.Stamina[i], 100.0);
-        EXPECT_EQ(s.StaminaSnapshot[i], -1);
-        EXPECT_EQ(s.BlockedTimer[i], 0);
-        EXPECT_EQ(s.Lane[i], 10 * static_cast<int>(i));
-        EXPECT_EQ(s.Speed[i], static_cast<double>(s.Runners[i].Ability));
-        EXPECT_EQ(s.RunnerStyle[i], s.Runners[i].RunningStyle);
+        EXPECT_EQ(f.DistanceRun[i], 0);
+        EXPECT_EQ(f.Place[i], 0);
+        EXPECT_EQ(f.SpurtPhase[i], 0);
+        EXPECT_EQ(f.RideState[i], 0);
+        EXPECT_EQ(f.AnimFrame[i], 0);
+        EXPECT_EQ(f.ChaseGap[i], 0);
+        EXPECT_EQ(f.FinishOrder[i], 0);
+        EXPECT_EQ(f.Stamina[i], 100.0);
+        EXPECT_EQ(f.StaminaSnapshot[i], -1);
+        EXPECT_EQ(f.BlockedTimer[i], 0);
+        EXPECT_EQ(f.Lane[i], 10 * static_cast<int>(i));
+        EXPECT_EQ(f.Speed[i], static_cast<double>(f.Runners[i].Ability));
+        EXPECT_EQ(f.RunnerStyle[i], f.Runners[i].RunningStyle);
     }
-    EXPECT_EQ(s.FinishedCount, 0);
-    EXPECT_EQ(s.Leader, 0);
+    EXPECT_EQ(f.FinishedCount, 0);
+    EXPECT_EQ(f.Leader, 0);
 }
 
 TEST(FieldAssembly, ComposesTheSheetOfTheNewField) {

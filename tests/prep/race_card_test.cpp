@@ -9,6 +9,7 @@
 #include "data/horse_record.hpp"
 #include "prep/runner_identity.hpp"
 #include "present/primitives.hpp"
+#include "race/race_field.hpp"
 #include "screens/screens.hpp"
 #include "support/screen_text.hpp"
 #include "support/test_game.hpp"
@@ -37,13 +38,14 @@ struct OnRaceCard {
         }
     }
     GameState& g() { return t.game.state; }
+    race::Field& f() { return race::FieldOf(t.game); }
     prep::RaceCardCounters& card() { return prep::RaceCardCountersOf(t.game); }
     bool Spaced(std::string_view text, present::Rgb colour, int x, int y) {
         return test::ShowsSpacedText(t.game.window, t.Frame(), text, colour, x, y);
     }
     int Rank(int slot) {
-        for (int k = 0; k <= g().LastRunner; ++k) {
-            if (g().PopularityOrder[static_cast<std::size_t>(k)] == slot) return k + 1;
+        for (int k = 0; k <= f().LastRunner; ++k) {
+            if (f().PopularityOrder[static_cast<std::size_t>(k)] == slot) return k + 1;
         }
         return 0;
     }
@@ -55,16 +57,12 @@ struct OnRaceCard {
     test::TestGame t{{.withGameData = false}};
 };
 
-std::string FullWidth(int n) {
-    const std::string digits[] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
-    return n >= 10 ? digits[n / 10] + digits[n % 10] : digits[n];
-}
-
 TEST(RaceCard, SixteenRunnersOnRowsOfTheirBracketColours) {
     OnRaceCard c(0, 1, 0.99);
     const GameState& g = c.g();
+    const race::Field& f = c.f();
     ASSERT_EQ(g.ScreenMode, ScreenMode::RaceCard);
-    ASSERT_EQ(g.LastRunner, 15);
+    ASSERT_EQ(f.LastRunner, 15);
     for (int i = 0; i <= 15; ++i) {
         const auto slot = static_cast<std::size_t>(i);
         const int b = prep::BracketOf(i, 15);
@@ -72,13 +70,13 @@ TEST(RaceCard, SixteenRunnersOnRowsOfTheirBracketColours) {
         const int y = 62 + 20 * i;
         EXPECT_EQ(c.t.FramePixel(60, 61 + 20 * i), prep::BracketColour(b)) << i;
         EXPECT_EQ(c.t.FramePixel(500, 79 + 20 * i), prep::BracketColour(b)) << i;
-        EXPECT_TRUE(c.Spaced(FullWidth(b + 1), ink, 50, y)) << i;
-        EXPECT_TRUE(c.Spaced(g.Runners[slot].Name, ink, 110, y)) << i;
-        EXPECT_TRUE(c.Spaced(data::StyleName(g.Runners[slot].RunningStyle), ink, 310, y)) << i;
+        EXPECT_TRUE(c.Spaced(test::FullWidth(b + 1), ink, 50, y)) << i;
+        EXPECT_TRUE(c.Spaced(f.Runners[slot].Name, ink, 110, y)) << i;
+        EXPECT_TRUE(c.Spaced(data::StyleName(f.Runners[slot].RunningStyle), ink, 310, y)) << i;
         const std::string rider =
-            i == g.PlayerSlot
+            i == f.PlayerSlot
                 ? "ＹＯＵ"
-                : std::string(data::Jockeys()[static_cast<std::size_t>(g.RunnerJockey[slot])].Name);
+                : std::string(data::Jockeys()[static_cast<std::size_t>(f.RunnerJockey[slot])].Name);
         EXPECT_TRUE(c.Spaced(rider, ink, 350, y)) << i;
         EXPECT_TRUE(c.Spaced("番人気", ink, 450, y)) << i;
         for (int x : {68, 108, 308, 348, 408})
@@ -105,29 +103,29 @@ TEST(RaceCard, WhiteAndYellowRowsAreWrittenInBlackTheOthersInWhite) {
 
 TEST(RaceCard, GatesAndRanksFromTenStartFurtherLeft) {
     OnRaceCard c(0, 1, 0.99);
-    const GameState& g = c.g();
+    const race::Field& f = c.f();
     for (int i = 0; i <= 15; ++i) {
         const int b = prep::BracketOf(i, 15);
         const present::Rgb ink = prep::BracketTextColour(b);
         const int y = 62 + 20 * i;
         const int gate = i + 1;
-        EXPECT_TRUE(c.Spaced(FullWidth(gate), ink, gate >= 10 ? 70 : 80, y)) << gate;
+        EXPECT_TRUE(c.Spaced(test::FullWidth(gate), ink, gate >= 10 ? 70 : 80, y)) << gate;
         // Between the separator and a single digit there is only the row.
         EXPECT_EQ(test::CountColour(c.t.Frame(), 69, y, 79, y + 15, ink) > 0, gate >= 10) << gate;
         const int rank = c.Rank(i);
-        EXPECT_TRUE(c.Spaced(FullWidth(rank), ink, rank >= 10 ? 410 : 430, y)) << "rank " << rank;
+        EXPECT_TRUE(c.Spaced(test::FullWidth(rank), ink, rank >= 10 ? 410 : 430, y)) << "rank " << rank;
         EXPECT_EQ(test::CountColour(c.t.Frame(), 409, y, 429, y + 15, ink) > 0, rank >= 10)
             << "rank " << rank;
     }
     // The favourite's row reads １番人気.
-    const int favourite = g.PopularityOrder[0];
+    const int favourite = f.PopularityOrder[0];
     EXPECT_TRUE(c.Spaced("１番人気", prep::BracketTextColour(prep::BracketOf(favourite, 15)), 430,
                          62 + 20 * favourite));
 }
 
 TEST(RaceCard, TitleAndClearCondition) {
     OnRaceCard c(0, 0);
-    EXPECT_EQ(c.g().RaceDistance, 1200);
+    EXPECT_EQ(c.f().RaceDistance, 1200);
     EXPECT_TRUE(test::ShowsText(c.t.game.window, c.t.Frame(), "高松宮記念(1200m)", 20, kWhite, 1, 1));
     EXPECT_TRUE(
         test::ShowsText(c.t.game.window, c.t.Frame(), "クリア条件：二着以内でクリア", 14, kWhite, 41, 31));
@@ -143,8 +141,8 @@ TEST(RaceCard, TitleAndClearCondition) {
 
 TEST(RaceCard, TheFinalRaceHasEightRunnersAndNoCondition) {
     OnRaceCard c(0, 6);
-    const GameState& g = c.g();
-    ASSERT_EQ(g.LastRunner, 7);
+    const race::Field& f = c.f();
+    ASSERT_EQ(f.LastRunner, 7);
     EXPECT_TRUE(test::ShowsText(c.t.game.window, c.t.Frame(),
                                 std::string(data::Calendar()[0][6].Name) + "(1600m)", 20, kWhite, 1, 1));
     EXPECT_EQ(test::CountOther(c.t.Frame(), 0, 31, 639, 57, present::kBlack), 0);
@@ -159,7 +157,7 @@ class SavedStrip : public ::testing::TestWithParam<int> {};
 TEST_P(SavedStrip, CoversTheRunnersOfEveryFieldSize) {
     const int last = GetParam();
     OnRaceCard c(0, 1, (last - 11 + 0.5) / 5.0);
-    ASSERT_EQ(c.g().LastRunner, last);
+    ASSERT_EQ(c.f().LastRunner, last);
     const present::Surface& strip = c.t.game.window.picTEMP.Image();
     EXPECT_EQ(strip.Width(), 84);
     // The last runner's sprite ends exactly at the strip's bottom.
@@ -171,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(FieldSizes, SavedStrip, ::testing::Values(11, 12, 13, 1
 
 TEST(RaceCard, ThePlayersRowBlinksWhiteOnOddSteps) {
     OnRaceCard c;
-    const int p = c.g().PlayerSlot;
+    const int p = c.f().PlayerSlot;
     EXPECT_EQ(c.card().CardStep, 0);
     for (int tick = 0; tick < 6; ++tick) {
         c.NextStep();
@@ -221,11 +219,11 @@ TEST(RaceCard, MusicPlaysOnUntilRaceStart) {
 
 TEST(RaceCard, EachVisitAssemblesANewField) {
     OnRaceCard c(0, 1);
-    const int before = c.g().RunnerJockey[0] * 100 + c.g().PlayerSlot;
+    const int before = c.f().RunnerJockey[0] * 100 + c.f().PlayerSlot;
     bool changed = false;
     for (int i = 0; i < 5 && !changed; ++i) {
         ShowRaceCard(c.t.game);
-        changed = c.g().RunnerJockey[0] * 100 + c.g().PlayerSlot != before;
+        changed = c.f().RunnerJockey[0] * 100 + c.f().PlayerSlot != before;
     }
     EXPECT_TRUE(changed);
     EXPECT_EQ(c.card().CardStep, 0);

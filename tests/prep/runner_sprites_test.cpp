@@ -14,6 +14,7 @@
 #include "present/art/frame_table.hpp"
 #include "present/primitives.hpp"
 #include "present/resources.hpp"
+#include "race/race_field.hpp"
 #include "support/field_fixtures.hpp"
 
 namespace zarvo {
@@ -44,7 +45,7 @@ struct Sheet {
         CreateSurfaces(game.state, game.window);
     }
     void Set(int slot, const HorseValues& horse) {
-        game.state.Runners[static_cast<std::size_t>(slot)] = test::RecordOf(horse);
+        race::FieldOf(game).Runners[static_cast<std::size_t>(slot)] = test::RecordOf(horse);
     }
     void Compose(int lastSlot) { prep::ComposeRunnerSprites(game, lastSlot); }
     const present::Surface& sheet() { return game.state.SheetSurface; }

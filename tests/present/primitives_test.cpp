@@ -323,6 +323,59 @@ TEST_F(PrimitivesTest, APresentShowsTheControlsAndLeavesTheImageAsDrawn) {
     EXPECT_EQ(window.image.Pixels(), redrawn);
 }
 
+TEST_F(PrimitivesTest, ARimOrShadowIsTheTextPrintedAtEachOfItsOffsets) {
+    struct Case {
+        Spread spread;
+        int reach;     // offsets (i % 3, i / 3) for the rim, (i, i) for the shadow
+        int x, y, px;  // over every edge of the window and inside it
+    };
+    for (const Case& c : {Case{Spread::Rim, 9, 20, 20, 24}, Case{Spread::Rim, 9, -7, -5, 19},
+                          Case{Spread::Shadow, 11, 600, 440, 96}, Case{Spread::Shadow, 11, -30, 400, 32}}) {
+        Font& font = window.GothicFont();
+        const std::string_view text = "Zarvo　一着 g";
+        Surface one(640, 480, kGrey);
+        Surface each(640, 480, kGrey);
+        const Rect box = font.DrawSpread(one, text, c.px, kBlack, c.x, c.y, c.spread);
+        Rect boxes;
+        for (int i = 0; i < c.reach; ++i) {
+            const int dx = c.spread == Spread::Rim ? i % 3 : i;
+            const int dy = c.spread == Spread::Rim ? i / 3 : i;
+            boxes = Union(boxes, font.Draw(each, text, c.px, kBlack, c.x + dx, c.y + dy));
+        }
+        EXPECT_EQ(one.Pixels(), each.Pixels()) << c.x << "," << c.y << " at " << c.px;
+        EXPECT_EQ(box, boxes) << c.x << "," << c.y << " at " << c.px;
+    }
+}
+
+TEST(SurfaceTest, AMaskedBlitIsTheMaskAndedThenThePictureOred) {
+    // One source holds both the picture (left) and the mask (right), as the sprite sheet does.
+    Surface sheet(12, 6);
+    sheet.Pixels() = Pattern(12, 6);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 6; x < 12; ++x) sheet.SetPixel(x, y, (x + y) % 2 ? kWhite : kBlack);
+    struct Case {
+        int dx, dy, w, h, px, py, mx, my;
+    };
+    // Inside; over each edge of the destination; a source rectangle over its surface's edges.
+    for (const Case& c :
+         {Case{1, 1, 6, 6, 0, 0, 6, 0}, Case{-2, -3, 6, 6, 0, 0, 6, 0}, Case{4, 2, 6, 6, 0, 0, 6, 0},
+          Case{1, 1, 6, 6, 0, 2, 7, -1}, Case{0, 0, 5, 4, -1, 0, 6, 3}}) {
+        Surface one(8, 7, kGrey);
+        Surface two(8, 7, kGrey);
+        MaskedBlit(one, c.dx, c.dy, c.w, c.h, sheet, c.px, c.py, sheet, c.mx, c.my);
+        Blit(two, c.dx, c.dy, c.w, c.h, sheet, c.mx, c.my, RasterOp::And);
+        Blit(two, c.dx, c.dy, c.w, c.h, sheet, c.px, c.py, RasterOp::Or);
+        EXPECT_EQ(one.Pixels(), two.Pixels()) << c.dx << "," << c.dy << " from " << c.px << "," << c.py;
+    }
+    // Within one surface the picture may lie under the destination.
+    Surface one = sheet;
+    Surface two = sheet;
+    MaskedBlit(one, 2, 1, 6, 5, one, 0, 0, one, 6, 0);
+    Blit(two, 2, 1, 6, 5, two, 6, 0, RasterOp::And);
+    Blit(two, 2, 1, 6, 5, two, 0, 0, RasterOp::Or);
+    EXPECT_EQ(one.Pixels(), two.Pixels());
+}
+
 TEST(BmpDecodeTest, RefusesAbsurdOrTruncatedPictures) {
     std::string bmp = test::EncodeBmp24(4, 4, std::vector<std::uint32_t>(16, 0x123456));
     auto bytes = [](const std::string& s) {

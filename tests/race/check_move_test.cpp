@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "race/race_field.hpp"
 #include "race/race_rules.hpp"
 #include "support/race_field.hpp"
 
@@ -25,16 +26,16 @@ class CheckMoveTest : public ::testing::TestWithParam<MoveCase> {};
 
 TEST_P(CheckMoveTest, BlocksAsTheRulesSay) {
     const MoveCase& c = GetParam();
-    GameState s;
+    race::Field f;
     // Slot 1 moves; slot 0 is the other runner. The player is one of them.
     test::SetUpField(
-        s, {.lastRunner = 1, .distance = c.lastStretch ? 1000 : 3000, .playerSlot = c.moverIsPlayer ? 1 : 0});
-    s.DistanceRun[1] = 500;
-    s.DistanceRun[0] = 500 + c.behind;
-    s.Lane[1] = c.lane;
-    s.Lane[0] = c.other;
-    s.Leader = s.DistanceRun[0] > s.DistanceRun[1] ? 0 : 1;
-    EXPECT_EQ(CheckMove(s, 1, c.direction), c.blocked ? 0 : 1) << c.what;
+        f, {.lastRunner = 1, .distance = c.lastStretch ? 1000 : 3000, .playerSlot = c.moverIsPlayer ? 1 : 0});
+    f.DistanceRun[1] = 500;
+    f.DistanceRun[0] = 500 + c.behind;
+    f.Lane[1] = c.lane;
+    f.Lane[0] = c.other;
+    f.Leader = f.DistanceRun[0] > f.DistanceRun[1] ? 0 : 1;
+    EXPECT_EQ(CheckMove(f, 1, c.direction), c.blocked ? 0 : 1) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,38 +83,38 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"player at lane 160", true, true, 160, 0, 500, race::Outward, true}));
 
 TEST(CheckMoveTest, ReturnsTheFirstBlockerInSlotOrder) {
-    GameState s;
-    test::SetUpField(s, {.lastRunner = 3, .distance = 3000, .playerSlot = 3});
-    for (int i = 0; i < 4; ++i) s.DistanceRun[i] = 300;
-    s.Lane[2] = 50;
-    s.Lane[0] = 45;  // both inside slot 2 and alongside
-    s.Lane[1] = 41;
-    s.Lane[3] = 150;
-    EXPECT_EQ(CheckMove(s, 2, race::Inward), 0);
-    s.Lane[0] = 100;
-    EXPECT_EQ(CheckMove(s, 2, race::Inward), 1);
+    race::Field f;
+    test::SetUpField(f, {.lastRunner = 3, .distance = 3000, .playerSlot = 3});
+    for (int i = 0; i < 4; ++i) f.DistanceRun[i] = 300;
+    f.Lane[2] = 50;
+    f.Lane[0] = 45;  // both inside slot 2 and alongside
+    f.Lane[1] = 41;
+    f.Lane[3] = 150;
+    EXPECT_EQ(CheckMove(f, 2, race::Inward), 0);
+    f.Lane[0] = 100;
+    EXPECT_EQ(CheckMove(f, 2, race::Inward), 1);
 }
 
 TEST(FindRunnerAheadTest, FindsTheFirstRunnerAheadInNearlyTheSameLane) {
-    GameState s;
-    test::SetUpField(s, {.lastRunner = 3, .distance = 3000});
-    s.DistanceRun = {};
-    s.DistanceRun[1] = 100;
-    s.Lane[1] = 40;
+    race::Field f;
+    test::SetUpField(f, {.lastRunner = 3, .distance = 3000});
+    f.DistanceRun = {};
+    f.DistanceRun[1] = 100;
+    f.Lane[1] = 40;
     // Slot 0: far ahead but 5 lanes off. Slot 2: 41 ahead. Slot 3: 2000 ahead, 4 lanes off.
-    s.DistanceRun[0] = 900;
-    s.Lane[0] = 45;
-    s.DistanceRun[2] = 141;
-    s.Lane[2] = 40;
-    s.DistanceRun[3] = 2100;
-    s.Lane[3] = 36;
-    EXPECT_EQ(FindRunnerAhead(s, 1), 3);
-    s.DistanceRun[2] = 142;
-    EXPECT_EQ(FindRunnerAhead(s, 1), 2);
-    s.Lane[0] = 44;
-    EXPECT_EQ(FindRunnerAhead(s, 1), 0);
+    f.DistanceRun[0] = 900;
+    f.Lane[0] = 45;
+    f.DistanceRun[2] = 141;
+    f.Lane[2] = 40;
+    f.DistanceRun[3] = 2100;
+    f.Lane[3] = 36;
+    EXPECT_EQ(FindRunnerAhead(f, 1), 3);
+    f.DistanceRun[2] = 142;
+    EXPECT_EQ(FindRunnerAhead(f, 1), 2);
+    f.Lane[0] = 44;
+    EXPECT_EQ(FindRunnerAhead(f, 1), 0);
     // Nobody ahead of the front runner.
-    EXPECT_EQ(FindRunnerAhead(s, 3), 3);
+    EXPECT_EQ(FindRunnerAhead(f, 3), 3);
 }
 
 }  // namespace

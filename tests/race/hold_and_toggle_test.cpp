@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/event_loop.hpp"
+#include "race/race_field.hpp"
 #include "race_screen.hpp"
 #include "rider/scripted_rider.hpp"
 
@@ -24,10 +25,11 @@ struct Outcome {
 Outcome RunRace(const std::function<void(test::RaceScreen&)>& midway) {
     test::RaceScreen r{{.lastRunner = 9, .distance = 2000, .playerSlot = 4}};
     GameState& s = r.s;
+    race::Field& f = r.f;
     r.t.game.random.Seed(20240611);
     for (int slot = 0; slot <= 9; ++slot) {
-        test::SetRunner(s, slot, slot * 2, 4.6 + 0.08 * slot, 1400, 2400);
-        s.RunnerJockey[slot] = static_cast<std::int16_t>(slot);
+        test::SetRunner(f, slot, slot * 2, 4.6 + 0.08 * slot, 1400, 2400);
+        f.RunnerJockey[slot] = static_cast<std::int16_t>(slot);
     }
     test::RidingStrategy strategy;
     test::ScriptedRider rider(strategy);
@@ -39,13 +41,13 @@ Outcome RunRace(const std::function<void(test::RaceScreen&)>& midway) {
         while (s.ScreenMode == ScreenMode::Race && s.LastTick == last) RunOnce(r.t.game, 500);
         if (++ticks == 150) midway(r);
     }
-    outcome.raceMs = s.LastTick - s.RaceStartTime;
+    outcome.raceMs = s.LastTick - f.RaceStartTime;
     r.t.game.rideInput = nullptr;
     EXPECT_EQ(s.ScreenMode, ScreenMode::Result);
     for (int k = 0; k <= 9; ++k) {
-        outcome.order.push_back(s.FinishOrder[k]);
-        outcome.distances.push_back(s.DistanceRun[k]);
-        outcome.lanes.push_back(s.Lane[k]);
+        outcome.order.push_back(f.FinishOrder[k]);
+        outcome.distances.push_back(f.DistanceRun[k]);
+        outcome.lanes.push_back(f.Lane[k]);
     }
     return outcome;
 }
@@ -59,16 +61,17 @@ TEST(RaceHoldTest, ThirtySecondsWithoutTheFocusChangeNothing) {
     const Outcome plain = RunRace([](test::RaceScreen&) {});
     const Outcome away = RunRace([](test::RaceScreen& r) {
         GameState& s = r.s;
+        race::Field& f = r.f;
         // Between two ticks, as a real focus change comes.
         r.t.platform.QueueFocus(false, 40);
         RunLoopFor(r, 50);
         const std::uint32_t lastTick = s.LastTick;
-        const int distance = s.DistanceRun[s.PlayerSlot];
+        const int distance = f.DistanceRun[f.PlayerSlot];
         const int waitsBefore = r.t.platform.waits;
         RunLoopFor(r, 30000);
         EXPECT_EQ(s.ScreenMode, ScreenMode::Race);
         EXPECT_EQ(s.LastTick, lastTick) << "a tick ran without the focus";
-        EXPECT_EQ(s.DistanceRun[s.PlayerSlot], distance);
+        EXPECT_EQ(f.DistanceRun[f.PlayerSlot], distance);
         EXPECT_LE(r.t.platform.waits - waitsBefore, 80) << "the held loop does not sleep";
         r.t.platform.QueueFocus(true);
         r.t.Pump();
@@ -94,9 +97,9 @@ TEST(RaceHoldTest, ThePointerIsLeftAloneWithoutTheFocusAndCentredOnReturn) {
     r.t.Pump();
     ASSERT_FALSE(r.t.platform.warps.empty());
     EXPECT_EQ(r.t.platform.warps.front(), (std::pair<int, int>{320, 240})) << "the pointer is not re-centred";
-    const int lane = r.s.Lane[r.s.PlayerSlot];
+    const int lane = r.f.Lane[r.f.PlayerSlot];
     RunLoopFor(r, 1000);
-    EXPECT_EQ(r.s.Lane[r.s.PlayerSlot], lane) << "the pointer left at the edge still steers";
+    EXPECT_EQ(r.f.Lane[r.f.PlayerSlot], lane) << "the pointer left at the edge still steers";
 }
 
 TEST(RaceHoldTest, FullScreenAndWindowSwapMidRaceChangeNothing) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "race/race_field.hpp"
 #include "race/race_rules.hpp"
 #include "support/race_field.hpp"
 
@@ -12,29 +13,29 @@ using race::PaceStep;
 class PaceTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        test::SetUpField(s, {.lastRunner = 1, .distance = 3000});
-        test::SetRunner(s, 1, 10, 5.0);
-        s.FadePoint[1] = 2000;
-        s.Leader = 0;
+        test::SetUpField(f, {.lastRunner = 1, .distance = 3000});
+        test::SetRunner(f, 1, 10, 5.0);
+        f.FadePoint[1] = 2000;
+        f.Leader = 0;
     }
     void Place(int runner, int leader) {
-        s.DistanceRun[1] = runner;
-        s.DistanceRun[0] = leader;
+        f.DistanceRun[1] = runner;
+        f.DistanceRun[0] = leader;
     }
-    GameState s;
+    race::Field f;
 };
 
 TEST_F(PaceTest, AChaserTakesTheWholeStepsAndCarriesTheFractionToTheNextTick) {
     Place(600, 650);
-    s.Speed[1] = 5.1;
-    s.StepCarry[1] = 0.4;
-    s.Stamina[1] = 80;
-    s.RideState[1] = 1;
-    EXPECT_EQ(PaceStep(s, 1), 5);
-    EXPECT_DOUBLE_EQ(s.Stamina[1], 79.75);
-    EXPECT_EQ(s.ChaseGap[1], 50);
-    EXPECT_NEAR(s.StepCarry[1], 0.75, 1e-12);
-    EXPECT_EQ(s.AnimFrame[1], 1);
+    f.Speed[1] = 5.1;
+    f.StepCarry[1] = 0.4;
+    f.Stamina[1] = 80;
+    f.RideState[1] = 1;
+    EXPECT_EQ(PaceStep(f, 1), 5);
+    EXPECT_DOUBLE_EQ(f.Stamina[1], 79.75);
+    EXPECT_EQ(f.ChaseGap[1], 50);
+    EXPECT_NEAR(f.StepCarry[1], 0.75, 1e-12);
+    EXPECT_EQ(f.AnimFrame[1], 1);
 }
 
 TEST_F(PaceTest, RideStatesCostTheirBonusAndAWhipBeforeTheSnapshotSlowsATouch) {
@@ -47,34 +48,34 @@ TEST_F(PaceTest, RideStatesCostTheirBonusAndAWhipBeforeTheSnapshotSlowsATouch) {
                          Case{4, -1, 4.99}, Case{3, 80, 5.6}, Case{4, 80, 5.8}}) {
         SetUp();
         Place(600, 650);
-        s.RideState[1] = c.rideState;
-        s.StaminaSnapshot[1] = c.snapshot;
-        const int n = PaceStep(s, 1);
-        EXPECT_NEAR(n + s.StepCarry[1], c.carry, 1e-9) << c.rideState << " " << c.snapshot;
-        EXPECT_NEAR(s.Stamina[1], 100 - (c.carry - 5.0), 1e-9);
+        f.RideState[1] = c.rideState;
+        f.StaminaSnapshot[1] = c.snapshot;
+        const int n = PaceStep(f, 1);
+        EXPECT_NEAR(n + f.StepCarry[1], c.carry, 1e-9) << c.rideState << " " << c.snapshot;
+        EXPECT_NEAR(f.Stamina[1], 100 - (c.carry - 5.0), 1e-9);
     }
 }
 
 TEST_F(PaceTest, TheChaseGapIsCappedAndFrozenOnceSpurting) {
     Place(100, 1000);
-    PaceStep(s, 1);
-    EXPECT_EQ(s.ChaseGap[1], 110);  // 10 x (style + 1)
-    s.SpurtPhase[1] = 1;
-    s.DistanceRun[0] = 150;
-    PaceStep(s, 1);
-    EXPECT_EQ(s.ChaseGap[1], 110);
+    PaceStep(f, 1);
+    EXPECT_EQ(f.ChaseGap[1], 110);  // 10 x (style + 1)
+    f.SpurtPhase[1] = 1;
+    f.DistanceRun[0] = 150;
+    PaceStep(f, 1);
+    EXPECT_EQ(f.ChaseGap[1], 110);
 }
 
 TEST_F(PaceTest, TheSpurtAddsItsBonusAndDrainsTwoOrFourATick) {
     for (const int phase : {1, 2}) {
         SetUp();
         Place(1500, 1600);
-        s.SpurtPhase[1] = phase;
-        s.ChaseGap[1] = 50;
-        const int n = PaceStep(s, 1);
+        f.SpurtPhase[1] = phase;
+        f.ChaseGap[1] = 50;
+        const int n = PaceStep(f, 1);
         // (5 x 10 + 50) / (100 x (3 - phase)) metres on top of the pace.
-        EXPECT_NEAR(n + s.StepCarry[1], 5.0 + 100.0 / (100.0 * (3 - phase)), 1e-12);
-        EXPECT_DOUBLE_EQ(s.Stamina[1], 100 - 2 * phase);
+        EXPECT_NEAR(n + f.StepCarry[1], 5.0 + 100.0 / (100.0 * (3 - phase)), 1e-12);
+        EXPECT_DOUBLE_EQ(f.Stamina[1], 100 - 2 * phase);
     }
 }
 
@@ -87,8 +88,8 @@ TEST_F(PaceTest, HeldBackWhileTheLeaderIsShortOfTheHoldDistance) {
     for (const Case c : {Case{0, 5.0}, Case{100, 3.125}, Case{200, 3.75}, Case{400, 5.0}, Case{401, 5.0}}) {
         SetUp();
         Place(0, c.leader);
-        const int n = PaceStep(s, 1);
-        EXPECT_NEAR(n + s.StepCarry[1], c.pace, 1e-12) << c.leader;
+        const int n = PaceStep(f, 1);
+        EXPECT_NEAR(n + f.StepCarry[1], c.pace, 1e-12) << c.leader;
     }
 }
 
@@ -100,27 +101,27 @@ TEST_F(PaceTest, ThePaceFadesPastTheFadePointWithAFloorOfThree) {
     for (const Case c : {Case{0, 5.0}, Case{200, 4.0}, Case{400, 3.0}, Case{800, 3.0}}) {
         SetUp();
         Place(2000 + c.past, 2900);
-        const int n = PaceStep(s, 1);
-        EXPECT_NEAR(n + s.StepCarry[1], c.pace, 1e-12) << c.past;
+        const int n = PaceStep(f, 1);
+        EXPECT_NEAR(n + f.StepCarry[1], c.pace, 1e-12) << c.past;
     }
 }
 
 TEST_F(PaceTest, StaminaBelowOneExhaustsTheHorseAndBringsTheFadePointBack) {
     Place(900, 1000);
-    s.Stamina[1] = 1.05;
-    s.RideState[1] = 1;  // drains 0.25, leaving 0.8
-    PaceStep(s, 1);
-    EXPECT_EQ(s.Stamina[1], 0.0);
-    EXPECT_EQ(s.FadePoint[1], 900);
-    EXPECT_DOUBLE_EQ(s.Speed[1], 5.0);  // the leader is past the hold distance
+    f.Stamina[1] = 1.05;
+    f.RideState[1] = 1;  // drains 0.25, leaving 0.8
+    PaceStep(f, 1);
+    EXPECT_EQ(f.Stamina[1], 0.0);
+    EXPECT_EQ(f.FadePoint[1], 900);
+    EXPECT_DOUBLE_EQ(f.Speed[1], 5.0);  // the leader is past the hold distance
 }
 
 TEST_F(PaceTest, ExhaustionWhileHeldBackMakesTheHeldPacePermanent) {
     Place(50, 100);
-    s.Stamina[1] = 0.9;
-    PaceStep(s, 1);
-    EXPECT_EQ(s.Stamina[1], 0.0);
-    EXPECT_DOUBLE_EQ(s.Speed[1], 5.0 * (0.5 + 0.5 * 100 / 400.0));
+    f.Stamina[1] = 0.9;
+    PaceStep(f, 1);
+    EXPECT_EQ(f.Stamina[1], 0.0);
+    EXPECT_DOUBLE_EQ(f.Speed[1], 5.0 * (0.5 + 0.5 * 100 / 400.0));
 }
 
 TEST_F(PaceTest, AnExhaustedHorseFadesAtHalfTheRateAndIgnoresItsRideState) {
@@ -130,13 +131,13 @@ TEST_F(PaceTest, AnExhaustedHorseFadesAtHalfTheRateAndIgnoresItsRideState) {
     };
     for (const Case c : {Case{500, 3.75}, Case{1500, 3.0}}) {
         SetUp();
-        s.Stamina[1] = 0;
-        s.RideState[1] = 2;
-        s.FadePoint[1] = 1000;
+        f.Stamina[1] = 0;
+        f.RideState[1] = 2;
+        f.FadePoint[1] = 1000;
         Place(1000 + c.past, 2900);
-        const int n = PaceStep(s, 1);
-        EXPECT_NEAR(n + s.StepCarry[1], c.pace, 1e-12) << c.past;
-        EXPECT_EQ(s.Stamina[1], 0.0);
+        const int n = PaceStep(f, 1);
+        EXPECT_NEAR(n + f.StepCarry[1], c.pace, 1e-12) << c.past;
+        EXPECT_EQ(f.Stamina[1], 0.0);
     }
 }
 
@@ -149,57 +150,57 @@ TEST_F(PaceTest, InABendTheOutsideRunsFurther) {
     for (const Case c : {Case{2, 0, 10.0}, Case{4, 100, 9.0}, Case{6, 160, 8.4}, Case{6, -5, 10.05},
                          Case{1, 160, 10.0}, Case{3, 160, 10.0}, Case{7, 100, 10.0}}) {
         SetUp();
-        s.Speed[1] = 10.0;
-        s.CourseSection = static_cast<std::uint8_t>(c.section);
-        s.Lane[1] = c.lane;
+        f.Speed[1] = 10.0;
+        f.CourseSection = static_cast<std::uint8_t>(c.section);
+        f.Lane[1] = c.lane;
         Place(600, 650);
-        const int n = PaceStep(s, 1);
-        EXPECT_NEAR(n + s.StepCarry[1], c.pace, 1e-9) << c.section << " " << c.lane;
+        const int n = PaceStep(f, 1);
+        EXPECT_NEAR(n + f.StepCarry[1], c.pace, 1e-9) << c.section << " " << c.lane;
     }
 }
 
 TEST_F(PaceTest, TheCarryAccumulatesAcrossTicks) {
     Place(600, 650);
-    s.Speed[1] = 2.5;
-    EXPECT_EQ(PaceStep(s, 1), 2);
-    EXPECT_EQ(PaceStep(s, 1), 3);
-    EXPECT_EQ(PaceStep(s, 1), 2);
-    EXPECT_EQ(PaceStep(s, 1), 3);
+    f.Speed[1] = 2.5;
+    EXPECT_EQ(PaceStep(f, 1), 2);
+    EXPECT_EQ(PaceStep(f, 1), 3);
+    EXPECT_EQ(PaceStep(f, 1), 2);
+    EXPECT_EQ(PaceStep(f, 1), 3);
 }
 
 TEST(WhipTest, TheShoulderWhipOnceThenTheWhipOnce) {
-    GameState s;
-    test::SetUpField(s, {.lastRunner = 1, .distance = 3000});
-    s.DistanceRun[0] = 1000;
-    s.DistanceRun[1] = 600;
-    s.Leader = 0;
-    s.Stamina[1] = 70.5;
-    race::ApplyWhip(s, 1, 3);
-    EXPECT_EQ(s.StaminaSnapshot[1], 70);  // halves go to even
-    EXPECT_DOUBLE_EQ(s.Speed[1], 7.0);
-    EXPECT_DOUBLE_EQ(s.Stamina[1], 120.5);
-    EXPECT_EQ(s.SpurtPhase[1], 1);
-    race::ApplyWhip(s, 1, 3);
-    EXPECT_DOUBLE_EQ(s.Stamina[1], 120.5);
-    race::ApplyWhip(s, 1, 4);
-    EXPECT_DOUBLE_EQ(s.Speed[1], 7.0);
-    EXPECT_DOUBLE_EQ(s.Stamina[1], 170.5);
-    EXPECT_EQ(s.SpurtPhase[1], 2);
-    race::ApplyWhip(s, 1, 4);
-    EXPECT_DOUBLE_EQ(s.Stamina[1], 170.5);
-    EXPECT_EQ(s.StaminaSnapshot[1], 70);
+    race::Field f;
+    test::SetUpField(f, {.lastRunner = 1, .distance = 3000});
+    f.DistanceRun[0] = 1000;
+    f.DistanceRun[1] = 600;
+    f.Leader = 0;
+    f.Stamina[1] = 70.5;
+    race::ApplyWhip(f, 1, 3);
+    EXPECT_EQ(f.StaminaSnapshot[1], 70);  // halves go to even
+    EXPECT_DOUBLE_EQ(f.Speed[1], 7.0);
+    EXPECT_DOUBLE_EQ(f.Stamina[1], 120.5);
+    EXPECT_EQ(f.SpurtPhase[1], 1);
+    race::ApplyWhip(f, 1, 3);
+    EXPECT_DOUBLE_EQ(f.Stamina[1], 120.5);
+    race::ApplyWhip(f, 1, 4);
+    EXPECT_DOUBLE_EQ(f.Speed[1], 7.0);
+    EXPECT_DOUBLE_EQ(f.Stamina[1], 170.5);
+    EXPECT_EQ(f.SpurtPhase[1], 2);
+    race::ApplyWhip(f, 1, 4);
+    EXPECT_DOUBLE_EQ(f.Stamina[1], 170.5);
+    EXPECT_EQ(f.StaminaSnapshot[1], 70);
 }
 
 TEST(WhipTest, TheWhipFromPhaseZeroGivesBothStaminaBoosts) {
-    GameState s;
-    test::SetUpField(s, {.lastRunner = 1, .distance = 3000});
-    s.DistanceRun[1] = 600;
-    s.Leader = 1;
-    s.Stamina[1] = 40;
-    race::ApplyWhip(s, 1, 4);
-    EXPECT_DOUBLE_EQ(s.Stamina[1], 140);
-    EXPECT_DOUBLE_EQ(s.Speed[1], 5.0);  // the leader gains nothing
-    EXPECT_EQ(s.SpurtPhase[1], 2);
+    race::Field f;
+    test::SetUpField(f, {.lastRunner = 1, .distance = 3000});
+    f.DistanceRun[1] = 600;
+    f.Leader = 1;
+    f.Stamina[1] = 40;
+    race::ApplyWhip(f, 1, 4);
+    EXPECT_DOUBLE_EQ(f.Stamina[1], 140);
+    EXPECT_DOUBLE_EQ(f.Speed[1], 5.0);  // the leader gains nothing
+    EXPECT_EQ(f.SpurtPhase[1], 2);
 }
 
 }  // namespace

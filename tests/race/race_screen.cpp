@@ -3,6 +3,7 @@
 #include <string>
 
 #include "present/font.hpp"
+#include "present/utf8.hpp"
 
 namespace zarvo::test {
 namespace {
@@ -32,22 +33,10 @@ bool ShowsSpacedText(present::Window& window, const present::Surface& image, std
                      present::Rgb colour, present::Rgb ground, int x, int y, int width, int height) {
     present::Surface expected(image.Width(), image.Height(), ground);
     int k = 0;
-    for (const char32_t code : present::DecodeUtf8(text)) {
-        std::string one;
-        // Re-encode one code point (the texts here are all in the basic plane).
-        if (code < 0x80) {
-            one += static_cast<char>(code);
-        } else if (code < 0x800) {
-            one += static_cast<char>(0xC0 | (code >> 6));
-            one += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            one += static_cast<char>(0xE0 | (code >> 12));
-            one += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            one += static_cast<char>(0x80 | (code & 0x3F));
-        }
+    present::ForEachCharacter(text, [&](char32_t, std::string_view one) {
         window.GothicFont().Draw(expected, one, 16, colour, x + 20 * k, y);
         ++k;
-    }
+    });
     return InkIn(expected, ground, x, y, width, height) > 0 && SameRect(expected, image, x, y, width, height);
 }
 

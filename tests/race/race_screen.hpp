@@ -6,6 +6,7 @@
 
 #include "core/game.hpp"
 #include "core/switchboard.hpp"
+#include "race/race_field.hpp"
 #include "screens/screens.hpp"
 #include "support/race_field.hpp"
 #include "support/test_game.hpp"
@@ -17,7 +18,7 @@ class RaceScreen {
   public:
     explicit RaceScreen(const FieldOptions& options = {}) {
         t.Start();
-        SetUpField(s, options);
+        SetUpField(f, options);
         PaintTestSurfaces(s);
         s.SelectedScenario = 0;
         s.RaceIndex = 0;
@@ -51,6 +52,7 @@ class RaceScreen {
 
     TestGame t{{.withGameData = false}};
     GameState& s = t.game.state;
+    race::Field& f = race::FieldOf(t.game);
     TestTables tables;
 };
 

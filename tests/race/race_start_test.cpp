@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "present/primitives.hpp"
+#include "race/race_field.hpp"
 #include "race_screen.hpp"
 
 namespace zarvo {
@@ -16,6 +17,7 @@ class RaceStartTest : public ::testing::Test {
     Rgb FrameAt(int x, int y) { return r.t.FramePixel(x, y); }
     test::RaceScreen r{{.lastRunner = 7, .distance = 2000, .playerSlot = 0}};
     GameState& s = r.s;
+    race::Field& f = r.f;
     present::Window& w = r.t.game.window;
 };
 
@@ -37,8 +39,8 @@ TEST_F(RaceStartTest, OpensTheRaceAfterTheReadyPause) {
     EXPECT_EQ(r.t.platform.warps.back(), (std::pair<int, int>{320, 240}));
     EXPECT_TRUE(r.t.platform.cursorHidden);
     EXPECT_EQ(s.LastTick, r.t.platform.now);
-    EXPECT_EQ(s.RaceStartTime, r.t.platform.now);
-    EXPECT_EQ(s.RaceSoundStage, 0);
+    EXPECT_EQ(f.RaceStartTime, r.t.platform.now);
+    EXPECT_EQ(f.RaceSoundStage, 0);
     EXPECT_TRUE(w.mapBox.visible);
     EXPECT_EQ(w.mapBox.left, 300);
     EXPECT_EQ(w.mapBox.top, 352);
@@ -46,7 +48,7 @@ TEST_F(RaceStartTest, OpensTheRaceAfterTheReadyPause) {
 }
 
 TEST_F(RaceStartTest, DrawsTheFixedLayout) {
-    s.Runners[0].RunningStyle = 5;
+    f.Runners[0].RunningStyle = 5;
     ASSERT_TRUE(r.Start());
     // Panels: a white outline, black, a second white outline.
     struct Corner {
@@ -84,7 +86,7 @@ TEST_F(RaceStartTest, DrawsTheFixedLayout) {
 }
 
 TEST_F(RaceStartTest, TheStyleNamesByRunningStyle) {
-    s.Runners[0].RunningStyle = 19;
+    f.Runners[0].RunningStyle = 19;
     ASSERT_TRUE(r.Start());
     EXPECT_TRUE(test::ShowsText(w, w.image, "追込", 12, kWhite, kBlack, 211, 414, 32, 18));
 }
@@ -119,7 +121,7 @@ TEST_F(RaceStartTest, ClicksAndEscDuringThePauseAreDropped) {
     r.t.platform.Queue({platform::EventType::KeyUp, 0, 0, 0, platform::kKeyEscape, 0}, 700);
     ASSERT_TRUE(r.Start());
     EXPECT_FALSE(r.t.platform.HasPendingEvents());
-    EXPECT_EQ(s.RideInput, 0);
+    EXPECT_EQ(f.RideInput, 0);
     EXPECT_EQ(r.t.game.liveMouse.Pending(), Whip::None);
     EXPECT_EQ(s.ScreenMode, ScreenMode::Race);
 }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "race/race_field.hpp"
 #include "race/race_layout.hpp"
 #include "race_screen.hpp"
 
@@ -24,6 +25,7 @@ class RaceTickTest : public ::testing::Test {
     }
     test::RaceScreen r{{.lastRunner = 7, .distance = 2000, .playerSlot = 0}};
     GameState& s = r.s;
+    race::Field& f = r.f;
     const int p = 0;
 };
 
@@ -35,7 +37,7 @@ TEST_F(RaceTickTest, NothingHappensUntilAHundredMillisecondsHavePassed) {
     TimerTick(r.t.game);
     EXPECT_EQ(r.t.platform.warps.size(), warps);
     EXPECT_EQ(s.LastTick, last);
-    EXPECT_EQ(s.UrgeCount, 0);
+    EXPECT_EQ(f.UrgeCount, 0);
     r.t.platform.now += 1;
     TimerTick(r.t.game);
     ASSERT_EQ(r.t.platform.warps.size(), warps + 1);
@@ -47,12 +49,12 @@ TEST_F(RaceTickTest, TheHoofLoopAfterASecondThenTheCrowdInTheLast480) {
     const auto count = effects.size();
     for (int i = 0; i < 10; ++i) r.Tick();  // 1000 ms: not yet more than a second
     EXPECT_EQ(effects.size(), count);
-    s.DistanceRun[p] = 2000 - 479;  // already in the final stretch
+    f.DistanceRun[p] = 2000 - 479;  // already in the final stretch
     r.Tick();
     ASSERT_EQ(effects.size(), count + 1);
     EXPECT_EQ(effects.back().path, s.AppPath + "Data/Snd_01.dat");
     EXPECT_TRUE(effects.back().loop);
-    EXPECT_EQ(s.RaceSoundStage, 1);
+    EXPECT_EQ(f.RaceSoundStage, 1);
     r.Tick();
     ASSERT_EQ(effects.size(), count + 2);
     EXPECT_EQ(effects.back().path, s.AppPath + "Data/Snd_02.dat");
@@ -77,26 +79,26 @@ TEST_F(RaceTickTest, MMutesInTheMiddleOfARaceAndTheRaceRunsOnAsIfNothingHappened
     }
     EXPECT_EQ(quiet.t.platform.soundLevel, 0);
     EXPECT_EQ(quiet.s.ScreenMode, ScreenMode::Race);
-    EXPECT_EQ(quiet.s.DistanceRun, s.DistanceRun);
+    EXPECT_EQ(quiet.f.DistanceRun, f.DistanceRun);
     EXPECT_EQ(quiet.t.platform.waves.commands.size(), r.t.platform.waves.commands.size());
 }
 
 TEST_F(RaceTickTest, APlayerWhoNeverMovesStaysInTheGate) {
     s.Difficulty = 0;
-    for (int i = 0; i < 3000 && s.FinishedCount < s.LastRunner; ++i) r.Tick();
+    for (int i = 0; i < 3000 && f.FinishedCount < f.LastRunner; ++i) r.Tick();
     for (int i = 0; i < 50; ++i) r.Tick();
-    EXPECT_EQ(s.FinishedCount, s.LastRunner);  // every rival is home
-    EXPECT_EQ(s.DistanceRun[p], 0);
-    EXPECT_EQ(s.AnimFrame[p], 0);
-    EXPECT_EQ(s.Place[p], 0);
+    EXPECT_EQ(f.FinishedCount, f.LastRunner);  // every rival is home
+    EXPECT_EQ(f.DistanceRun[p], 0);
+    EXPECT_EQ(f.AnimFrame[p], 0);
+    EXPECT_EQ(f.Place[p], 0);
     EXPECT_EQ(s.ScreenMode, ScreenMode::Race);
 }
 
 TEST_F(RaceTickTest, UrgeCountsBecomeRideStatesAtEveryFourthTick) {
     // The first movement starts the horse from the gate at once.
     TickMoving(true);
-    EXPECT_EQ(s.RideState[p], 1);
-    EXPECT_GT(s.DistanceRun[p], 0);
+    EXPECT_EQ(f.RideState[p], 1);
+    EXPECT_GT(f.DistanceRun[p], 0);
     struct Step {
         bool moved;
         int rideState;
@@ -109,56 +111,56 @@ TEST_F(RaceTickTest, UrgeCountsBecomeRideStatesAtEveryFourthTick) {
     int tick = 2;
     for (const Step& step : steps) {
         TickMoving(step.moved);
-        EXPECT_EQ(s.RideState[p], step.rideState) << "tick " << tick;
+        EXPECT_EQ(f.RideState[p], step.rideState) << "tick " << tick;
         ++tick;
     }
 }
 
 TEST_F(RaceTickTest, ClicksBeforeTwoHundredMetresOnlySetTheRideState) {
-    s.DistanceRun[p] = 150;
-    s.AnimFrame[p] = 3;
-    s.DistanceRun[1] = 600;
-    s.Leader = 1;
+    f.DistanceRun[p] = 150;
+    f.AnimFrame[p] = 3;
+    f.DistanceRun[1] = 600;
+    f.Leader = 1;
     Click(platform::kRightButton);
     EXPECT_EQ(r.t.game.liveMouse.Pending(), Whip::Full);
     r.Tick();
-    EXPECT_EQ(s.RideState[p], 4);
-    EXPECT_EQ(s.SpurtPhase[p], 0);
-    EXPECT_EQ(s.StaminaSnapshot[p], -1);
-    EXPECT_DOUBLE_EQ(s.Speed[p], 5.0);
-    EXPECT_DOUBLE_EQ(s.Stamina[p], 100.01);  // the whip without a snapshot costs -0.01
-    EXPECT_EQ(s.RideInput, 0);
+    EXPECT_EQ(f.RideState[p], 4);
+    EXPECT_EQ(f.SpurtPhase[p], 0);
+    EXPECT_EQ(f.StaminaSnapshot[p], -1);
+    EXPECT_DOUBLE_EQ(f.Speed[p], 5.0);
+    EXPECT_DOUBLE_EQ(f.Stamina[p], 100.01);  // the whip without a snapshot costs -0.01
+    EXPECT_EQ(f.RideInput, 0);
 }
 
 TEST_F(RaceTickTest, TheWhipPastTwoHundredMetres) {
-    s.DistanceRun[p] = 250;
-    s.AnimFrame[p] = 3;
-    s.Stamina[p] = 80.4;
-    s.DistanceRun[1] = 600;
-    s.Leader = 1;
+    f.DistanceRun[p] = 250;
+    f.AnimFrame[p] = 3;
+    f.Stamina[p] = 80.4;
+    f.DistanceRun[1] = 600;
+    f.Leader = 1;
     Click(platform::kRightButton);
     r.Tick();
-    EXPECT_EQ(s.RideState[p], 4);
-    EXPECT_EQ(s.StaminaSnapshot[p], 80);
-    EXPECT_DOUBLE_EQ(s.Speed[p], 5.0 + 350 / 200.0);
-    EXPECT_EQ(s.SpurtPhase[p], 2);
-    EXPECT_NEAR(s.Stamina[p], 180.4 - 0.8 - 4, 1e-9);
+    EXPECT_EQ(f.RideState[p], 4);
+    EXPECT_EQ(f.StaminaSnapshot[p], 80);
+    EXPECT_DOUBLE_EQ(f.Speed[p], 5.0 + 350 / 200.0);
+    EXPECT_EQ(f.SpurtPhase[p], 2);
+    EXPECT_NEAR(f.Stamina[p], 180.4 - 0.8 - 4, 1e-9);
 }
 
 TEST_F(RaceTickTest, TheLastClickBeforeADecisionCounts) {
-    s.DistanceRun[p] = 250;
-    s.AnimFrame[p] = 1;
-    s.DistanceRun[1] = 600;
-    s.Leader = 1;
+    f.DistanceRun[p] = 250;
+    f.AnimFrame[p] = 1;
+    f.DistanceRun[1] = 600;
+    f.Leader = 1;
     Click(platform::kRightButton);
     r.Tick();
     Click(platform::kLeftButton);
     TickMoving(true);  // a movement does not override a click
     r.Tick();
-    EXPECT_EQ(s.RideState[p], 3);
-    EXPECT_EQ(s.SpurtPhase[p], 1);
-    EXPECT_EQ(s.StaminaSnapshot[p], 100);
-    EXPECT_EQ(s.UrgeCount, 0);
+    EXPECT_EQ(f.RideState[p], 3);
+    EXPECT_EQ(f.SpurtPhase[p], 1);
+    EXPECT_EQ(f.StaminaSnapshot[p], 100);
+    EXPECT_EQ(f.UrgeCount, 0);
 }
 
 TEST_F(RaceTickTest, HoldingThePointerAsideSteersAndOnlyTheHeightIsRecentred) {
@@ -172,7 +174,7 @@ TEST_F(RaceTickTest, HoldingThePointerAsideSteersAndOnlyTheHeightIsRecentred) {
                          Case{169, 1, race::SteerInward}}) {
         r.Cursor(c.x, 300);
         r.Tick();
-        EXPECT_EQ(s.Lane[p], c.lane) << c.x;
+        EXPECT_EQ(f.Lane[p], c.lane) << c.x;
         EXPECT_EQ(r.t.platform.warps.back(), (std::pair<int, int>{c.x, 240})) << c.x;
         const char* arrows[] = {"", "↑", "→", "↓"};
         present::Window& w = r.t.game.window;
@@ -185,7 +187,7 @@ TEST_F(RaceTickTest, HoldingThePointerAsideSteersAndOnlyTheHeightIsRecentred) {
         r.Cursor(0, 240);
         r.Tick();
     }
-    EXPECT_EQ(s.Lane[p], -5);
+    EXPECT_EQ(f.Lane[p], -5);
 }
 
 TEST_F(RaceTickTest, EscStopsTheRaceAtOnce) {
@@ -196,11 +198,11 @@ TEST_F(RaceTickTest, EscStopsTheRaceAtOnce) {
     EXPECT_EQ(r.t.platform.waves.commands.back().path, s.AppPath + "Data/Snd_99.dat");
     EXPECT_FALSE(r.t.platform.cursorHidden);
     EXPECT_FALSE(r.t.game.window.mapBox.visible);
-    EXPECT_EQ(s.FinishedCount, 0);
+    EXPECT_EQ(f.FinishedCount, 0);
     // The timer no longer reaches the race.
-    const int run = s.DistanceRun[p];
+    const int run = f.DistanceRun[p];
     r.t.RunFor(500);
-    EXPECT_EQ(s.DistanceRun[p], run);
+    EXPECT_EQ(f.DistanceRun[p], run);
 }
 
 // The millisecond count wraps about every 49.7 days; the race measures by differences.
@@ -216,47 +218,47 @@ TEST(RaceClockTest, TheRaceRunsOnAcrossTheWrapOfTheMillisecondCount) {
     ASSERT_LT(r.t.platform.now, 3000u);
     // Every 100 ms across the wrap the race ticked once, and the hoof loop started after a second.
     EXPECT_GE(r.t.platform.warps.size() - warps, 23u);
-    EXPECT_EQ(r.s.RaceSoundStage, 1);
-    EXPECT_GT(r.s.DistanceRun[0], 0);
+    EXPECT_EQ(r.f.RaceSoundStage, 1);
+    EXPECT_GT(r.f.DistanceRun[0], 0);
 }
 
 TEST(PlacingTest, PlacesByDistanceWithTiesToTheLowerSlot) {
-    GameState s;
-    test::SetUpField(s, {.lastRunner = 3, .distance = 1000});
-    s.DistanceRun = {999, 1005, 1010, 1005};
-    race::PlaceFinishers(s);
-    EXPECT_EQ(s.FinishedCount, 3);
-    EXPECT_EQ(s.FinishOrder[0], 2);
-    EXPECT_EQ(s.FinishOrder[1], 1);
-    EXPECT_EQ(s.FinishOrder[2], 3);
-    EXPECT_EQ(s.Place[2], 1);
-    EXPECT_EQ(s.Place[1], 2);
-    EXPECT_EQ(s.Place[3], 3);
-    EXPECT_EQ(s.Place[0], 0);  // 999 has not crossed; 1000 would not have either
-    s.DistanceRun = {1001, 1100, 1100, 1100};
-    race::PlaceFinishers(s);
-    EXPECT_EQ(s.FinishedCount, 4);
-    EXPECT_EQ(s.Place[0], 4);
-    EXPECT_EQ(s.FinishOrder[3], 0);
-    EXPECT_EQ(s.Place[2], 1);
+    race::Field f;
+    test::SetUpField(f, {.lastRunner = 3, .distance = 1000});
+    f.DistanceRun = {999, 1005, 1010, 1005};
+    race::PlaceFinishers(f);
+    EXPECT_EQ(f.FinishedCount, 3);
+    EXPECT_EQ(f.FinishOrder[0], 2);
+    EXPECT_EQ(f.FinishOrder[1], 1);
+    EXPECT_EQ(f.FinishOrder[2], 3);
+    EXPECT_EQ(f.Place[2], 1);
+    EXPECT_EQ(f.Place[1], 2);
+    EXPECT_EQ(f.Place[3], 3);
+    EXPECT_EQ(f.Place[0], 0);  // 999 has not crossed; 1000 would not have either
+    f.DistanceRun = {1001, 1100, 1100, 1100};
+    race::PlaceFinishers(f);
+    EXPECT_EQ(f.FinishedCount, 4);
+    EXPECT_EQ(f.Place[0], 4);
+    EXPECT_EQ(f.FinishOrder[3], 0);
+    EXPECT_EQ(f.Place[2], 1);
 }
 
 TEST_F(RaceTickTest, TheRaceEndsInTheTickTheLastRunnerCrosses) {
     for (int i = 0; i < 7; ++i) {
-        s.DistanceRun[i] = 2100 + 10 * i;
-        s.Place[i] = 7 - i;
-        s.FinishOrder[6 - i] = i;
-        s.Lane[i] = 100;
+        f.DistanceRun[i] = 2100 + 10 * i;
+        f.Place[i] = 7 - i;
+        f.FinishOrder[6 - i] = i;
+        f.Lane[i] = 100;
     }
-    s.FinishedCount = 7;
-    s.Leader = 6;
-    s.DistanceRun[7] = 1997;
-    s.AnimFrame[7] = 1;
-    s.RideState[7] = 1;
-    s.Lane[7] = 0;
+    f.FinishedCount = 7;
+    f.Leader = 6;
+    f.DistanceRun[7] = 1997;
+    f.AnimFrame[7] = 1;
+    f.RideState[7] = 1;
+    f.Lane[7] = 0;
     r.Tick();
-    EXPECT_EQ(s.Place[7], 8);
-    EXPECT_EQ(s.FinishOrder[7], 7);
+    EXPECT_EQ(f.Place[7], 8);
+    EXPECT_EQ(f.FinishOrder[7], 7);
     EXPECT_EQ(s.ScreenMode, ScreenMode::Result);
     // What the player sees after that tick is the result, already built.
     present::Surface shown(640, 480);
@@ -319,11 +321,11 @@ TEST(RideInputTest, CommandsRideTheRaceTheMouseWouldRide) {
             EXPECT_EQ(r.t.platform.warps.size(), warps) << "the pointer was moved";
             EXPECT_EQ(list.releases.size(), commands.size());
         }
-        const GameState& s = r.s;
-        return std::vector<std::int32_t>{s.DistanceRun[3], s.Lane[3],
-                                         s.SpurtPhase[3],  static_cast<std::int32_t>(s.Stamina[3] * 1000),
-                                         s.Place[3],       s.DistanceRun[0],
-                                         s.Lane[0]};
+        const race::Field& f = r.f;
+        return std::vector<std::int32_t>{f.DistanceRun[3], f.Lane[3],
+                                         f.SpurtPhase[3],  static_cast<std::int32_t>(f.Stamina[3] * 1000),
+                                         f.Place[3],       f.DistanceRun[0],
+                                         f.Lane[0]};
     };
     const std::vector<std::int32_t> byMouse = ride(true);
     EXPECT_EQ(ride(false), byMouse);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "present/primitives.hpp"
+#include "race/race_field.hpp"
 #include "race/race_layout.hpp"
 #include "race/race_tick.hpp"
 #include "race_screen.hpp"
@@ -34,18 +35,19 @@ class RaceViewTest : public ::testing::Test {
     Rgb View(int x, int y) { return r.s.ViewSurface.Pixel(x, y); }
     test::RaceScreen r{{.lastRunner = 7, .distance = 2000, .playerSlot = 2}};
     GameState& s = r.s;
+    race::Field& f = r.f;
 };
 
 TEST_F(RaceViewTest, ScrollingViewPlacesRunnersRelativeToThePlayer) {
-    for (int i = 0; i <= 7; ++i) s.DistanceRun[i] = 300;  // everyone past the gate, off to the left
-    s.DistanceRun[2] = 1000;
-    s.Lane[2] = 20;
-    s.DistanceRun[5] = 1100;
-    s.Lane[5] = 60;
-    s.RideState[5] = 2;
-    s.AnimFrame[5] = 1;
-    s.DistanceRun[6] = 780;  // 220 behind: one column cut off
-    s.Lane[6] = 120;
+    for (int i = 0; i <= 7; ++i) f.DistanceRun[i] = 300;  // everyone past the gate, off to the left
+    f.DistanceRun[2] = 1000;
+    f.Lane[2] = 20;
+    f.DistanceRun[5] = 1100;
+    f.Lane[5] = 60;
+    f.RideState[5] = 2;
+    f.AnimFrame[5] = 1;
+    f.DistanceRun[6] = 780;  // 220 behind: one column cut off
+    f.Lane[6] = 120;
     ComposeRaceView(r.t.game, false);
 
     // The player's horse stays at columns 219..260, its row the lane + 8.
@@ -64,12 +66,12 @@ TEST_F(RaceViewTest, ScrollingViewPlacesRunnersRelativeToThePlayer) {
 }
 
 TEST_F(RaceViewTest, FinishViewHoldsTheTurfAndShowsTheLine) {
-    for (int i = 0; i <= 7; ++i) s.DistanceRun[i] = 500;
-    s.DistanceRun[2] = 1600;
-    s.DistanceRun[4] = 2000;  // exactly the distance: its nose on the post
-    s.Lane[4] = 40;
-    s.RideState[4] = 2;
-    s.AnimFrame[4] = 1;
+    for (int i = 0; i <= 7; ++i) f.DistanceRun[i] = 500;
+    f.DistanceRun[2] = 1600;
+    f.DistanceRun[4] = 2000;  // exactly the distance: its nose on the post
+    f.Lane[4] = 40;
+    f.RideState[4] = 2;
+    f.AnimFrame[4] = 1;
     ComposeRaceView(r.t.game, true);
     EXPECT_EQ(View(459, 48), SheetColour(4, 7));
     EXPECT_EQ(View(418, 48), SheetColour(4, 7));
@@ -82,9 +84,9 @@ TEST_F(RaceViewTest, FinishViewHoldsTheTurfAndShowsTheLine) {
 }
 
 TEST_F(RaceViewTest, TheTurfScrollsByTheDistanceModuloTheStripPeriod) {
-    for (int i = 0; i <= 7; ++i) s.Lane[i] = 160;  // runners at the bottom, out of the way
+    for (int i = 0; i <= 7; ++i) f.Lane[i] = 160;  // runners at the bottom, out of the way
     for (const int run : {300, 1000, 1007}) {
-        for (int i = 0; i <= 7; ++i) s.DistanceRun[i] = run;
+        for (int i = 0; i <= 7; ++i) f.DistanceRun[i] = run;
         ComposeRaceView(r.t.game, false);
         const int o = run % 48;
         EXPECT_EQ(View(0, 0), TurfColour(o)) << run;
@@ -96,21 +98,21 @@ TEST_F(RaceViewTest, TheTurfScrollsByTheDistanceModuloTheStripPeriod) {
 
 TEST_F(RaceViewTest, RunnersFurtherOutCoverTheOnesInsideAndEqualLanesGoBySlot) {
     for (int i = 0; i <= 7; ++i) {
-        s.DistanceRun[i] = 300;
-        s.Lane[i] = 150;
+        f.DistanceRun[i] = 300;
+        f.Lane[i] = 150;
     }
-    s.DistanceRun[2] = 1000;
-    s.Lane[2] = 0;
+    f.DistanceRun[2] = 1000;
+    f.Lane[2] = 0;
     // Slot 0 further out than slot 1, both level with the player.
-    s.DistanceRun[0] = 1000;
-    s.Lane[0] = 50;
-    s.DistanceRun[1] = 1000;
-    s.Lane[1] = 40;
+    f.DistanceRun[0] = 1000;
+    f.Lane[0] = 50;
+    f.DistanceRun[1] = 1000;
+    f.Lane[1] = 40;
     // Slots 3 and 4 in one lane and at one distance: the higher slot is drawn last.
-    s.DistanceRun[3] = 1100;
-    s.Lane[3] = 100;
-    s.DistanceRun[4] = 1100;
-    s.Lane[4] = 100;
+    f.DistanceRun[3] = 1100;
+    f.Lane[3] = 100;
+    f.DistanceRun[4] = 1100;
+    f.Lane[4] = 100;
     ComposeRaceView(r.t.game, false);
     EXPECT_EQ(View(230, 60), SheetColour(0, 0));
     EXPECT_EQ(View(230, 50), SheetColour(1, 0));
@@ -132,12 +134,12 @@ TEST_F(RaceViewTest, TheGateStandsOverTheFieldUntilThePlayerHasLeftIt) {
     };
     for (const Case c : {Case{200, 18, true}, Case{200, 17, false}, Case{200, 61, true}, Case{200, 62, false},
                          Case{261, 0, true}, Case{262, 0, false}, Case{300, 0, false}}) {
-        s.DistanceRun[2] = c.run;
+        f.DistanceRun[2] = c.run;
         ComposeRaceView(r.t.game, false);
         EXPECT_EQ(View(c.column, 150) == test::kGateColour, c.gate) << c.run << " " << c.column;
     }
     // The finish view never shows the gate.
-    s.DistanceRun[2] = 0;
+    f.DistanceRun[2] = 0;
     ComposeRaceView(r.t.game, true);
     EXPECT_NE(View(218, 0), test::kGateColour);
 }
@@ -153,22 +155,23 @@ class CourseMapTest : public ::testing::Test {
                Map().Pixel(x, y - 5) == present::MakeRgb(128, 0, 0);
     }
     void Distance(int d) {
-        s.RaceDistance = d;
-        s.CourseSection = d <= 1400 ? 0 : d <= 1600 ? 3 : d <= 2000 ? 5 : 7;
+        f.RaceDistance = d;
+        f.CourseSection = d <= 1400 ? 0 : d <= 1600 ? 3 : d <= 2000 ? 5 : 7;
     }
     // The distances at which the section changed, with the new section.
     std::vector<std::pair<int, int>> Transitions(int d) {
         Distance(d);
         std::vector<std::pair<int, int>> seen;
         for (int run = 0; run <= d + 10; ++run) {
-            const int before = s.CourseSection;
+            const int before = f.CourseSection;
             race::DrawCourseMap(r.t.game, run);
-            if (s.CourseSection != before) seen.emplace_back(run, s.CourseSection);
+            if (f.CourseSection != before) seen.emplace_back(run, f.CourseSection);
         }
         return seen;
     }
     test::RaceScreen r;
     GameState& s = r.s;
+    race::Field& f = r.f;
 };
 
 TEST_F(CourseMapTest, ThePathOfEachDistance) {
@@ -192,7 +195,7 @@ TEST_F(CourseMapTest, TheDotOnEachPartOfTheCourse) {
           Case{2400, 1, 2400, 280, 70}, Case{1800, 5, 0, 260, 10}, Case{1800, 4, 900, 140, 46},
           Case{1800, 1, 1100, 140, 70}}) {
         Distance(c.distance);
-        s.CourseSection = static_cast<std::uint8_t>(c.section);
+        f.CourseSection = static_cast<std::uint8_t>(c.section);
         race::DrawCourseMap(r.t.game, c.run);
         EXPECT_TRUE(DotAt(c.x, c.y)) << c.distance << " " << c.section << " " << c.run;
     }
@@ -260,17 +263,17 @@ TEST_F(IndicatorTest, TheStaminaBarShowsWhatIsLeftAndWhatCanBeHeld) {
 }
 
 TEST_F(IndicatorTest, TheFrontLampIsRedWithARunnerAheadAndBlueOtherwise) {
-    GameState& s = r.s;
-    s.DistanceRun = {};
-    s.DistanceRun[0] = 500;
-    s.Lane[0] = 0;
-    s.DistanceRun[3] = 900;
-    s.Lane[3] = 4;
-    s.Lane[s.PlayerSlot] = 0;
+    race::Field& f = r.f;
+    f.DistanceRun = {};
+    f.DistanceRun[0] = 500;
+    f.Lane[0] = 0;
+    f.DistanceRun[3] = 900;
+    f.Lane[3] = 4;
+    f.Lane[f.PlayerSlot] = 0;
     race::DrawRaceTick(r.t.game, race::SteerStraight);
     EXPECT_EQ(At(187, 360), present::kRed);
     EXPECT_EQ(At(187 + 9, 360), present::kRed);
-    s.Lane[3] = 5;
+    f.Lane[3] = 5;
     race::DrawRaceTick(r.t.game, race::SteerStraight);
     EXPECT_EQ(At(187, 360), present::kBlue);
 }
@@ -291,13 +294,13 @@ TEST_F(IndicatorTest, TheArrowShowsTheSteering) {
 }
 
 TEST_F(IndicatorTest, ThePlayerMarkerInTheFinishViewMovesAndIsCutAtTheLeftEdge) {
-    GameState& s = r.s;
+    race::Field& f = r.f;
     const Rgb white = present::kWhite;
-    const int lane = s.Lane[s.PlayerSlot];
+    const int lane = f.Lane[f.PlayerSlot];
     const int y = 131 + lane;
     const auto markerAt = [&](int run) {
-        for (int i = 0; i <= s.LastRunner; ++i) s.DistanceRun[i] = 100;  // the others far off the view
-        s.DistanceRun[s.PlayerSlot] = run;
+        for (int i = 0; i <= f.LastRunner; ++i) f.DistanceRun[i] = 100;  // the others far off the view
+        f.DistanceRun[f.PlayerSlot] = run;
         w.Clear();
         race::DrawRaceTick(r.t.game, race::SteerStraight);
     };
@@ -334,12 +337,12 @@ namespace {
 TEST(CourseMapEdgeTest, TheDotMayRunOffTheMapAfterTheLine) {
     test::RaceScreen r;
     race::OpenCourseMap(r.t.game.window);
-    r.s.RaceDistance = 2400;
+    r.f.RaceDistance = 2400;
     for (const int section : {0, 1}) {
-        r.s.CourseSection = static_cast<std::uint8_t>(section);
+        r.f.CourseSection = static_cast<std::uint8_t>(section);
         for (int run = 2400; run <= 4800; run += 7) race::DrawCourseMap(r.t.game, run);
     }
-    EXPECT_EQ(r.s.CourseSection, 1);
+    EXPECT_EQ(r.f.CourseSection, 1);
 }
 
 }  // namespace

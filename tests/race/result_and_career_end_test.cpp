@@ -7,7 +7,9 @@
 #include "core/switchboard.hpp"
 #include "prep/runner_identity.hpp"
 #include "present/primitives.hpp"
+#include "race/race_field.hpp"
 #include "race_screen.hpp"
+#include "support/screen_text.hpp"
 
 namespace zarvo {
 namespace {
@@ -25,16 +27,16 @@ class ResultTest : public ::testing::Test {
     // The field finished in reverse slot order except that the player took `place`.
     void Finish(int place) {
         std::vector<int> order;
-        for (int slot = s.LastRunner; slot >= 0; --slot) {
-            if (slot != s.PlayerSlot) order.push_back(slot);
+        for (int slot = f.LastRunner; slot >= 0; --slot) {
+            if (slot != f.PlayerSlot) order.push_back(slot);
         }
-        order.insert(order.begin() + (place - 1), s.PlayerSlot);
-        for (int k = 0; k <= s.LastRunner; ++k) {
-            s.FinishOrder[k] = order[k];
-            s.Place[order[k]] = k + 1;
-            s.DistanceRun[order[k]] = s.RaceDistance + 100 - k;
+        order.insert(order.begin() + (place - 1), f.PlayerSlot);
+        for (int k = 0; k <= f.LastRunner; ++k) {
+            f.FinishOrder[k] = order[k];
+            f.Place[order[k]] = k + 1;
+            f.DistanceRun[order[k]] = f.RaceDistance + 100 - k;
         }
-        s.FinishedCount = s.LastRunner + 1;
+        f.FinishedCount = f.LastRunner + 1;
     }
     void Race(std::uint8_t condition, std::uint8_t nextCondition) {
         r.tables.calendar[0][0] = {"テスト特別", 2000, condition, 1};
@@ -53,6 +55,7 @@ class ResultTest : public ::testing::Test {
     }
     test::RaceScreen r{{.lastRunner = 15, .distance = 2000, .playerSlot = 6}};
     GameState& s = r.s;
+    race::Field& f = r.f;
     present::Window& w = r.t.game.window;
 };
 
@@ -127,7 +130,7 @@ TEST_F(ResultTest, EachEndButtonLeadsToTheCareerEndWithItsOutcome) {
 TEST_F(ResultTest, LeavesTheRaceBehind) {
     Race(1, 1);
     Finish(1);
-    s.RaceSoundStage = 2;
+    f.RaceSoundStage = 2;
     present::SuspendMusic(r.t.game.music);
     w.SetCursorHidden(true);
     w.picMAP.SetPersistent(true);
@@ -147,19 +150,14 @@ TEST_F(ResultTest, LeavesTheRaceBehind) {
 TEST_F(ResultTest, TheTableListsTheFieldInFinishingOrder) {
     Race(1, 1);
     Finish(12);
-    for (int j = 0; j <= s.LastRunner; ++j) s.PopularityOrder[j] = (j + 3) % 16;
+    for (int j = 0; j <= f.LastRunner; ++j) f.PopularityOrder[j] = (j + 3) % 16;
     ShowResult(r.t.game);
     const present::Surface& image = w.image;
     EXPECT_EQ(image.Pixel(110, 60), kBlack);
     EXPECT_EQ(image.Pixel(530, 380), kBlack);
-    const char* ones[] = {"１", "２", "３", "４", "５", "６", "７", "８", "９"};
-    const char* units[] = {"０", "１", "２", "３", "４", "５", "６"};
-    const auto number = [&](int n) {
-        return n < 10 ? std::string(ones[n - 1]) : std::string("１") + units[n - 10];
-    };
-    for (int k = 0; k <= s.LastRunner; ++k) {
-        const int slot = s.FinishOrder[k];
-        const int bracket = prep::BracketOf(slot, s.LastRunner);
+    for (int k = 0; k <= f.LastRunner; ++k) {
+        const int slot = f.FinishOrder[k];
+        const int bracket = prep::BracketOf(slot, f.LastRunner);
         const Rgb row = prep::BracketColour(bracket);
         const Rgb text = prep::BracketTextColour(bracket);
         const int y = 62 + 20 * k;
@@ -168,22 +166,22 @@ TEST_F(ResultTest, TheTableListsTheFieldInFinishingOrder) {
         EXPECT_EQ(image.Pixel(529, 61 + 20 * k), row) << k;
         for (const int x : {170, 370, 430}) EXPECT_EQ(image.Pixel(x, 70 + 20 * k), kBlack) << k << " " << x;
         const int place = k + 1;
-        EXPECT_TRUE(test::ShowsSpacedText(w, image, number(place) + "着", kBlack, kWhite,
+        EXPECT_TRUE(test::ShowsSpacedText(w, image, test::FullWidth(place) + "着", kBlack, kWhite,
                                           place < 10 ? 132 : 112, y, place < 10 ? 36 : 56, 17))
             << k;
-        EXPECT_TRUE(test::ShowsSpacedText(w, image, s.Runners[slot].Name, text, row, 172, y, 196, 17)) << k;
+        EXPECT_TRUE(test::ShowsSpacedText(w, image, f.Runners[slot].Name, text, row, 172, y, 196, 17)) << k;
         const std::string rider =
-            slot == s.PlayerSlot ? "ＹＯＵ" : std::string(r.tables.jockeys[s.RunnerJockey[slot]].Name);
+            slot == f.PlayerSlot ? "ＹＯＵ" : std::string(r.tables.jockeys[f.RunnerJockey[slot]].Name);
         EXPECT_TRUE(test::ShowsSpacedText(w, image, rider, text, row, 372, y, 56, 17)) << k;
         int rank = 0;
-        while (s.PopularityOrder[rank] != slot) ++rank;
+        while (f.PopularityOrder[rank] != slot) ++rank;
         ++rank;
-        EXPECT_TRUE(test::ShowsSpacedText(w, image, number(rank) + "番人気", text, row, rank < 10 ? 452 : 432,
-                                          y, rank < 10 ? 76 : 96, 17))
+        EXPECT_TRUE(test::ShowsSpacedText(w, image, test::FullWidth(rank) + "番人気", text, row,
+                                          rank < 10 ? 452 : 432, y, rank < 10 ? 76 : 96, 17))
             << k;
     }
     // The player's row, twelfth, in its own bracket's colours.
-    EXPECT_EQ(s.FinishOrder[11], s.PlayerSlot);
+    EXPECT_EQ(f.FinishOrder[11], f.PlayerSlot);
 }
 
 TEST_F(ResultTest, TheTitleAndTheClearConditionLine) {
@@ -211,6 +209,7 @@ class CareerEndTest : public ::testing::Test {
     }
     test::RaceScreen r;
     GameState& s = r.s;
+    race::Field& f = r.f;
     present::Window& w = r.t.game.window;
 };
 

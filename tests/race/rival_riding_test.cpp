@@ -4,6 +4,7 @@
 
 #include "core/game.hpp"
 #include "platform/fake_platform.hpp"
+#include "race/race_field.hpp"
 #include "race/race_tick.hpp"
 #include "support/race_field.hpp"
 #include "support/test_tables.hpp"
@@ -18,15 +19,15 @@ class RivalTest : public ::testing::Test {
   protected:
     void Field(int difficulty, int distance = 2000) {
         s.Difficulty = static_cast<std::uint8_t>(difficulty);
-        test::SetUpField(s, {.lastRunner = 1, .distance = distance, .playerSlot = 0});
+        test::SetUpField(f, {.lastRunner = 1, .distance = distance, .playerSlot = 0});
         tables.PlainRiders();
-        s.Lane[0] = 100;
-        s.Lane[1] = 50;
+        f.Lane[0] = 100;
+        f.Lane[1] = 50;
     }
     void Place(int rival, int leader) {
-        s.DistanceRun[1] = rival;
-        s.DistanceRun[0] = leader;
-        s.Leader = leader > rival ? 0 : 1;
+        f.DistanceRun[1] = rival;
+        f.DistanceRun[0] = leader;
+        f.Leader = leader > rival ? 0 : 1;
     }
     void SetUp() override {
         tables.PlainRiders();
@@ -36,6 +37,7 @@ class RivalTest : public ::testing::Test {
     platform::FakePlatform platform;
     Game game{platform};
     GameState& s = game.state;
+    race::Field& f = race::FieldOf(game);
     test::TestTables tables;
 };
 
@@ -47,23 +49,23 @@ TEST_F(RivalTest, GateBreaksByDifficulty) {
     for (const Case c : {Case{0, 0.2}, Case{1, 0.3}, Case{2, 0.4}}) {
         Field(c.difficulty);
         game.random.Script({c.below - 1e-6});
-        DecideRivalRide(game, 1);
-        EXPECT_EQ(s.RideState[1], 2) << c.difficulty;
-        s.RideState[1] = 0;
+        DecideRivalRide(game, f, 1);
+        EXPECT_EQ(f.RideState[1], 2) << c.difficulty;
+        f.RideState[1] = 0;
         game.random.Script({c.below});
-        DecideRivalRide(game, 1);
-        EXPECT_EQ(s.RideState[1], 0) << c.difficulty;  // nobody has moved: nothing to keep up with
+        DecideRivalRide(game, f, 1);
+        EXPECT_EQ(f.RideState[1], 0) << c.difficulty;  // nobody has moved: nothing to keep up with
         EXPECT_EQ(game.random.ScriptLeft(), 0u);
     }
 }
 
 TEST_F(RivalTest, AFrontRunnerIsPushedAsSoonAsAnyoneLeadsIt) {
     Field(1);
-    s.RunnerStyle[1] = 0;
+    f.RunnerStyle[1] = 0;
     Place(0, 1);
     game.random.Script({0.99});
-    DecideRivalRide(game, 1);
-    EXPECT_EQ(s.RideState[1], 2);
+    DecideRivalRide(game, f, 1);
+    EXPECT_EQ(f.RideState[1], 2);
 }
 
 TEST_F(RivalTest, PositionalUrgingByStyleAndPositioning) {
@@ -78,12 +80,12 @@ TEST_F(RivalTest, PositionalUrgingByStyleAndPositioning) {
                          Case{19, 100, 229, 2}, Case{10, 80, 80, 0}, Case{10, 80, 81, 1},
                          Case{10, 80, 101, 2}, Case{0, 140, 1, 2}, Case{0, 140, 0, 0}}) {
         Field(2, 3000);
-        s.RunnerStyle[1] = c.style;
+        f.RunnerStyle[1] = c.style;
         tables.jockeys[1].Positioning = static_cast<std::int16_t>(c.positioning);
         Place(500, 500 + c.gap);
         game.random.Script({0.99});
-        DecideRivalRide(game, 1);
-        EXPECT_EQ(s.RideState[1], c.rideState) << c.style << " " << c.positioning << " " << c.gap;
+        DecideRivalRide(game, f, 1);
+        EXPECT_EQ(f.RideState[1], c.rideState) << c.style << " " << c.positioning << " " << c.gap;
     }
 }
 
@@ -98,55 +100,55 @@ TEST_F(RivalTest, LowStaminaOrABlockedRivalIsNeverPushedEarly) {
                          Case{2, 80, 1, 0}, Case{2, 80, 0, 2}}) {
         Field(c.difficulty, 3000);
         Place(1000, 1500);
-        s.Stamina[1] = c.stamina;
-        s.BlockedTimer[1] = static_cast<std::uint8_t>(c.blocked);
+        f.Stamina[1] = c.stamina;
+        f.BlockedTimer[1] = static_cast<std::uint8_t>(c.blocked);
         game.random.Script({0.99});
-        DecideRivalRide(game, 1);
-        EXPECT_EQ(s.RideState[1], c.rideState) << c.difficulty << " " << c.stamina << " " << c.blocked;
+        DecideRivalRide(game, f, 1);
+        EXPECT_EQ(f.RideState[1], c.rideState) << c.difficulty << " " << c.stamina << " " << c.blocked;
     }
 }
 
 TEST_F(RivalTest, LowDifficultyWhipsByChanceInTheFinalSixHundred) {
     Field(0, 2000);
     Place(1500, 1700);
-    s.Stamina[1] = 60.5;
+    f.Stamina[1] = 60.5;
     // The gate draw, then not the chance of plain urging, then the shoulder whip.
     game.random.Script({0.99, 0.5, 0.49});
-    DecideRivalRide(game, 1);
-    EXPECT_EQ(s.RideState[1], 3);
-    EXPECT_EQ(s.StaminaSnapshot[1], 60);
-    EXPECT_DOUBLE_EQ(s.Speed[1], 6.0);
-    EXPECT_DOUBLE_EQ(s.Stamina[1], 110.5);
-    EXPECT_EQ(s.SpurtPhase[1], 1);
+    DecideRivalRide(game, f, 1);
+    EXPECT_EQ(f.RideState[1], 3);
+    EXPECT_EQ(f.StaminaSnapshot[1], 60);
+    EXPECT_DOUBLE_EQ(f.Speed[1], 6.0);
+    EXPECT_DOUBLE_EQ(f.Stamina[1], 110.5);
+    EXPECT_EQ(f.SpurtPhase[1], 1);
 
     // Then the whip from phase 1: 50 more, and no more speed.
     game.random.Script({0.99, 0.7, 0.5});
-    DecideRivalRide(game, 1);
-    EXPECT_EQ(s.RideState[1], 4);
-    EXPECT_DOUBLE_EQ(s.Speed[1], 6.0);
-    EXPECT_DOUBLE_EQ(s.Stamina[1], 160.5);
-    EXPECT_EQ(s.SpurtPhase[1], 2);
+    DecideRivalRide(game, f, 1);
+    EXPECT_EQ(f.RideState[1], 4);
+    EXPECT_DOUBLE_EQ(f.Speed[1], 6.0);
+    EXPECT_DOUBLE_EQ(f.Stamina[1], 160.5);
+    EXPECT_EQ(f.SpurtPhase[1], 2);
 }
 
 TEST_F(RivalTest, LowDifficultyUrgesInTheFinalSixHundredAndShowsWhipsLateWithoutStamina) {
     Field(0, 2000);
     Place(1500, 1700);
     game.random.Script({0.99, 0.49});
-    DecideRivalRide(game, 1);
-    EXPECT_EQ(s.RideState[1], 2);
-    EXPECT_EQ(s.SpurtPhase[1], 0);
+    DecideRivalRide(game, f, 1);
+    EXPECT_EQ(f.RideState[1], 2);
+    EXPECT_EQ(f.SpurtPhase[1], 0);
 
     // In phase 2 within the last 250 metres: any of 2, 3 and 4, with no stamina.
-    s.SpurtPhase[1] = 2;
-    s.StaminaSnapshot[1] = 90;
+    f.SpurtPhase[1] = 2;
+    f.StaminaSnapshot[1] = 90;
     Place(1800, 1850);
     for (const double pick : {0.0, 0.34, 0.67}) {
-        s.Stamina[1] = 30;
+        f.Stamina[1] = 30;
         game.random.Script({0.99, 0.9, pick});
-        DecideRivalRide(game, 1);
-        EXPECT_EQ(s.RideState[1], 2 + static_cast<int>(pick * 3));
-        EXPECT_DOUBLE_EQ(s.Stamina[1], 30);
-        EXPECT_EQ(s.SpurtPhase[1], 2);
+        DecideRivalRide(game, f, 1);
+        EXPECT_EQ(f.RideState[1], 2 + static_cast<int>(pick * 3));
+        EXPECT_DOUBLE_EQ(f.Stamina[1], 30);
+        EXPECT_EQ(f.SpurtPhase[1], 2);
     }
 }
 
@@ -163,12 +165,12 @@ TEST_F(RivalTest, MiddleDifficultyFirstWhipByStyleAndRider) {
         tables.jockeys[1].SpurtTiming = 50;
         Place(1200 + c.e, 1700);
         game.random.Script({0.99, c.draw});
-        DecideRivalRide(game, 1);
-        EXPECT_EQ(s.SpurtPhase[1], c.whips ? 1 : 0) << c.e << " " << c.draw;
+        DecideRivalRide(game, f, 1);
+        EXPECT_EQ(f.SpurtPhase[1], c.whips ? 1 : 0) << c.e << " " << c.draw;
         if (c.whips) {
-            EXPECT_EQ(s.RideState[1], 3);
-            EXPECT_DOUBLE_EQ(s.Stamina[1], 150);
-            EXPECT_EQ(s.StaminaSnapshot[1], 100);
+            EXPECT_EQ(f.RideState[1], 3);
+            EXPECT_DOUBLE_EQ(f.Stamina[1], 150);
+            EXPECT_EQ(f.StaminaSnapshot[1], 100);
         }
     }
 }
@@ -177,19 +179,19 @@ TEST_F(RivalTest, MiddleDifficultySecondWhipAtTheFirstDecisionInsideTheLast400) 
     for (const int timing : {-50, 150}) {
         Field(1, 2000);
         tables.jockeys[1].SpurtTiming = static_cast<std::int16_t>(timing);
-        s.SpurtPhase[1] = 1;
-        s.StaminaSnapshot[1] = 70;
-        s.Stamina[1] = 40;
+        f.SpurtPhase[1] = 1;
+        f.StaminaSnapshot[1] = 70;
+        f.Stamina[1] = 40;
         Place(1600, 1650);
         game.random.Script({0.99});
-        DecideRivalRide(game, 1);
-        EXPECT_EQ(s.RideState[1], 2);  // 400 to go exactly: still urging
+        DecideRivalRide(game, f, 1);
+        EXPECT_EQ(f.RideState[1], 2);  // 400 to go exactly: still urging
         Place(1601, 1650);
         game.random.Script({0.99});
-        DecideRivalRide(game, 1);
-        EXPECT_EQ(s.RideState[1], 4);
-        EXPECT_DOUBLE_EQ(s.Stamina[1], 90);
-        EXPECT_EQ(s.SpurtPhase[1], 2);
+        DecideRivalRide(game, f, 1);
+        EXPECT_EQ(f.RideState[1], 4);
+        EXPECT_DOUBLE_EQ(f.Stamina[1], 90);
+        EXPECT_EQ(f.SpurtPhase[1], 2);
     }
 }
 
@@ -217,67 +219,67 @@ TEST_F(RivalTest, HighDifficultySecondWhip) {
         Field(2, 2000);
         tables.jockeys[1].SpurtTiming =
             std::string_view(c.what).find("late rider") != std::string_view::npos ? 100 : 50;
-        s.SpurtPhase[1] = 1;
-        s.StaminaSnapshot[1] = 70;
+        f.SpurtPhase[1] = 1;
+        f.StaminaSnapshot[1] = 70;
         Place(c.rival, c.leader);
-        s.Speed[0] = c.leaderSpeed;
+        f.Speed[0] = c.leaderSpeed;
         game.random.Script(c.draws);
-        DecideRivalRide(game, 1);
-        EXPECT_EQ(s.RideState[1], c.rideState) << c.what;
-        EXPECT_EQ(s.SpurtPhase[1], c.rideState == 4 ? 2 : 1) << c.what;
+        DecideRivalRide(game, f, 1);
+        EXPECT_EQ(f.RideState[1], c.rideState) << c.what;
+        EXPECT_EQ(f.SpurtPhase[1], c.rideState == 4 ? 2 : 1) << c.what;
         EXPECT_EQ(game.random.ScriptLeft(), 0u) << c.what;
     }
 }
 
 TEST_F(RivalTest, HighDifficultyFirstWhipInTheFinalSixHundred) {
     Field(2, 2000);
-    s.RunnerStyle[1] = 19;
+    f.RunnerStyle[1] = 19;
     tables.jockeys[1].SpurtTiming = -50;
     // e > 150 - 95 + 50 x rnd.
     Place(1456, 1700);
     game.random.Script({0.99, 0.0});
-    DecideRivalRide(game, 1);
-    EXPECT_EQ(s.SpurtPhase[1], 1);
-    EXPECT_DOUBLE_EQ(s.Speed[1], 5.0 + 244 / 200.0);
+    DecideRivalRide(game, f, 1);
+    EXPECT_EQ(f.SpurtPhase[1], 1);
+    EXPECT_DOUBLE_EQ(f.Speed[1], 5.0 + 244 / 200.0);
 }
 
 // Boxed in on both sides with a runner nose on tail ahead: every metre is lost.
 TEST_F(RivalTest, ABoxedInRivalKeepsItsLaneAndItsTimerStaysAtTen) {
     s.Difficulty = 2;
-    test::SetUpField(s, {.lastRunner = 3, .distance = 3000, .playerSlot = 0});
-    s.DistanceRun = {500, 500, 500, 542};
-    s.Lane = {40, 50, 60, 50};
-    s.Leader = 3;
-    race::MoveRunner(game, 1, 5, 2);
-    EXPECT_EQ(s.DistanceRun[1], 500);
-    EXPECT_EQ(s.Lane[1], 50);
-    EXPECT_EQ(s.BlockedTimer[1], 10);
-    race::RivalLaneStep(game, 1);
-    EXPECT_EQ(s.BlockedTimer[1], 9);
+    test::SetUpField(f, {.lastRunner = 3, .distance = 3000, .playerSlot = 0});
+    f.DistanceRun = {500, 500, 500, 542};
+    f.Lane = {40, 50, 60, 50};
+    f.Leader = 3;
+    race::MoveRunner(f, 1, 5, 2);
+    EXPECT_EQ(f.DistanceRun[1], 500);
+    EXPECT_EQ(f.Lane[1], 50);
+    EXPECT_EQ(f.BlockedTimer[1], 10);
+    race::RivalLaneStep(f, 1);
+    EXPECT_EQ(f.BlockedTimer[1], 9);
 }
 
 TEST_F(RivalTest, ABlockedRivalSideStepsAndFlipsItsPreferenceWhenOnlyTheOtherSideIsFree) {
     s.Difficulty = 2;
-    test::SetUpField(s, {.lastRunner = 2, .distance = 3000, .playerSlot = 0});
-    s.DistanceRun = {500, 500, 542};
-    s.Lane = {40, 50, 50};  // slot 0 alongside on the inside
-    s.Leader = 2;
-    s.PrefersInside[1] = 1;
-    race::RivalBlockedStep(game, 1);
-    EXPECT_EQ(s.Lane[1], 51);
-    EXPECT_EQ(s.PrefersInside[1], 0);
+    test::SetUpField(f, {.lastRunner = 2, .distance = 3000, .playerSlot = 0});
+    f.DistanceRun = {500, 500, 542};
+    f.Lane = {40, 50, 50};  // slot 0 alongside on the inside
+    f.Leader = 2;
+    f.PrefersInside[1] = 1;
+    race::RivalBlockedStep(f, 1);
+    EXPECT_EQ(f.Lane[1], 51);
+    EXPECT_EQ(f.PrefersInside[1], 0);
     // Preferring the outside, a blocked outside sends it in and flips it back.
-    s.Lane = {100, 50, 50};
-    s.Lane[0] = 55;
-    s.DistanceRun[0] = 500;
-    race::RivalBlockedStep(game, 1);
-    EXPECT_EQ(s.Lane[1], 49);
-    EXPECT_EQ(s.PrefersInside[1], 1);
+    f.Lane = {100, 50, 50};
+    f.Lane[0] = 55;
+    f.DistanceRun[0] = 500;
+    race::RivalBlockedStep(f, 1);
+    EXPECT_EQ(f.Lane[1], 49);
+    EXPECT_EQ(f.PrefersInside[1], 1);
     // A free preferred side is taken with no flip.
-    s.Lane[0] = 150;
-    race::RivalBlockedStep(game, 1);
-    EXPECT_EQ(s.Lane[1], 48);
-    EXPECT_EQ(s.PrefersInside[1], 1);
+    f.Lane[0] = 150;
+    race::RivalBlockedStep(f, 1);
+    EXPECT_EQ(f.Lane[1], 48);
+    EXPECT_EQ(f.PrefersInside[1], 1);
 }
 
 TEST_F(RivalTest, DriftsToTheRailOnlyEarlyInLongerRaces) {
@@ -291,27 +293,27 @@ TEST_F(RivalTest, DriftsToTheRailOnlyEarlyInLongerRaces) {
                          Case{1600, 600, 0, 49}, Case{1600, 601, 0, 50}, Case{2400, 100, 3, 50}}) {
         Field(1, c.distance);
         Place(c.run, c.run + 100);
-        s.Lane[0] = 150;
-        s.BlockedTimer[1] = static_cast<std::uint8_t>(c.blocked);
-        race::RivalLaneStep(game, 1);
-        EXPECT_EQ(s.Lane[1], c.lane) << c.distance << " " << c.run << " " << c.blocked;
+        f.Lane[0] = 150;
+        f.BlockedTimer[1] = static_cast<std::uint8_t>(c.blocked);
+        race::RivalLaneStep(f, 1);
+        EXPECT_EQ(f.Lane[1], c.lane) << c.distance << " " << c.run << " " << c.blocked;
     }
     // Never below the rail.
     Field(1, 2400);
-    s.Lane[1] = 0;
-    race::RivalLaneStep(game, 1);
-    EXPECT_EQ(s.Lane[1], 0);
+    f.Lane[1] = 0;
+    race::RivalLaneStep(f, 1);
+    EXPECT_EQ(f.Lane[1], 0);
 }
 
 TEST_F(RivalTest, InTheFinalThousandARivalPullsOutFromBehindARunner) {
     Field(1, 2000);
     Place(1100, 1500);
-    s.Lane[0] = 53;  // ahead, within 4 lanes
-    race::RivalLaneStep(game, 1);
-    EXPECT_EQ(s.Lane[1], 51);
-    s.Lane[0] = 56;  // no longer in the way
-    race::RivalLaneStep(game, 1);
-    EXPECT_EQ(s.Lane[1], 51);
+    f.Lane[0] = 53;  // ahead, within 4 lanes
+    race::RivalLaneStep(f, 1);
+    EXPECT_EQ(f.Lane[1], 51);
+    f.Lane[0] = 56;  // no longer in the way
+    race::RivalLaneStep(f, 1);
+    EXPECT_EQ(f.Lane[1], 51);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "race/race_field.hpp"
 #include "race_screen.hpp"
 #include "rider/scripted_rider.hpp"
 
@@ -21,14 +22,15 @@ struct Outcome {
 Outcome RunRace(int difficulty, int lastRunner, int distance, std::uint64_t seed) {
     test::RaceScreen r{{.lastRunner = lastRunner, .distance = distance, .playerSlot = lastRunner / 2}};
     GameState& s = r.s;
+    race::Field& f = r.f;
     Random& random = r.t.game.random;
     random.Seed(seed);
     s.Difficulty = static_cast<std::uint8_t>(difficulty);
     for (int slot = 0; slot <= lastRunner; ++slot) {
         const int minDistance = 1000 + 200 * random.Draw(6);
-        test::SetRunner(s, slot, random.Draw(20), 4.6 + 0.8 * random.Next(), minDistance, minDistance + 800);
-        s.RunnerJockey[slot] = static_cast<std::int16_t>(slot);
-        s.PrefersInside[slot] = random.Next() * 10 >= 9 ? 1 : 0;
+        test::SetRunner(f, slot, random.Draw(20), 4.6 + 0.8 * random.Next(), minDistance, minDistance + 800);
+        f.RunnerJockey[slot] = static_cast<std::int16_t>(slot);
+        f.PrefersInside[slot] = random.Next() * 10 >= 9 ? 1 : 0;
         r.tables.jockeys[slot].Positioning = static_cast<std::int16_t>(80 + random.Draw(61));
         r.tables.jockeys[slot].SpurtTiming = static_cast<std::int16_t>(-50 + random.Draw(201));
     }
@@ -36,21 +38,21 @@ Outcome RunRace(int difficulty, int lastRunner, int distance, std::uint64_t seed
     test::RidingStrategy rider;
     Outcome outcome;
     outcome.ticks = test::RideRace(r.t.game, rider);
-    for (int k = 0; k <= lastRunner; ++k) outcome.order.push_back(s.FinishOrder[k]);
-    for (int slot = 0; slot <= lastRunner; ++slot) outcome.distances.push_back(s.DistanceRun[slot]);
+    for (int k = 0; k <= lastRunner; ++k) outcome.order.push_back(f.FinishOrder[k]);
+    for (int slot = 0; slot <= lastRunner; ++slot) outcome.distances.push_back(f.DistanceRun[slot]);
 
     EXPECT_EQ(s.ScreenMode, ScreenMode::Result);
-    EXPECT_EQ(s.FinishedCount, lastRunner + 1);
+    EXPECT_EQ(f.FinishedCount, lastRunner + 1);
     std::vector<int> sorted = outcome.order;
     std::sort(sorted.begin(), sorted.end());
     for (int k = 0; k <= lastRunner; ++k) {
         EXPECT_EQ(sorted[k], k);  // every runner placed once
-        EXPECT_EQ(s.Place[s.FinishOrder[k]], k + 1);
-        EXPECT_GT(s.DistanceRun[k], distance);
-        EXPECT_GE(s.Lane[k], -5);
-        EXPECT_LE(s.Lane[k], 160);
-        EXPECT_GE(s.StepCarry[k], 0.0);
-        EXPECT_LT(s.StepCarry[k], 1.0);
+        EXPECT_EQ(f.Place[f.FinishOrder[k]], k + 1);
+        EXPECT_GT(f.DistanceRun[k], distance);
+        EXPECT_GE(f.Lane[k], -5);
+        EXPECT_LE(f.Lane[k], 160);
+        EXPECT_GE(f.StepCarry[k], 0.0);
+        EXPECT_LT(f.StepCarry[k], 1.0);
     }
     return outcome;
 }

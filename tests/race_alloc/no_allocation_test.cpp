@@ -7,6 +7,7 @@
 
 #include "core/game.hpp"
 #include "core/switchboard.hpp"
+#include "race/race_field.hpp"
 #include "race/race_replay.hpp"
 #include "screens/screens.hpp"
 #include "support/race_field.hpp"
@@ -52,7 +53,7 @@ class NoAllocationTest : public ::testing::Test {
   protected:
     void SetUp() override {
         t.Start();
-        test::SetUpField(s, {.lastRunner = 15, .distance = 3200, .playerSlot = 7});
+        test::SetUpField(f, {.lastRunner = 15, .distance = 3200, .playerSlot = 7});
         test::PaintTestSurfaces(s);
         tables.calendar[0][0] = {"テスト", 3200, 1, 1};
         tables.PlainRiders();
@@ -87,24 +88,25 @@ class NoAllocationTest : public ::testing::Test {
     }
     test::TestGame t{{.withGameData = false}};
     GameState& s = t.game.state;
+    race::Field& f = race::FieldOf(t.game);
     test::TestTables tables;
 };
 
 TEST_F(NoAllocationTest, ScrollingView) {
     Ticks(12);  // past the start of the hoof loop, which loads its sound
-    ASSERT_EQ(s.RaceSoundStage, 1);
+    ASSERT_EQ(f.RaceSoundStage, 1);
     EXPECT_EQ(CountedTicks(300), 0);
     ASSERT_EQ(s.ScreenMode, ScreenMode::Race);
-    ASSERT_LT(s.DistanceRun[s.PlayerSlot], 3200 - 480);
+    ASSERT_LT(f.DistanceRun[f.PlayerSlot], 3200 - 480);
 }
 
 TEST_F(NoAllocationTest, FinishView) {
     Ticks(12);
-    for (int i = 0; i <= s.LastRunner; ++i) s.DistanceRun[i] = 3200 - 700 + 10 * i;
-    s.Leader = 15;
+    for (int i = 0; i <= f.LastRunner; ++i) f.DistanceRun[i] = 3200 - 700 + 10 * i;
+    f.Leader = 15;
     Ticks(40);  // into the finish view, and the crowd's loop started
-    ASSERT_EQ(s.RaceSoundStage, 2);
-    ASSERT_GE(s.DistanceRun[s.PlayerSlot], 3200 - 480);
+    ASSERT_EQ(f.RaceSoundStage, 2);
+    ASSERT_GE(f.DistanceRun[f.PlayerSlot], 3200 - 480);
     EXPECT_EQ(CountedTicks(20), 0);
     ASSERT_EQ(s.ScreenMode, ScreenMode::Race);
 }
@@ -144,7 +146,7 @@ TEST_F(NoAllocationTest, PlayingAReplayBack) {
     counting = false;
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(r.next, 294u);
-    EXPECT_EQ(s.RaceSoundStage, 1);
+    EXPECT_EQ(f.RaceSoundStage, 1);
     ASSERT_EQ(s.ScreenMode, ScreenMode::Replay);
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/save_file.hpp"
 #include "data/calendar.hpp"
+#include "race/race_field.hpp"
 #include "rider/scripted_rider.hpp"
 #include "support/test_game.hpp"
 
@@ -27,6 +28,7 @@ struct Career {
 // From the title: the difficulty, the scenario, the horse, then every race to the career end.
 Career PlayCareer(test::TestGame& t, int difficulty, int scenario, int horse) {
     GameState& s = t.game.state;
+    race::Field& f = race::FieldOf(t.game);
     present::Window& w = t.game.window;
     Career career;
     t.ClickButton(difficulty);
@@ -40,7 +42,7 @@ Career PlayCareer(test::TestGame& t, int difficulty, int scenario, int horse) {
         EXPECT_EQ(s.ScreenMode, ScreenMode::Race);
         test::RideRace(t.game, rider);
         if (s.ScreenMode != ScreenMode::Result) break;
-        career.places.push_back(s.Place[s.PlayerSlot]);
+        career.places.push_back(f.Place[f.PlayerSlot]);
         for (int i = 0; i < 4; ++i) {
             if (w.buttons[i].visible) {
                 career.buttons.push_back(w.buttons[i].caption);

@@ -7,6 +7,7 @@
 
 #include "core/event_loop.hpp"
 #include "core/switchboard.hpp"
+#include "race/race_field.hpp"
 #include "race/race_replay.hpp"
 #include "rider/scripted_rider.hpp"
 #include "support/test_game.hpp"
@@ -50,7 +51,7 @@ class ReplayGame {
         test::RidingStrategy rider;
         while (s.ScreenMode == ScreenMode::Race && frames.size() < 3000) {
             // The rider's wishes made with the mouse, so the whole live path is recorded.
-            const RideCommand c = rider.Next(s);
+            const RideCommand c = rider.Next(f);
             t.platform.MoveCursor(c.steer == Steer::Inward    ? 100
                                   : c.steer == Steer::Outward ? 540
                                                               : 320,
@@ -90,6 +91,7 @@ class ReplayGame {
 
     test::TestGame t;
     GameState& s = t.game.state;
+    race::Field& f = race::FieldOf(t.game);
 };
 
 }  // namespace zarvo::test

@@ -11,6 +11,7 @@
 #include "core/save_file.hpp"
 #include "core/switchboard.hpp"
 #include "present/primitives.hpp"
+#include "race/race_field.hpp"
 #include "race/race_replay.hpp"
 #include "replay_game.hpp"
 #include "rider/scripted_rider.hpp"
@@ -32,7 +33,8 @@ TEST_P(ReplayFramesTest, EveryFrameIsTheLiveRacesAndTheResultScreenComesBack) {
     ASSERT_GT(live.size(), 50u);
     const auto words = g.t.game.random.Words();
     const GameState& s = g.s;
-    const int place = s.Place[s.PlayerSlot];
+    const race::Field& f = g.f;
+    const int place = f.Place[f.PlayerSlot];
 
     g.Key('R');
     ASSERT_EQ(s.ScreenMode, ScreenMode::Replay);
@@ -41,7 +43,7 @@ TEST_P(ReplayFramesTest, EveryFrameIsTheLiveRacesAndTheResultScreenComesBack) {
     ASSERT_EQ(replayed.size(), live.size());
     for (std::size_t k = 0; k < live.size(); ++k) ASSERT_EQ(replayed[k], live[k]) << "frame " << k;
     EXPECT_EQ(g.t.game.random.Words(), words);
-    EXPECT_EQ(s.Place[s.PlayerSlot], place);
+    EXPECT_EQ(f.Place[f.PlayerSlot], place);
 
     // And a second time, from the result screen it came back to.
     g.Key('R');
@@ -117,7 +119,7 @@ TEST_P(LeaveReplayTest, EndingHalfWayLeavesTheResultScreenAndTheCareerUntouched)
     EXPECT_EQ(watched.s.ScreenMode, plain.s.ScreenMode);
     EXPECT_EQ(Hash(watched.t.Frame()), Hash(plain.t.Frame()));
     EXPECT_EQ(watched.t.game.random.Words(), plain.t.game.random.Words());
-    EXPECT_EQ(watched.s.StepCarry, plain.s.StepCarry);
+    EXPECT_EQ(watched.f.StepCarry, plain.f.StepCarry);
 }
 
 INSTANTIATE_TEST_SUITE_P(EscOrClick, LeaveReplayTest, ::testing::Values(Leave::Escape, Leave::Click));
@@ -133,6 +135,7 @@ TEST(ReplayTest, TheHintChangesOnlyTheBandBetweenTheTableAndTheButton) {
     ReplayGame g({});
     g.RideLive();
     GameState& s = g.s;
+    race::Field& f = g.f;
     const auto words = g.t.game.random.Words();
     // The same result screen drawn again, with the hint and without it.
     const auto redraw = [&](bool hint) {
@@ -145,7 +148,7 @@ TEST(ReplayTest, TheHintChangesOnlyTheBandBetweenTheTableAndTheButton) {
     };
     const present::Surface with = redraw(true);
     const present::Surface without = redraw(false);
-    const int tableBottom = 80 + 20 * s.LastRunner;
+    const int tableBottom = 80 + 20 * f.LastRunner;
     int changed = 0;
     for (int y = 0; y < present::kWindowHeight; ++y) {
         for (int x = 0; x < present::kWindowWidth; ++x) {
@@ -168,13 +171,13 @@ TEST(ReplayTest, EveryRaceIsSavedAndTheFileReplaysTheSameFramesThenTheTitle) {
     const auto file =
         race::ReadReplayFile(race::Keeper(g.t.game).folder + race::Keeper(g.t.game).lastSaved, error);
     ASSERT_TRUE(file) << error;
-    EXPECT_EQ(file->place, g.s.Place[g.s.PlayerSlot]);
+    EXPECT_EQ(file->place, g.f.Place[g.f.PlayerSlot]);
 
     // A game that has never seen this career: the field comes from the file alone.
     test::TestGame other;
     other.Start();
     other.game.random.Seed(999);
-    other.game.state.StepCarry.fill(0.5);
+    race::FieldOf(other.game).StepCarry.fill(0.5);
     ASSERT_TRUE(race::PlayReplayFile(other.game, *file, error)) << error;
     std::vector<std::uint64_t> frames{Hash(other.Frame())};
     while (other.game.state.ScreenMode == ScreenMode::Replay && frames.size() < 3000) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "present/primitives.hpp"
+#include "race/race_field.hpp"
 #include "race/race_replay.hpp"
 #include "replay_game.hpp"
 #include "support/screen_text.hpp"
@@ -115,29 +116,27 @@ class AnalysedRace : public ::testing::Test {
     }
     test::ReplayGame g{{31, 1, 1, 0}};
     GameState& s = g.s;
+    race::Field& f = g.f;
     std::uint64_t result = 0;
 };
 
 TEST_F(AnalysedRace, MeasuresTheRaceAsItWasRunAndLeavesTheGameAsItWas) {
-    RaceFields before;
-    before.Save(s);
+    const race::Field before = f;
     const auto words = g.t.game.random.Words();
     const RideAnalysis a = AnalyseRide(g.t.game);
-    RaceFields after;
-    after.Save(s);
-    EXPECT_TRUE(before == after);
+    EXPECT_TRUE(before == f);
     EXPECT_EQ(g.t.game.random.Words(), words);
 
-    EXPECT_EQ(a.place, s.Place[s.PlayerSlot]);
-    EXPECT_EQ(a.winnerSlot, s.FinishOrder[0]);
+    EXPECT_EQ(a.place, f.Place[f.PlayerSlot]);
+    EXPECT_EQ(a.winnerSlot, f.FinishOrder[0]);
     ASSERT_EQ(a.trace.size(), race::Keeper(g.t.game).data.commands.size());
     // The last point is where the race ended for the player and for the winner.
-    EXPECT_EQ(a.trace.back().distance, s.DistanceRun[s.PlayerSlot]);
-    EXPECT_EQ(a.trace.back().winnerDistance, s.DistanceRun[a.winnerSlot]);
-    EXPECT_GT(a.trace.back().winnerDistance, s.RaceDistance);
+    EXPECT_EQ(a.trace.back().distance, f.DistanceRun[f.PlayerSlot]);
+    EXPECT_EQ(a.trace.back().winnerDistance, f.DistanceRun[a.winnerSlot]);
+    EXPECT_GT(a.trace.back().winnerDistance, f.RaceDistance);
     // Urged on every stride, the horse runs dry before the line, and the page says where.
     ASSERT_GE(a.staminaOutAt, 0);
-    EXPECT_LT(a.staminaOutAt, s.RaceDistance);
+    EXPECT_LT(a.staminaOutAt, f.RaceDistance);
     int whips = 0;
     for (const TracePoint& t : a.trace) {
         whips += t.whip ? 1 : 0;

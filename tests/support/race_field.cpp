@@ -2,53 +2,55 @@
 
 #include <cstdlib>
 
+#include "race/race_field.hpp"
+
 namespace zarvo::test {
 
-void SetRunner(GameState& s, int slot, int style, double ability, int minDistance, int maxDistance) {
-    const int d = s.RaceDistance;
+void SetRunner(race::Field& f, int slot, int style, double ability, int minDistance, int maxDistance) {
+    const int d = f.RaceDistance;
     int v = d;
     if (d < minDistance || d > maxDistance) {
         const int bound = std::abs(d - minDistance) > std::abs(d - maxDistance) ? maxDistance : minDistance;
         v = d - std::abs(d - bound);
     }
-    s.Runners[slot].RunningStyle = static_cast<std::uint8_t>(style);
-    s.Runners[slot].Ability = static_cast<float>(ability);
-    s.Runners[slot].MinDistance = minDistance;
-    s.Runners[slot].MaxDistance = maxDistance;
-    s.RunnerStyle[slot] = style;
-    s.Speed[slot] = static_cast<float>(ability);
-    s.HoldDistance[slot] = 40 * style;
-    s.FadePoint[slot] = v - 10 * (19 - style);
-    if (s.HoldDistance[slot] > s.FadePoint[slot]) s.FadePoint[slot] = s.HoldDistance[slot];
+    f.Runners[slot].RunningStyle = static_cast<std::uint8_t>(style);
+    f.Runners[slot].Ability = static_cast<float>(ability);
+    f.Runners[slot].MinDistance = minDistance;
+    f.Runners[slot].MaxDistance = maxDistance;
+    f.RunnerStyle[slot] = style;
+    f.Speed[slot] = static_cast<float>(ability);
+    f.HoldDistance[slot] = 40 * style;
+    f.FadePoint[slot] = v - 10 * (19 - style);
+    if (f.HoldDistance[slot] > f.FadePoint[slot]) f.FadePoint[slot] = f.HoldDistance[slot];
 }
 
-void SetUpField(GameState& s, const FieldOptions& o) {
-    s.LastRunner = static_cast<std::uint8_t>(o.lastRunner);
-    s.RaceDistance = o.distance;
-    s.PlayerSlot = static_cast<std::uint8_t>(o.playerSlot);
-    for (int slot = 0; slot < kMaxRunners; ++slot) {
-        s.Runners[slot].Name = "テスト馬" + std::to_string(slot);
-        SetRunner(s, slot, o.style, o.ability);
-        s.SpurtPhase[slot] = 0;
-        s.ChaseGap[slot] = 0;
-        s.DistanceRun[slot] = 0;
-        s.AnimFrame[slot] = 0;
-        s.RideState[slot] = 0;
-        s.Place[slot] = 0;
-        s.Lane[slot] = 10 * slot;
-        s.Stamina[slot] = 100;
-        s.FinishOrder[slot] = 0;
-        s.StaminaSnapshot[slot] = -1;
-        s.StepCarry[slot] = 0;
-        s.RunnerJockey[slot] = static_cast<std::int16_t>(slot);
-        s.PrefersInside[slot] = 0;
-        s.BlockedTimer[slot] = 0;
-        s.PopularityOrder[slot] = slot;
+void SetUpField(race::Field& f, const FieldOptions& o) {
+    f.LastRunner = static_cast<std::uint8_t>(o.lastRunner);
+    f.RaceDistance = o.distance;
+    f.PlayerSlot = static_cast<std::uint8_t>(o.playerSlot);
+    for (int slot = 0; slot < race::kMaxRunners; ++slot) {
+        f.Runners[slot].Name = "テスト馬" + std::to_string(slot);
+        SetRunner(f, slot, o.style, o.ability);
+        f.SpurtPhase[slot] = 0;
+        f.ChaseGap[slot] = 0;
+        f.DistanceRun[slot] = 0;
+        f.AnimFrame[slot] = 0;
+        f.RideState[slot] = 0;
+        f.Place[slot] = 0;
+        f.Lane[slot] = 10 * slot;
+        f.Stamina[slot] = 100;
+        f.FinishOrder[slot] = 0;
+        f.StaminaSnapshot[slot] = -1;
+        f.StepCarry[slot] = 0;
+        f.RunnerJockey[slot] = static_cast<std::int16_t>(slot);
+        f.PrefersInside[slot] = 0;
+        f.BlockedTimer[slot] = 0;
+        f.PopularityOrder[slot] = slot;
     }
-    s.FinishedCount = 0;
-    s.Leader = 0;
+    f.FinishedCount = 0;
+    f.Leader = 0;
     const int d = o.distance;
-    s.CourseSection = d <= 1400 ? 0 : d <= 1600 ? 3 : d <= 2000 ? 5 : 7;
+    f.CourseSection = d <= 1400 ? 0 : d <= 1600 ? 3 : d <= 2000 ? 5 : 7;
 }
 
 present::Rgb SheetColour(int slot, int row) {
@@ -61,7 +63,7 @@ present::Rgb TurfColour(int column) {
 
 void PaintTestSurfaces(GameState& s) {
     s.SheetSurface.Reset(42 * 17, 32 * 14, present::kBlack);
-    for (int slot = 0; slot < kMaxRunners; ++slot) {
+    for (int slot = 0; slot < race::kMaxRunners; ++slot) {
         for (int row = 0; row < 14; ++row) {
             present::FillBox(s.SheetSurface, 42 * (slot + 1), 32 * row, 42 * (slot + 1) + 41, 32 * row + 31,
                              SheetColour(slot, row));

@@ -1,9 +1,10 @@
-// Race fields set up directly in GameState, without the data tables or field assembly, and
+// Race fields set up directly, without the data tables or field assembly, and
 // plain test pictures for the runner sheet, the turf and the gate.
 #pragma once
 
 #include "core/game_state.hpp"
 #include "present/surface.hpp"
+#include "race/race_field.hpp"
 
 namespace zarvo::test {
 
@@ -15,12 +16,12 @@ struct FieldOptions {
     double ability = 5.0;
 };
 
-// The race state as field assembly leaves it, every runner the same horse (range 1000..3200 m),
+// The field as field assembly leaves it, every runner the same horse (range 1000..3200 m),
 // riders 0..lastRunner (TestTables::PlainRiders makes them alike).
-void SetUpField(GameState& s, const FieldOptions& options);
+void SetUpField(race::Field& f, const FieldOptions& options);
 
 // One runner's horse, with the hold distance and fade point field assembly derives for it.
-void SetRunner(GameState& s, int slot, int style, double ability, int minDistance = 1000,
+void SetRunner(race::Field& f, int slot, int style, double ability, int minDistance = 1000,
                int maxDistance = 3200);
 
 // Sheet cells fully opaque in a colour per slot and row, a turf strip whose every column has

@@ -4,29 +4,10 @@
 #include <string>
 
 #include "present/font.hpp"
+#include "present/utf8.hpp"
 
 namespace zarvo::test {
 namespace {
-
-std::string Encode(char32_t code) {
-    std::string one;
-    if (code < 0x80) {
-        one += static_cast<char>(code);
-    } else if (code < 0x800) {
-        one += static_cast<char>(0xC0 | (code >> 6));
-        one += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        one += static_cast<char>(0xE0 | (code >> 12));
-        one += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        one += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        one += static_cast<char>(0xF0 | (code >> 18));
-        one += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        one += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        one += static_cast<char>(0x80 | (code & 0x3F));
-    }
-    return one;
-}
 
 // print(surface, ink) draws the text; the frame shows it when drawing it again changes nothing.
 template <typename Print>
@@ -56,11 +37,16 @@ bool ShowsSpacedText(present::Window& window, const present::Surface& frame, std
     const int px = present::PointsToPixels(12.0);
     return Unchanged(frame, text, colour, [&](present::Surface& s, present::Rgb ink) {
         int k = 0;
-        for (char32_t code : present::DecodeUtf8(text)) {
-            window.GothicFont().Draw(s, Encode(code), px, ink, x + 20 * k, y);
+        present::ForEachCharacter(text, [&](char32_t, std::string_view one) {
+            window.GothicFont().Draw(s, one, px, ink, x + 20 * k, y);
             ++k;
-        }
+        });
     });
+}
+
+std::string FullWidth(int n) {
+    const std::string digits[] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
+    return n >= 10 ? digits[n / 10] + digits[n % 10] : digits[n];
 }
 
 int CountColour(const present::Surface& s, int x1, int y1, int x2, int y2, present::Rgb colour) {

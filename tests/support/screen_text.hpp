@@ -2,6 +2,7 @@
 // colour, at this place?
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "present/surface.hpp"
@@ -17,6 +18,9 @@ bool ShowsText(present::Window& window, const present::Surface& frame, std::stri
 // The same for a text printed one character every 20 pixels at 12 points.
 bool ShowsSpacedText(present::Window& window, const present::Surface& frame, std::string_view text,
                      present::Rgb colour, int x, int y);
+
+// A number 0..99 in full-width digits, as the tables print them ("７", "１２").
+std::string FullWidth(int n);
 
 // Pixels of `colour` in the box (x1, y1)-(x2, y2), both corners included.
 int CountColour(const present::Surface& s, int x1, int y1, int x2, int y2, present::Rgb colour);

@@ -12,6 +12,8 @@
 #include "data/rosters.hpp"
 #include "present/font.hpp"
 #include "present/primitives.hpp"
+#include "present/utf8.hpp"
+#include "race/race_field.hpp"
 #include "screens/screens.hpp"
 #include "support/test_game.hpp"
 
@@ -58,6 +60,7 @@ class TutorialTest : public ::testing::Test {
   protected:
     test::TestGame t;
     GameState& s = t.game.state;
+    race::Field& f = race::FieldOf(t.game);
     tutorial::TutorialCounters& counters = tutorial::TutorialCountersOf(t.game);
     int ticks = 0;
 
@@ -225,17 +228,9 @@ TEST_F(TutorialTest, EveryPageIsPrintedInItsPlacesAndColours) {
         present::Surface expected(640, 480, present::kBlack);
         for (const Line& line : pages[k]) {
             int i = 0;
-            for (char32_t c : present::DecodeUtf8(line.text)) {
-                std::string one;
-                if (c < 0x80) {
-                    one = static_cast<char>(c);
-                } else {
-                    one += static_cast<char>(0xE0 | (c >> 12));
-                    one += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                    one += static_cast<char>(0x80 | (c & 0x3F));
-                }
+            present::ForEachCharacter(line.text, [&](char32_t, std::string_view one) {
                 font.Draw(expected, one, 16, line.colour, line.x + 20 * i++, line.y);
-            }
+            });
         }
         const auto& f = t.Frame();
         int mismatches = 0;
@@ -309,8 +304,8 @@ TEST_F(TutorialTest, StaminaHoldsThenFallsWithEachTechniqueAndStaysEmpty) {
     };
     for (const Check& c : checks) {
         RunToTick(c.tick);
-        EXPECT_DOUBLE_EQ(s.Stamina[0], c.stamina) << "tick " << c.tick;
-        EXPECT_EQ(s.SpurtPhase[0], c.spurtPhase) << "tick " << c.tick;
+        EXPECT_DOUBLE_EQ(f.Stamina[0], c.stamina) << "tick " << c.tick;
+        EXPECT_EQ(f.SpurtPhase[0], c.spurtPhase) << "tick " << c.tick;
     }
     // The bar of the last tick: an empty horse with both whips taken.
     const auto& f = t.Frame();
@@ -347,7 +342,7 @@ TEST_F(TutorialTest, TheHorseIsSteeredInsideAndBackOutWhileTheMouseMovesSideways
     };
     for (const Check& c : checks) {
         RunToTick(c.tick);
-        EXPECT_EQ(s.Lane[0], c.lane) << "tick " << c.tick;
+        EXPECT_EQ(f.Lane[0], c.lane) << "tick " << c.tick;
         EXPECT_EQ(MousePlace().first, c.mouseX) << "tick " << c.tick;
     }
 }
@@ -422,7 +417,7 @@ TEST_F(TutorialTest, TheTurfScrollsSixPixelsAFrameUnderTheDemoHorseInItsPoses) {
     };
     for (const Check& c : checks) {
         RunToTick(c.tick - 1);
-        const int lane = s.Lane[0];  // the horse is drawn before this tick's steering moves it
+        const int lane = f.Lane[0];  // the horse is drawn before this tick's steering moves it
         RunToTick(c.tick);
         const int frame = (c.tick - 1) % 8;
         const auto& f = t.Frame();
@@ -444,11 +439,11 @@ TEST_F(TutorialTest, TheDemoHorseIsARideableHorseOfTheFirstFiveScenarios) {
     ASSERT_EQ(s.ScreenMode, ScreenMode::Tutorial);
     data::HorseRecord expected;
     data::ParseHorseRecord(expected, data::RideableHorses()[4][2]);
-    EXPECT_EQ(s.Runners[0], expected);
+    EXPECT_EQ(f.Runners[0], expected);
     EXPECT_EQ(t.game.random.ScriptLeft(), 0u);
-    EXPECT_EQ(s.Lane[0], 80);
-    EXPECT_EQ(s.RaceDistance, 2800);
-    EXPECT_EQ(s.CourseSection, 7);
+    EXPECT_EQ(f.Lane[0], 80);
+    EXPECT_EQ(f.RaceDistance, 2800);
+    EXPECT_EQ(f.CourseSection, 7);
     EXPECT_TRUE(t.game.window.mapBox.visible);
     EXPECT_EQ(t.game.window.mapBox.left, 300);
     EXPECT_EQ(t.game.window.mapBox.top, 352);
@@ -465,7 +460,7 @@ TEST_F(TutorialTest, TheCourseMapFollowsTheDemoHorseOver2800Metres) {
         return rows;
     };
     RunToTick(1);
-    EXPECT_EQ(s.DistanceRun[0], 5);
+    EXPECT_EQ(f.DistanceRun[0], 5);
     EXPECT_EQ(mapPixel(141, 70), kRed);
     const auto firstText = topText();
     RunToTick(100);
@@ -477,7 +472,7 @@ TEST_F(TutorialTest, TheCourseMapFollowsTheDemoHorseOver2800Metres) {
     RunToTick(559);
     const auto lastMetres = topText();
     RunToTick(560);
-    EXPECT_EQ(s.DistanceRun[0], 2800);
+    EXPECT_EQ(f.DistanceRun[0], 2800);
     EXPECT_NE(topText(), lastMetres);  // "Finish!"
     EXPECT_TRUE(t.game.window.mapBox.visible);
 }
@@ -534,7 +529,7 @@ TEST_F(TutorialTest, MenuButtonsAndMouseClicksDoNothing) {
     t.Pump();
     ButtonClick(t.game, 0);
     EXPECT_EQ(s.ScreenMode, ScreenMode::Tutorial);
-    EXPECT_EQ(s.RideInput, 0);
+    EXPECT_EQ(f.RideInput, 0);
 }
 
 }  // namespace

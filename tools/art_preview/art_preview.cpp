@@ -22,6 +22,7 @@
 #include "present/primitives.hpp"
 #include "present/resources.hpp"
 #include "present/window.hpp"
+#include "race/race_field.hpp"
 
 namespace fs = std::filesystem;
 using namespace zarvo;
@@ -84,7 +85,7 @@ constexpr SampleRunner kSamples[] = {
 
 // The runner sheet as the race sees it: column 0 masks, column s + 1 runner s.
 Surface ComposeSheet(present::Window& w) {
-    Surface sheet(art::kCellWidth * (1 + kMaxRunners), art::kCellHeight * art::kFrameCount, kBackdrop);
+    Surface sheet(art::kCellWidth * (1 + race::kMaxRunners), art::kCellHeight * art::kFrameCount, kBackdrop);
     for (int f = 0; f < art::kFrameCount; ++f) {
         const art::FrameRow& row = art::FrameTable[static_cast<std::size_t>(f)];
         const art::GearPlace& gear = art::GearPlacement[static_cast<std::size_t>(row.horsePose)];
@@ -93,7 +94,7 @@ Surface ComposeSheet(present::Window& w) {
                       art::kCellHeight * row.horsePose);
         present::Blit(sheet, row.jockeyX, y + row.jockeyY, art::kJockeyWidth, row.jockeyHeight,
                       w.picKISYUM.picture, 0, row.jockeyTop, present::RasterOp::And);
-        for (int s = 0; s < kMaxRunners; ++s) {
+        for (int s = 0; s < race::kMaxRunners; ++s) {
             const SampleRunner& r = kSamples[s];
             const int x = art::kCellWidth * (s + 1);
             present::Blit(sheet, x, y, art::kCellWidth, art::kCellHeight, w.picUMA.picture,

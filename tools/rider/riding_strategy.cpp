@@ -1,5 +1,6 @@
 #include <cstdlib>
 
+#include "race/race_field.hpp"
 #include "race/race_rules.hpp"
 #include "rider/scripted_rider.hpp"
 
@@ -9,21 +10,21 @@ namespace {
 using race::kRunnerLength;  // the rider reckons gaps as the race does
 
 // A runner close ahead in the player's path: it would stop the horse nose on tail.
-bool Blocked(const GameState& s, int p) {
-    for (int i = 0; i <= s.LastRunner; ++i) {
+bool Blocked(const race::Field& f, int p) {
+    for (int i = 0; i <= f.LastRunner; ++i) {
         if (i == p) continue;
-        const int ahead = s.DistanceRun[i] - s.DistanceRun[p] - kRunnerLength;
-        if (std::abs(s.Lane[i] - s.Lane[p]) < 5 && ahead >= 0 && ahead < 30) return true;
+        const int ahead = f.DistanceRun[i] - f.DistanceRun[p] - kRunnerLength;
+        if (std::abs(f.Lane[i] - f.Lane[p]) < 5 && ahead >= 0 && ahead < 30) return true;
     }
     return false;
 }
 
 // Nobody alongside on the inside, nor just ahead inside, so the horse can move towards the rail.
-bool InsideClear(const GameState& s, int p) {
-    for (int i = 0; i <= s.LastRunner; ++i) {
+bool InsideClear(const race::Field& f, int p) {
+    for (int i = 0; i <= f.LastRunner; ++i) {
         if (i == p) continue;
-        const int gap = s.DistanceRun[i] - s.DistanceRun[p];
-        if (s.Lane[i] < s.Lane[p] && s.Lane[i] >= s.Lane[p] - 10 && gap > -kRunnerLength && gap < 100)
+        const int gap = f.DistanceRun[i] - f.DistanceRun[p];
+        if (f.Lane[i] < f.Lane[p] && f.Lane[i] >= f.Lane[p] - 10 && gap > -kRunnerLength && gap < 100)
             return false;
     }
     return true;
@@ -31,31 +32,31 @@ bool InsideClear(const GameState& s, int p) {
 
 }  // namespace
 
-RideCommand RidingStrategy::Next(const GameState& s) {
+RideCommand RidingStrategy::Next(const race::Field& f) {
     RideCommand command;
-    const int p = s.PlayerSlot;
-    const int run = s.DistanceRun[p];
-    const int toGo = s.RaceDistance - run;
-    const int phase = s.SpurtPhase[p];
+    const int p = f.PlayerSlot;
+    const int run = f.DistanceRun[p];
+    const int toGo = f.RaceDistance - run;
+    const int phase = f.SpurtPhase[p];
 
     // One movement takes the horse out of the gate; after that it runs at its own pace, which
     // costs no stamina, until the spurt.
     if (run == 0) command.urge = true;
 
     // The line: round a runner in the way, otherwise towards the rail.
-    if (Blocked(s, p)) {
-        command.steer = s.Lane[p] >= 150 ? Steer::Inward : Steer::Outward;
-    } else if (plan_.keepToRail && s.Lane[p] > -5 && InsideClear(s, p)) {
+    if (Blocked(f, p)) {
+        command.steer = f.Lane[p] >= 150 ? Steer::Inward : Steer::Outward;
+    } else if (plan_.keepToRail && f.Lane[p] > -5 && InsideClear(f, p)) {
         command.steer = Steer::Inward;
     }
 
     // The spurt, past 200 metres: a click waits for the next decision, so one at a time. A whip
     // repeated after its first time only keeps the ride state, the fastest there is.
-    if (s.RideInput != 0 || run <= 200) return command;
-    const int earlier = plan_.earlierPerStyle * s.RunnerStyle[p];
+    if (f.RideInput != 0 || run <= 200) return command;
+    const int earlier = plan_.earlierPerStyle * f.RunnerStyle[p];
     if (phase == 0 && toGo <= plan_.firstWhipToGo + earlier) command.whip = Whip::Shoulder;
     if (phase == 1) command.whip = toGo <= plan_.secondWhipToGo + earlier ? Whip::Full : Whip::Shoulder;
-    if (phase == 2 && s.Stamina[p] > 0) command.whip = Whip::Full;
+    if (phase == 2 && f.Stamina[p] > 0) command.whip = Whip::Full;
     return command;
 }
 

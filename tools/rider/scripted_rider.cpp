@@ -2,11 +2,12 @@
 
 #include "core/event_loop.hpp"
 #include "core/game.hpp"
+#include "race/race_field.hpp"
 
 namespace zarvo::test {
 
 RideCommand ScriptedRider::Next(Game& game) {
-    RideCommand command = strategy_.Next(game.state);
+    RideCommand command = strategy_.Next(race::FieldOf(game));
     if (ticks_++ % 2 == 0) {
         if (command.whip == Whip::None) command.whip = late_;
         late_ = Whip::None;

@@ -1,9 +1,9 @@
-// A sensible way to ride a race, decided from the race state, as a ride input that tools and
+// A sensible way to ride a race, decided from the race's field, as a ride input that tools and
 // tests put in the live mouse's place, and a driver that rides a race with it.
 #pragma once
 
-#include "core/game_state.hpp"
 #include "core/ride_command.hpp"
+#include "race/race_field.hpp"
 
 namespace zarvo::test {
 
@@ -22,7 +22,7 @@ class RidingStrategy {
   public:
     RidingStrategy() = default;
     explicit RidingStrategy(const RidingPlan& plan) : plan_(plan) {}
-    RideCommand Next(const GameState& s);
+    RideCommand Next(const race::Field& f);
 
   private:
     RidingPlan plan_;

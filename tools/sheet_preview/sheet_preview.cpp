@@ -15,6 +15,7 @@
 #include "present/art/frame_table.hpp"
 #include "present/primitives.hpp"
 #include "present/resources.hpp"
+#include "race/race_field.hpp"
 
 namespace {
 
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
     CreateSurfaces(game.state, game.window);
     for (std::size_t slot = 0; slot < kField.size(); ++slot) {
         const Silks& k = kField[slot];
-        data::HorseRecord& r = game.state.Runners[slot];
+        data::HorseRecord& r = race::FieldOf(game).Runners[slot];
         r.Name = "Runner " + std::to_string(slot + 1);
         r.Coat = static_cast<std::uint8_t>(k.coat);
         r.BodyColour = static_cast<std::uint8_t>(k.body);

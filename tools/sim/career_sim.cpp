@@ -13,6 +13,7 @@
 #include "core/switchboard.hpp"
 #include "data/calendar.hpp"
 #include "platform/fake_platform.hpp"
+#include "race/race_field.hpp"
 #include "race/race_replay.hpp"
 #include "rider/scripted_rider.hpp"
 #include "screens/screens.hpp"
@@ -90,6 +91,7 @@ struct HeadlessGame::Impl {
     // not end.
     int RideThisRace(Tally& tally) {
         GameState& s = State();
+        const race::Field& f = race::FieldOf(game);
         const int race = s.RaceIndex;
         Press(0);
         test::RidingStrategy rider;
@@ -99,11 +101,11 @@ struct HeadlessGame::Impl {
             BackToTitle();
             return 0;
         }
-        const int place = s.Place[s.PlayerSlot];
+        const int place = f.Place[f.PlayerSlot];
         RaceTally& t = tally.races[race];
         ++t.ridden;
         ++t.places[place <= kMaxPlace ? place : 0];
-        t.runners += s.LastRunner + 1;
+        t.runners += f.LastRunner + 1;
         return place;
     }
 };

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "data/calendar.hpp"
-#include "present/font.hpp"
+#include "present/utf8.hpp"
 #include "sim/career_sim.hpp"
 
 namespace zarvo::sim {

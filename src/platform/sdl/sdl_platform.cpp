@@ -20,6 +20,7 @@
 #include "platform/sdl/quiet_stderr.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 #include "platform/sdl/x11_desktop.hpp"
+#include "platform/sdl/x11_present.hpp"
 
 namespace zarvo::platform {
 namespace {
@@ -173,11 +174,15 @@ class SdlPlatform final : public Platform {
     SdlSession session_;
     std::uint64_t tickOffsetMs_ = 0;
     SDL_Window* window_ = nullptr;
-    // The window's own pixels (X's shared-memory image): the borders are cleared when it is
-    // made, and then only the image's part of it is written and sent.
+    // The X server scales the image where it can: what a frame costs us then does not grow
+    // with the window.
+    std::unique_ptr<X11Present> server_;
+    // Otherwise we scale into the window's own pixels (X's shared-memory image): the borders
+    // are cleared when it is made, and then only the image's part of it is written and sent.
     SDL_Surface* surface_ = nullptr;
     ImageLayout layout_;
-    // The last frame, drawn again when the window is resized or its surface lost.
+    // The last frame, drawn again when the window is resized or its surface lost; the server's
+    // image takes its place once there is one.
     std::vector<std::uint32_t> frame_;
     SDL_Surface* icon_ = nullptr;
     bool fullscreen_ = false;
@@ -210,6 +215,7 @@ SdlPlatform::SdlPlatform() : frame_(static_cast<std::size_t>(kImageWidth) * kIma
 
 SdlPlatform::~SdlPlatform() {
     // The window goes at once; the leaving chime is heard out before the process ends.
+    server_.reset();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     if (icon_ != nullptr) SDL_FreeSurface(icon_);
     music_.Close();
@@ -230,6 +236,13 @@ void SdlPlatform::ShowWindow(bool fullscreen, int scale) {
             std::exit(1);
         }
         if (icon_ != nullptr) SDL_SetWindowIcon(window_, icon_);
+        server_ = X11Present::Open(window_);
+        if (server_ != nullptr) {
+            // What was presented before there was a window is kept from here on.
+            std::memcpy(server_->Image(), frame_.data(), frame_.size() * 4);
+            server_->Upload(ImageRect{});
+            frame_ = {};
+        }
     }
     Place();
     SDL_ShowWindow(window_);
@@ -316,11 +329,18 @@ void SdlPlatform::Present(const std::uint32_t* pixels640x480, const ImageRect& c
     const int top = std::clamp(changed.top, 0, kImageHeight);
     const int bottom = std::clamp(changed.bottom, top, kImageHeight);
     if (left == right || top == bottom) return;
-    // The window's surface can be lost (a resize, full screen and back): keep the frame to
-    // draw it again.
+    // The frame is kept: the window's surface can be lost (a resize, full screen and back) and
+    // is drawn again from it. When the server scales, it is kept where the server reads it.
+    std::uint32_t* frame = server_ != nullptr ? server_->Image() : frame_.data();
     for (int y = top; y < bottom; ++y) {
         const std::size_t at = static_cast<std::size_t>(y) * kImageWidth + left;
-        std::memcpy(frame_.data() + at, pixels640x480 + at, static_cast<std::size_t>(right - left) * 4);
+        std::memcpy(frame + at, pixels640x480 + at, static_cast<std::size_t>(right - left) * 4);
+    }
+    if (server_ != nullptr) {
+        server_->Upload({left, top, right, bottom});
+        server_->Show(layout_, {left, top, right, bottom});
+        server_->Finish();
+        return;
     }
     if (surface_ == nullptr) {
         Redraw();
@@ -353,6 +373,17 @@ void SdlPlatform::Draw(const ImageRect& area) {
 // The whole window again: a new surface after a resize, or one exposed.
 void SdlPlatform::Redraw() {
     if (window_ == nullptr) return;
+    if (server_ != nullptr) {
+        // The server keeps the image: only its showing is asked for again.
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window_, &width, &height);
+        layout_ = ImageLayout::Fit(width, height);
+        server_->ClearBorders(layout_);
+        server_->Show(layout_, ImageRect{});
+        server_->Finish();
+        return;
+    }
     if (surface_ == nullptr) {
         surface_ = SDL_GetWindowSurface(window_);
         if (surface_ == nullptr) return;
