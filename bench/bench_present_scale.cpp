@@ -19,13 +19,13 @@ void BM_PresentAtScale(benchmark::State& state) {
         return;
     }
     const int scale = static_cast<int>(state.range(0));
-    if (zarvo::platform::DesktopScale() < scale) {
-        state.SkipWithError("the desktop is too small for this scale");
-        return;
-    }
     auto platform = zarvo::platform::CreateSdlPlatform();
     if (!platform) {
         state.SkipWithError("SDL cannot start");
+        return;
+    }
+    if (zarvo::platform::DesktopScale() < scale) {
+        state.SkipWithError("the desktop is too small for this scale");
         return;
     }
     platform->ShowWindow(false, scale);

@@ -118,6 +118,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
             {"a frame presented at x 2", ScaledPresent(2), 1.5, "x the same at x 1"},
             {"a frame presented at x 3", ScaledPresent(3), 1.5, "x the same at x 1"},
         };
+        // A run of a few benchmarks (another desktop's presents) says nothing of the others.
+        if (std::none_of(std::begin(goals), std::end(goals),
+                         [](const Goal& g) { return g.figure.has_value(); }))
+            return;
         std::printf("\nGoals, from this run:\n");
         for (const Goal& g : goals) {
             char goal[64];

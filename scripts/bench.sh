@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# `make bench`: zarvo-bench in full on an Xvfb desktop of 2560 x 1440 of its own, big enough
-# for the image scaled by 3, so that every goal (the scaled presents against the unscaled one
-# among them) is judged from the figures of that one run; then the full-screen present again
-# on desktops of 640 x 480 and 1280 x 960 (the image scaled by 1 and by 2), for the record.
-# Sound goes to SDL's dummy driver, which mixes at the real rate without a sound card.
-# Without Xvfb only the figures that need no display are measured.
+# `make bench`: zarvo-bench in full on an Xvfb desktop of 640 x 480 of its own; then the
+# presents on a desktop of 2560 x 1440, big enough for the image scaled by 3, at the scales 1, 2
+# and 3 forced in one run (so that each scaled one is judged against the unscaled one of the
+# same run) and full screen; then full screen on 1280 x 960 (scaled by 2), for the record. Each
+# run judges the goals it measured; the last lines gather those verdicts. Sound goes to SDL's
+# dummy driver, which mixes at the real rate without a sound card. Without Xvfb only the
+# figures that need no display are measured.
 set -u
 bench=${1:-build/zarvo-bench}
 [ -x "$bench" ] || { echo "no $bench; build it with 'make bench'"; exit 1; }
@@ -28,19 +29,27 @@ fail() { echo "bench: $*"; exit 1; }
 
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 status=0
-for screen in 2560x1440 640x480 1280x960; do
+for screen in 640x480 2560x1440 1280x960; do
     start_xvfb "${screen}x24"
-    if [ "$screen" = 2560x1440 ]; then
-        echo "== a ${screen} desktop"
-        "$bench" || status=1
-    else
-        echo
-        echo "== a ${screen} desktop"
-        "$bench" --benchmark_filter='BM_FrameCopy|BM_PresentFullScreen' || status=1
-    fi
+    echo
+    echo "== a ${screen} desktop"
+    case $screen in
+        640x480) filter=. ;;
+        2560x1440) filter='BM_FrameCopy|BM_PresentAtScale|BM_PresentFullScreen' ;;
+        *) filter='BM_FrameCopy|BM_PresentFullScreen' ;;
+    esac
+    "$bench" --benchmark_filter="$filter" | tee "$work/$screen.txt"
+    [ "${PIPESTATUS[0]}" = 0 ] || status=1
     kill "$xvfb_pid" 2>/dev/null
     wait "$xvfb_pid" 2>/dev/null
     xvfb_pid=
+done
+
+echo
+echo "Goals of this make bench (each from the figures of one run):"
+for screen in 640x480 2560x1440 1280x960; do
+    sed -n '/^Goals, from this run:/,/^$/p' "$work/$screen.txt" | grep -E ' (met|NOT met)$' |
+        sed "s/\$/   (the $screen run)/"
 done
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 exit $status

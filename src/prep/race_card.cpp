@@ -96,7 +96,12 @@ void ShowRaceCard(Game& game) {
         present::PrintOutlined(w, line, 14, white, 40, 30);
     }
 
-    present::WindowFilledBox(w, 48, 60, 508, 80 + 20 * f.LastRunner, present::kBlack);
+    // The table's black ground shows only between the rows and at their ends: each row covers
+    // the rest in its colour, so only those lines are blackened.
+    const int bottom = 80 + 20 * f.LastRunner;
+    present::WindowFilledBox(w, 48, 60, 48, bottom, present::kBlack);
+    present::WindowFilledBox(w, 508, 60, 508, bottom, present::kBlack);
+    for (int y = 60; y <= bottom; y += 20) present::WindowFilledBox(w, 48, y, 508, y, present::kBlack);
     for (int i = 0; i <= f.LastRunner; ++i) DrawRow(game, i);
 
     // The background under the runners, restored before every frame of their gallop.

@@ -156,6 +156,14 @@ void Font::DrawGlyph(Surface& target, const Glyph& g, Rgb colour, int x, int bas
     const int top = baseline - g.top;
     const int left = x + g.left;
     if (ink != nullptr) *ink = Union(*ink, Rect{left, top, left + g.width, top + g.rows});
+    if (left >= 0 && top >= 0 && left + g.width <= target.Width() && top + g.rows <= target.Height()) {
+        // Wholly on the surface, as nearly every character is: no run needs clipping.
+        for (const Glyph::Run& run : g.runs) {
+            Rgb* p = target.Row(top + run.row) + left + run.start;
+            for (int i = 0; i < run.length; ++i) p[i] = colour;
+        }
+        return;
+    }
     for (const Glyph::Run& run : g.runs) {
         const int ty = top + run.row;
         if (ty < 0 || ty >= target.Height()) continue;

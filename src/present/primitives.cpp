@@ -1,5 +1,6 @@
 #include "present/primitives.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -7,6 +8,21 @@
 #include "present/utf8.hpp"
 
 namespace zarvo::present {
+namespace {
+
+// The pixels from (x1, y1) to (x2, y2), both corners included, in either order: what a shape
+// changed, so that a tick shows only that.
+Rect Corners(int x1, int y1, int x2, int y2) {
+    return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1};
+}
+
+// A circle's square, a pixel wider all round.
+Rect AroundCircle(int cx, int cy, int radius) {
+    const int r = std::max(radius, 0) + 1;
+    return Corners(cx - r, cy - r, cx + r, cy + r);
+}
+
+}  // namespace
 
 Rgb PaletteColor(int index) {
     // clang-format off
@@ -125,38 +141,38 @@ void DrawPanel(Window& window, int x1, int y1, int x2, int y2) {
     FillBox(window.image, x1, y1, x2, y2, kBlack);
     DrawBox(window.image, x1, y1, x2, y2, kWhite);
     DrawBox(window.image, x1 + 2, y1 + 2, x2 - 2, y2 - 2, kWhite);
-    window.MarkDirty();
+    window.MarkDirty(Corners(x1, y1, x2, y2));
 }
 
 void WindowLine(Window& window, int x1, int y1, int x2, int y2, Rgb colour) {
     DrawLine(window.image, x1, y1, x2, y2, colour);
-    window.MarkDirty();
+    window.MarkDirty(Corners(x1, y1, x2, y2));
 }
 
 void WindowBox(Window& window, int x1, int y1, int x2, int y2, Rgb colour) {
     DrawBox(window.image, x1, y1, x2, y2, colour);
-    window.MarkDirty();
+    window.MarkDirty(Corners(x1, y1, x2, y2));
 }
 
 void WindowFilledBox(Window& window, int x1, int y1, int x2, int y2, Rgb colour) {
     FillBox(window.image, x1, y1, x2, y2, colour);
-    window.MarkDirty();
+    window.MarkDirty(Corners(x1, y1, x2, y2));
 }
 
 void WindowCircle(Window& window, int cx, int cy, int radius, Rgb colour) {
     DrawCircle(window.image, cx, cy, radius, colour);
-    window.MarkDirty();
+    window.MarkDirty(AroundCircle(cx, cy, radius));
 }
 
 void WindowFilledCircle(Window& window, int cx, int cy, int radius, Rgb colour, Rgb fill) {
     FillCircle(window.image, cx, cy, radius, fill);
     DrawCircle(window.image, cx, cy, radius, colour);
-    window.MarkDirty();
+    window.MarkDirty(AroundCircle(cx, cy, radius));
 }
 
 void WindowPixel(Window& window, int x, int y, Rgb colour) {
     window.image.SetPixel(x, y, colour);
-    window.MarkDirty();
+    window.MarkDirty(Corners(x, y, x, y));
 }
 
 void MaskedDraw(Surface& dst, int x, int y, int w, int h, const Surface& picture, int px, int py,

@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zarvo::present {
 
 Surface::Surface(int width, int height, Rgb fill) {
@@ -55,6 +59,28 @@ void CombineRow(Rgb* d, const Rgb* s, int w, Op op) {
     }
 }
 
+// A short row between two surfaces: a call into the C library for each costs more than the
+// copy (sprites are rows of a few dozen pixels).
+void CopyShortRow(Rgb* __restrict d, const Rgb* __restrict s, int w) {
+#if defined(__SSE2__)
+    int i = 0;
+    for (; i + 4 <= w; i += 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+    }
+    if (i + 2 <= w) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(d + i),
+                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + i)));
+        i += 2;
+    }
+    if (i < w) d[i] = s[i];
+#else
+    std::memcpy(d, s, static_cast<std::size_t>(w) * sizeof(Rgb));
+#endif
+}
+
+constexpr int kShortRow = 64;
+
 }  // namespace
 
 void Blit(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx, int sy, RasterOp op) {
@@ -90,7 +116,11 @@ void Blit(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx
         Rgb* d = dst.Row(dy + r) + dx;
         switch (op) {
             case RasterOp::Copy:
-                std::memmove(d, s, static_cast<std::size_t>(w) * sizeof(Rgb));
+                if (!sameSurface && w <= kShortRow) {
+                    CopyShortRow(d, s, w);
+                } else {
+                    std::memmove(d, s, static_cast<std::size_t>(w) * sizeof(Rgb));
+                }
                 break;
             case RasterOp::And:
                 CombineRow(d, s, w, [](Rgb a, Rgb b) { return a & b; });

@@ -54,6 +54,7 @@ void CloseCourseMap(present::Window& window) {
 
 void CopyViewToWindow(present::Window& window, const present::Surface& view) {
     present::Blit(window.image, 80, 123, 480, 200, view, 0, 0);
+    window.MarkDirty({80, 123, 80 + 480, 123 + 200});
 }
 
 void DrawPlayerMarker(present::Window& window, int lane) {

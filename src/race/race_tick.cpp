@@ -172,8 +172,11 @@ void RaceTick(Game& game) {
     if (race::StepRace(game, command)) {
         race::FinishRecording(game);
         ShowResult(game);
+        game.window.Refresh();
+        return;
     }
-    game.window.Refresh();
+    // Only the view and the panels the tick drew: about half the frame composed and sent.
+    game.window.RefreshChanged();
 }
 
 }  // namespace zarvo

@@ -183,6 +183,8 @@ void DrawCourseMap(Game& game, int r) {
     present::FillCircle(image, m.x, m.y, 5, present::kRed);
     present::DrawCircle(image, m.x, m.y, 5, present::kDarkRed);
     f.CourseSection = static_cast<std::uint8_t>(m.section);
+    const present::MapBox& box = game.window.mapBox;
+    game.window.MarkDirty({box.left, box.top, box.left + image.Width(), box.top + image.Height()});
 }
 
 }  // namespace zarvo::race

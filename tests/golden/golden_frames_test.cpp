@@ -51,6 +51,11 @@ Ticks HashTicks(test::TestGame& t, ScreenMode mode, int maxTicks, Fnv& fnv, More
         const std::uint32_t last = s.LastTick;
         for (int i = 0; i < 1000 && s.ScreenMode == mode && s.LastTick == last; ++i) t.RunFor(1);
         fnv.AddFrame(t.Frame());
+        // The window shows what the game holds: each tick sent all that it drew.
+        if (!testing::Test::HasFailure() && t.platform.lastFrame != t.Frame().Pixels()) {
+            ADD_FAILURE() << "after tick " << run.ticks << " of screen " << static_cast<int>(mode)
+                          << " the window shows a part the game has drawn over";
+        }
         ++run.ticks;
     }
     run.hash = fnv.value;

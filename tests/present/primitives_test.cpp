@@ -347,6 +347,21 @@ TEST_F(PrimitivesTest, ARimOrShadowIsTheTextPrintedAtEachOfItsOffsets) {
     }
 }
 
+TEST(SurfaceTest, ACopiedRowOfAnyWidthIsExactlyItsPixels) {
+    // Every remainder of the short rows' copy, a long row, and the pixels either side untouched.
+    Surface src(80, 3);
+    src.Pixels() = Pattern(80, 3);
+    for (const int w : {1, 2, 3, 4, 5, 6, 7, 42, 63, 64, 65, 80}) {
+        Surface dst(82, 3, kGrey);
+        Blit(dst, 1, 1, w, 1, src, 0, 2);
+        for (int x = 0; x < 82; ++x) {
+            EXPECT_EQ(dst.Pixel(x, 1), x >= 1 && x <= w ? src.Pixel(x - 1, 2) : kGrey) << w << " at " << x;
+        }
+        EXPECT_EQ(dst.Pixel(1, 0), kGrey);
+        EXPECT_EQ(dst.Pixel(1, 2), kGrey);
+    }
+}
+
 TEST(SurfaceTest, AMaskedBlitIsTheMaskAndedThenThePictureOred) {
     // One source holds both the picture (left) and the mask (right), as the sprite sheet does.
     Surface sheet(12, 6);

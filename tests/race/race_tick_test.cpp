@@ -332,5 +332,34 @@ TEST(RideInputTest, CommandsRideTheRaceTheMouseWouldRide) {
     EXPECT_EQ(byMouse[2], 2) << "both whips were taken";
 }
 
+// A tick sends only the view and the panels it drew, and the window then shows exactly what the
+// game holds, in the running view and in the finish view of the last 480 m alike.
+TEST(RaceFrameTest, EachTickSendsWhatItDrewAndTheWindowShowsTheWholeFrame) {
+    test::RaceScreen r{{.lastRunner = 7, .distance = 1200, .playerSlot = 2}};
+    r.t.game.random.Seed(3);
+    std::vector<RideCommand> commands(3000);
+    for (std::size_t k = 0; k < commands.size(); ++k) {
+        commands[k].urge = true;
+        commands[k].steer = k % 40 < 10 ? Steer::Outward : k % 40 < 20 ? Steer::Inward : Steer::Straight;
+    }
+    CommandList list(commands);
+    r.t.game.rideInput = &list;
+    ASSERT_TRUE(r.Start());
+    bool sawFinishView = false;
+    int ticks = 0;
+    for (; ticks < 3000 && r.s.ScreenMode == ScreenMode::Race; ++ticks) {
+        const long long before = r.t.platform.presentedPixels;
+        r.Tick();
+        if (r.s.ScreenMode != ScreenMode::Race) break;
+        sawFinishView |= r.f.DistanceRun[2] >= r.f.RaceDistance - 480;
+        ASSERT_EQ(r.t.platform.lastFrame, r.t.Frame().Pixels()) << "after tick " << ticks;
+        ASSERT_LT(r.t.platform.presentedPixels - before, 640 * 480 * 6 / 10) << "tick " << ticks;
+    }
+    EXPECT_EQ(r.s.ScreenMode, ScreenMode::Result);
+    EXPECT_TRUE(sawFinishView);
+    // The result is built and shown whole.
+    EXPECT_EQ(r.t.platform.lastFrame, r.t.Frame().Pixels());
+}
+
 }  // namespace
 }  // namespace zarvo
