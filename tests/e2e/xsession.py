@@ -488,7 +488,13 @@ class XSession:
     def cursor_visible(self):
         return self.probe.visible()
 
+    # Each bound is what a quiet machine needs, stretched: under a heavy load (an ASan game,
+    # an X server and screenshots of a large desktop, beside other builds) a step can take
+    # many times longer, and waiting longer costs nothing when the screen comes.
+    PATIENCE = 4
+
     def wait_until(self, condition, timeout, what, interval=0.02):
+        timeout *= self.PATIENCE
         deadline = time.time() + timeout
         while True:
             if condition():
