@@ -34,7 +34,7 @@ for screen in 640x480 2560x1440 1280x960; do
     echo
     echo "== a ${screen} desktop"
     case $screen in
-        640x480) filter=. ;;
+        640x480) filter='-BM_PresentAtScale' ;;  # it needs the big desktop
         2560x1440) filter='BM_FrameCopy|BM_PresentAtScale|BM_PresentFullScreen' ;;
         *) filter='BM_FrameCopy|BM_PresentFullScreen' ;;
     esac
