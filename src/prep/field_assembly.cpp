@@ -55,7 +55,7 @@ bool TakenBefore(const race::PerRunner<std::int32_t>& values, int slot, int valu
 
 }  // namespace
 
-void AssembleField(Game& game) {
+void AssembleField(Game& game, bool cardFramesOnly) {
     GameState& s = game.state;
     race::Field& f = race::FieldOf(game);
     const int scenario = s.SelectedScenario;
@@ -139,7 +139,11 @@ void AssembleField(Game& game) {
     f.CourseSection = StartingSection(d);
 
     // Every runner's frames, painted now that horses and riders are known.
-    ComposeRunnerSprites(game, last);
+    if (cardFramesOnly) {
+        ComposeCardFrames(game);
+    } else {
+        ComposeRunnerSprites(game, last);
+    }
 }
 
 }  // namespace zarvo::prep

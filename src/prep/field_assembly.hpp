@@ -10,6 +10,7 @@ namespace zarvo::prep {
 
 // Draws the field of the next race and composes its sprites; it takes a moment and handles no
 // events, which the caller drops while the screen is still being built.
-void AssembleField(Game& game);
+// `cardFramesOnly` leaves all but the race card's frames to prep::FinishRunnerSprites.
+void AssembleField(Game& game, bool cardFramesOnly = false);
 
 }  // namespace zarvo::prep

@@ -13,6 +13,7 @@
 #include "data/horse_record.hpp"
 #include "prep/field_assembly.hpp"
 #include "prep/runner_identity.hpp"
+#include "prep/runner_sprites.hpp"
 #include "present/art/frame_table.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
@@ -81,7 +82,8 @@ void ShowRaceCard(Game& game) {
     // Assembly composes the sprites, which takes a moment: the badge says so.
     present::ShowBusyBadge(w, s.AppPath);
     race::NoteFieldGenerator(game);
-    prep::AssembleField(game);
+    // The frames the card does not show are painted when the race starts.
+    prep::AssembleField(game, true);
     // What the player did during the pause is dropped while the screen is still being built: a
     // click then must not land on the card's button.
     ProcessPendingEvents(game);
@@ -127,7 +129,7 @@ void RaceCardTick(Game& game) {
     // Even gates stand in the right column, raised, so two columns fit beside the rows; later
     // slots cover earlier ones.
     for (int i = 0; i <= f.LastRunner; ++i) {
-        const int frame = (i + step) % 4;
+        const int frame = (i + step) % prep::kCardFrames;
         const int column = i % 2;
         present::MaskedDraw(w.image, kStripX + present::art::kCellWidth * column,
                             kStripY + 20 * i - 12 * column, present::art::kCellWidth,

@@ -90,9 +90,16 @@ void DrawGear(Surface& sheet, int x, int y, int size, int maskX, int maskY, int 
     present::MaskedBlit(sheet, x, y, size, size, basou, imageX, imageY, basou, maskX, maskY);
 }
 
-}  // namespace
+// What is still to be painted after the race card's frames; the race paints it before it
+// shows its first frame.
+struct PendingFrames {
+    bool pending = false;
+    int lastSlot = 0;
+};
 
-void ComposeRunnerSprites(Game& game, const race::PerRunner<data::HorseRecord>& runners, int lastSlot) {
+// Frames [firstFrame, endFrame) of every runner and of the mask column.
+void ComposeFrames(Game& game, const race::PerRunner<data::HorseRecord>& runners, int lastSlot,
+                   int firstFrame, int endFrame) {
     GameState& s = game.state;
     present::Window& w = game.window;
     Surface& sheet = s.SheetSurface;
@@ -108,7 +115,7 @@ void ComposeRunnerSprites(Game& game, const race::PerRunner<data::HorseRecord>& 
     // Frame by frame across the runners: each frame's band of the sheet is written while it is
     // in the cache. Every runner stays inside its own cell, so the order changes no pixel.
     const int slots = std::min(lastSlot + 1, race::kMaxRunners);
-    for (int f = 0; f < art::kFrameCount; ++f) {
+    for (int f = firstFrame; f < endFrame; ++f) {
         const art::FrameRow& row = art::FrameTable[static_cast<std::size_t>(f)];
         const art::GearPlace& gear = art::GearPlacement[static_cast<std::size_t>(row.horsePose)];
         const int y = art::kCellHeight * f;
@@ -155,13 +162,33 @@ void ComposeRunnerSprites(Game& game, const race::PerRunner<data::HorseRecord>& 
     if (gearTemplates.last != nullptr) w.picBASOU.work = *gearTemplates.last;
 
     // One mask per frame serves every runner: the gear lies inside the horse's outline.
-    for (int f = 0; f < art::kFrameCount; ++f) {
+    for (int f = firstFrame; f < endFrame; ++f) {
         const art::FrameRow& row = art::FrameTable[static_cast<std::size_t>(f)];
         const int y = art::kCellHeight * f;
         Blit(sheet, 0, y, art::kCellWidth, art::kCellHeight, horseMasks, 0, art::kCellHeight * row.horsePose);
         Blit(sheet, row.jockeyX, y + row.jockeyY, art::kJockeyWidth, row.jockeyHeight, jockeyMasks, 0,
              row.jockeyTop, RasterOp::And);
     }
+}
+
+}  // namespace
+
+void ComposeRunnerSprites(Game& game, const race::PerRunner<data::HorseRecord>& runners, int lastSlot) {
+    game.owned.Of<PendingFrames>() = {};
+    ComposeFrames(game, runners, lastSlot, 0, art::kFrameCount);
+}
+
+void ComposeCardFrames(Game& game) {
+    const int lastSlot = race::FieldOf(game).LastRunner;
+    ComposeFrames(game, race::FieldOf(game).Runners, lastSlot, 0, kCardFrames);
+    game.owned.Of<PendingFrames>() = {true, lastSlot};
+}
+
+void FinishRunnerSprites(Game& game) {
+    PendingFrames& rest = game.owned.Of<PendingFrames>();
+    if (!rest.pending) return;
+    rest.pending = false;
+    ComposeFrames(game, race::FieldOf(game).Runners, rest.lastSlot, kCardFrames, art::kFrameCount);
 }
 
 void ComposeRunnerSprites(Game& game, int lastSlot) {

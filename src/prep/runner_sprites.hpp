@@ -15,4 +15,11 @@ void ComposeRunnerSprites(Game& game, int lastSlot);
 // The same for the slots 0..LastRunner.
 void ComposeRunnerSprites(Game& game);
 
+// The race card gallops on the first four frames only; the rest of the race's field waits
+// until FinishRunnerSprites, which the race calls before its first frame and which does
+// nothing once every frame is painted.
+inline constexpr int kCardFrames = 4;
+void ComposeCardFrames(Game& game);
+void FinishRunnerSprites(Game& game);
+
 }  // namespace zarvo::prep

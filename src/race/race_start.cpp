@@ -2,6 +2,7 @@
 #include "core/event_loop.hpp"
 #include "core/game.hpp"
 #include "core/switchboard.hpp"
+#include "prep/runner_sprites.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
 #include "race/race_layout.hpp"
@@ -16,6 +17,7 @@ void race::DrawRaceScreen(Game& game) {
     race::Field& f = race::FieldOf(game);
     present::Window& w = game.window;
     BeginScreen(game);
+    prep::FinishRunnerSprites(game);
     present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
 
     const data::RaceEntry& race = game.tables.Race(s.SelectedScenario, s.RaceIndex);

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "data/calendar.hpp"
 #include "data/horse_record.hpp"
 #include "prep/runner_identity.hpp"
+#include "prep/runner_sprites.hpp"
 #include "present/primitives.hpp"
 #include "race/race_field.hpp"
 #include "screens/screens.hpp"
@@ -215,6 +217,42 @@ TEST(RaceCard, MusicPlaysOnUntilRaceStart) {
     ASSERT_FALSE(commands.empty());
     EXPECT_EQ(commands.back(), "Stop");
     EXPECT_EQ(c.g().ScreenMode, ScreenMode::Race);
+}
+
+// The card paints only the frames it gallops on; the race finds every frame of its field, the
+// same pixels as one whole composition, and nothing of what the sheet held before.
+TEST(RaceCard, TheRaceFindsEveryFrameOfItsField) {
+    OnRaceCard c(0, 1, 0.99);
+    GameState& g = c.g();
+    const present::Rgb stale = present::MakeRgb(1, 2, 3);
+    g.SheetSurface.Fill(stale);
+    ShowRaceCard(c.t.game);
+    ASSERT_EQ(c.f().LastRunner, 15);
+    const present::Surface& sheet = g.SheetSurface;
+    const int cardRows = 32 * prep::kCardFrames;
+    EXPECT_NE(sheet.Pixel(42 + 20, 16), stale);
+    EXPECT_EQ(sheet.Pixel(42 + 20, cardRows + 16), stale);
+    c.t.ClickButton(0);
+    ASSERT_EQ(g.ScreenMode, ScreenMode::Race);
+    const std::vector<present::Rgb> raced = sheet.Pixels();
+    const std::vector<present::Rgb> gearRaced = c.t.game.window.picBASOU.work.Pixels();
+
+    g.SheetSurface.Fill(stale);
+    prep::ComposeRunnerSprites(c.t.game);
+    EXPECT_TRUE(raced == sheet.Pixels());
+    EXPECT_TRUE(gearRaced == c.t.game.window.picBASOU.work.Pixels());
+}
+
+// A field composed whole afterwards (the tutorial's, the epilogue's) is not overpainted by the
+// card's field when a race screen is drawn later.
+TEST(RaceCard, AWholeCompositionCancelsTheCardsRemainder) {
+    OnRaceCard c(0, 1, 0.99);
+    GameState& g = c.g();
+    const present::Rgb stale = present::MakeRgb(1, 2, 3);
+    prep::ComposeRunnerSprites(c.t.game, 0);
+    g.SheetSurface.Fill(stale);
+    prep::FinishRunnerSprites(c.t.game);
+    EXPECT_EQ(g.SheetSurface.Pixel(42 + 20, 32 * prep::kCardFrames + 16), stale);
 }
 
 TEST(RaceCard, EachVisitAssemblesANewField) {
