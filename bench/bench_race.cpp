@@ -6,41 +6,23 @@
 
 #include <cstdint>
 
-#include "app/load_game_data.hpp"
 #include "core/game.hpp"
 #include "platform/fake_platform.hpp"
-#include "prep/field_assembly.hpp"
-#include "present/resources.hpp"
 #include "race/race_field.hpp"
 #include "race/race_layout.hpp"
 #include "race/race_replay.hpp"
 #include "race/race_tick.hpp"
+#include "race_setup.hpp"
 
 namespace {
 
 using zarvo::Game;
 using zarvo::GameState;
 
-// A 16-runner field for 天皇賞（春）, 3200 m, the longest race, ready to run.
 struct RaceGame {
     RaceGame() {
         platform.folder = ZARVO_DATA_DIR;
-        GameState& s = game.state;
-        zarvo::race::Field& f = zarvo::race::FieldOf(game);
-        s.AppPath = platform.folder;
-        game.window.LoadFonts();
-        zarvo::present::LoadResourcePictures(game.window);
-        zarvo::data::LoadGameData(game);
-        s.Difficulty = 2;
-        s.SelectedScenario = 2;
-        s.SelectedHorse = 2;
-        s.RaceIndex = 1;
-        // The field size is drawn at random: look for a seed that gives the full sixteen.
-        for (std::uint64_t seed = 1; f.LastRunner != 15; ++seed) {
-            game.random.Seed(seed);
-            zarvo::prep::AssembleField(game);
-        }
-        zarvo::race::OpenCourseMap(game.window);
+        zarvo::bench::SetUpLongRace(game, platform.folder);
         platform.warps.reserve(1 << 20);
     }
     // Every runner `behind` metres short of `at`, in its own lane, the player among them.

@@ -78,18 +78,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
         if (f == nullptr) return std::nullopt;
         return f->cpu / frameCpu_;
     }
-    // The CPU of a present at `scale` against one at 1, both of one benchmark of this run.
-    std::optional<double> ScaledPresent(int scale) const {
-        for (const char* family : {"BM_PresentFullScreen", "BM_PresentAtScale"}) {
-            const Figure* one = nullptr;
-            const Figure* at = nullptr;
-            for (const auto& [key, f] : figures_) {
-                if (key.rfind(family, 0) != 0 || f.cpu <= 0) continue;
-                if (f.scale == 1) one = &f;
-                if (f.scale == scale) at = &f;
-            }
-            if (one != nullptr && at != nullptr) return at->cpu / one->cpu;
+    // A race tick in the real window at `scale` against the same at 1, from one run: the CPU a
+    // larger desktop costs the player.
+    std::optional<double> ScaledRaceTick(int scale) const {
+        const Figure* one = nullptr;
+        const Figure* at = nullptr;
+        for (const auto& [key, f] : figures_) {
+            if (key.rfind("BM_RaceTickInWindowAtScale", 0) != 0 || f.cpu <= 0) continue;
+            if (f.scale == 1) one = &f;
+            if (f.scale == scale) at = &f;
         }
+        if (one != nullptr && at != nullptr) return at->cpu / one->cpu;
         return std::nullopt;
     }
 
@@ -115,8 +114,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
             {"one whole career headless", FrameCopies("BM_HeadlessCareer"), 1000, "frame copies"},
             {"a race tick, 16 runners (the dearer view)", tick, 2, "frame copies"},
             {"start-up to a drawn title (wall time)", startUp, 1.5, "x the trivial SDL program"},
-            {"a frame presented at x 2", ScaledPresent(2), 1.5, "x the same at x 1"},
-            {"a frame presented at x 3", ScaledPresent(3), 1.5, "x the same at x 1"},
+            {"a race tick in the window at x 2", ScaledRaceTick(2), 1.5, "x the same at x 1"},
+            {"a race tick in the window at x 3", ScaledRaceTick(3), 1.5, "x the same at x 1"},
         };
         // A run of a few benchmarks (another desktop's presents) says nothing of the others.
         if (std::none_of(std::begin(goals), std::end(goals),

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # `make bench`: zarvo-bench in full on an Xvfb desktop of 640 x 480 of its own; then the
-# presents on a desktop of 2560 x 1440, big enough for the image scaled by 3, at the scales 1, 2
-# and 3 forced in one run (so that each scaled one is judged against the unscaled one of the
-# same run) and full screen; then full screen on 1280 x 960 (scaled by 2), for the record. Each
+# presents and the race ticks in the window on a desktop of 2560 x 1440, big enough for the
+# image scaled by 3, at the scales 1, 2 and 3 forced in one run (so that each scaled one is
+# judged against the unscaled one of the same run) and full screen; then full screen on 1280 x 960 (scaled by 2), for the record. Each
 # run judges the goals it measured; the last lines gather those verdicts. Sound goes to SDL's
 # dummy driver, which mixes at the real rate without a sound card. Without Xvfb only the
 # figures that need no display are measured.
@@ -34,8 +34,8 @@ for screen in 640x480 2560x1440 1280x960; do
     echo
     echo "== a ${screen} desktop"
     case $screen in
-        640x480) filter='-BM_PresentAtScale' ;;  # it needs the big desktop
-        2560x1440) filter='BM_FrameCopy|BM_PresentAtScale|BM_PresentFullScreen' ;;
+        640x480) filter='-BM_PresentAtScale|BM_RaceTickInWindowAtScale' ;;  # they need the big desktop
+        2560x1440) filter='BM_FrameCopy|BM_PresentAtScale|BM_PresentFullScreen|BM_RaceTickInWindowAtScale' ;;
         *) filter='BM_FrameCopy|BM_PresentFullScreen' ;;
     esac
     "$bench" --benchmark_filter="$filter" | tee "$work/$screen.txt"
