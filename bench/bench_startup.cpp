@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -71,17 +72,42 @@ bool HaveDisplay(benchmark::State& state) {
     return false;
 }
 
+// Both start-ups are timed to their first frame on the screen. What closing costs after that is
+// no part of starting (for the game it is mostly the sound device: the music's fade-out and
+// SDL's audio thread winding down), so it is left out of both and shown as a counter.
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// Xvfb now and then refuses a connection made just after another one closed (about one in
+// fifteen here, plain XOpenDisplay alike): such an attempt is made again, not counted.
+constexpr int kAttempts = 5;
+
 // The trivial program (see trivial_window.hpp).
 void BM_StartUpTrivialSdlWindow(benchmark::State& state) {
     if (!HaveDisplay(state)) return;
+    double closing = 0;
     for (auto _ : state) {
-        if (!zarvo::platform::ShowTrivialWindow()) {
+        Clock::time_point start;
+        Clock::time_point shown;
+        bool ok = false;
+        for (int attempt = 0; attempt < kAttempts && !ok; ++attempt) {
+            start = Clock::now();
+            shown = start;
+            ok = zarvo::platform::ShowTrivialWindow([&shown] { shown = Clock::now(); });
+        }
+        if (!ok) {
             state.SkipWithError("SDL cannot open a window");
             return;
         }
+        closing += Seconds(Clock::now() - shown);
+        state.SetIterationTime(Seconds(shown - start));
     }
+    state.counters["closing_ms"] = benchmark::Counter(closing * 1000, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_StartUpTrivialSdlWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_StartUpTrivialSdlWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 // The real platform in a folder of our own: no lock shared with a game that may be running.
 class BenchPlatform final : public Platform {
@@ -118,20 +144,31 @@ class BenchPlatform final : public Platform {
 void BM_StartUpToDrawnTitle(benchmark::State& state) {
     if (!HaveDisplay(state)) return;
     zarvo::bench::ScratchGameFolder folder;
+    double closing = 0;
     for (auto _ : state) {
-        auto real = zarvo::platform::CreateSdlPlatform();
+        Clock::time_point start;
+        std::unique_ptr<Platform> real;
+        for (int attempt = 0; attempt < kAttempts && !real; ++attempt) {
+            start = Clock::now();
+            real = zarvo::platform::CreateSdlPlatform();
+        }
         if (!real) {
             state.SkipWithError("SDL cannot start");
             return;
         }
-        BenchPlatform platform(std::move(real), folder.Path());
-        auto game = std::make_unique<zarvo::Game>(platform);
+        auto platform = std::make_unique<BenchPlatform>(std::move(real), folder.Path());
+        auto game = std::make_unique<zarvo::Game>(*platform);
         int exitCode = 0;
         benchmark::DoNotOptimize(zarvo::StartUp(*game, exitCode));
+        const Clock::time_point shown = Clock::now();
         game.reset();
+        platform.reset();
+        closing += Seconds(Clock::now() - shown);
+        state.SetIterationTime(Seconds(shown - start));
     }
+    state.counters["closing_ms"] = benchmark::Counter(closing * 1000, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_StartUpToDrawnTitle)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_StartUpToDrawnTitle)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 // One frame handed to the real window, full screen on the desktop as it is (the image scaled
 // by the largest whole factor that fits): run on desktops of 640 x 480, 1280 x 960 and

@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #include "platform/sdl/image_layout.hpp"
 #include "platform/sdl/x11_present.hpp"
 
 namespace zarvo::platform {
 
-bool ShowTrivialWindow() {
+bool ShowTrivialWindow(const std::function<void()>& shown) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
     SDL_Window* window =
         SDL_CreateWindow("trivial", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 640, 480, 0);
@@ -17,11 +19,16 @@ bool ShowTrivialWindow() {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         SDL_RenderPresent(renderer);
+        if (shown) shown();
         SDL_DestroyRenderer(renderer);
     }
+    // A display that refused us leaves SDL on a driver that shows nothing: nothing was shown.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool real =
+        driver != nullptr && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
     if (window != nullptr) SDL_DestroyWindow(window);
     SDL_Quit();
-    return renderer != nullptr;
+    return renderer != nullptr && real;
 }
 
 }  // namespace zarvo::platform

@@ -3,10 +3,13 @@
 // benchmark measures the game's start-up against it.
 #pragma once
 
+#include <functional>
+
 namespace zarvo::platform {
 
-// False when SDL cannot start or open a window.
-bool ShowTrivialWindow();
+// False when SDL cannot start or open a window on a real display. `shown` is called once the frame is on the
+// screen, before anything is closed: start-up ends there, closing is not part of it.
+bool ShowTrivialWindow(const std::function<void()>& shown = {});
 
 }  // namespace zarvo::platform
 
