@@ -73,8 +73,13 @@ void FakePlatform::Present(const std::uint32_t* pixels, const ImageRect& changed
     const int right = std::clamp(changed.right, left, 640);
     const int top = std::clamp(changed.top, 0, 480);
     const int bottom = std::clamp(changed.bottom, top, 480);
-    for (int y = top; y < bottom; ++y) {
-        std::copy(pixels + y * 640 + left, pixels + y * 640 + right, lastFrame.begin() + y * 640 + left);
+    if (left == 0 && right == 640) {
+        // Whole rows lie back to back: one copy.
+        std::copy(pixels + top * 640, pixels + bottom * 640, lastFrame.begin() + top * 640);
+    } else {
+        for (int y = top; y < bottom; ++y) {
+            std::copy(pixels + y * 640 + left, pixels + y * 640 + right, lastFrame.begin() + y * 640 + left);
+        }
     }
     lastChanged = changed;
     presentedPixels += static_cast<long long>(right - left) * (bottom - top);

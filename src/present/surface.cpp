@@ -37,6 +37,13 @@ Rect Intersection(const Rect& a, const Rect& b) {
 }
 
 void Surface::Fill(Rgb colour) {
+    // Black, the colour of every cleared screen, has four equal bytes: memset stores those far
+    // faster than a loop of 32-bit stores.
+    const auto byte = static_cast<std::uint8_t>(colour);
+    if (colour == byte * 0x01010101u) {
+        if (!pixels_.empty()) std::memset(pixels_.data(), byte, pixels_.size() * sizeof(Rgb));
+        return;
+    }
     std::fill(pixels_.begin(), pixels_.end(), colour);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 #include "platform/bmp.hpp"
 #include "platform/fake_platform.hpp"
@@ -389,6 +390,36 @@ TEST(SurfaceTest, AMaskedBlitIsTheMaskAndedThenThePictureOred) {
     Blit(two, 2, 1, 6, 5, two, 6, 0, RasterOp::And);
     Blit(two, 2, 1, 6, 5, two, 0, 0, RasterOp::Or);
     EXPECT_EQ(one.Pixels(), two.Pixels());
+}
+
+TEST(SurfaceTest, FillGivesEveryPixelTheColourWhateverItsBytes) {
+    // Four equal bytes take the quick path; the others do not.
+    for (const Rgb colour : {kBlack, Rgb{0x01010101}, Rgb{0xFFFFFFFF}, kWhite, kGrey, Rgb{0x00000001}}) {
+        Surface s(7, 5);
+        s.Pixels() = Pattern(7, 5);
+        s.Fill(colour);
+        EXPECT_EQ(s.Pixels(), std::vector<Rgb>(35, colour)) << std::hex << colour;
+    }
+    Surface empty;
+    empty.Fill(kWhite);
+    EXPECT_TRUE(empty.Pixels().empty());
+}
+
+TEST(FakePresentTest, OnlyTheChangedRowsOrColumnsReachTheShownFrame) {
+    platform::FakePlatform platform;
+    const std::vector<std::uint32_t> first = Pattern(640, 480);
+    platform.Present(first.data(), {0, 0, 640, 480});
+    const std::vector<std::uint32_t> second(640 * 480, kWhite);
+    // A band of whole rows, then a part of rows.
+    platform.Present(second.data(), {0, 100, 640, 200});
+    platform.Present(second.data(), {10, 300, 20, 302});
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const bool changed = (y >= 100 && y < 200) || (y >= 300 && y < 302 && x >= 10 && x < 20);
+            const std::size_t i = static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x);
+            ASSERT_EQ(platform.lastFrame[i], changed ? kWhite : first[i]) << x << "," << y;
+        }
+    }
 }
 
 TEST(BmpDecodeTest, RefusesAbsurdOrTruncatedPictures) {
