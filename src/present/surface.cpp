@@ -220,7 +220,13 @@ void FillBox(Surface& s, int x1, int y1, int x2, int y2, Rgb colour) {
     x2 = std::min(x2, s.Width() - 1);
     y2 = std::min(y2, s.Height() - 1);
     if (x1 > x2) return;  // wholly left or right of the surface
-    for (int y = y1; y <= y2; ++y) std::fill(s.Row(y) + x1, s.Row(y) + x2 + 1, colour);
+    if (y1 > y2) return;
+    // The first row pixel by pixel, the others as copies of it: a row copy is many pixels at a
+    // time, the fill one at a time.
+    Rgb* first = s.Row(y1) + x1;
+    const auto count = static_cast<std::size_t>(x2 - x1 + 1);
+    std::fill(first, first + count, colour);
+    for (int y = y1 + 1; y <= y2; ++y) std::memcpy(s.Row(y) + x1, first, count * sizeof(Rgb));
 }
 
 namespace {
