@@ -5,30 +5,17 @@
 // As there, the CPU time is our process's own.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <vector>
 
-#include "platform/sdl/sdl_platform.hpp"
 #include "platform/sdl/trivial_window.hpp"
+#include "window_at_scale.hpp"
 
 namespace {
 
 void BM_PresentAtScale(benchmark::State& state) {
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-        state.SkipWithError("no display");
-        return;
-    }
     const int scale = static_cast<int>(state.range(0));
-    auto platform = zarvo::platform::CreateSdlPlatform();
-    if (!platform) {
-        state.SkipWithError("SDL cannot start");
-        return;
-    }
-    if (zarvo::platform::DesktopScale() < scale) {
-        state.SkipWithError("the desktop is too small for this scale");
-        return;
-    }
-    platform->ShowWindow(false, scale);
+    auto platform = zarvo::bench::WindowAtScale(state, scale);
+    if (!platform) return;
     std::vector<std::uint32_t> frame(640 * 480, 0x336699);
     std::uint32_t n = 0;
     for (auto _ : state) {

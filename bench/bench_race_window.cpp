@@ -6,16 +6,15 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 
 #include "core/game.hpp"
 #include "core/ride_command.hpp"
-#include "platform/sdl/sdl_platform.hpp"
 #include "platform/sdl/trivial_window.hpp"
 #include "race/race_field.hpp"
 #include "race/race_tick.hpp"
 #include "race_setup.hpp"
+#include "window_at_scale.hpp"
 
 namespace {
 
@@ -28,21 +27,9 @@ class SteadyRider : public zarvo::RideInput {
 };
 
 void BM_RaceTickInWindowAtScale(benchmark::State& state) {
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-        state.SkipWithError("no display");
-        return;
-    }
     const int scale = static_cast<int>(state.range(0));
-    auto platform = zarvo::platform::CreateSdlPlatform();
-    if (!platform) {
-        state.SkipWithError("SDL cannot start");
-        return;
-    }
-    if (zarvo::platform::DesktopScale() < scale) {
-        state.SkipWithError("the desktop is too small for this scale");
-        return;
-    }
-    platform->ShowWindow(false, scale);
+    auto platform = zarvo::bench::WindowAtScale(state, scale);
+    if (!platform) return;
     zarvo::Game game(*platform);
     zarvo::bench::SetUpLongRace(game, ZARVO_DATA_DIR);
     SteadyRider rider;
