@@ -425,7 +425,8 @@ def on_a_desktop(x):
     x.keep("03-window", x.screen_shot())
     log("window: %d x %d at (%d, %d), scale %d" % (ww, wh, wx, wy, ww // 640))
     if wx >= 0 and wy >= 0 and wx + ww <= x.width and wy + wh <= x.height:
-        x.wait_for_screen(S.is_title, 10, "the title in the window")
+        # Read the place again: the window manager may have moved the window since.
+        x.wait_until(title_in_window, 10, "the title in the window where it is now")
         x.click(320, 280 + 16)
         x.wait_for_screen(lambda s: S.button_at(s, 10, 40, 620) and not S.is_title(s), 10,
                           "the scenario selection from the window")
