@@ -76,22 +76,7 @@ void BM_WholeRace3200Headless(benchmark::State& state) {
     long ticks = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        f.DistanceRun = start.DistanceRun;
-        f.Lane = start.Lane;
-        f.Stamina = start.Stamina;
-        f.Speed = start.Speed;
-        f.FadePoint = start.FadePoint;
-        f.StaminaSnapshot = start.StaminaSnapshot;
-        f.SpurtPhase = start.SpurtPhase;
-        f.RideState = start.RideState;
-        f.AnimFrame = start.AnimFrame;
-        f.ChaseGap = start.ChaseGap;
-        f.Place = start.Place;
-        f.BlockedTimer = start.BlockedTimer;
-        f.PrefersInside = start.PrefersInside;
-        f.FinishedCount = 0;
-        f.Leader = 0;
-        f.CourseSection = start.CourseSection;
+        f = start;
         state.ResumeTiming();
         while (f.FinishedCount <= f.LastRunner) {
             r.platform.cursorY = r.platform.cursorY == 240 ? 260 : 240;

@@ -195,8 +195,4 @@ void ComposeRunnerSprites(Game& game, int lastSlot) {
     ComposeRunnerSprites(game, race::FieldOf(game).Runners, lastSlot);
 }
 
-void ComposeRunnerSprites(Game& game) {
-    ComposeRunnerSprites(game, race::FieldOf(game).LastRunner);
-}
-
 }  // namespace zarvo::prep

@@ -12,8 +12,6 @@ namespace zarvo::prep {
 void ComposeRunnerSprites(Game& game, const race::PerRunner<data::HorseRecord>& runners, int lastSlot);
 // The same for the race's field.
 void ComposeRunnerSprites(Game& game, int lastSlot);
-// The same for the slots 0..LastRunner.
-void ComposeRunnerSprites(Game& game);
 
 // The race card gallops on the first four frames only; the rest of the race's field waits
 // until FinishRunnerSprites, which the race calls before its first frame and which does

@@ -238,7 +238,7 @@ TEST(RaceCard, TheRaceFindsEveryFrameOfItsField) {
     const std::vector<present::Rgb> gearRaced = c.t.game.window.picBASOU.work.Pixels();
 
     g.SheetSurface.Fill(stale);
-    prep::ComposeRunnerSprites(c.t.game);
+    prep::ComposeRunnerSprites(c.t.game, race::FieldOf(c.t.game).LastRunner);
     EXPECT_TRUE(raced == sheet.Pixels());
     EXPECT_TRUE(gearRaced == c.t.game.window.picBASOU.work.Pixels());
 }
