@@ -28,9 +28,10 @@ struct TracePoint {
     float stamina = 0;
     std::uint8_t rideState = 0;
     std::int16_t lane = 0;
-    std::int32_t gap = 0;  // metres behind the leader (0 when leading)
-    bool blocked = false;  // a runner right ahead in the same lane
-    bool whip = false;     // a whip that took effect this tick
+    std::int32_t gap = 0;    // metres behind the leader (0 when leading)
+    bool blocked = false;    // a runner right ahead in the same lane
+    bool whip = false;       // a whip that took effect this tick
+    std::uint8_t spurt = 0;  // whips taken so far, 0..2
     std::int32_t winnerDistance = 0;
     float winnerStamina = 0;
     std::int16_t winnerLane = 0;

@@ -118,6 +118,7 @@ RideAnalysis AnalyseRide(Game& game) {
         TracePoint t = all[static_cast<std::size_t>(p)];
         t.blocked = CheckMove(f, p, Forward) != p && CheckMove(f, p, Outward) != p;
         t.whip = decides && f.RideState[p] >= 3;
+        t.spurt = static_cast<std::uint8_t>(f.SpurtPhase[p]);
         if (a.staminaOutAt < 0 && f.Stamina[p] == 0)
             a.staminaOutAt = std::min(f.DistanceRun[p], f.RaceDistance);
         a.trace.push_back(t);
@@ -140,57 +141,133 @@ RideAnalysis AnalyseRide(Game& game) {
     return a;
 }
 
-std::vector<std::string> RideAdvice(const RideAnalysis& a, int d) {
-    std::vector<std::string> lines;
-    char text[160];
-    int earlyWhips = 0;
-    int firstWhipToGo = -1;
-    int urgedEarly = 0;
-    int earlyTicks = 0;
+namespace {
+
+// What the advice is judged on, gathered from the trace once.
+struct RideFacts {
+    int place = 0;
+    int outToGo = -1;           // metres to go when stamina ran out, -1 if it lasted
+    bool outByUrging = false;   // urging cost more stamina than the whips' spurt before it ran out
+    int staminaAtLine = 0;      // what was left at the end when it lasted
+    int earlyWhips = 0;         // whips before the straight
+    int firstWhipToGo = -1;     // metres to go at the first whip, -1 if none
+    int urgedEarlyPercent = 0;  // share of the ticks before the straight spent urging
+    int gapAtStraight = 0;      // metres behind the leader as the straight began
     int boxedTicks = 0;
+    int behindWinner = 0;  // metres behind the winner at the end
+};
+
+RideFacts GatherFacts(const RideAnalysis& a, int d) {
+    RideFacts f;
+    f.place = a.place;
+    if (a.staminaOutAt >= 0 && a.staminaOutAt < d) f.outToGo = d - a.staminaOutAt;
+    int earlyTicks = 0;
+    int urgedEarly = 0;
+    double urgeCost = 0;
+    double spurtCost = 0;
+    bool straightSeen = false;
     for (const TracePoint& t : a.trace) {
         const int toGo = d - t.distance;
-        if (t.whip && firstWhipToGo < 0) firstWhipToGo = toGo;
-        if (t.whip && toGo > kFinalStretch) ++earlyWhips;
+        if (t.whip && f.firstWhipToGo < 0) f.firstWhipToGo = toGo;
         if (toGo > kFinalStretch) {
             ++earlyTicks;
             if (t.rideState == 1 || t.rideState == 2) ++urgedEarly;
+            if (t.whip) ++f.earlyWhips;
+        } else if (!straightSeen) {
+            straightSeen = true;
+            f.gapAtStraight = t.gap;
         }
-        if (t.blocked) ++boxedTicks;
-    }
-    if (a.staminaOutAt >= 0 && a.staminaOutAt < d) {
-        std::snprintf(text, sizeof text, "スタミナ切れ：残り%dm。道中は追いすぎず温存を",
-                      RoundTo10(d - a.staminaOutAt));
-        lines.emplace_back(text);
-    }
-    if (earlyWhips > 0) {
-        std::snprintf(text, sizeof text, "直線（残り%dm）より前にムチ%d回：早すぎ", kFinalStretch,
-                      earlyWhips);
-        lines.emplace_back(text);
-    } else if (firstWhipToGo < 0) {
-        lines.emplace_back("ムチなし：直線で左クリック、続けて右クリック");
-    }
-    if (boxedTicks >= 20) {
-        std::snprintf(text, sizeof text, "前と外をふさがれた時間：%d.%d秒。早めに外へ", boxedTicks / 10,
-                      boxedTicks % 10);
-        lines.emplace_back(text);
-    }
-    if (earlyTicks > 0 && urgedEarly * 2 > earlyTicks && lines.size() < 3) {
-        std::snprintf(text, sizeof text, "道中の%d%%で追った：マウスを止めて馬なりに",
-                      urgedEarly * 100 / earlyTicks);
-        lines.emplace_back(text);
-    }
-    if (lines.size() < 3) {
-        if (a.place == 1) {
-            lines.emplace_back("1着！この乗り方を次のレースでも");
-        } else if (!a.trace.empty()) {
-            const TracePoint& last = a.trace.back();
-            std::snprintf(text, sizeof text, "%d着：勝ち馬との差%dm", a.place,
-                          std::max(0, last.winnerDistance - last.distance));
-            lines.emplace_back(text);
+        if (a.staminaOutAt < 0 || t.distance < a.staminaOutAt) {
+            // The costs per tick of the pace rule: urging a quarter or a half, the spurt two a whip.
+            urgeCost += t.rideState == 1 ? 0.25 : t.rideState == 2 ? 0.5 : 0;
+            spurtCost += 2.0 * t.spurt;
         }
+        if (t.blocked) ++f.boxedTicks;
     }
-    if (lines.size() > 3) lines.resize(3);
+    f.outByUrging = urgeCost >= spurtCost;
+    if (earlyTicks > 0) f.urgedEarlyPercent = urgedEarly * 100 / earlyTicks;
+    if (!a.trace.empty()) {
+        const TracePoint& last = a.trace.back();
+        f.staminaAtLine = static_cast<int>(std::lround(last.stamina));
+        f.behindWinner = std::max(0, last.winnerDistance - last.distance);
+    }
+    return f;
+}
+
+// Running dry in the last 100 metres is stamina well spent.
+constexpr int kSpentWell = 100;
+// Left over at the line, this much could have gone into an earlier run home.
+constexpr int kUnusedStamina = 40;
+// This far behind the leader as the straight begins is too far to close on most horses.
+constexpr int kTooFarBack = 40;
+// A first whip this near the line leaves the spurt no room.
+constexpr int kLateRunHome = 200;
+
+std::string Format(const char* format, auto... values) {
+    char text[160];
+    std::snprintf(text, sizeof text, format, values...);
+    return text;
+}
+
+// Each rule: whether it speaks of this ride, and what it says. The first three that speak are
+// shown, in this order.
+struct AdviceRule {
+    bool (*applies)(const RideFacts&);
+    std::string (*says)(const RideFacts&);
+};
+
+constexpr AdviceRule kAdviceRules[] = {
+    {[](const RideFacts& f) { return f.outToGo > kSpentWell && f.outByUrging; },
+     [](const RideFacts& f) {
+         return Format("スタミナ切れ：残り%dm。道中は追いすぎず温存を", RoundTo10(f.outToGo));
+     }},
+    {[](const RideFacts& f) { return f.outToGo > kSpentWell && !f.outByUrging; },
+     [](const RideFacts& f) {
+         return Format("スタミナ切れ：残り%dm。ムチが早く末脚が持たない", RoundTo10(f.outToGo));
+     }},
+    {[](const RideFacts& f) { return f.outToGo > kSpentWell && f.outByUrging && f.urgedEarlyPercent > 50; },
+     [](const RideFacts& f) {
+         return Format("道中の%d%%で追った：マウスを止めて馬なりに", f.urgedEarlyPercent);
+     }},
+    {[](const RideFacts& f) { return f.earlyWhips > 0 && (f.outToGo <= kSpentWell || f.outByUrging); },
+     [](const RideFacts& f) {
+         return Format("直線（残り%dm）より前にムチ%d回：早すぎ", kFinalStretch, f.earlyWhips);
+     }},
+    {[](const RideFacts& f) { return f.place != 1 && f.outToGo < 0 && f.staminaAtLine >= kUnusedStamina; },
+     [](const RideFacts& f) {
+         return f.firstWhipToGo >= 0 && f.firstWhipToGo < kLateRunHome
+                    ? Format("スタミナ%dが残った：残り%dmのムチは遅い", f.staminaAtLine,
+                             RoundTo10(f.firstWhipToGo))
+                    : Format("スタミナ%dが残った：もっと早く追い出せる", f.staminaAtLine);
+     }},
+    {[](const RideFacts& f) { return f.place != 1 && f.gapAtStraight >= kTooFarBack; },
+     [](const RideFacts& f) {
+         return Format("直線の入口で先頭から%dm：道中はもっと前に", RoundTo10(f.gapAtStraight));
+     }},
+    {[](const RideFacts& f) { return f.firstWhipToGo < 0; },
+     [](const RideFacts&) { return std::string("ムチなし：直線で左クリック、続けて右クリック"); }},
+    {[](const RideFacts& f) { return f.boxedTicks >= 20; },
+     [](const RideFacts& f) {
+         return Format("前と外をふさがれた時間：%d.%d秒。早めに外へ", f.boxedTicks / 10, f.boxedTicks % 10);
+     }},
+};
+
+}  // namespace
+
+std::vector<std::string> RideAdvice(const RideAnalysis& a, int d) {
+    const RideFacts facts = GatherFacts(a, d);
+    std::vector<std::string> lines;
+    for (const AdviceRule& rule : kAdviceRules) {
+        if (lines.size() < 3 && rule.applies(facts)) lines.push_back(rule.says(facts));
+    }
+    if (facts.place == 1) {
+        // Praise stands alone; a win with something to mend says so first.
+        if (lines.empty()) return {"1着！この乗り方を次のレースでも"};
+        lines.insert(lines.begin(), "1着！さらに楽に勝つには：");
+        lines.resize(std::min<std::size_t>(lines.size(), 3));
+    } else if (lines.size() < 3 && !a.trace.empty()) {
+        lines.push_back(Format("%d着：勝ち馬との差%dm", facts.place, facts.behindWinner));
+    }
     return lines;
 }
 
