@@ -25,7 +25,7 @@ RideAnalysis Ride(int place, Shape shape) {
         TracePoint t;
         t.distance = 16 * k;
         t.stamina = 100 - 0.9f * k;
-        t.winnerDistance = 16 * k + 8;
+        t.rivalDistance = 16 * k + 8;
         shape(t);
         a.trace.push_back(t);
     }
@@ -86,7 +86,7 @@ RideAnalysis AtEaseFarBack() {
     return Ride(15, [](TracePoint& t) {
         t.stamina = 100;
         t.gap = t.distance < 1120 ? 60 : 90;
-        t.winnerDistance = t.distance + 103;
+        t.rivalDistance = t.distance + 103;
     });
 }
 
@@ -209,8 +209,8 @@ TEST_F(AnalysedRace, MeasuresTheRaceAsItWasRunAndLeavesTheGameAsItWas) {
     ASSERT_EQ(a.trace.size(), race::Keeper(g.t.game).data.commands.size());
     // The last point is where the race ended for the player and for the winner.
     EXPECT_EQ(a.trace.back().distance, f.DistanceRun[f.PlayerSlot]);
-    EXPECT_EQ(a.trace.back().winnerDistance, f.DistanceRun[a.winnerSlot]);
-    EXPECT_GT(a.trace.back().winnerDistance, f.RaceDistance);
+    EXPECT_EQ(a.trace.back().rivalDistance, f.DistanceRun[a.winnerSlot]);
+    EXPECT_GT(a.trace.back().rivalDistance, f.RaceDistance);
     // Urged on every stride, the horse runs dry before the line, and the page says where.
     ASSERT_GE(a.staminaOutAt, 0);
     EXPECT_LT(a.staminaOutAt, f.RaceDistance);
