@@ -301,10 +301,9 @@ void ShowRideAnalysis(Game& game) {
     const Field& f = FieldOf(game);
     const bool won = a.winnerSlot == f.PlayerSlot;
     const bool rival = a.rivalSlot != f.PlayerSlot;
-    const std::string_view rivalName = won ? "2着馬" : "勝ち馬";
     int headerEnd = 4 + w.GothicFont().Measure(text, present::PointsToPixels(12));
     if (rival) {
-        std::snprintf(text, sizeof text, "%.*s %s", static_cast<int>(rivalName.size()), rivalName.data(),
+        std::snprintf(text, sizeof text, won ? "2着馬 %s" : "勝ち馬 %s",
                       f.Runners[static_cast<std::size_t>(a.rivalSlot)].Name.c_str());
         Label(w, text, 12, winner, 120, 30);
         headerEnd = 120 + w.GothicFont().Measure(text, present::PointsToPixels(12));
