@@ -62,6 +62,7 @@ TEST(ReplayFileTest, WhatIsWrittenReadsBackTheSame) {
     EXPECT_EQ(*back, r);
     ReplayData empty;
     empty.distance = 1000;
+    empty.fieldGenerator = empty.raceGenerator = {1, 0, 0, 0};
     EXPECT_EQ(DecodeReplay(EncodeReplay(empty), error), empty);
 }
 
@@ -111,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"CommandsCut", [](Bytes& b) { b.resize(kHeader + 100); }, "cut short"},
                       BadFile{"ChecksumCut", [](Bytes& b) { b.pop_back(); }, "cut short"},
                       BadFile{"Trailing", [](Bytes& b) { b.push_back(0); }, "past its end"},
-                      BadFile{"NewerVersion", [](Bytes& b) { b[8] = 2; }, "newer Zarvo"},
+                      BadFile{"NewerVersion", [](Bytes& b) { b[8] = 3; }, "newer Zarvo"},
                       BadFile{"VersionZero", [](Bytes& b) { b[8] = 0; }, "damaged"},
                       BadFile{"FlippedCommand", [](Bytes& b) { b[kHeader + 10] ^= 0x01; }, "checksum"},
                       BadFile{"FlippedGenerator", [](Bytes& b) { b[20] ^= 0x80; }, "checksum"},

@@ -1,4 +1,4 @@
-#include "platform/read_file.hpp"
+#include "platform/safe_file.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
