@@ -124,6 +124,10 @@ bool AudioOutput::Ready() {
         return false;
     }
     subsystemHeld_ = true;
+    // The disk driver starts its file afresh at each opening: closed, it would lose the capture.
+    // Known before the device opens, since its callback reads it from then on.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    closeWhenIdle_ = driver == nullptr || std::strcmp(driver, "disk") != 0;
     idleEvent_ = SDL_RegisterEvents(1);
     if (idleEvent_ == static_cast<std::uint32_t>(-1) || !OpenDevice()) {
         std::fprintf(stderr, "zarvo: no sound device (%s); playing in silence\n", SDL_GetError());
@@ -133,9 +137,6 @@ bool AudioOutput::Ready() {
         return false;
     }
     ok_ = true;
-    // The disk driver starts its file afresh at each opening: closed, it would lose the capture.
-    const char* driver = SDL_GetCurrentAudioDriver();
-    closeWhenIdle_ = driver == nullptr || std::strcmp(driver, "disk") != 0;
     soundFont_ = FindSoundFont();
     if (soundFont_.empty()) {
         std::fprintf(stderr,
