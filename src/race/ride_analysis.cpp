@@ -111,13 +111,13 @@ RideAnalysis AnalyseRide(Game& game) {
             TracePoint& t = all[static_cast<std::size_t>(i)];
             t.distance = f.DistanceRun[i];
             t.stamina = static_cast<float>(f.Stamina[i]);
-            t.rideState = static_cast<std::uint8_t>(f.RideState[i]);
+            t.ride = f.RideState[i];
             t.lane = static_cast<std::int16_t>(f.Lane[i]);
             t.gap = std::max(0, f.DistanceRun[f.Leader] - f.DistanceRun[i]);
         }
         TracePoint t = all[static_cast<std::size_t>(p)];
         t.blocked = CheckMove(f, p, Forward) != p && CheckMove(f, p, Outward) != p;
-        t.whip = decides && f.RideState[p] >= 3;
+        t.whip = decides && f.RideState[p] >= Ride::ShoulderWhip;
         if (a.staminaOutAt < 0 && f.Stamina[p] == 0)
             a.staminaOutAt = std::min(f.DistanceRun[p], f.RaceDistance);
         a.trace.push_back(t);
@@ -154,7 +154,7 @@ std::vector<std::string> RideAdvice(const RideAnalysis& a, int d) {
         if (t.whip && toGo > kFinalStretch) ++earlyWhips;
         if (toGo > kFinalStretch) {
             ++earlyTicks;
-            if (t.rideState == 1 || t.rideState == 2) ++urgedEarly;
+            if (t.ride == Ride::LightUrge || t.ride == Ride::StrongUrge) ++urgedEarly;
         }
         if (t.blocked) ++boxedTicks;
     }
@@ -264,9 +264,9 @@ void ShowRideAnalysis(Game& game) {
     int px = kLeft;
     for (const TracePoint& t : a.trace) {
         const int x = AxisX(t.distance, d);
-        const present::Rgb c = t.rideState >= 3   ? present::kRed
-                               : t.rideState >= 1 ? present::kYellow
-                                                  : present::kDarkGrey;
+        const present::Rgb c = t.ride >= Ride::ShoulderWhip ? present::kRed
+                               : t.ride >= Ride::LightUrge  ? present::kYellow
+                                                            : present::kDarkGrey;
         if (x >= px) present::WindowFilledBox(w, px, kRideBand.top + 1, x, kRideBand.bottom - 1, c);
         px = x + 1;
     }

@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AdviceCase{"StaminaGoneAndUrgedAllTheWay",
                                  [] {
                                      RideAnalysis a = Ride(9, [](TracePoint& t) {
-                                         t.rideState = 2;
+                                         t.ride = Ride::StrongUrge;
                                          t.whip = t.distance == 1360;
                                      });
                                      a.staminaOutAt = 896;
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RideAdviceTest, NeverMoreThanThreeLines) {
     RideAnalysis a = Ride(12, [](TracePoint& t) {
-        t.rideState = 1;
+        t.ride = Ride::LightUrge;
         t.whip = t.distance == 320;
         t.blocked = true;
     });

@@ -288,12 +288,12 @@ void SdlMusicDevice::Close() {
     ended_ = false;
 }
 
-int SdlMusicDevice::Mode() {
+MusicMode SdlMusicDevice::Mode() {
     if (playing_ && audio_.WithMixer([](Mixer& m) { return m.MusicFrame(); }) >= lengthFrames_) {
         playing_ = false;
         ended_ = true;
     }
-    return playing_ ? kModePlaying : kModeStopped;
+    return playing_ ? MusicMode::Playing : MusicMode::Stopped;
 }
 
 // ---- effects ----
