@@ -52,7 +52,8 @@ int PaceStep(Field& f, int i) {
         double b = SpeedBonus(f, i, f.RideState[i]);
         f.Stamina[i] = f.Stamina[i] - b - 4 * (f.SpurtPhase[i] / 2.0);
         if (f.SpurtPhase[i] > 0) {
-            // The spurt: stronger for closers and for horses that were far back at the first whip.
+            // Whipped on: the later its running style and the more ground it had to make up when
+            // the first whip came, the more a horse gains; the second whip doubles it.
             b += (5 * f.RunnerStyle[i] + f.ChaseGap[i]) / (100.0 * (3 - f.SpurtPhase[i]));
         } else {
             f.ChaseGap[i] = std::min(leader - d, 10 * (f.RunnerStyle[i] + 1));

@@ -86,7 +86,7 @@ int RunField(Game& game, const RideCommand& command) {
                 DecideRivalRide(game, f, i);
             }
         }
-        // A runner still in the gate with nothing asked of it stays put.
+        // The gate holds a horse until its rider first asks for something.
         if (f.RideState[i] != Ride::OwnPace || f.DistanceRun[i] > 0)
             MoveRunner(f, i, PaceStep(f, i), steering);
     }
