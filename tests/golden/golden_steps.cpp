@@ -32,9 +32,15 @@ void Mix(Fnv& fnv, const T& value) {
                              value[0];
                          }) {
         for (const auto& element : value) Mix(fnv, element);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        const double wide = value;
+        fnv.Add(&wide, sizeof wide);
     } else {
-        static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>);
-        fnv.Add(&value, sizeof value);
+        // Every whole number and state by its value alone, so that a field changing its type
+        // (a byte becoming an enum) leaves the hash as it was.
+        static_assert(std::is_integral_v<T> || std::is_enum_v<T>);
+        const auto wide = static_cast<std::int64_t>(value);
+        fnv.Add(&wide, sizeof wide);
     }
 }
 
