@@ -2,8 +2,9 @@
 JOBS ?= $(shell nproc)
 BUILD := build
 TESTBUILD := build/asan
+TSANBUILD := build/tsan
 
-.PHONY: all deps deps-tests configure game run test bench art-preview soak fuzz clean
+.PHONY: all deps deps-tests configure game run test tsan bench art-preview soak fuzz clean
 
 all: game
 
@@ -33,6 +34,19 @@ run: game
 test: deps-tests game $(TESTBUILD)/CMakeCache.txt
 	cmake --build $(TESTBUILD) -j $(JOBS)
 	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory tsan
+
+# The threaded parts (mixer, music renderer, audio callback) and their tests under
+# ThreadSanitizer: only that one program is built.
+$(TSANBUILD)/CMakeCache.txt: | deps-tests
+	cmake -S . -B $(TSANBUILD) -DCMAKE_BUILD_TYPE=Debug -DZARVO_TSAN=ON -DZARVO_BENCH=OFF \
+	  -DZARVO_GAME_DIR=$(CURDIR)/$(BUILD)
+
+tsan: deps-tests game $(TSANBUILD)/CMakeCache.txt
+	cmake --build $(TSANBUILD) -j $(JOBS) --target zarvo-tests-threads
+	rm -f $(TSANBUILD)/tsan-report.*
+	TSAN_OPTIONS="halt_on_error=1 log_path=$(CURDIR)/$(TSANBUILD)/tsan-report" \
+	  ./$(TSANBUILD)/tests/zarvo-tests-threads || { cat $(TSANBUILD)/tsan-report.* 2>/dev/null; exit 1; }
 
 # Every figure also as a ratio to a 640 x 480 frame copy of the same run; the real-window ones
 # on Xvfb desktops of 640 x 480, 1280 x 960 and 1920 x 1440 (scripts/bench.sh).

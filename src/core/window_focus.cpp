@@ -21,7 +21,7 @@ void UpdateHold(Game& game) {
     if (hold) {
         game.heldAtMs = game.Now();
         game.held = true;
-        game.heldMusic = music.Mode() == platform::MusicDevice::kModePlaying;
+        game.heldMusic = music.Mode() == platform::MusicMode::Playing;
         if (game.heldMusic) music.Stop();
         return;
     }

@@ -105,7 +105,7 @@ void AssembleField(Game& game, bool cardFramesOnly) {
         f.ChaseGap[i] = 0;
         f.DistanceRun[i] = 0;
         f.AnimFrame[i] = 0;
-        f.RideState[i] = 0;
+        f.RideState[i] = race::Ride::OwnPace;
         f.Place[i] = 0;
         f.Lane[i] = 10 * slot;
         f.Stamina[i] = 100;

@@ -5,23 +5,24 @@
 
 namespace zarvo::race {
 
-double SpeedBonus(const Field& f, int slot, int rideState) {
-    switch (rideState) {
-        case 1:
+double SpeedBonus(const Field& f, int slot, Ride ride) {
+    switch (ride) {
+        case Ride::LightUrge:
             return 0.25;
-        case 2:
+        case Ride::StrongUrge:
             return 0.5;
         // Before the first effective whip the snapshot is -1: a whip then slows the horse a touch.
-        case 3:
+        case Ride::ShoulderWhip:
             return f.StaminaSnapshot[slot] / 100.0 * 0.75;
-        case 4:
+        case Ride::Whip:
             return f.StaminaSnapshot[slot] / 100.0 * 1.0;
-        default:
-            return 0.0;
+        case Ride::OwnPace:
+            break;
     }
+    return 0.0;
 }
 
-void ApplyWhip(Field& f, int slot, int rideState) {
+void ApplyWhip(Field& f, int slot, Ride whip) {
     if (f.SpurtPhase[slot] >= 2) return;
     if (f.StaminaSnapshot[slot] < 0) {
         f.StaminaSnapshot[slot] = static_cast<std::int32_t>(std::nearbyint(f.Stamina[slot]));
@@ -30,11 +31,11 @@ void ApplyWhip(Field& f, int slot, int rideState) {
         // One metre a tick more for every 200 metres behind the leader.
         f.Speed[slot] += (f.DistanceRun[f.Leader] - f.DistanceRun[slot]) / 200.0;
     }
-    if (f.SpurtPhase[slot] == 0 && rideState == 3) {
+    if (f.SpurtPhase[slot] == 0 && whip == Ride::ShoulderWhip) {
         f.Stamina[slot] += 50;
         f.SpurtPhase[slot] = 1;
     }
-    if (rideState == 4) {
+    if (whip == Ride::Whip) {
         f.Stamina[slot] += 50.0 * (2 - f.SpurtPhase[slot]);
         f.SpurtPhase[slot] = 2;
     }
@@ -51,7 +52,8 @@ int PaceStep(Field& f, int i) {
         double b = SpeedBonus(f, i, f.RideState[i]);
         f.Stamina[i] = f.Stamina[i] - b - 4 * (f.SpurtPhase[i] / 2.0);
         if (f.SpurtPhase[i] > 0) {
-            // The spurt: stronger for closers and for horses that were far back at the first whip.
+            // Whipped on: the later its running style and the more ground it had to make up when
+            // the first whip came, the more a horse gains; the second whip doubles it.
             b += (5 * f.RunnerStyle[i] + f.ChaseGap[i]) / (100.0 * (3 - f.SpurtPhase[i]));
         } else {
             f.ChaseGap[i] = std::min(leader - d, 10 * (f.RunnerStyle[i] + 1));

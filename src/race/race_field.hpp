@@ -19,12 +19,17 @@ using data::kMaxRunners;
 template <typename T>
 using PerRunner = std::array<T, kMaxRunners>;
 
+// How a runner is ridden, in the order of the speed bonuses and the pose rows.
+enum class Ride : std::int32_t { OwnPace, LightUrge, StrongUrge, ShoulderWhip, Whip };
+// The loop under the race: none before the start has sounded, the gallop, the final stretch.
+enum class RaceSound : std::uint8_t { None, Gallop, FinalStretch };
+
 struct Field {
     std::uint8_t LastRunner = 0;  // last slot in use: 7, or 11..15
     PerRunner<data::HorseRecord> Runners{};
     std::uint8_t CourseSection = 0;  // 0..7, where the player's horse is on the course map
     std::uint32_t RaceStartTime = 0;
-    std::uint8_t RaceSoundStage = 0;  // 0 none, 1 gallop loop, 2 final-stretch loop
+    RaceSound RaceSoundStage = RaceSound::None;
     PerRunner<std::int16_t> RunnerJockey{};
     PerRunner<std::uint8_t> PrefersInside{};
     PerRunner<std::uint8_t> BlockedTimer{};
@@ -34,8 +39,8 @@ struct Field {
     PerRunner<std::int32_t> Lane{};             // from the inner rail, -5..160
     PerRunner<std::int32_t> RunnerStyle{};      // 0..19
     PerRunner<std::int32_t> AnimFrame{};        // gallop frame 0..3
-    PerRunner<std::int32_t> RideState{};        // 0 own pace .. 4 whip
-    PerRunner<std::int32_t> Place{};            // finishing place, 0 while running
+    PerRunner<Ride> RideState{};
+    PerRunner<std::int32_t> Place{};  // finishing place, 0 while running
     std::int32_t FinishedCount = 0;
     PerRunner<std::int32_t> FinishOrder{};      // slot by finishing place
     PerRunner<std::int32_t> ChaseGap{};         // metres behind the leader, capped
@@ -48,8 +53,8 @@ struct Field {
     std::int32_t Leader = 0;
     std::int32_t RaceDistance = 0;
     std::uint8_t PlayerSlot = 0;
-    std::uint8_t RideInput = 0;  // the player's pending ride input 0..4
-    std::int32_t UrgeCount = 0;  // ticks with urging since the last decision
+    Ride RideInput = Ride::OwnPace;  // what the player asked for since the last decision
+    std::int32_t UrgeCount = 0;      // ticks with urging since the last decision
 
     bool operator==(const Field&) const = default;
 };

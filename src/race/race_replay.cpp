@@ -60,7 +60,7 @@ void SetUpReplay(Game& game) {
     const std::uint32_t now = game.Now();
     s.LastTick = now;
     f.RaceStartTime = now;
-    f.RaceSoundStage = 0;
+    f.RaceSoundStage = RaceSound::None;
     r.next = 0;
     r.fast = false;
     r.lastStep = now;
@@ -289,7 +289,7 @@ bool PlayReplayFile(Game& game, const ReplayData& replay, std::string& error) {
     prep::AssembleField(game);
     ProcessPendingEvents(game);
     for (std::size_t i = 0; i < replay.stepCarry.size(); ++i) f.StepCarry[i] = replay.stepCarry[i];
-    f.RideInput = 0;
+    f.RideInput = Ride::OwnPace;
     f.UrgeCount = 0;
     ReplayKeeper& r = race::Keeper(game);
     r.data = replay;

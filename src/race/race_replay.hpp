@@ -30,7 +30,7 @@ inline constexpr std::size_t kKeptReplays = 50;
 struct TracePoint {
     std::int32_t distance = 0;  // the player's metres covered after the tick
     float stamina = 0;
-    std::uint8_t rideState = 0;
+    Ride ride = Ride::OwnPace;
     std::int16_t lane = 0;
     std::int32_t gap = 0;    // metres behind the leader (0 when leading)
     bool blocked = false;    // a runner right ahead in the same lane

@@ -18,11 +18,11 @@ int CheckMove(const Field& f, int p, Direction direction);
 int FindRunnerAhead(const Field& f, int p);
 
 // Metres per tick a ride state adds (states 3 and 4 scale with the stamina snapshot).
-double SpeedBonus(const Field& f, int slot, int rideState);
+double SpeedBonus(const Field& f, int slot, Ride ride);
 
 // A whip in ride state 3 or 4: the snapshot, the speed for the ground lost to the leader, the
 // stamina and the spurt phase. Nothing once both whips have been taken.
-void ApplyWhip(Field& f, int slot, int rideState);
+void ApplyWhip(Field& f, int slot, Ride whip);
 
 // One runner's pace for this tick: animation, stamina, spurt, hold-back, fade, exhaustion and
 // bends. Returns the whole metres it may run.

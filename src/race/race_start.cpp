@@ -51,14 +51,14 @@ void StartRace(Game& game) {
     ProcessEventsFor(game, 1500);
 
     present::PlayEffect(game.music, present::kStartEffect);
-    f.RideInput = 0;
+    f.RideInput = race::Ride::OwnPace;
     f.UrgeCount = 0;
     game.Rider().Start(game);
 
     EndScreen(game, ScreenMode::Race);
     const std::uint32_t now = game.Now();
     f.RaceStartTime = now;
-    f.RaceSoundStage = 0;
+    f.RaceSoundStage = race::RaceSound::None;
     race::StartRecording(game);
 }
 

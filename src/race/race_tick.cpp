@@ -34,11 +34,13 @@ int PlayerStep(Field& f, const RideCommand& command) {
 
 void PlayerDecision(Field& f) {
     const int p = f.PlayerSlot;
-    if (f.RideInput == 0 && f.UrgeCount > 0) f.RideInput = f.UrgeCount <= 2 ? 1 : 2;
+    if (f.RideInput == Ride::OwnPace && f.UrgeCount > 0) {
+        f.RideInput = f.UrgeCount <= 2 ? Ride::LightUrge : Ride::StrongUrge;
+    }
     f.RideState[p] = f.RideInput;
     // Within the first 200 metres a click is only a ride state.
-    if (f.DistanceRun[p] > 200 && f.RideInput >= 3) ApplyWhip(f, p, f.RideInput);
-    f.RideInput = 0;
+    if (f.DistanceRun[p] > 200 && f.RideInput >= Ride::ShoulderWhip) ApplyWhip(f, p, f.RideInput);
+    f.RideInput = Ride::OwnPace;
     f.UrgeCount = 0;
 }
 
@@ -66,7 +68,7 @@ void MoveRunner(Field& f, int i, int metres, int steering) {
 int RunField(Game& game, const RideCommand& command) {
     Field& f = FieldOf(game);
     // A whip asked for waits for the player's next decision; a later one replaces it.
-    if (command.whip != Whip::None) f.RideInput = static_cast<std::uint8_t>(command.whip);
+    if (command.whip != Whip::None) f.RideInput = static_cast<Ride>(command.whip);
     int steering = SteerStraight;
     for (int i = 0; i <= f.LastRunner; ++i) {
         const bool player = i == f.PlayerSlot;
@@ -77,15 +79,16 @@ int RunField(Game& game, const RideCommand& command) {
         }
         // At the gate a runner decides every tick, once running every fourth.
         if (f.AnimFrame[i] == 3 || f.DistanceRun[i] == 0) {
-            if (f.DistanceRun[i] > 0) f.RideState[i] = 0;
+            if (f.DistanceRun[i] > 0) f.RideState[i] = Ride::OwnPace;
             if (player) {
                 PlayerDecision(f);
             } else {
                 DecideRivalRide(game, f, i);
             }
         }
-        // A runner still in the gate with nothing asked of it stays put.
-        if (f.RideState[i] > 0 || f.DistanceRun[i] > 0) MoveRunner(f, i, PaceStep(f, i), steering);
+        // The gate holds a horse until its rider first asks for something.
+        if (f.RideState[i] != Ride::OwnPace || f.DistanceRun[i] > 0)
+            MoveRunner(f, i, PaceStep(f, i), steering);
     }
     return steering;
 }
@@ -147,12 +150,12 @@ bool race::StepRace(Game& game, const RideCommand& command) {
     race::Field& f = race::FieldOf(game);
     const std::uint32_t now = game.Now();
 
-    if (f.RaceSoundStage == 0 && now - f.RaceStartTime > 1000) {
+    if (f.RaceSoundStage == RaceSound::None && now - f.RaceStartTime > 1000) {
         present::PlayEffect(game.music, present::kGallopEffect);
-        f.RaceSoundStage = 1;
-    } else if (f.RaceSoundStage == 1 && f.DistanceRun[f.PlayerSlot] > f.RaceDistance - 480) {
+        f.RaceSoundStage = RaceSound::Gallop;
+    } else if (f.RaceSoundStage == RaceSound::Gallop && f.DistanceRun[f.PlayerSlot] > f.RaceDistance - 480) {
         present::PlayEffect(game.music, present::kStretchEffect);
-        f.RaceSoundStage = 2;
+        f.RaceSoundStage = RaceSound::FinalStretch;
     }
 
     const int steering = race::RunField(game, command);

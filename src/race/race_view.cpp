@@ -41,9 +41,9 @@ int Rounded(double value) {
 
 }  // namespace
 
-int PoseRow(int rideState, int animFrame, bool finishView) {
-    if (finishView && rideState == 2 && animFrame == 1) return 7;
-    return kPoseRows[static_cast<std::size_t>(rideState)][static_cast<std::size_t>(animFrame)];
+int PoseRow(Ride ride, int animFrame, bool finishView) {
+    if (finishView && ride == Ride::StrongUrge && animFrame == 1) return 7;
+    return kPoseRows[static_cast<std::size_t>(ride)][static_cast<std::size_t>(animFrame)];
 }
 
 void ComposeRaceView(Game& game, bool finish) {

@@ -91,7 +91,7 @@ void DrawDemoHorse(GameState& s, const TutorialCounters& c, int lane) {
     present::Blit(s.ViewSurface, 0, 0, 288, 200, s.BackSurface, sx, 0);
     present::Blit(s.ViewSurface, 288, 0, 196, 200, s.BackSurface, sx, 0);
     // Strong urging shows its finish-view arms on frame 1.
-    const int row = race::PoseRow(c.DemoAction, c.TutorialFrame % 4, true);
+    const int row = race::PoseRow(static_cast<race::Ride>(c.DemoAction), c.TutorialFrame % 4, true);
     present::MaskedDraw(s.ViewSurface, kHorseColumn, lane, kCell, kCellHeight, s.SheetSurface, kCell,
                         kCellHeight * row, s.SheetSurface, 0, kCellHeight * row);
 }

@@ -2,6 +2,8 @@
 // races, the tutorial and the epilogue are played on the fake platform and every frame the
 // player sees after each tick is folded into one hash; the figures pinned here are those of
 // the game as it plays today. A change that alters play on purpose updates them, and says so.
+// Each step's frame and state are pinned too (tests/golden/steps, golden_steps.hpp), so that a
+// failure names the first step that differs and whether the game or only its drawing changed.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include "core/switchboard.hpp"
 #include "epilogue/epilogue.hpp"
 #include "epilogue/epilogue_steps.hpp"
+#include "golden/golden_steps.hpp"
 #include "race/race_field.hpp"
 #include "rider/scripted_rider.hpp"
 #include "screens/screens.hpp"
@@ -21,20 +24,7 @@
 namespace zarvo {
 namespace {
 
-// 64-bit FNV-1a.
-struct Fnv {
-    std::uint64_t value = 0xCBF29CE484222325ull;
-    void Add(const void* data, std::size_t size) {
-        const auto* bytes = static_cast<const std::uint8_t*>(data);
-        for (std::size_t i = 0; i < size; ++i) {
-            value ^= bytes[i];
-            value *= 0x100000001B3ull;
-        }
-    }
-    void AddFrame(const present::Surface& frame) {
-        Add(frame.Pixels().data(), frame.Pixels().size() * sizeof(present::Rgb));
-    }
-};
+using golden::StepRecorder;
 
 struct Ticks {
     std::uint64_t hash = 0;
@@ -42,15 +32,16 @@ struct Ticks {
 };
 
 // Runs the loop tick by tick while the screen `mode` is active (and `more` agrees), hashing
-// the frame after each tick.
+// the frame after each tick; `what` and the tick name each step.
 template <typename More>
-Ticks HashTicks(test::TestGame& t, ScreenMode mode, int maxTicks, Fnv& fnv, More more) {
+Ticks HashTicks(test::TestGame& t, ScreenMode mode, int maxTicks, StepRecorder& steps, const char* what,
+                int firstTick, More more) {
     GameState& s = t.game.state;
     Ticks run;
     while (s.ScreenMode == mode && run.ticks < maxTicks && more()) {
         const std::uint32_t last = s.LastTick;
         for (int i = 0; i < 1000 && s.ScreenMode == mode && s.LastTick == last; ++i) t.RunFor(1);
-        fnv.AddFrame(t.Frame());
+        steps.Add(t.Frame(), std::string(what) + " tick " + std::to_string(firstTick + run.ticks));
         // The window shows what the game holds: each tick sent all that it drew.
         if (!testing::Test::HasFailure() && t.platform.lastFrame != t.Frame().Pixels()) {
             ADD_FAILURE() << "after tick " << run.ticks << " of screen " << static_cast<int>(mode)
@@ -58,7 +49,7 @@ Ticks HashTicks(test::TestGame& t, ScreenMode mode, int maxTicks, Fnv& fnv, More
         }
         ++run.ticks;
     }
-    run.hash = fnv.value;
+    run.hash = steps.Folded();
     return run;
 }
 
@@ -119,11 +110,13 @@ TEST_P(GoldenRaceTest, EveryFrameOfTheRaceIsAsBefore) {
     s.RaceIndex = static_cast<std::uint8_t>(c.race);
     s.LostARace = false;
     ShowRaceCard(t.game);
-    Fnv fnv;
-    HashTicks(t, ScreenMode::RaceCard, 40, fnv, [] { return true; });  // the card's animation
+    StepRecorder steps(t.game, "race-s" + std::to_string(c.scenario) + "-r" + std::to_string(c.race) + "-d" +
+                                   std::to_string(c.difficulty));
+    HashTicks(t, ScreenMode::RaceCard, 40, steps, "race card", 0,
+              [] { return true; });  // the card's animation
     t.ClickButton(0);
     ASSERT_EQ(s.ScreenMode, ScreenMode::Race);
-    fnv.AddFrame(t.Frame());
+    steps.Add(t.Frame(), "race start");
 
     // Ridden with the mouse, through the live mouse, as a player rides.
     test::RidingStrategy rider;
@@ -134,12 +127,13 @@ TEST_P(GoldenRaceTest, EveryFrameOfTheRaceIsAsBefore) {
         t.platform.MoveCursor(x, command.urge ? 260 : 240);
         if (command.whip == Whip::Shoulder) t.platform.QueueMouseRelease(platform::kLeftButton);
         if (command.whip == Whip::Full) t.platform.QueueMouseRelease(platform::kRightButton);
-        run.ticks += HashTicks(t, ScreenMode::Race, 1, fnv, [] { return true; }).ticks;
+        run.ticks += HashTicks(t, ScreenMode::Race, 1, steps, "race", run.ticks, [] { return true; }).ticks;
     }
     ASSERT_EQ(s.ScreenMode, ScreenMode::Result) << "the race did not end";
-    fnv.AddFrame(t.Frame());
+    steps.Add(t.Frame(), "result");
 
-    EXPECT_EQ(Figures(f.LastRunner + 1, f.Place[f.PlayerSlot], run.ticks, fnv.value), c.figures);
+    EXPECT_EQ(Figures(f.LastRunner + 1, f.Place[f.PlayerSlot], run.ticks, steps.Folded()), c.figures);
+    steps.Finish();
 }
 
 INSTANTIATE_TEST_SUITE_P(Races, GoldenRaceTest, ::testing::ValuesIn(kRaces),
@@ -156,11 +150,12 @@ TEST(GoldenTest, EveryFrameOfTheTutorialIsAsBefore) {
     t.game.random.Seed(21);
     t.ClickButton(3);
     ASSERT_EQ(t.game.state.ScreenMode, ScreenMode::Tutorial);
-    Fnv fnv;
-    fnv.AddFrame(t.Frame());
-    const Ticks run = HashTicks(t, ScreenMode::Tutorial, 20000, fnv, [] { return true; });
+    StepRecorder steps(t.game, "tutorial");
+    steps.Add(t.Frame(), "tutorial start");
+    const Ticks run = HashTicks(t, ScreenMode::Tutorial, 20000, steps, "tutorial", 0, [] { return true; });
     EXPECT_EQ(t.game.state.ScreenMode, ScreenMode::Title) << "the tutorial did not end at the title";
     EXPECT_EQ(Figures(run.ticks, run.hash), "575 ticks, 900528a6b61f7fc5");
+    steps.Finish();
 }
 
 TEST(GoldenTest, EveryFrameOfTheEpilogueIsAsBefore) {
@@ -174,13 +169,14 @@ TEST(GoldenTest, EveryFrameOfTheEpilogueIsAsBefore) {
     s.CareerOutcome = CareerOutcome::Complete;
     ShowCareerEnd(t.game);
     ASSERT_EQ(s.ScreenMode, ScreenMode::Epilogue);
-    Fnv fnv;
-    const Ticks run = HashTicks(t, ScreenMode::Epilogue, 20000, fnv, [&] {
+    StepRecorder steps(t.game, "epilogue");
+    const Ticks run = HashTicks(t, ScreenMode::Epilogue, 20000, steps, "epilogue", 0, [&] {
         return epilogue::EpilogueCountersOf(t.game).EpilogueStep != epilogue::kIdleStep;
     });
     EXPECT_EQ(epilogue::EpilogueCountersOf(t.game).EpilogueStep, epilogue::kIdleStep)
         << "the epilogue did not reach its end";
     EXPECT_EQ(Figures(run.ticks, run.hash), "1333 ticks, 5e13b6b7979be94d");
+    steps.Finish();
 }
 
 }  // namespace

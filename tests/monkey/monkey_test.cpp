@@ -354,8 +354,8 @@ class Runner {
             if (!(f.Stamina[i] >= 0) || !std::isfinite(f.Stamina[i]))
                 return Fail(who + "stamina " + std::to_string(f.Stamina[i]));
             if (f.DistanceRun[i] < 0) return Fail(who + "distance " + std::to_string(f.DistanceRun[i]));
-            if (f.RideState[i] < 0 || f.RideState[i] > 4)
-                return Fail(who + "ride state " + std::to_string(f.RideState[i]));
+            const int ride = static_cast<int>(f.RideState[i]);
+            if (ride < 0 || ride > 4) return Fail(who + "ride state " + std::to_string(ride));
             if (f.SpurtPhase[i] < 0 || f.SpurtPhase[i] > 2)
                 return Fail(who + "spurt phase " + std::to_string(f.SpurtPhase[i]));
             if (f.AnimFrame[i] < 0 || f.AnimFrame[i] > 3)

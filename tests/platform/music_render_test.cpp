@@ -12,7 +12,7 @@
 
 #include "platform/midi_length.hpp"
 #include "robust/stderr_lines.hpp"
-#include "support/test_game.hpp"
+#include "support/temp_folder.hpp"
 
 namespace zarvo::platform {
 namespace {

@@ -130,7 +130,7 @@ TEST_F(ResultTest, EachEndButtonLeadsToTheCareerEndWithItsOutcome) {
 TEST_F(ResultTest, LeavesTheRaceBehind) {
     Race(1, 1);
     Finish(1);
-    f.RaceSoundStage = 2;
+    f.RaceSoundStage = race::RaceSound::FinalStretch;
     present::SuspendMusic(r.t.game.music);
     w.SetCursorHidden(true);
     w.picMAP.SetPersistent(true);

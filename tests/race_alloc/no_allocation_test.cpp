@@ -94,7 +94,7 @@ class NoAllocationTest : public ::testing::Test {
 
 TEST_F(NoAllocationTest, ScrollingView) {
     Ticks(12);  // past the start of the hoof loop, which loads its sound
-    ASSERT_EQ(f.RaceSoundStage, 1);
+    ASSERT_EQ(f.RaceSoundStage, race::RaceSound::Gallop);
     EXPECT_EQ(CountedTicks(300), 0);
     ASSERT_EQ(s.ScreenMode, ScreenMode::Race);
     ASSERT_LT(f.DistanceRun[f.PlayerSlot], 3200 - 480);
@@ -105,7 +105,7 @@ TEST_F(NoAllocationTest, FinishView) {
     for (int i = 0; i <= f.LastRunner; ++i) f.DistanceRun[i] = 3200 - 700 + 10 * i;
     f.Leader = 15;
     Ticks(40);  // into the finish view, and the crowd's loop started
-    ASSERT_EQ(f.RaceSoundStage, 2);
+    ASSERT_EQ(f.RaceSoundStage, race::RaceSound::FinalStretch);
     ASSERT_GE(f.DistanceRun[f.PlayerSlot], 3200 - 480);
     EXPECT_EQ(CountedTicks(20), 0);
     ASSERT_EQ(s.ScreenMode, ScreenMode::Race);
@@ -146,7 +146,7 @@ TEST_F(NoAllocationTest, PlayingAReplayBack) {
     counting = false;
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(r.next, 294u);
-    EXPECT_EQ(f.RaceSoundStage, 1);
+    EXPECT_EQ(f.RaceSoundStage, race::RaceSound::Gallop);
     ASSERT_EQ(s.ScreenMode, ScreenMode::Replay);
 }
 

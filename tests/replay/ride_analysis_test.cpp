@@ -95,7 +95,7 @@ RideAnalysis EarlyWhipsRunDry() {
     RideAnalysis a = Ride(11, [](TracePoint& t) {
         t.whip = t.distance >= 480 && t.distance <= 640 && t.distance % 16 == 0;
         t.spurt = t.distance >= 496 ? 2 : t.distance >= 480 ? 1 : 0;
-        t.rideState = t.distance == 320 || t.distance == 336 ? 1 : 0;
+        t.ride = t.distance == 320 || t.distance == 336 ? Ride::LightUrge : Ride::OwnPace;
     });
     a.staminaOutAt = 1300;
     return a;
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
             "StaminaGoneAndUrgedAllTheWay",
             [] {
                 RideAnalysis a = Ride(9, [](TracePoint& t) {
-                    t.rideState = 2;
+                    t.ride = Ride::StrongUrge;
                     t.whip = t.distance == 1360;
                 });
                 a.staminaOutAt = 896;
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Rides, RideAdviceNeverTest,
 
 TEST(RideAdviceTest, NeverMoreThanThreeLines) {
     RideAnalysis a = Ride(12, [](TracePoint& t) {
-        t.rideState = 1;
+        t.ride = Ride::LightUrge;
         t.whip = t.distance == 320;
         t.blocked = true;
     });

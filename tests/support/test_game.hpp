@@ -6,24 +6,9 @@
 #include "core/game.hpp"
 #include "platform/fake_platform.hpp"
 #include "present/surface.hpp"
+#include "support/temp_folder.hpp"
 
 namespace zarvo::test {
-
-// A temporary folder, removed with everything in it when the object goes.
-class TempFolder {
-  public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& Path() const { return path_; }  // ends with "/"
-    void WriteFile(const std::string& name, const std::string& contents) const;
-    std::string ReadFile(const std::string& name) const;
-    bool Exists(const std::string& name) const;
-
-  private:
-    std::string path_;
-};
 
 struct TestGameOptions {
     bool firstRun = false;     // no save file: the first-run window opens (and is answered)
@@ -58,8 +43,5 @@ class TestGame {
     TestGameOptions options_;
     present::Surface frame_;
 };
-
-// The folder of the generated data files ("<build>/Data/"), or empty when they are not built.
-std::string GeneratedDataFolder();
 
 }  // namespace zarvo::test

@@ -529,7 +529,7 @@ TEST_F(TutorialTest, MenuButtonsAndMouseClicksDoNothing) {
     t.Pump();
     ButtonClick(t.game, 0);
     EXPECT_EQ(s.ScreenMode, ScreenMode::Tutorial);
-    EXPECT_EQ(f.RideInput, 0);
+    EXPECT_EQ(f.RideInput, race::Ride::OwnPace);
 }
 
 }  // namespace
