@@ -198,9 +198,9 @@ purge || { cat "$work/purge.log"; fail "apt-get purge failed"; }
 installed=
 rm -f "$ours"
 left=$(dpkg-query -W -f='${db:Status-Status}\n' zarvo zarvo-data 2>/dev/null | grep -v '^not-installed$')
-[ -z "$left" ] && left_paths=$(while read -r path; do [ -e "$path" ] || [ -L "$path" ] && echo "$path"; done <"$work/new-paths")
 [ -z "$left" ] || fail "dpkg still knows the packages after the purge: $left"
-[ -z "$left_paths" ] || fail "left after the purge: $left_paths"
+left=$(while read -r path; do [ -e "$path" ] || [ -L "$path" ] && echo "$path"; done <"$work/new-paths")
+[ -z "$left" ] || fail "left after the purge: $left"
 named >"$work/named-after"
 diff "$work/named-before" "$work/named-after" >"$work/named.diff" || fail "new after the purge: $(grep '^>' "$work/named.diff")"
 echo "PASS: installed with apt-get, started from the desktop entry, purged with nothing of it left"
