@@ -2,8 +2,8 @@
 """Checks of the Debian packaging against the rest of the tree that need no package build.
 
   version TREE CMAKE_VERSION GAME  the game's one version: CMake's project version, what GAME
-                                   --version prints, the newest AppStream release and the
-                                   newest debian/changelog entry agree
+                                   --version prints, the newest AppStream release, the manual
+                                   page's header and the newest debian/changelog entry agree
   dependencies TREE                debian/control's Build-Depends and the zarvo package's own
                                    Depends are, with build-essential, the packages
                                    scripts/install-deps installs for building and playing
@@ -33,6 +33,11 @@ def check_version(tree, cmake_version, game):
         fail("the metainfo has no release")
     # AppStream lists the newest release first.
     found["the metainfo's newest release"] = releases[0].get("version")
+    header = (tree / "docs/zarvo.6").read_text().splitlines()[0]
+    match = re.match(r'\.TH ZARVO 6 "[^"]*" "Zarvo ([^"]+)"', header)
+    if not match:
+        fail(f"docs/zarvo.6 begins with {header!r}, not '.TH ZARVO 6 \"<date>\" \"Zarvo <version>\"'")
+    found["the manual page"] = match.group(1)
     first = (tree / "debian/changelog").read_text().splitlines()[0]
     match = re.match(r"zarvo \(([^)]+)\) ", first)
     if not match:
