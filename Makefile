@@ -4,7 +4,7 @@ BUILD := build
 TESTBUILD := build/asan
 TSANBUILD := build/tsan
 
-.PHONY: all deps deps-tests configure game run test tsan bench art-preview soak fuzz clean
+.PHONY: all deps deps-tests configure game run test tsan deb bench art-preview soak fuzz clean
 
 all: game
 
@@ -47,6 +47,11 @@ tsan: deps-tests game $(TSANBUILD)/CMakeCache.txt
 	rm -f $(TSANBUILD)/tsan-report.*
 	TSAN_OPTIONS="halt_on_error=1 log_path=$(CURDIR)/$(TSANBUILD)/tsan-report" \
 	  ./$(TSANBUILD)/tests/zarvo-tests-threads || { cat $(TSANBUILD)/tsan-report.* 2>/dev/null; exit 1; }
+
+# The Debian packages in build/deb/, built without root from a copy of the tree
+# (scripts/build-deb). A missing build dependency stops it with dpkg's list.
+deb:
+	bash scripts/build-deb $(BUILD)/deb $(JOBS)
 
 # Every figure also as a ratio to a 640 x 480 frame copy of the same run; the real-window ones
 # on Xvfb desktops of 640 x 480, 1280 x 960 and 1920 x 1440 (scripts/bench.sh).
