@@ -12,7 +12,7 @@ namespace {
 constexpr ScreenTable kScreens{
     {{
         {},                                                       // Building
-        {ShowTitle, TitleTick, 101, TitleButton},                 // Title
+        {ShowTitle, TitleTick, 101, TitleButton, TitleKey},       // Title
         {ShowScenarioSelect, nullptr, 0, ScenarioButton},         // ScenarioSelect
         {ShowHorseSelect, HorseSelectTick, 81, HorseButton},      // HorseSelect
         {ShowRaceCard, RaceCardTick, 81, RaceCardButton},         // RaceCard

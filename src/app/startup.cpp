@@ -51,6 +51,7 @@ bool StartUp(Game& game, int& exitCode, const race::ReplayData* replay) {
     }
     LoadSettings(game);
     StartSound(game);
+    StartLanguage(game);
 
     if (!game.window.LoadFonts()) {
         exitCode = 1;

@@ -14,6 +14,7 @@
 #include "core/random.hpp"
 #include "core/screen_table.hpp"
 #include "core/settings.hpp"
+#include "core/texts.hpp"
 #include "data/game_tables.hpp"
 #include "platform/platform.hpp"
 #include "present/music.hpp"
@@ -50,6 +51,7 @@ struct Game {
     Settings storedSettings;      // what the file says
     Settings settings;            // what this run uses: the file's, the options over it
     bool settingsWarned = false;  // "cannot keep the settings" is said once
+    Texts texts;                  // the language of the texts, and its catalogue
     bool unloaded = false;
     LiveMouse liveMouse;
     RideInput* rideInput = nullptr;  // who rides the race instead of the live mouse

@@ -213,17 +213,17 @@ void ShowRideAnalysis(Game& game) {
 
     const data::RaceEntry& race = game.tables.Race(s.SelectedScenario, race::Keeper(game).data.raceIndex);
     char text[160];
-    std::snprintf(text, sizeof text, "レース分析　%.*s %dm", static_cast<int>(race.Name.size()),
-                  race.Name.data(), a.distance);
-    present::PrintOutlined(w, text, 16, white, 4, 4);
-    std::snprintf(text, sizeof text, "あなた %d着", a.place);
-    Label(w, text, 12, mine, 4, 30);
+    present::PrintOutlined(
+        w, TrFormat(game, "レース分析　%s %dm", {Tr(game, race.Name), std::to_string(a.distance)}), 16, white,
+        4, 4);
+    Label(w, TrFormat(game, "あなた %d着", {std::to_string(a.place)}), 12, mine, 4, 30);
     const Field& f = FieldOf(game);
     const bool won = a.winnerSlot == f.PlayerSlot;
     if (!won) {
-        std::snprintf(text, sizeof text, "勝ち馬 %s",
-                      f.Runners[static_cast<std::size_t>(a.winnerSlot)].Name.c_str());
-        Label(w, text, 12, winner, 120, 30);
+        Label(w,
+              TrFormat(game, "勝ち馬 %s",
+                       {TrName(game, f.Runners[static_cast<std::size_t>(a.winnerSlot)].Name)}),
+              12, winner, 120, 30);
     }
 
     // The final stretch, shaded the same in every band.
@@ -232,13 +232,16 @@ void ShowRideAnalysis(Game& game) {
         Frame(w, band, "");
         present::WindowFilledBox(w, stretch, band.top, kRight, band.bottom, present::MakeRgb(32, 40, 24));
     }
-    Label(w, "スタミナ", 10.5, white, 4, kStaminaBand.top);
-    Label(w, "騎乗", 10.5, white, 4, kRideBand.top - 1);
-    Label(w, "先頭との差", 10.5, white, 4, kGapBand.top);
-    Label(w, "進路", 10.5, white, 4, kLaneBand.top);
-    Label(w, "内", 9, grey, kLeft - 14, kLaneBand.top);
-    Label(w, "外", 9, grey, kLeft - 14, kLaneBand.bottom - 12);
-    Label(w, "直線", 9, grey, stretch + 2, kStaminaBand.top + 1);
+    Label(w, Tr(game, "スタミナ"), 10.5, white, 4, kStaminaBand.top);
+    Label(w, Tr(game, "騎乗"), 10.5, white, 4, kRideBand.top - 1);
+    Label(w, Tr(game, "先頭との差"), 10.5, white, 4, kGapBand.top);
+    Label(w, Tr(game, "進路"), 10.5, white, 4, kLaneBand.top);
+    // The lane's ends sit left of the axis: a longer word ends where the Japanese one does.
+    for (const auto& [end, y] :
+         {std::pair{Tr(game, "内"), kLaneBand.top}, std::pair{Tr(game, "外"), kLaneBand.bottom - 12}})
+        Label(w, end, 9, grey,
+              std::min(kLeft - 14, kLeft - 2 - w.GothicFont().Measure(end, present::PointsToPixels(9))), y);
+    Label(w, Tr(game, "直線"), 9, grey, stretch + 2, kStaminaBand.top + 1);
 
     // Stamina can pass 100 after a whip.
     double staminaTop = 100;
@@ -305,7 +308,8 @@ void ShowRideAnalysis(Game& game) {
         for (const Band& band : {kStaminaBand, kGapBand, kLaneBand}) {
             for (int y = band.top; y < band.bottom; y += 4) present::WindowLine(w, x, y, x, y + 2, white);
         }
-        Label(w, "スタミナ切れ", 10.5, white, std::min(x + 3, kRight - 80), kStaminaBand.bottom - 16);
+        Label(w, Tr(game, "スタミナ切れ"), 10.5, white, std::min(x + 3, kRight - 80),
+              kStaminaBand.bottom - 16);
     }
 
     // The distance axis, every 400 metres counted from the start.
@@ -324,13 +328,13 @@ void ShowRideAnalysis(Game& game) {
         present::PrintAt(w, line, 14, yellow, 20, y);
         y += 22;
     }
-    Label(w, "A・Esc・クリック：結果に戻る", 9, grey, 470, 464);
-    Label(w, won ? "赤線：あなた" : "赤線：あなた　青線：勝ち馬", 9, grey, 8, 464);
+    Label(w, Tr(game, "A・Esc・クリック：結果に戻る"), 9, grey, 470, 464);
+    Label(w, won ? Tr(game, "赤線：あなた") : Tr(game, "赤線：あなた　青線：勝ち馬"), 9, grey, 8, 464);
     // The ride band's colours.
     int x = 190;
     for (const auto& [colour, name] :
-         {std::pair{present::kDarkGrey, "馬なり"}, std::pair{present::kYellow, "追う"},
-          std::pair{present::kRed, "ムチ"}}) {
+         {std::pair{present::kDarkGrey, Tr(game, "馬なり")}, std::pair{present::kYellow, Tr(game, "追う")},
+          std::pair{present::kRed, Tr(game, "ムチ")}}) {
         present::WindowFilledBox(w, x, 467, x + 9, 475, colour);
         Label(w, name, 9, grey, x + 12, 464);
         x += 12 + w.GothicFont().Measure(name, present::PointsToPixels(9)) + 10;
