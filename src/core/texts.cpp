@@ -37,16 +37,30 @@ std::string CatalogueFor(std::string_view locale) {
 
 }  // namespace
 
-std::string_view Tr(const Game& game, std::string_view japanese) {
-    if (!game.texts.Latin()) return japanese;
-    const std::string_view found = game.texts.catalogue.Find(japanese);
+std::string_view Tr(const Texts& texts, std::string_view japanese) {
+    if (!texts.Latin()) return japanese;
+    const std::string_view found = texts.catalogue.Find(japanese);
     return found.empty() ? japanese : found;
 }
 
-std::string_view TrName(const Game& game, std::string_view paddedName) {
-    if (!game.texts.Latin()) return paddedName;
-    const std::string_view found = game.texts.catalogue.Find(Unpadded(paddedName));
+std::string_view Tr(const Game& game, std::string_view japanese) {
+    return Tr(game.texts, japanese);
+}
+
+std::string_view TrContext(const Game& game, std::string_view context, std::string_view japanese) {
+    if (!game.texts.Latin()) return japanese;
+    const std::string_view found = game.texts.catalogue.Find(context, japanese);
+    return found.empty() ? Tr(game, japanese) : found;
+}
+
+std::string_view TrName(const Texts& texts, std::string_view paddedName) {
+    if (!texts.Latin()) return paddedName;
+    const std::string_view found = texts.catalogue.Find(Unpadded(paddedName));
     return found.empty() ? paddedName : found;
+}
+
+std::string_view TrName(const Game& game, std::string_view paddedName) {
+    return TrName(game.texts, paddedName);
 }
 
 std::string ColumnName(const Game& game, std::string_view paddedName) {
@@ -57,7 +71,12 @@ std::string ColumnName(const Game& game, std::string_view paddedName) {
 
 std::string TrFormat(const Game& game, std::string_view japaneseFormat,
                      std::initializer_list<std::string_view> arguments) {
-    const std::string_view format = Tr(game, japaneseFormat);
+    return TrFormat(game.texts, japaneseFormat, arguments);
+}
+
+std::string TrFormat(const Texts& texts, std::string_view japaneseFormat,
+                     std::initializer_list<std::string_view> arguments) {
+    const std::string_view format = Tr(texts, japaneseFormat);
     if (std::string text = present::FormatText(format, arguments); !text.empty() || format.empty())
         return text;
     return present::FormatText(japaneseFormat, arguments);

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "present/catalogue.hpp"
@@ -34,9 +35,13 @@ constexpr std::string_view Mark(std::string_view japanese) {
 }
 
 // The text in the game's language.
+std::string_view Tr(const Texts& texts, std::string_view japanese);
 std::string_view Tr(const Game& game, std::string_view japanese);
+// The same for a text that needs another translation in one place (its msgctxt).
+std::string_view TrContext(const Game& game, std::string_view context, std::string_view japanese);
 // A name as the tables hold it, padded with U+3000 to its column in Japanese: the Japanese
 // name unchanged, or its translation (looked up without the padding), unpadded.
+std::string_view TrName(const Texts& texts, std::string_view paddedName);
 std::string_view TrName(const Game& game, std::string_view paddedName);
 // TrName kept at the width of its column: the Japanese name with its padding, or the translation
 // padded with spaces to the eighteen half-width characters nine full-width ones take, so that
@@ -44,8 +49,16 @@ std::string_view TrName(const Game& game, std::string_view paddedName);
 std::string ColumnName(const Game& game, std::string_view paddedName);
 // Tr, then each %s / %d / %N$s filled in with the arguments (see present::FormatText). A
 // translation that does not fit its arguments gives the Japanese text instead.
+std::string TrFormat(const Texts& texts, std::string_view japaneseFormat,
+                     std::initializer_list<std::string_view> arguments);
 std::string TrFormat(const Game& game, std::string_view japaneseFormat,
                      std::initializer_list<std::string_view> arguments);
+// With numbers only.
+template <typename... Numbers>
+requires(std::is_arithmetic_v<Numbers>&&...) std::string
+    TrFormat(const Texts& texts, std::string_view japaneseFormat, Numbers... numbers) {
+    return TrFormat(texts, japaneseFormat, {std::string_view(std::to_string(numbers))...});
+}
 
 // A text in a table's column: in Japanese one character every 20 pixels at 12 points, as the
 // full-width columns are laid out; in a Latin language the letters at their own width, at

@@ -55,7 +55,9 @@ void DrawLatinRow(Game& game, int i, present::Rgb ink) {
     const std::string gate = std::to_string(i + 1);
     present::PrintAt(w, gate, 12, ink, 100 - 8 * static_cast<int>(gate.size()), textY);
     PrintColumnText(game, TrName(game, f.Runners[slot].Name), ink, 112, textY);
-    PrintColumnText(game, Tr(game, data::StyleName(f.Runners[slot].RunningStyle)), ink, 311, textY, 9);
+    // The column is two full-width characters wide: the catalogue has short forms for it.
+    PrintColumnText(game, TrContext(game, "race card", data::StyleName(f.Runners[slot].RunningStyle)), ink,
+                    311, textY);
     const std::string_view rider =
         i == f.PlayerSlot ? Tr(game, "ＹＯＵ") : TrName(game, game.tables.Rider(f.RunnerJockey[slot]).Name);
     PrintColumnText(game, rider, ink, 351, textY, 9);
