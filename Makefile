@@ -4,7 +4,7 @@ BUILD := build
 TESTBUILD := build/asan
 TSANBUILD := build/tsan
 
-.PHONY: all deps deps-tests configure game run test tsan deb bench art-preview soak fuzz clean
+.PHONY: all deps deps-tests configure game run test tsan deb bench art-preview soak fuzz po clean
 
 all: game
 
@@ -79,6 +79,13 @@ fuzz: deps-tests
 	cmake -S tests/fuzz -B $(FUZZBUILD) -DCMAKE_CXX_COMPILER=clang++-14
 	cmake --build $(FUZZBUILD) -j $(JOBS)
 	bash tests/fuzz/run_fuzzers.sh $(FUZZBUILD) $(FUZZ_SECONDS)
+
+# The translations: the template of every text the game shows, refreshed from the code and the
+# tables, and each po/<language>.po merged with it (new texts come in untranslated or fuzzy,
+# which po.complete in make test then lists).
+po: deps
+	bash scripts/po-template po/zarvo.pot
+	for po in po/*.po; do msgmerge --quiet --update --backup=none --no-wrap "$$po" po/zarvo.pot; done
 
 clean:
 	rm -rf $(BUILD)

@@ -17,7 +17,7 @@ using enum ScreenMode;
 // Each row names its mode, so that a row out of place or a mode without one cannot build.
 constexpr ScreenEntry kRows[] = {
     {Building},
-    {Title, ShowTitle, TitleTick, 101, TitleButton},
+    {Title, ShowTitle, TitleTick, 101, TitleButton, TitleKey},
     {ScenarioSelect, ShowScenarioSelect, nullptr, 0, ScenarioButton},
     {HorseSelect, ShowHorseSelect, HorseSelectTick, 81, HorseButton},
     {RaceCard, ShowRaceCard, RaceCardTick, 81, RaceCardButton},

@@ -14,6 +14,7 @@
 #include "core/random.hpp"
 #include "core/screen_table.hpp"
 #include "core/settings.hpp"
+#include "core/texts.hpp"
 #include "data/game_tables.hpp"
 #include "platform/platform.hpp"
 #include "present/music.hpp"
@@ -51,6 +52,7 @@ struct Game {
     Settings settings;             // what this run uses: the file's, the options over it
     bool settingsWarned = false;   // "cannot keep the settings" is said once
     bool settingsBlocked = false;  // the file could not be read whole: it is never replaced
+    Texts texts;                   // the language of the texts, and its catalogue
     bool unloaded = false;
     LiveMouse liveMouse;
     RideInput* rideInput = nullptr;  // who rides the race instead of the live mouse

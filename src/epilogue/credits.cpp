@@ -18,13 +18,13 @@ struct CreditLine {
 
 // Role headings on the left, the people behind them on the right.
 constexpr std::array<CreditLine, 8> kCredits = {{
-    {50, 200, "背景画像協力"},
-    {260, 200, "Zarvo team（Zarvo背景工房）"},
-    {50, 255, "楽曲提供"},
+    {50, 200, Mark("背景画像協力")},
+    {260, 200, Mark("Zarvo team（Zarvo背景工房）")},
+    {50, 255, Mark("楽曲提供")},
     {260, 240, "Zarvo team"},
-    {260, 265, "Zarvo音楽隊"},
-    {50, 305, "プログラム"},
-    {50, 330, "グラフィック"},
+    {260, 265, Mark("Zarvo音楽隊")},
+    {50, 305, Mark("プログラム")},
+    {50, 330, Mark("グラフィック")},
     {260, 320, "Zarvo team"},
 }};
 
@@ -37,7 +37,7 @@ bool ShowCredits(Game& game) {
     present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
     present::PrintShadowed(w, "You are super zarvo!", 24, 10, 10);
     for (const CreditLine& line : kCredits) {
-        present::PrintOutlined(w, line.text, 16, present::kWhite, line.x0, line.y0);
+        present::PrintOutlined(w, Tr(game, line.text), 16, present::kWhite, line.x0, line.y0);
     }
 
     // Let the page paint before the button appears.

@@ -16,6 +16,7 @@ inline constexpr int kKeyReturn = 13;
 inline constexpr int kKeyF4 = 115;
 inline constexpr int kKeyF11 = 122;
 inline constexpr int kKeyM = 'M';
+inline constexpr int kKeyL = 'L';
 // Shift-state bits of a key event.
 inline constexpr int kShiftBit = 1;
 inline constexpr int kCtrlBit = 2;

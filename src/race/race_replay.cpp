@@ -20,7 +20,7 @@ namespace zarvo::race {
 namespace {
 
 // The result screen's hint, in the empty band between the table and the button.
-constexpr std::string_view kHint = "R：リプレイ　A：レース分析";
+constexpr std::string_view kHint = Mark("R：リプレイ　A：レース分析");
 constexpr int kHintTop = 412;
 
 const data::RaceEntry& CurrentRace(const Game& game) {
@@ -33,9 +33,9 @@ void DrawReplayMark(Game& game) {
     const present::Rect& box = kReplayMarkBox;
     present::Blit(w.image, box.left, box.top, box.Width(), box.Height(), r.markUnder, 0, 0);
     w.MarkDirty(box);
-    present::PrintOutlined(w, r.fast ? "リプレイ 4×" : "リプレイ 1×", 14, present::kWhite, box.left + 6,
-                           box.top + 4);
-    present::PrintOutlined(w, "Space：速さ　Esc：戻る", 10.5, present::kLightGrey, box.left + 6,
+    present::PrintOutlined(w, r.fast ? Tr(game, "リプレイ 4×") : Tr(game, "リプレイ 1×"), 14, present::kWhite,
+                           box.left + 6, box.top + 4);
+    present::PrintOutlined(w, Tr(game, "Space：速さ　Esc：戻る"), 10.5, present::kLightGrey, box.left + 6,
                            box.top + 28);
 }
 
@@ -145,8 +145,9 @@ void KeepResultScreen(Game& game) {
         // Small grey text, centred in the band no runner's row reaches; the rim keeps it
         // readable on the snow and the sky.
         const double points = 10.5;
-        const int width = w.GothicFont().Measure(kHint, present::PointsToPixels(points));
-        present::PrintOutlined(w, kHint, points, present::kLightGrey, (present::kWindowWidth - width) / 2,
+        const std::string_view hint = Tr(game, kHint);
+        const int width = w.GothicFont().Measure(hint, present::PointsToPixels(points));
+        present::PrintOutlined(w, hint, points, present::kLightGrey, (present::kWindowWidth - width) / 2,
                                kHintTop);
     }
     r.end = FieldOf(game);

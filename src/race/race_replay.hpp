@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/texts.hpp"
 #include "data/game_tables.hpp"
 #include "present/surface.hpp"
 #include "present/window.hpp"
@@ -126,6 +127,8 @@ bool PlayReplayFile(Game& game, const ReplayData& replay, std::string& error);
 // left as it was.
 RideAnalysis AnalyseRide(Game& game);
 // The advice lines for a measured ride.
-std::vector<std::string> RideAdvice(const RideAnalysis& analysis, int raceDistance);
+// In the language of `texts` (Japanese by default).
+std::vector<std::string> RideAdvice(const RideAnalysis& analysis, int raceDistance,
+                                    const Texts& texts = Texts{});
 
 }  // namespace zarvo::race

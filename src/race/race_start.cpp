@@ -2,6 +2,7 @@
 #include "core/event_loop.hpp"
 #include "core/game.hpp"
 #include "core/switchboard.hpp"
+#include "data/horse_record.hpp"
 #include "prep/runner_sprites.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
@@ -22,8 +23,8 @@ void race::DrawRaceScreen(Game& game) {
 
     const data::RaceEntry& race = game.tables.Race(s.SelectedScenario, s.RaceIndex);
     const data::HorseRecord& horse = f.Runners[f.PlayerSlot];
-    present::PrintOutlined(w, race.Name, 20, present::kWhite, 0, 40);
-    race::DrawRiderLabels(w, horse.Name, horse.RunningStyle);
+    present::PrintOutlined(w, Tr(game, race.Name), 20, present::kWhite, 0, 40);
+    race::DrawRiderLabels(w, TrName(game, horse.Name), Tr(game, data::StyleName(horse.RunningStyle)));
     race::DrawRacePanels(w);
 
     w.SetCursorHidden(true);

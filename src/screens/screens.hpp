@@ -10,6 +10,8 @@ struct Game;
 void ShowTitle(Game& game);
 void TitleTick(Game& game);
 void TitleButton(Game& game, int index);
+// L: the next language.
+bool TitleKey(Game& game, int key);
 // The first-run window over the title, shown modally until its OK is pressed.
 void ShowIntroWindow(Game& game);
 

@@ -23,6 +23,10 @@ TestGame::TestGame(TestGameOptions options) : options_(options) {
         if (!data.empty()) std::filesystem::create_directory_symlink(data, folder.Path() + "Data");
     }
     if (!options.firstRun) folder.WriteFile(kSaveFileName, FormatSaveFile(Progress{}));
+    if (options.language != nullptr) {
+        const char* argv[] = {"zarvo", "--language", options.language};
+        game.commandLine = ParseCommandLine(3, argv);
+    }
 }
 
 void TestGame::Start() {
