@@ -21,7 +21,8 @@ namespace zarvo::platform {
 inline constexpr std::uint32_t kRenderTailMs = 1200;
 
 // The General MIDI sound font to render with: $SDL_SOUNDFONTS when set (the first of its
-// list that exists), else Debian's small TimGM6mb, else the system default. Empty when none.
+// list that exists), else Debian's FluidR3, else its small TimGM6mb, else the system default.
+// Empty when none.
 std::string FindSoundFont();
 
 // The key of a rendered piece: the file's bytes, the sound font (path, size, modification
@@ -76,7 +77,8 @@ class MusicRenderer {
     std::atomic<double> lastRenderMs_{-1};
 };
 
-// Renders a whole piece in this thread (the worker's body; also for measuring).
+// Renders a whole piece in this thread (the worker's body; also for measuring), and sets the
+// track's gain to bring it to -18 dBFS.
 bool RenderMidi(std::span<const std::uint8_t> midi, const std::string& soundFont, PcmTrack& track,
                 const std::atomic<bool>& cancel);
 
