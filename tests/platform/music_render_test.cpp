@@ -273,7 +273,12 @@ TEST_F(Render, ADamagedFileIsRenderedAgainAndStoredAnew) {
     const auto again = renderer.Start(midi, length, font, cache, "Bgm_00", key);
     renderer.Wait();
     EXPECT_TRUE(renderer.LastRenderMs()) << "the damaged file was taken as it was";
-    EXPECT_EQ(again->samples, first->samples);
+    // The same piece at the same level, the kept seconds and the rendered rest alike.
+    ASSERT_EQ(again->samples.size(), first->samples.size());
+    for (std::size_t i = 0; i < again->samples.size(); ++i) {
+        ASSERT_NEAR(again->samples[i] * again->gain.load(), first->samples[i] * first->gain.load(), 2.0)
+            << "at sample " << i;
+    }
     ASSERT_NE(Kept(cache, "Bgm_00", key, RenderedFrames(length)), nullptr);
 }
 

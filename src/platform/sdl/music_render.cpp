@@ -323,6 +323,11 @@ bool RenderMidi(std::span<const std::uint8_t> midi, const std::string& soundFont
     const float musicGain = fuller ? kFullerFontGain : kMusicGain;
     double sum = 0;
     int peak = 1;
+    // Frames read from a cache file are at their final level: the rest is rendered to match,
+    // by the ratio of the two over what they share.
+    double keptSum = 0, renderedSum = 0;
+    float match = 1;
+    bool matched = published == 0;
     for (std::size_t done = 0; done < total;) {
         if (cancel.load(std::memory_order_relaxed)) return false;
         const int n = static_cast<int>(std::min<std::size_t>(kBlockFrames, total - done));
@@ -337,9 +342,18 @@ bool RenderMidi(std::span<const std::uint8_t> midi, const std::string& soundFont
                 l *= fade;
                 r *= fade;
             }
-            if (frame < published) continue;  // playing already
-            out[2 * frame] = ToSample(l);
-            out[2 * frame + 1] = ToSample(r);
+            if (frame < published) {  // playing already
+                renderedSum += l * l + r * r;
+                const float kl = out[2 * frame] / 32767.0f, kr = out[2 * frame + 1] / 32767.0f;
+                keptSum += kl * kl + kr * kr;
+                continue;
+            }
+            if (!matched) {
+                match = renderedSum > 0 ? static_cast<float>(std::sqrt(keptSum / renderedSum)) : 1.0f;
+                matched = true;
+            }
+            out[2 * frame] = ToSample(l * match);
+            out[2 * frame + 1] = ToSample(r * match);
             for (std::size_t c = 0; c < 2; ++c) {
                 const double v = out[2 * frame + c];
                 sum += v * v;
@@ -351,7 +365,7 @@ bool RenderMidi(std::span<const std::uint8_t> midi, const std::string& soundFont
     }
     // The piece as a whole to -18 dBFS, its loudest accent still under the ceiling.
     const double rms = std::sqrt(sum / static_cast<double>(std::max<std::size_t>(1, 2 * total))) / 32767;
-    if (rms > 0) {
+    if (published == 0 && rms > 0) {
         const double wanted = std::pow(10.0, kMusicRmsDb / 20) / rms;
         const double room = kCeiling * 32767 / peak;
         track.gain.store(static_cast<float>(std::min({wanted, room, static_cast<double>(kMostLift)})),
