@@ -27,6 +27,18 @@ const data::RaceEntry& CurrentRace(const Game& game) {
     return game.tables.Race(game.state.SelectedScenario, game.state.RaceIndex);
 }
 
+void DrawReplayMark(Game& game) {
+    ReplayKeeper& r = race::Keeper(game);
+    present::Window& w = game.window;
+    const present::Rect& box = kReplayMarkBox;
+    present::Blit(w.image, box.left, box.top, box.Width(), box.Height(), r.markUnder, 0, 0);
+    w.MarkDirty(box);
+    present::PrintOutlined(w, r.fast ? "リプレイ 4×" : "リプレイ 1×", 14, present::kWhite, box.left + 6,
+                           box.top + 4);
+    present::PrintOutlined(w, "Space：速さ　Esc：戻る", 10.5, present::kLightGrey, box.left + 6,
+                           box.top + 28);
+}
+
 // The race screen as it stood at the start, and the generator as the first tick found it.
 void SetUpReplay(Game& game) {
     GameState& s = game.state;
@@ -41,6 +53,9 @@ void SetUpReplay(Game& game) {
     DrawRaceScreen(game);
     s.RaceIndex = raceIndex;
     r.firstTick = game.random.Words();
+    const present::Rect& box = kReplayMarkBox;
+    r.markUnder.Resize(box.Width(), box.Height());
+    present::Blit(r.markUnder, 0, 0, box.Width(), box.Height(), game.window.image, box.left, box.top);
     present::PlayEffect(game.music, present::kStartEffect);
     const std::uint32_t now = game.Now();
     s.LastTick = now;
@@ -49,6 +64,7 @@ void SetUpReplay(Game& game) {
     r.next = 0;
     r.fast = false;
     r.lastStep = now;
+    DrawReplayMark(game);
     s.ScreenMode = ScreenMode::Replay;
 }
 
@@ -180,7 +196,10 @@ void ReplayTick(Game& game) {
 bool ReplayKey(Game& game, int key) {
     const ScreenMode mode = game.state.ScreenMode;
     if (mode == ScreenMode::Replay) {
-        if (key == ' ') race::Keeper(game).fast = !race::Keeper(game).fast;
+        if (key == ' ') {
+            race::Keeper(game).fast = !race::Keeper(game).fast;
+            DrawReplayMark(game);
+        }
         if (key == platform::kKeyEscape) EndReplay(game);
     } else if (mode == ScreenMode::Analysis) {
         if (key == 'A' || key == platform::kKeyEscape) BackToResult(game);

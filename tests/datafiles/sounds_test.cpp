@@ -82,6 +82,37 @@ TEST_P(EffectFile, Is16BitPcmOfTheIntendedLengthAndLoudEnough) {
     EXPECT_LT(peak, 32767);  // never clipped
 }
 
+// What a player's converter rebuilds between the samples, looked at four times per sample
+// (Lanczos interpolation): a sound may peak there above its loudest sample.
+double TruePeak(const std::vector<int>& s) {
+    constexpr int kLobes = 16;
+    const int n = static_cast<int>(s.size());
+    const auto sinc = [](double x) { return std::sin(M_PI * x) / (M_PI * x); };
+    double peak = 0;
+    for (int v : s) peak = std::max(peak, std::abs(static_cast<double>(v)));
+    const double samplePeak = peak;
+    for (int i = 0; i + 1 < n; ++i) {
+        if (std::max(std::abs(s[i]), std::abs(s[i + 1])) < samplePeak / 3) continue;
+        for (double p : {0.25, 0.5, 0.75}) {
+            double v = 0;
+            for (int k = std::max(0, i - kLobes + 1); k <= std::min(n - 1, i + kLobes); ++k) {
+                const double x = i + p - k;
+                v += s[k] * sinc(x) * sinc(x / kLobes);
+            }
+            peak = std::max(peak, std::abs(v));
+        }
+    }
+    return peak;
+}
+
+// Under -1 dBFS between the samples as well: the start's crack used to reach the mixer's
+// limiter every race.
+TEST_P(EffectFile, PeaksUnderMinus1DbfsBetweenItsSamplesToo) {
+    const Wave wave = ParseWave(ReadBuiltFile(GetParam().file));
+    ASSERT_FALSE(wave.samples.empty());
+    EXPECT_LE(20 * std::log10(TruePeak(wave.samples) / 32767), -1.0);
+}
+
 // A looped effect is heard as one endless sound: the step from its last sample back to its first
 // must be no bigger than the ordinary steps inside it, and the loudness must not jump.
 class LoopedEffect : public ::testing::TestWithParam<const char*> {};

@@ -58,12 +58,45 @@ class Biquad {
     float x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
 };
 
-void Normalize(std::vector<float>& s, float peak) {
-    float most = 0;
-    for (float v : s) most = std::max(most, std::abs(v));
+// The peak of the waveform the samples stand for, between them too, as a player's converter
+// rebuilds it: four points per sample, interpolated with a windowed sinc. Only the stretches
+// near the loudest samples can hold the peak. `loop` joins the end to the start.
+float TruePeak(const std::vector<float>& s, bool loop) {
+    constexpr int kTaps = 24;
+    const int n = static_cast<int>(s.size());
+    float samplePeak = 0;
+    for (float v : s) samplePeak = std::max(samplePeak, std::abs(v));
+    float peak = samplePeak;
+    const auto at = [&](int i) {
+        if (loop) return s[static_cast<std::size_t>((i % n + n) % n)];
+        return i >= 0 && i < n ? s[static_cast<std::size_t>(i)] : 0.0f;
+    };
+    for (int i = 0; i < n; ++i) {
+        if (std::max(std::abs(at(i)), std::abs(at(i + 1))) < 0.4f * samplePeak) continue;
+        for (int phase = 1; phase < 4; ++phase) {
+            const float p = static_cast<float>(phase) / 4;
+            float v = 0;
+            for (int k = -kTaps + 1; k <= kTaps; ++k) {
+                const float x = p - static_cast<float>(k);
+                const float window = 0.5f + 0.5f * std::cos(kPi * x / static_cast<float>(kTaps));
+                v += at(i + k) * std::sin(kPi * x) / (kPi * x) * window;
+            }
+            peak = std::max(peak, std::abs(v));
+        }
+    }
+    return peak;
+}
+
+// Scales to a true peak of `peak` (of full scale).
+void Normalize(std::vector<float>& s, float peak, bool loop) {
+    const float most = TruePeak(s, loop);
     if (most > 0) {
         for (float& v : s) v *= peak / most;
     }
+}
+
+void Normalize(std::vector<float>& s, float peak) {
+    Normalize(s, peak, false);
 }
 
 // Adds `sound` into the loop at `start`, wrapping past the end back to the beginning.
@@ -154,7 +187,7 @@ std::vector<float> SynthesizeStart() {
     for (int i = 0; i < fade; ++i) {
         out[out.size() - 1 - static_cast<std::size_t>(i)] *= static_cast<float>(i) / static_cast<float>(fade);
     }
-    Normalize(out, 0.89f);
+    Normalize(out, 0.84f);  // -1.5 dBFS, between the samples too
     return out;
 }
 
@@ -208,7 +241,7 @@ std::vector<float> SynthesizeHoofBeats() {
     auto lift = Biquad::HighPass(35, 0.7f);
     lift.RunLoop(loop);
     StartAtQuietestPoint(loop);
-    Normalize(loop, 0.8f);
+    Normalize(loop, 0.8f, true);
     return loop;
 }
 
@@ -258,7 +291,7 @@ std::vector<float> SynthesizeCrowd() {
     auto lift = Biquad::HighPass(90, 0.7f);
     lift.RunLoop(loop);
     StartAtQuietestPoint(loop);
-    Normalize(loop, 0.8f);
+    Normalize(loop, 0.8f, true);
     return loop;
 }
 
@@ -282,7 +315,8 @@ std::vector<float> SynthesizeChime() {
     for (int i = 0; i < fade; ++i) {
         out[out.size() - 1 - static_cast<std::size_t>(i)] *= static_cast<float>(i) / static_cast<float>(fade);
     }
-    Normalize(out, 0.7f);
+    // -4 dBFS: over the ducked music the two stay under -1.5 dBFS.
+    Normalize(out, 0.63f);
     return out;
 }
 
