@@ -99,7 +99,7 @@ class Runner {
         return error_;
     }
 
-    const std::array<long, 10>& Visits() const { return visits_; }
+    const std::array<long, kScreenModes>& Visits() const { return visits_; }
     int Restarts() const { return restarts_; }
 
   private:
@@ -181,6 +181,11 @@ class Runner {
             } catch (const MainWindowUnloaded&) {
                 t_->unloaded = true;
             }
+        } else if (roll < 40 && s.ScreenMode == ScreenMode::Result) {
+            // The replay and the ride analysis, which random keys seldom find.
+            Kind("R or A on the result screen");
+            t_->platform.QueueKeyRelease(Uniform(0, 1) == 0 ? 'R' : 'A');
+            t_->Pump();
         } else if (roll < 150 && s.ScreenMode == ScreenMode::Result) {
             // As if the career had ended in this race: every other time with the world challenge
             // won, the way into the epilogue, which no random rider would ever earn.
@@ -378,11 +383,11 @@ class Runner {
     void Check() {
         if (!error_.empty()) return;
         const int mode = static_cast<int>(t_->game.state.ScreenMode);
-        if (mode > 9) return Fail("screen mode out of range");
+        if (mode >= kScreenModes) return Fail("screen mode out of range");
         if (mode == 0) return Fail("screen mode 0 outside a build");
         ++visits_[static_cast<std::size_t>(mode)];
         CheckButtons(mode);
-        if (mode >= 4 && mode <= 6) CheckField(mode);
+        if ((mode >= 4 && mode <= 6) || mode == static_cast<int>(ScreenMode::Replay)) CheckField(mode);
     }
 
     std::uint64_t seed_;
@@ -391,7 +396,7 @@ class Runner {
     std::string saved_;
     std::string error_;
     long index_ = 0;
-    std::array<long, 10> visits_{};
+    std::array<long, kScreenModes> visits_{};
     int restarts_ = 0;
     int careerEnds_ = 0;
 };
@@ -412,7 +417,7 @@ TEST_P(Monkey, RandomInputAcrossEveryScreenKeepsTheGameWhole) {
     const std::string error = monkey.Run(events);
     ASSERT_EQ(error, "");
     std::printf("monkey: %d starts; events per screen:", monkey.Restarts());
-    for (int mode = 1; mode <= 9; ++mode)
+    for (int mode = 1; mode < kScreenModes; ++mode)
         std::printf(" %d:%ld", mode, monkey.Visits()[static_cast<std::size_t>(mode)]);
     std::printf("\n");
     for (int mode = 1; mode <= 9; ++mode) {

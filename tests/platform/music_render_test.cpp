@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/midi_length.hpp"
 #include "robust/stderr_lines.hpp"
@@ -314,6 +316,34 @@ TEST(PcmCache, APipeInTheFilesPlaceIsRefusedAtOnce) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_FALSE(WIFSIGNALED(status)) << "it hung";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A worker stuck where no time limit reaches (here the synthesiser opening a pipe as its sound
+// font) is let go: a new piece and the game's exit wait a few seconds at most.
+TEST(MusicRendererCancel, WaitsForAStuckWorkerAFewSecondsAtMost) {
+    test::TempFolder folder;
+    const std::string pipe = folder.Path() + "font.sf2";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(20);
+        const auto midi = Chord({60}, 1);
+        MusicRenderer renderer;
+        renderer.Start(midi, *MidiLengthMs(midi), pipe, PcmCache(""), "Bgm_00", 1);
+        // Time for the worker to reach the pipe; should it not, the test proves nothing but
+        // cannot fail.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const auto start = std::chrono::steady_clock::now();
+        renderer.Cancel();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        _exit(seconds < 10 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "Cancel waited for the stuck worker";
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
