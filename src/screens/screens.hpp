@@ -10,7 +10,7 @@ struct Game;
 void ShowTitle(Game& game);
 void TitleTick(Game& game);
 void TitleButton(Game& game, int index);
-// The first-run window over the title, shown modally until its OK is pressed.
+// Opens the first-run window over the title; it takes every click until its OK is pressed.
 void ShowIntroWindow(Game& game);
 
 // 2: scenario selection.

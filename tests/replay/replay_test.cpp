@@ -137,6 +137,7 @@ TEST_P(LeaveReplayTest, EndingHalfWayLeavesTheResultScreenAndTheCareerUntouched)
     for (ReplayGame* g : {&plain, &watched}) {
         const int button = g->t.game.window.buttons[0].visible ? 0 : 1;
         ButtonClick(g->t.game, button);
+        test::Settle(g->t.game);
     }
     EXPECT_EQ(watched.s.ScreenMode, plain.s.ScreenMode);
     EXPECT_EQ(Hash(watched.t.Frame()), Hash(plain.t.Frame()));
@@ -166,6 +167,7 @@ TEST(ReplayTest, TheHintChangesOnlyTheBandBetweenTheTableAndTheButton) {
         g.t.game.random.SetWords(words);
         race::Keeper(g.t.game).available = hint;
         ShowResult(g.t.game);
+        test::Settle(g.t.game);
         return g.t.Frame();
     };
     const present::Surface with = redraw(true);
@@ -201,6 +203,7 @@ TEST(ReplayTest, EveryRaceIsSavedAndTheFileReplaysTheSameFramesThenTheTitle) {
     other.game.random.Seed(999);
     race::FieldOf(other.game).StepCarry.fill(0.5);
     ASSERT_TRUE(race::PlayReplayFile(other.game, *file, error)) << error;
+    test::Settle(other.game);
     std::vector<std::uint64_t> frames{test::HashOutsideMark(other.Frame())};
     while (other.game.state.ScreenMode == ScreenMode::Replay && frames.size() < 3000) {
         const std::size_t step = race::Keeper(other.game).next;
@@ -273,6 +276,7 @@ TEST(ReplayTest, AFileAskedForOnAFirstRunPlaysBeforeTheFirstRunWindow) {
     first.platform.QueueClick(125 + 8 + 100, 140 + 160 + 10, platform::kLeftButton, 3000000);
     int exitCode = 0;
     ASSERT_TRUE(StartUp(first.game, exitCode, &*file));
+    test::Settle(first.game);
     const GameState& s = first.game.state;
     ASSERT_EQ(s.ScreenMode, ScreenMode::Replay);
     std::vector<std::uint64_t> frames{test::HashOutsideMark(first.Frame())};
@@ -286,6 +290,7 @@ TEST(ReplayTest, AFileAskedForOnAFirstRunPlaysBeforeTheFirstRunWindow) {
         if (s.ScreenMode == ScreenMode::Replay) frames.push_back(test::HashOutsideMark(first.Frame()));
     }
     EXPECT_FALSE(introDuringReplay);
+    test::Settle(first.game);
     ASSERT_EQ(frames.size() + 1, live.size());
     for (std::size_t k = 0; k < frames.size(); ++k) ASSERT_EQ(frames[k], live[k]) << "frame " << k;
     // The title's first run: its window was answered, then the save file written.
