@@ -329,6 +329,7 @@ TEST_P(DesynchronisedReplayTest, IsToldOnceAtItsEnd) {
     std::string error;
     race::Keeper(t.game).source = "crafted.zrp";
     ASSERT_TRUE(race::PlayReplayFile(t.game, file, error)) << error;
+    test::Settle(t.game);
     for (int k = 0; k < 20000 && t.game.state.ScreenMode == ScreenMode::Replay; ++k) RunOnce(t.game, 500);
     EXPECT_EQ(t.game.state.ScreenMode, ScreenMode::Title);
     const auto lines = err.Take();
