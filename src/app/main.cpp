@@ -83,11 +83,7 @@ int main(int argc, char** argv) {
         zarvo::race::Keeper(*game).folder = data + "replays/";
     }
     int exitCode = 0;
-    try {
-        if (!zarvo::StartUp(*game, exitCode, replay ? &*replay : nullptr)) return exitCode;
-    } catch (const zarvo::MainWindowUnloaded&) {
-        return 0;  // Alt+F4 while the title was still being built
-    }
+    if (!zarvo::StartUp(*game, exitCode, replay ? &*replay : nullptr)) return exitCode;
     runningGame = game.get();
     std::atexit(SaveOnExit);
     zarvo::RunEventLoop(*game);

@@ -74,13 +74,13 @@ void HorseButton(Game& game, int index) {
     race::Field& f = race::FieldOf(game);
     present::Window& w = game.window;
     if (index == kBackButton) {
-        ShowScenarioSelect(game);
+        RequestScreen(game, ScreenMode::ScenarioSelect);
         return;
     }
     if (index == kDecideButton) {
         s.RaceIndex = 0;
         s.LostARace = false;
-        ShowRaceCard(game);
+        RequestScreen(game, ScreenMode::RaceCard);
         return;
     }
     if (index < 0 || index >= data::kRideablePerScenario) return;

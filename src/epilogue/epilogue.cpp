@@ -184,7 +184,7 @@ void EpilogueTick(Game& game) {
             }
             break;
         case StepKind::Credits:
-            if (ShowCredits(game)) c.EpilogueStep = kIdleStep;
+            ShowCredits(game);
             break;
         case StepKind::Idle:
             break;
@@ -192,7 +192,7 @@ void EpilogueTick(Game& game) {
 }
 
 void EpilogueButton(Game& game, int index) {
-    if (index == 0) ShowTitle(game);
+    if (index == 0) RequestScreen(game, ScreenMode::Title);
 }
 
 }  // namespace zarvo

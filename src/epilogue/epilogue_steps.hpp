@@ -28,7 +28,7 @@ int EpisodeOfStep(int step);
 // The caption shown by a caption step.
 std::string_view CaptionOfStep(int step);
 
-// The credits page. False when the page was left while it let the window paint (Esc).
-bool ShowCredits(Game& game);
+// The credits page; its button shows, and the epilogue idles, once the page has painted.
+void ShowCredits(Game& game);
 
 }  // namespace zarvo::epilogue

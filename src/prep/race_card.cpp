@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/event_loop.hpp"
 #include "core/game.hpp"
 #include "core/switchboard.hpp"
 #include "data/calendar.hpp"
@@ -98,21 +97,11 @@ void DrawRow(Game& game, int i) {
     present::PrintSpaced(w, "番人気", ink, 450, textY);
 }
 
-}  // namespace
-
-void ShowRaceCard(Game& game) {
+// The card itself, once the input that came during assembly is dropped.
+void DrawRaceCard(Game& game) {
     GameState& s = game.state;
     race::Field& f = race::FieldOf(game);
     present::Window& w = game.window;
-    BeginScreen(game);
-    // Assembly composes the sprites, which takes a moment: the badge says so.
-    present::ShowBusyBadge(w, s.AppPath);
-    race::NoteFieldGenerator(game);
-    // The frames the card does not show are painted when the race starts.
-    prep::AssembleField(game, true);
-    // What the player did during the pause is dropped while the screen is still being built: a
-    // click then must not land on the card's button.
-    ProcessPendingEvents(game);
     present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
 
     const data::RaceEntry& race = game.tables.Race(s.SelectedScenario, s.RaceIndex);
@@ -145,6 +134,22 @@ void ShowRaceCard(Game& game) {
     prep::RaceCardCountersOf(game) = {};
 }
 
+}  // namespace
+
+void ShowRaceCard(Game& game) {
+    GameState& s = game.state;
+    present::Window& w = game.window;
+    BeginScreen(game);
+    // Assembly composes the sprites, which takes a moment: the badge says so.
+    present::ShowBusyBadge(w, s.AppPath);
+    race::NoteFieldGenerator(game);
+    // The frames the card does not show are painted when the race starts.
+    prep::AssembleField(game, true);
+    // What the player did during the pause is dropped while the screen is still being built: a
+    // click then must not land on the card's button.
+    ContinueAfterEvents(game, DrawRaceCard);
+}
+
 void RaceCardTick(Game& game) {
     const GameState& s = game.state;
     const race::Field& f = race::FieldOf(game);
@@ -172,7 +177,7 @@ void RaceCardTick(Game& game) {
 void RaceCardButton(Game& game, int index) {
     if (index != kStartButton) return;
     present::SuspendMusic(game.music);
-    StartRace(game);
+    RequestScreen(game, ScreenMode::Race);
 }
 
 }  // namespace zarvo

@@ -1,5 +1,4 @@
 // The race screen: the fixed layout, the field in the gate with "Ready!", the pause, the start.
-#include "core/event_loop.hpp"
 #include "core/game.hpp"
 #include "core/switchboard.hpp"
 #include "data/horse_record.hpp"
@@ -40,17 +39,11 @@ void race::DrawRaceScreen(Game& game) {
     w.Refresh();
 }
 
-void StartRace(Game& game) {
-    GameState& s = game.state;
+namespace {
+
+// "Ready!" has shown for its pause: the gate opens.
+void OpenGate(Game& game) {
     race::Field& f = race::FieldOf(game);
-    game.state.ScreenMode = ScreenMode::Building;
-    race::BeginRecording(game);
-    race::DrawRaceScreen(game);
-
-    // The window keeps handling events meanwhile; with ScreenMode 0 only Alt+F4 acts.
-    s.LastTick = game.Now();
-    ProcessEventsFor(game, 1500);
-
     present::PlayEffect(game.music, present::kStartEffect);
     f.RideInput = race::Ride::OwnPace;
     f.UrgeCount = 0;
@@ -61,6 +54,18 @@ void StartRace(Game& game) {
     f.RaceStartTime = now;
     f.RaceSoundStage = race::RaceSound::None;
     race::StartRecording(game);
+}
+
+}  // namespace
+
+void StartRace(Game& game) {
+    game.state.ScreenMode = ScreenMode::Building;
+    race::BeginRecording(game);
+    race::DrawRaceScreen(game);
+
+    // The loop goes on meanwhile; with ScreenMode Building only Alt+F4 acts.
+    game.state.LastTick = game.Now();
+    ContinueAfterPause(game, 1500, OpenGate);
 }
 
 }  // namespace zarvo

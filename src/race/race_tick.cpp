@@ -2,6 +2,7 @@
 #include "race/race_tick.hpp"
 
 #include "core/game.hpp"
+#include "core/switchboard.hpp"
 #include "present/art/frame_table.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
@@ -174,8 +175,7 @@ void RaceTick(Game& game) {
     race::RecordTick(game, command);
     if (race::StepRace(game, command)) {
         race::FinishRecording(game);
-        ShowResult(game);
-        game.window.Refresh();
+        RequestScreen(game, ScreenMode::Result);
         return;
     }
     // Only the view and the panels the tick drew: about half the frame composed and sent.

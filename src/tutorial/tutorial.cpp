@@ -58,7 +58,7 @@ int RunScript(Game& game) {
 
     if (c.TutorialPage == kLastStep) {
         race::CloseCourseMap(game.window);
-        ShowTitle(game);
+        RequestScreen(game, ScreenMode::Title);
         return 0;
     }
     ShowMessage(game, step.page);

@@ -53,6 +53,7 @@ class EpilogueTest : public ::testing::Test {
         s.SelectedScenario = 5;
         s.CareerOutcome = CareerOutcome::Complete;
         ShowCareerEnd(t.game);
+        test::Settle(t.game);
         ASSERT_EQ(s.ScreenMode, ScreenMode::Epilogue);
         s.BackSurface.Fill(kTurf);
     }
@@ -138,6 +139,7 @@ TEST_F(EpilogueTest, TheWholeScriptRunsItsStepsForTheirTicksThenWaitsOnTheCredit
     EXPECT_EQ(t.FramePixel(14, 444), 0xC0C0C0u);
 
     ButtonClick(t.game, 3);  // nothing but button 0 does anything
+    test::Settle(t.game);
     EXPECT_EQ(s.ScreenMode, ScreenMode::Epilogue);
     t.ClickButton(0);
     EXPECT_EQ(s.ScreenMode, ScreenMode::Title);
@@ -320,6 +322,7 @@ TEST_F(EpilogueTest, EscWhileTheCreditsPaintKeepsTheTitleButtons) {
     t.platform.Advance(100);
     t.platform.QueueKeyRelease(platform::kKeyEscape);
     EpilogueTick(t.game);
+    test::Settle(t.game);
     EXPECT_EQ(s.ScreenMode, ScreenMode::Title);
     const auto& b = t.game.window.buttons[0];
     EXPECT_EQ(b.caption, "ゲームスタート　難易度：低");
@@ -356,6 +359,7 @@ TEST(EpilogueFromCareerEndTest, CompletingTheWorldChallengeGoesStraightToTheEpil
     s.SelectedHorse = 0;
     s.CareerOutcome = CareerOutcome::Complete;
     ShowCareerEnd(t.game);
+    test::Settle(t.game);
     EXPECT_EQ(s.ScenarioProgress[5], 1);
     EXPECT_EQ(s.ScreenMode, ScreenMode::Epilogue);
     EXPECT_EQ(epilogue::EpilogueCountersOf(t.game).EpilogueStep, 0);

@@ -110,6 +110,7 @@ TEST_P(GoldenRaceTest, EveryFrameOfTheRaceIsAsBefore) {
     s.RaceIndex = static_cast<std::uint8_t>(c.race);
     s.LostARace = false;
     ShowRaceCard(t.game);
+    test::Settle(t.game);
     StepRecorder steps(t.game, "race-s" + std::to_string(c.scenario) + "-r" + std::to_string(c.race) + "-d" +
                                    std::to_string(c.difficulty));
     HashTicks(t, ScreenMode::RaceCard, 40, steps, "race card", 0,
@@ -168,6 +169,7 @@ TEST(GoldenTest, EveryFrameOfTheEpilogueIsAsBefore) {
     s.SelectedScenario = 5;
     s.CareerOutcome = CareerOutcome::Complete;
     ShowCareerEnd(t.game);
+    test::Settle(t.game);
     ASSERT_EQ(s.ScreenMode, ScreenMode::Epilogue);
     StepRecorder steps(t.game, "epilogue");
     const Ticks run = HashTicks(t, ScreenMode::Epilogue, 20000, steps, "epilogue", 0, [&] {

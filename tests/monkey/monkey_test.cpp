@@ -15,8 +15,10 @@
 #include <sstream>
 #include <string>
 
+#include "core/event_loop.hpp"
 #include "core/game.hpp"
 #include "core/save_file.hpp"
+#include "core/switchboard.hpp"
 #include "race/race_field.hpp"
 #include "rider/scripted_rider.hpp"
 #include "screens/screens.hpp"
@@ -176,11 +178,7 @@ class Runner {
         } else if (roll < 17 && s.ScreenMode == ScreenMode::Race) {
             Kind("the scripted rider rides the race out");
             test::RidingStrategy rider;
-            try {
-                test::RideRace(t_->game, rider, 4000);
-            } catch (const MainWindowUnloaded&) {
-                t_->unloaded = true;
-            }
+            test::RideRace(t_->game, rider, 4000);
         } else if (roll < 40 && s.ScreenMode == ScreenMode::Result) {
             // The replay and the ride analysis, which random keys seldom find.
             Kind("R or A on the result screen");
@@ -194,11 +192,9 @@ class Runner {
             s.SelectedScenario = static_cast<std::uint8_t>(world ? 5 : Uniform(0, 4));
             s.SelectedHorse = static_cast<std::uint8_t>(Uniform(0, 4));
             s.CareerOutcome = static_cast<CareerOutcome>(world ? 2 : Uniform(0, 2));
-            try {
-                ShowCareerEnd(t_->game);
-            } catch (const MainWindowUnloaded&) {
-                t_->unloaded = true;
-            }
+            RequestScreen(t_->game, ScreenMode::CareerEnd);
+            ApplyScreenRequests(t_->game);
+            FinishBuilding(t_->game);
         } else if (roll < 110) {
             // Several inputs at once: some of them land while a screen is being built.
             const int n = Uniform(2, 5);

@@ -37,6 +37,7 @@ struct OnRaceCard {
             t.game.state.RaceIndex = static_cast<std::uint8_t>(raceIndex);
             if (countDraw >= 0) t.game.random.Script({countDraw});
             ShowRaceCard(t.game);
+            test::Settle(t.game);
         }
     }
     GameState& g() { return t.game.state; }
@@ -227,6 +228,7 @@ TEST(RaceCard, TheRaceFindsEveryFrameOfItsField) {
     const present::Rgb stale = present::MakeRgb(1, 2, 3);
     g.SheetSurface.Fill(stale);
     ShowRaceCard(c.t.game);
+    test::Settle(c.t.game);
     ASSERT_EQ(c.f().LastRunner, 15);
     const present::Surface& sheet = g.SheetSurface;
     const int cardRows = 32 * prep::kCardFrames;
@@ -261,6 +263,7 @@ TEST(RaceCard, EachVisitAssemblesANewField) {
     bool changed = false;
     for (int i = 0; i < 5 && !changed; ++i) {
         ShowRaceCard(c.t.game);
+        test::Settle(c.t.game);
         changed = c.f().RunnerJockey[0] * 100 + c.f().PlayerSlot != before;
     }
     EXPECT_TRUE(changed);
@@ -282,6 +285,7 @@ TEST(RaceCard, InputDuringTheBuildIsDropped) {
     c.t.platform.QueueClick(start.left + start.width / 2, start.top + start.height / 2);
     c.t.platform.QueueKeyRelease(platform::kKeyEscape);
     ShowRaceCard(c.t.game);
+    test::Settle(c.t.game);
     EXPECT_FALSE(c.t.platform.HasPendingEvents());
     c.t.RunFor(200);
     EXPECT_EQ(c.g().ScreenMode, ScreenMode::RaceCard);

@@ -60,6 +60,7 @@ class NoAllocationTest : public ::testing::Test {
         tables.Use(t.game);
         s.Difficulty = 2;
         StartRace(t.game);
+        test::Settle(t.game);
         // The fake platform records every cursor warp; give it room up front.
         t.platform.warps.reserve(100000);
         // Glyphs are rasterised once and cached: let the race meet every one it will print.
@@ -130,6 +131,7 @@ TEST_F(NoAllocationTest, PlayingAReplayBack) {
     s.ScreenMode = ScreenMode::Result;
     race::KeepResultScreen(t.game);
     race::StartReplay(t.game);
+    test::Settle(t.game);
     ASSERT_EQ(s.ScreenMode, ScreenMode::Replay);
     r.fast = true;
     // Past the start of the hoof loop, as the live tests are.

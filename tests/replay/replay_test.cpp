@@ -139,6 +139,7 @@ TEST_P(LeaveReplayTest, EndingHalfWayLeavesTheResultScreenAndTheCareerUntouched)
     for (ReplayGame* g : {&plain, &watched}) {
         const int button = g->t.game.window.buttons[0].visible ? 0 : 1;
         ButtonClick(g->t.game, button);
+        test::Settle(g->t.game);
     }
     EXPECT_EQ(watched.s.ScreenMode, plain.s.ScreenMode);
     EXPECT_EQ(Hash(watched.t.Frame()), Hash(plain.t.Frame()));
@@ -168,6 +169,7 @@ TEST(ReplayTest, TheHintChangesOnlyTheBandBetweenTheTableAndTheButton) {
         g.t.game.random.SetWords(words);
         race::Keeper(g.t.game).available = hint;
         ShowResult(g.t.game);
+        test::Settle(g.t.game);
         return g.t.Frame();
     };
     const present::Surface with = redraw(true);
@@ -203,6 +205,7 @@ TEST(ReplayTest, EveryRaceIsSavedAndTheFileReplaysTheSameFramesThenTheTitle) {
     other.game.random.Seed(999);
     race::FieldOf(other.game).StepCarry.fill(0.5);
     ASSERT_TRUE(race::PlayReplayFile(other.game, *file, error)) << error;
+    test::Settle(other.game);
     std::vector<std::uint64_t> frames{test::HashOutsideMark(other.Frame())};
     while (other.game.state.ScreenMode == ScreenMode::Replay && frames.size() < 3000) {
         const std::size_t step = race::Keeper(other.game).next;
@@ -275,6 +278,7 @@ TEST(ReplayTest, AFileAskedForOnAFirstRunPlaysBeforeTheFirstRunWindow) {
     first.platform.QueueClick(125 + 8 + 100, 140 + 160 + 10, platform::kLeftButton, 3000000);
     int exitCode = 0;
     ASSERT_TRUE(StartUp(first.game, exitCode, &*file));
+    test::Settle(first.game);
     const GameState& s = first.game.state;
     ASSERT_EQ(s.ScreenMode, ScreenMode::Replay);
     std::vector<std::uint64_t> frames{test::HashOutsideMark(first.Frame())};
@@ -288,6 +292,7 @@ TEST(ReplayTest, AFileAskedForOnAFirstRunPlaysBeforeTheFirstRunWindow) {
         if (s.ScreenMode == ScreenMode::Replay) frames.push_back(test::HashOutsideMark(first.Frame()));
     }
     EXPECT_FALSE(introDuringReplay);
+    test::Settle(first.game);
     ASSERT_EQ(frames.size() + 1, live.size());
     for (std::size_t k = 0; k < frames.size(); ++k) ASSERT_EQ(frames[k], live[k]) << "frame " << k;
     // The title's first run: its window was answered, then the save file written.
@@ -324,6 +329,7 @@ TEST_P(DesynchronisedReplayTest, IsToldOnceAtItsEnd) {
     std::string error;
     race::Keeper(t.game).source = "crafted.zrp";
     ASSERT_TRUE(race::PlayReplayFile(t.game, file, error)) << error;
+    test::Settle(t.game);
     for (int k = 0; k < 20000 && t.game.state.ScreenMode == ScreenMode::Replay; ++k) RunOnce(t.game, 500);
     EXPECT_EQ(t.game.state.ScreenMode, ScreenMode::Title);
     const auto lines = err.Take();

@@ -181,6 +181,7 @@ class AnalysedRace : public ::testing::Test {
     void SetUp() override {
         ASSERT_EQ(s.ScreenMode, ScreenMode::RaceCard);
         ButtonClick(g.t.game, 0);
+        test::Settle(g.t.game);
         int tick = 0;
         while (s.ScreenMode == ScreenMode::Race && tick < 3000) {
             g.t.platform.MoveCursor(320, tick % 2 == 0 ? 300 : 180);

@@ -32,21 +32,16 @@ TestGame::TestGame(TestGameOptions options) : options_(options) {
 void TestGame::Start() {
     // On a first run the first-run window waits for OK: answer it once it has opened.
     if (options_.firstRun) platform.QueueClick(125 + 8 + 100, 140 + 160 + 10, platform::kLeftButton, 1);
-    try {
-        int exitCode = 0;
-        StartUp(game, exitCode);
-    } catch (const MainWindowUnloaded&) {
-        unloaded = true;
-    }
+    int exitCode = 0;
+    StartUp(game, exitCode);
+    FinishBuilding(game);
 }
 
 void TestGame::Pump() {
-    try {
-        platform::InputEvent event;
-        while (platform.HasPendingEvents() && platform.WaitEvent(event, 0)) HandleEvent(game, event);
-    } catch (const MainWindowUnloaded&) {
-        unloaded = true;
-    }
+    platform::InputEvent event;
+    while (!game.unloaded && platform.HasPendingEvents() && platform.WaitEvent(event, 0))
+        HandleEvent(game, event);
+    FinishBuilding(game);
 }
 
 void TestGame::ClickButton(int index) {
@@ -58,12 +53,8 @@ void TestGame::ClickButton(int index) {
 
 void TestGame::RunFor(std::uint32_t ms) {
     const std::uint32_t start = platform.now;
-    try {
-        while (platform.now - start < ms) RunOnce(game, ms - (platform.now - start));
-        RunDueWork(game);
-    } catch (const MainWindowUnloaded&) {
-        unloaded = true;
-    }
+    while (!game.unloaded && platform.now - start < ms) RunOnce(game, ms - (platform.now - start));
+    RunDueWork(game);
 }
 
 present::Rgb TestGame::FramePixel(int x, int y) {
@@ -73,6 +64,11 @@ present::Rgb TestGame::FramePixel(int x, int y) {
 const present::Surface& TestGame::Frame() {
     game.window.ComposeFrame(frame_);
     return frame_;
+}
+
+void Settle(Game& game) {
+    ApplyScreenRequests(game);
+    FinishBuilding(game);
 }
 
 }  // namespace zarvo::test

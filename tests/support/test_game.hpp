@@ -28,7 +28,8 @@ class TestGame {
     void ClickButton(int index);
     // Handles queued events and ticks until the fake clock has moved on by `ms`.
     void RunFor(std::uint32_t ms);
-    // Handles every event queued now.
+    // Handles every event queued now, and lets the screen they asked for finish its build (the
+    // race's "Ready!" pause, the first-run window when its answer is queued).
     void Pump();
 
     // The frame the player sees (image and controls).
@@ -38,11 +39,15 @@ class TestGame {
     TempFolder folder;
     platform::FakePlatform platform;
     Game game{platform};
-    bool unloaded = false;  // the main window was unloaded (shutdown ran)
+    bool& unloaded = game.unloaded;  // the main window was unloaded (shutdown ran)
 
   private:
     TestGameOptions options_;
     present::Surface frame_;
 };
+
+// After a builder or a tick called directly, as the loop goes on after one: builds the screen
+// it asked for, and lets the build in progress finish.
+void Settle(Game& game);
 
 }  // namespace zarvo::test

@@ -528,6 +528,7 @@ TEST_F(TutorialTest, MenuButtonsAndMouseClicksDoNothing) {
     t.platform.QueueMouseRelease(platform::kRightButton);
     t.Pump();
     ButtonClick(t.game, 0);
+    test::Settle(t.game);
     EXPECT_EQ(s.ScreenMode, ScreenMode::Tutorial);
     EXPECT_EQ(f.RideInput, race::Ride::OwnPace);
 }

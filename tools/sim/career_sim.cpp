@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "app/shutdown.hpp"
+#include "core/event_loop.hpp"
 #include "core/game.hpp"
 #include "core/save_file.hpp"
 #include "core/switchboard.hpp"
@@ -59,8 +60,17 @@ struct HeadlessGame::Impl {
 
     GameState& State() { return game.state; }
 
+    // The screen the last press asked for, built as the loop builds it.
+    void Settle() {
+        ApplyScreenRequests(game);
+        FinishBuilding(game);
+    }
+
     // A menu button, as a click on it would press it.
-    void Press(int index) { ButtonClick(game, index); }
+    void Press(int index) {
+        ButtonClick(game, index);
+        Settle();
+    }
 
     int VisibleResultButton() {
         for (int i = 0; i < 4; ++i) {
@@ -70,7 +80,10 @@ struct HeadlessGame::Impl {
     }
 
     void BackToTitle() {
-        if (State().ScreenMode != ScreenMode::Title) KeyRelease(game, platform::kKeyEscape, 0);
+        if (State().ScreenMode != ScreenMode::Title) {
+            KeyRelease(game, platform::kKeyEscape, 0);
+            Settle();
+        }
     }
 
     // Title → difficulty → scenario → 決定 → horse → 決定: the card of the first race.
@@ -127,11 +140,9 @@ HeadlessGame::HeadlessGame(const std::string& dataFolder, const std::string& rep
     impl_->platform.folder = impl_->folder;
     impl_->game.window.SetHeadless(true);
     int exitCode = 0;
-    try {
-        started_ = StartUp(impl_->game, exitCode) && impl_->game.state.ScreenMode == ScreenMode::Title;
-    } catch (const MainWindowUnloaded&) {
-        started_ = false;
-    }
+    started_ = StartUp(impl_->game, exitCode);
+    FinishBuilding(impl_->game);
+    started_ = started_ && impl_->game.state.ScreenMode == ScreenMode::Title;
 }
 
 HeadlessGame::~HeadlessGame() {
@@ -175,7 +186,8 @@ void HeadlessGame::PlayRace(const Settings& settings, int race, long k, Tally& t
     // A new card for the chosen race, as the result screen builds it after a won race.
     s.RaceIndex = static_cast<std::uint8_t>(race);
     s.LostARace = false;
-    ShowRaceCard(g.game);
+    RequestScreen(g.game, ScreenMode::RaceCard);
+    g.Settle();
     ++tally.careers;
     const int place = g.RideThisRace(tally);
     if (place > 0) {
