@@ -38,11 +38,16 @@ void AfterIntroWindow(Game& game) {
     EndTitle(game);
 }
 
+void ShowMenu(Game& game) {
+    for (std::size_t i = 0; i < kMenu.size(); ++i) {
+        present::ShowButton(game.window, static_cast<int>(i), Tr(game, kMenu[i].caption), 10, kMenu[i].top,
+                            620, 33);
+    }
+}
+
 void ShowTitleMenu(Game& game) {
     present::Window& w = game.window;
-    for (std::size_t i = 0; i < kMenu.size(); ++i) {
-        present::ShowButton(w, static_cast<int>(i), Tr(game, kMenu[i].caption), 10, kMenu[i].top, 620, 33);
-    }
+    ShowMenu(game);
     w.Refresh();
 
     if (!SaveFileExists(game.saveFolder) && !SaveFileExists(game.oldSaveFolder)) {
