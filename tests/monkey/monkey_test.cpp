@@ -379,7 +379,7 @@ class Runner {
     void Check() {
         if (!error_.empty()) return;
         const int mode = static_cast<int>(t_->game.state.ScreenMode);
-        if (mode >= kScreenModes) return Fail("screen mode out of range");
+        if (mode >= static_cast<int>(kScreenModes)) return Fail("screen mode out of range");
         if (mode == 0) return Fail("screen mode 0 outside a build");
         ++visits_[static_cast<std::size_t>(mode)];
         CheckButtons(mode);
@@ -413,7 +413,7 @@ TEST_P(Monkey, RandomInputAcrossEveryScreenKeepsTheGameWhole) {
     const std::string error = monkey.Run(events);
     ASSERT_EQ(error, "");
     std::printf("monkey: %d starts; events per screen:", monkey.Restarts());
-    for (int mode = 1; mode < kScreenModes; ++mode)
+    for (int mode = 1; mode < static_cast<int>(kScreenModes); ++mode)
         std::printf(" %d:%ld", mode, monkey.Visits()[static_cast<std::size_t>(mode)]);
     std::printf("\n");
     for (int mode = 1; mode <= 9; ++mode) {
