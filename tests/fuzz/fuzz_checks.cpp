@@ -238,7 +238,10 @@ std::string CheckReplayGame(Bytes bytes) {
     if (!race::PlayReplayFile(game, *decoded, error)) return "refused a sound replay: " + error;
     // Each step of the replay's race is one of the loop's turns at most; the race cannot last
     // longer than its commands.
-    for (std::size_t turns = 0; game.state.ScreenMode == ScreenMode::Replay; ++turns) {
+    // The title after it is built by the loop in stages of its own, a turn or two more.
+    for (std::size_t turns = 0;
+         game.state.ScreenMode == ScreenMode::Replay || game.state.ScreenMode == ScreenMode::Building;
+         ++turns) {
         if (turns > 4 * (decoded->commands.size() + 10) + 100) return "the replay does not end";
         RunOnce(game, 500);
     }
