@@ -30,9 +30,12 @@ game: deps $(BUILD)/CMakeCache.txt
 run: game
 	./$(BUILD)/zarvo
 
+# The package test (deb.package) builds the game twice beside the other tests, each build with
+# DEB_JOBS of the JOBS cores: one each on two cores.
+DEB_JOBS ?= $(shell echo $$(( ($(JOBS) + 3) / 4 )))
 test: deps-tests game $(TESTBUILD)/CMakeCache.txt
 	cmake --build $(TESTBUILD) -j $(JOBS)
-	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(TESTBUILD) && ZARVO_DEB_JOBS=$(DEB_JOBS) ctest --output-on-failure -j $(JOBS)
 
 # The Debian packages in build/deb/, built without root from a copy of the tree
 # (scripts/build-deb). A missing build dependency stops it with dpkg's list.
