@@ -31,9 +31,12 @@ game: deps $(BUILD)/CMakeCache.txt
 run: game
 	./$(BUILD)/zarvo
 
+# The package test (deb.package) builds the game twice beside the other tests, each build with
+# DEB_JOBS of the JOBS cores: one each on two cores.
+DEB_JOBS ?= $(shell echo $$(( ($(JOBS) + 3) / 4 )))
 test: deps-tests game $(TESTBUILD)/CMakeCache.txt
 	cmake --build $(TESTBUILD) -j $(JOBS)
-	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(TESTBUILD) && ZARVO_DEB_JOBS=$(DEB_JOBS) ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory tsan
 
 # The threaded parts (mixer, music renderer, audio callback) and their tests under
