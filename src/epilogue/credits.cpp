@@ -10,12 +10,6 @@
 namespace zarvo::epilogue {
 namespace {
 
-struct CreditLine {
-    int x0;
-    int y0;
-    std::string_view text;
-};
-
 // Role headings on the left, the people behind them on the right.
 constexpr std::array<CreditLine, 8> kCredits = {{
     {50, 200, Mark("背景画像協力")},
@@ -29,6 +23,10 @@ constexpr std::array<CreditLine, 8> kCredits = {{
 }};
 
 }  // namespace
+
+std::span<const CreditLine> CreditLines() {
+    return kCredits;
+}
 
 bool ShowCredits(Game& game) {
     GameState& s = game.state;
