@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/texts.hpp"
+#include "data/game_tables.hpp"
 #include "present/surface.hpp"
 #include "present/window.hpp"
 #include "race/race_field.hpp"
@@ -78,6 +79,10 @@ struct ReplayKeeper {
     std::uint32_t lastStep = 0;
     present::Surface markUnder;  // the background under the mark, to redraw it on a change of speed
     bool toTitle = false;        // a replay from a file goes back to the title at its end
+    std::string source;          // the file played, for messages; empty for the race just run
+    // A replay ended otherwise than its race was recorded to (said on stderr when it did):
+    // `zarvo --replay` then exits with status 1.
+    bool desynchronised = false;
 };
 
 // The game's keeper, made on first use.
@@ -105,6 +110,14 @@ bool ReplayKey(Game& game, int key);
 void ReplayRelease(Game& game, int button);
 void EndReplay(Game& game);
 void BackToResult(Game& game);
+
+// Whether the game's calendar holds the replay's race: empty, or why not. Asked before any
+// window opens.
+std::string ReplayRaceProblem(const data::GameTables& tables, const ReplayData& replay);
+
+// What differs between the race's end now (after `ticks` of the replay's commands) and as the
+// replay recorded it; empty when it ends the same.
+std::string OutcomeDifference(const ReplayData& replay, std::size_t ticks, const Field& field);
 
 // Plays a replay from a file: the field is assembled again from its generator. False (with
 // `error`) when the game's calendar does not hold the file's race.

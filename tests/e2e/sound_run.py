@@ -194,8 +194,11 @@ def sound(x):
         fail("no result sound when the result showed")
     w_end = exit_sound[0]
 
-    # The race: no music from "Race Start" to the result, while the race's effects sound.
-    for w in range(w_suspend + 2, w_end):
+    # The race: no music from "Race Start" to the result, while the race's effects sound. The
+    # click that suspends the music comes some time after `suspended` was read (xdotool, then the
+    # game's loop, on a busy machine), but before the race screen was drawn; what was already
+    # mixed and the fade sound for at most a device buffer and 40 ms after it.
+    for w in range(w_race + 2, w_end):
         if a.note(w) is not None:
             fail("music (note %d) at %.2f s, during the race" % (a.note(w), seconds(w)))
     # The screen came between the click (the race card left) and the screenshot that saw it,

@@ -186,6 +186,21 @@ TEST(Mixer, AnEffectOverTheMusicDucksItInsteadOfMeetingTheLimiter) {
     EXPECT_EQ(out.back(), kMusic);
 }
 
+// The gallop gives way to the crowd, the crowd to the result's chime: the one fades in as the
+// other fades out, so the two never add up past the louder of them.
+TEST(Mixer, AnEffectTakingOverFromAnotherCrossFades) {
+    Mixer m;
+    m.StartEffect(Level(26000), true);
+    EXPECT_EQ(MixFrames(m, 1000).back(), 26000);
+    m.StartEffect(Level(24000), false);
+    const std::vector<int> out = MixFrames(m, kFadeFrames * 2);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        ASSERT_LE(out[i], 26000) << "at frame " << i;
+        ASSERT_GE(out[i], 24000) << "at frame " << i;
+    }
+    EXPECT_EQ(out.back(), 24000);
+}
+
 // The race card pauses the piece; "Ready!" is a second and a half of silence before the start
 // sound. The device must still be open then, and may close after a while of true silence.
 TEST(Mixer, TheDeviceMayCloseOnlyAfterThreeSecondsOfSilenceAndNotDuringARace) {

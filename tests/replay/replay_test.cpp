@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "app/shutdown.hpp"
@@ -15,6 +16,7 @@
 #include "race/race_replay.hpp"
 #include "replay_game.hpp"
 #include "rider/scripted_rider.hpp"
+#include "robust/stderr_lines.hpp"
 #include "screens/screens.hpp"
 #include "support/screen_text.hpp"
 #include "support/test_game.hpp"
@@ -293,6 +295,75 @@ TEST(ReplayTest, AFileAskedForOnAFirstRunPlaysBeforeTheFirstRunWindow) {
     EXPECT_FALSE(first.game.window.intro.visible);
     EXPECT_EQ(first.folder.ReadFile(kSaveFileName), " 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n");
 }
+
+// A file that no longer ends as it was recorded (a crafted place, another finishing order, a
+// race that ends on another tick) plays to its end and then says so, once.
+struct Spoil {
+    const char* name;
+    std::function<void(race::ReplayData&)> spoil;
+    const char* said;  // empty: ends as recorded, quietly
+};
+
+void PrintTo(const Spoil& s, std::ostream* os) {
+    *os << s.name;
+}
+
+class DesynchronisedReplayTest : public ::testing::TestWithParam<Spoil> {};
+
+TEST_P(DesynchronisedReplayTest, IsToldOnceAtItsEnd) {
+    static const race::ReplayData recorded = [] {
+        ReplayGame g({5, 2, 3, 4});
+        g.RideLive();
+        return race::Keeper(g.t.game).data;
+    }();
+    race::ReplayData file = recorded;
+    GetParam().spoil(file);
+    test::TestGame t;
+    t.Start();
+    test::StderrLines err;
+    std::string error;
+    race::Keeper(t.game).source = "crafted.zrp";
+    ASSERT_TRUE(race::PlayReplayFile(t.game, file, error)) << error;
+    for (int k = 0; k < 20000 && t.game.state.ScreenMode == ScreenMode::Replay; ++k) RunOnce(t.game, 500);
+    EXPECT_EQ(t.game.state.ScreenMode, ScreenMode::Title);
+    const auto lines = err.Take();
+    if (std::string(GetParam().said).empty()) {
+        EXPECT_TRUE(lines.empty()) << err.Text();
+        EXPECT_FALSE(race::Keeper(t.game).desynchronised);
+        return;
+    }
+    ASSERT_EQ(lines.size(), 1u) << err.Text();
+    EXPECT_EQ(lines[0].rfind("zarvo: the replay crafted.zrp no longer ends as it was recorded: ", 0), 0u)
+        << lines[0];
+    EXPECT_NE(lines[0].find(GetParam().said), std::string::npos) << lines[0];
+    EXPECT_TRUE(race::Keeper(t.game).desynchronised);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spoils, DesynchronisedReplayTest,
+    ::testing::Values(
+        Spoil{"AsRecorded", [](race::ReplayData&) {}, ""},
+        Spoil{"AsRecordedByVersionOne",
+              [](race::ReplayData& r) {
+                  r.version = 1;
+                  r.runners = 0;
+                  r.finishOrder = {};
+              },
+              ""},
+        Spoil{"ACraftedPlace", [](race::ReplayData& r) { r.place = r.place == 16 ? 1 : 16; }, "then,"},
+        Spoil{"ACraftedPlaceInVersionOne",
+              [](race::ReplayData& r) {
+                  r.version = 1;
+                  r.runners = 0;
+                  r.finishOrder = {};
+                  r.place = r.place == 16 ? 1 : 16;
+              },
+              "then,"},
+        Spoil{"AnotherOrder", [](race::ReplayData& r) { std::swap(r.finishOrder[3], r.finishOrder[4]); },
+              "finishing order"},
+        Spoil{"TheLastTickGone", [](race::ReplayData& r) { r.commands.pop_back(); }, "ticks"},
+        Spoil{"ATickMore", [](race::ReplayData& r) { r.commands.push_back(0); }, "ticks"}),
+    [](const testing::TestParamInfo<Spoil>& info) { return std::string(info.param.name); });
 
 TEST(ReplayTest, AFileFromAnotherCalendarIsRefused) {
     test::TestGame t;

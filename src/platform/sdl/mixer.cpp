@@ -109,6 +109,8 @@ bool Mixer::MusicPaused() const {
 }
 
 void Mixer::StartEffect(std::shared_ptr<const PcmTrack> track, bool loop) {
+    const Voice* before = Current(Role::Effect);
+    const bool overEffect = before != nullptr && before->Sounding();
     FadeOutCurrent(Role::Effect, AtSilence::Drop);
     // Muted, the device may be closed and nothing moves on: a sound played once would be heard
     // late, when the level comes back. A loop goes on sounding and is heard from then.
@@ -118,6 +120,9 @@ void Mixer::StartEffect(std::shared_ptr<const PcmTrack> track, bool loop) {
     v.role = Role::Effect;
     v.current = true;
     v.loop = loop;
+    // Taking over from another effect, it fades in as that one fades out: the two together
+    // are never louder than the louder of them.
+    if (overEffect) v.gain = 0;
     const bool overMusic = std::any_of(voices_.begin(), voices_.end(),
                                        [](const Voice& o) { return o.role == Role::Music && o.Sounding(); });
     if (overMusic && duck_ > kDuckGain)

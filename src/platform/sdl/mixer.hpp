@@ -46,7 +46,7 @@ class Mixer {
     std::size_t MusicFrame() const;                          // where the current piece is
     bool MusicPaused() const;
 
-    // Effects: starting one fades out the one sounding.
+    // Effects: starting one fades out the one sounding, and fades in over it.
     void StartEffect(std::shared_ptr<const PcmTrack> track, bool loop);
     void StopEffect();
     bool EffectSounding() const;

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "platform/midi_length.hpp"
-#include "platform/read_file.hpp"
+#include "platform/safe_file.hpp"
 #include "platform/sdl/chime.hpp"
 #include "platform/sdl/quiet_stderr.hpp"
 
