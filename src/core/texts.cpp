@@ -5,7 +5,7 @@
 
 #include "core/game.hpp"
 #include "core/game_settings.hpp"
-#include "platform/read_file.hpp"
+#include "platform/safe_file.hpp"
 #include "present/font.hpp"
 #include "present/primitives.hpp"
 

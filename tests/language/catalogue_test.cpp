@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/read_file.hpp"
+#include "platform/safe_file.hpp"
 #include "support/test_game.hpp"
 
 namespace zarvo {
