@@ -12,9 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/safe_file.hpp"
-
 #include "core/texts.hpp"
+#include "platform/safe_file.hpp"
 
 namespace zarvo {
 namespace {
