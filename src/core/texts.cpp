@@ -159,6 +159,8 @@ bool UseLanguage(Game& game, const std::string& code) {
     if (why.empty() && catalogue.Load(std::string(bytes.begin(), bytes.end()), why) && catalogue.Size() == 0)
         why = "it translates nothing";
     if (!why.empty()) {
+        if (game.texts.warned) return false;
+        game.texts.warned = true;
         std::fprintf(stderr,
                      "zarvo: cannot read the texts of language \"%s\" (%s: %s); playing in Japanese\n",
                      code.c_str(), path.c_str(), why.c_str());
