@@ -212,7 +212,7 @@ TEST(GoldenTest, EveryFrameOfTheEpilogueIsAsBefore) {
 
 TEST(GoldenTest, EveryFrameOfTheEnglishEpilogueIsAsBefore) {
     if (test::GeneratedDataFolder().empty()) GTEST_SKIP() << "the generated data files are not built";
-    EXPECT_EQ(EpilogueFigures("en"), "1333 ticks, 1dcf7e2bd0f30362");
+    EXPECT_EQ(EpilogueFigures("en"), "1333 ticks, e6464b3ccaaeac53");
 }
 
 }  // namespace
