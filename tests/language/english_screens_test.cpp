@@ -14,6 +14,7 @@
 #include "present/primitives.hpp"
 #include "present/utf8.hpp"
 #include "race/race_field.hpp"
+#include "race/race_replay.hpp"
 #include "rider/scripted_rider.hpp"
 #include "screens/screens.hpp"
 #include "support/screen_text.hpp"
@@ -136,6 +137,24 @@ TEST_F(InEnglish, TheRaceCardTheRaceTheResultAndTheAnalysis) {
     EXPECT_TRUE(Shows(Tr("外"), 9, present::kLightGrey,
                       70 - t.game.window.GothicFont().Measure(Tr("外"), present::PointsToPixels(9)), 344))
         << "the lane's end ends left of the graph";
+
+    // Back to the result, then the race again with its mark.
+    t.platform.QueueKeyRelease(platform::kKeyEscape);
+    t.RunFor(10);
+    ASSERT_EQ(s.ScreenMode, ScreenMode::Result);
+    EXPECT_TRUE(Shows(Tr("R：リプレイ　A：レース分析"), 10.5, present::kLightGrey,
+                      (640 - t.game.window.GothicFont().Measure(Tr("R：リプレイ　A：レース分析"),
+                                                                present::PointsToPixels(10.5))) /
+                              2 +
+                          1,
+                      413));
+    t.platform.QueueKeyRelease('R');
+    t.RunFor(10);
+    ASSERT_EQ(s.ScreenMode, ScreenMode::Replay);
+    const present::Rect& box = race::kReplayMarkBox;
+    EXPECT_TRUE(ShowsOutlined(Tr("リプレイ 1×"), 14, kWhite, box.left + 6, box.top + 4));
+    EXPECT_TRUE(
+        ShowsOutlined(Tr("Space：速さ　Esc：戻る"), 10.5, present::kLightGrey, box.left + 6, box.top + 28));
 }
 
 TEST_F(InEnglish, TheCareerEndReadsAsOneSentence) {
