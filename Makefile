@@ -66,14 +66,14 @@ bench: deps-tests game
 art-preview: game
 	cmake --build $(BUILD) --target art-preview sheet-preview
 
-# The long monkey run: four runs side by side, SOAK_EVENTS random events each, from a new seed
-# unless SOAK_SEED gives one (each run prints its seed).
+# The long monkey run: five runs side by side (the last in English), SOAK_EVENTS random events
+# each, from a new seed unless SOAK_SEED gives one (each run prints its seed).
 SOAK_EVENTS ?= 50000
 SOAK_SEED ?= random
 soak: deps-tests game $(TESTBUILD)/CMakeCache.txt
 	cmake --build $(TESTBUILD) -j $(JOBS) --target zarvo-tests-monkey
 	cd $(TESTBUILD) && ZARVO_MONKEY_EVENTS=$(SOAK_EVENTS) ZARVO_MONKEY_SEED=$(SOAK_SEED) \
-	  ctest -L monkey -j 4 --timeout 14400 --output-on-failure
+	  ctest -L monkey -j 5 --timeout 14400 --output-on-failure
 
 # libFuzzer targets of the file readers, each run FUZZ_SECONDS from tests/fuzz/corpus/.
 FUZZBUILD := $(BUILD)/fuzz

@@ -90,13 +90,16 @@ void HorseButton(Game& game, int index) {
     const present::Rgb white = present::kWhite;
     DrawFramedBox(w, 10, 250, 200, 330);
     present::PrintAt(w, TrName(game, horse.Name), 16, present::kYellow, 10, 250);
-    present::PrintAt(w, TrFormat(game, "脚質：%s", {Tr(game, data::StyleName(horse.RunningStyle))}), 14,
+    // English words are longer than the Japanese labels: the details are printed smaller to
+    // stay inside the box.
+    const double points = game.texts.Latin() ? 12 : 14;
+    present::PrintAt(w, TrFormat(game, "脚質：%s", {Tr(game, data::StyleName(horse.RunningStyle))}), points,
                      white, 10, 270);
-    present::PrintAt(w, TrFormat(game, "能力：%s", {AbilityBoxes(horse.Ability)}), 14, white, 10, 290);
+    present::PrintAt(w, TrFormat(game, "能力：%s", {AbilityBoxes(horse.Ability)}), points, white, 10, 290);
     present::PrintAt(w,
                      TrFormat(game, "距離：%d～%d",
                               {std::to_string(horse.MinDistance), std::to_string(horse.MaxDistance)}),
-                     14, white, 10, 310);
+                     points, white, 10, 310);
     // The animation changes horse at its next tick and keeps its place in the cycle.
     HorseSelectCountersOf(game).ShownHorse = index + 1;
     present::ShowButton(w, kDecideButton, Tr(game, "決定"), 250, 440, 300, 33);

@@ -8,6 +8,7 @@
 #include "platform/safe_file.hpp"
 #include "present/font.hpp"
 #include "present/primitives.hpp"
+#include "present/utf8.hpp"
 
 // The codes of po/*.po, separated by spaces: the build compiles each into Data/locale/.
 #ifndef ZARVO_CATALOGUES
@@ -65,7 +66,8 @@ std::string_view TrName(const Game& game, std::string_view paddedName) {
 
 std::string ColumnName(const Game& game, std::string_view paddedName) {
     std::string name(TrName(game, paddedName));
-    if (game.texts.Latin() && name.size() < kNameColumns) name.resize(kNameColumns, ' ');
+    const std::size_t columns = present::CharacterCount(name);
+    if (game.texts.Latin() && columns < kNameColumns) name.append(kNameColumns - columns, ' ');
     return name;
 }
 
@@ -159,6 +161,8 @@ bool UseLanguage(Game& game, const std::string& code) {
     if (why.empty() && catalogue.Load(std::string(bytes.begin(), bytes.end()), why) && catalogue.Size() == 0)
         why = "it translates nothing";
     if (!why.empty()) {
+        if (game.texts.warned) return false;
+        game.texts.warned = true;
         std::fprintf(stderr,
                      "zarvo: cannot read the texts of language \"%s\" (%s: %s); playing in Japanese\n",
                      code.c_str(), path.c_str(), why.c_str());

@@ -24,6 +24,7 @@ inline constexpr std::string_view kJapanese = "ja";
 struct Texts {
     std::string code{kJapanese};   // the language in use
     present::Catalogue catalogue;  // empty in Japanese
+    bool warned = false;           // a catalogue that cannot be read is said once
     // The Japanese layout (full-width characters at a fixed pitch, names padded to nine of
     // them) or the one for half-width Latin letters.
     bool Latin() const { return code != kJapanese; }

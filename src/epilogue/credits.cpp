@@ -10,12 +10,6 @@
 namespace zarvo::epilogue {
 namespace {
 
-struct CreditLine {
-    int x0;
-    int y0;
-    std::string_view text;
-};
-
 // Role headings on the left, the people behind them on the right.
 constexpr std::array<CreditLine, 8> kCredits = {{
     {50, 200, Mark("背景画像協力")},
@@ -37,6 +31,10 @@ void ShowCreditsButton(Game& game) {
 }
 
 }  // namespace
+
+std::span<const CreditLine> CreditLines() {
+    return kCredits;
+}
 
 void ShowCredits(Game& game) {
     GameState& s = game.state;

@@ -23,7 +23,8 @@ void race::DrawRaceScreen(Game& game) {
     const data::RaceEntry& race = game.tables.Race(s.SelectedScenario, s.RaceIndex);
     const data::HorseRecord& horse = f.Runners[f.PlayerSlot];
     present::PrintOutlined(w, Tr(game, race.Name), 20, present::kWhite, 0, 40);
-    race::DrawRiderLabels(w, TrName(game, horse.Name), Tr(game, data::StyleName(horse.RunningStyle)));
+    race::DrawRiderLabels(w, TrName(game, horse.Name),
+                          TrContext(game, "race card", data::StyleName(horse.RunningStyle)));
     race::DrawRacePanels(w);
 
     w.SetCursorHidden(true);

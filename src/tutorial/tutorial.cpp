@@ -164,7 +164,7 @@ void TutorialScreen(Game& game) {
     present::PrintOutlined(w, Tr(game, "チュートリアル"), 24, white, 0, 0);
     present::DrawPanel(w, 17, 37, 622, 103);
     race::DrawRiderLabels(w, TrName(game, f.Runners[0].Name),
-                          Tr(game, data::StyleName(f.Runners[0].RunningStyle)));
+                          TrContext(game, "race card", data::StyleName(f.Runners[0].RunningStyle)));
     race::DrawRacePanels(w);
     race::OpenCourseMap(w);
 

@@ -110,6 +110,10 @@ TEST(LanguageStartTest, AMissingOrDamagedCatalogueLeavesTheGameInJapanese) {
         }
         test::StderrLines err;
         t.Start();
+        // L on the title tries the catalogue again, and says nothing more.
+        t.platform.QueueKeyRelease(platform::kKeyL);
+        t.platform.QueueKeyRelease(platform::kKeyL);
+        t.RunFor(10);
         std::vector<std::string> said = err.Take();
         std::erase_if(said,
                       [](const std::string& line) { return line.find("language") == std::string::npos; });

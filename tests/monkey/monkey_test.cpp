@@ -82,7 +82,8 @@ struct ButtonRule {
 
 class Runner {
   public:
-    explicit Runner(std::uint64_t seed) : seed_(seed), rng_(seed) {}
+    // `language` as --language gives it, or nullptr for the one the environment gives.
+    Runner(std::uint64_t seed, const char* language) : seed_(seed), rng_(seed), language_(language) {}
 
     // Runs `events` random events; returns the first broken invariant, or "".
     std::string Run(long events) {
@@ -219,6 +220,7 @@ class Runner {
         ++restarts_;
         test::TestGameOptions options;
         options.firstRun = saved_.empty() || Chance(0.1);
+        options.language = language_;
         t_ = std::make_unique<test::TestGame>(options);
         if (!options.firstRun) {
             // The progress of the last run, or now and then a random one, so that the world
@@ -395,9 +397,11 @@ class Runner {
     std::array<long, kScreenModes> visits_{};
     int restarts_ = 0;
     int careerEnds_ = 0;
+    const char* language_ = nullptr;
 };
 
-// Four runs side by side (CTest runs them in parallel), each from its own seed.
+// Five runs side by side (CTest runs them in parallel), each from its own seed; the last one
+// plays in English.
 class Monkey : public testing::TestWithParam<int> {};
 
 TEST_P(Monkey, RandomInputAcrossEveryScreenKeepsTheGameWhole) {
@@ -409,7 +413,7 @@ TEST_P(Monkey, RandomInputAcrossEveryScreenKeepsTheGameWhole) {
 #endif
     std::printf("monkey: seed %llu, %ld events\n", static_cast<unsigned long long>(gSeed), events);
     std::fflush(stdout);
-    Runner monkey(gSeed);
+    Runner monkey(gSeed, GetParam() == 4 ? "en" : nullptr);
     const std::string error = monkey.Run(events);
     ASSERT_EQ(error, "");
     std::printf("monkey: %d starts; events per screen:", monkey.Restarts());
@@ -422,7 +426,7 @@ TEST_P(Monkey, RandomInputAcrossEveryScreenKeepsTheGameWhole) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shards, Monkey, testing::Range(0, 4));
+INSTANTIATE_TEST_SUITE_P(Shards, Monkey, testing::Range(0, 5));
 
 }  // namespace
 }  // namespace zarvo
