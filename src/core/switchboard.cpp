@@ -55,6 +55,7 @@ void KeyRelease(Game& game, int key, int shift) {
         ToggleMute(game);
         return;
     }
+    if (PauseKey(game, key, shift)) return;
     const ScreenEntry& screen = ActiveScreen(game);
     if (screen.key != nullptr && screen.key(game, key)) return;
     if (key == platform::kKeyEscape) {

@@ -146,6 +146,10 @@ void Window::DrawControls(Surface& frame, const Rect& area) {
         const Button& b = buttons[static_cast<std::size_t>(i)];
         if (b.visible) DrawButton(frame, area, b, gothic_, faces_[static_cast<std::size_t>(i)]);
     }
+    if (cornerMark.visible) {
+        const Surface& pic = cornerMark.picture;
+        BlitWithin(frame, area, cornerMark.left, cornerMark.top, pic.Width(), pic.Height(), pic);
+    }
     if (intro.visible) {
         const Surface& pic = intro.picture;
         BlitWithin(frame, area, intro.left, intro.top, pic.Width(), pic.Height(), pic);
@@ -170,6 +174,8 @@ void Window::SaveUnderControls(const Rect& area) {
     for (const Button& b : buttons) {
         if (b.visible) keep(b.left, b.top, b.width, b.height);
     }
+    if (cornerMark.visible)
+        keep(cornerMark.left, cornerMark.top, cornerMark.picture.Width(), cornerMark.picture.Height());
     if (intro.visible) {
         keep(intro.left, intro.top, intro.picture.Width(), intro.picture.Height());
         keep(intro.left + intro.ok.left, intro.top + intro.ok.top, intro.ok.width, intro.ok.height);
@@ -195,7 +201,7 @@ void Window::RestoreUnderControls() {
 }
 
 bool Window::ControlsShown() const {
-    if (mapBox.visible || study.visible || intro.visible) return true;
+    if (mapBox.visible || study.visible || intro.visible || cornerMark.visible) return true;
     for (const Button& b : buttons) {
         if (b.visible) return true;
     }
@@ -225,6 +231,28 @@ void Window::Present(Rect area) {
     } putBack{*this};
     DrawControls(image, area);
     platform_.Present(image.Pixels().data(), changed);
+}
+
+void Window::ShowCornerMark(std::string_view text) {
+    constexpr int kPixels = 12;
+    constexpr int kMargin = 8;
+    Surface& pic = cornerMark.picture;
+    pic.Reset(gothic_.Measure(text, kPixels) + 8, kPixels + 6, kBlack);
+    DrawBox(pic, 0, 0, pic.Width() - 1, pic.Height() - 1, kWhite);
+    gothic_.Draw(pic, text, kPixels, kWhite, 4, 3);
+    cornerMark.left = kWindowWidth - kMargin - pic.Width();
+    cornerMark.top = kMargin;
+    cornerMark.visible = true;
+    MarkDirty(
+        Rect{cornerMark.left, cornerMark.top, cornerMark.left + pic.Width(), cornerMark.top + pic.Height()});
+}
+
+void Window::HideCornerMark() {
+    if (!cornerMark.visible) return;
+    cornerMark.visible = false;
+    const Surface& pic = cornerMark.picture;
+    MarkDirty(
+        Rect{cornerMark.left, cornerMark.top, cornerMark.left + pic.Width(), cornerMark.top + pic.Height()});
 }
 
 void Window::Refresh() {

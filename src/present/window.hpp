@@ -76,6 +76,15 @@ struct IntroWindowControl {
     Button ok{"OK", 8, 160, 369, 33, true, false};
 };
 
+// A small opaque mark in the top-right corner, which every screen that shows one leaves to its
+// background.
+struct CornerMark {
+    bool visible = false;
+    int left = 0;
+    int top = 0;
+    Surface picture;
+};
+
 class Window {
   public:
     explicit Window(platform::Platform& platform);
@@ -113,6 +122,10 @@ class Window {
     MapBox mapBox;
     StudyShape study;
     IntroWindowControl intro;
+    CornerMark cornerMark;
+    // White text in a black box with a white edge, in the corner.
+    void ShowCornerMark(std::string_view text);
+    void HideCornerMark();
 
     // The hidden picture holders.
     PictureHolder picTEMP;
@@ -170,7 +183,7 @@ class Window {
     void SaveUnderControls(const Rect& area);
     void RestoreUnderControls();
     struct UnderControls {
-        std::array<Rect, kButtonCount + 4> rects;
+        std::array<Rect, kButtonCount + 5> rects;
         int count = 0;
         std::vector<Rgb> pixels;
     };
