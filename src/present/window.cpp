@@ -58,7 +58,7 @@ void Window::SetCursorHidden(bool hidden) {
     platform_.SetCursorHidden(hidden);
 }
 
-void Window::PaintButtonFace(Surface& face, const Button& b, Font& font) {
+void Window::PaintButtonFace(Surface& face, const Button& b, bool focused, Font& font) {
     const int x2 = b.width - 1;
     const int y2 = b.height - 1;
     face.Reset(b.width, b.height, kFace);
@@ -81,17 +81,32 @@ void Window::PaintButtonFace(Surface& face, const Button& b, Font& font) {
     // The caption is clipped to the face.
     font.Draw(face, b.caption, px, kBlack, (b.width - font.Measure(b.caption, px)) / 2 + shift,
               (b.height - px) / 2 + shift);
+    if (focused) {
+        // Every other pixel of a frame four pixels inside the edges.
+        const int fx2 = x2 - 4;
+        const int fy2 = y2 - 4;
+        for (int x = 4; x <= fx2; ++x) {
+            if ((x + 4) % 2 == 0) face.SetPixel(x, 4, kBlack);
+            if ((x + fy2) % 2 == 0) face.SetPixel(x, fy2, kBlack);
+        }
+        for (int y = 5; y < fy2; ++y) {
+            if ((4 + y) % 2 == 0) face.SetPixel(4, y, kBlack);
+            if ((fx2 + y) % 2 == 0) face.SetPixel(fx2, y, kBlack);
+        }
+    }
 }
 
-void Window::DrawButton(Surface& frame, const Rect& area, const Button& b, Font& font, ButtonFace& cache) {
+void Window::DrawButton(Surface& frame, const Rect& area, const Button& b, bool focused, Font& font,
+                        ButtonFace& cache) {
     if (b.width <= 0 || b.height <= 0) return;
     if (cache.caption != b.caption || cache.width != b.width || cache.height != b.height ||
-        cache.pressed != b.pressed || cache.font != &font) {
-        PaintButtonFace(cache.pixels, b, font);
+        cache.pressed != b.pressed || cache.focused != focused || cache.font != &font) {
+        PaintButtonFace(cache.pixels, b, focused, font);
         cache.caption = b.caption;
         cache.width = b.width;
         cache.height = b.height;
         cache.pressed = b.pressed;
+        cache.focused = focused;
         cache.font = &font;
     }
     BlitWithin(frame, area, b.left, b.top, b.width, b.height, cache.pixels);
@@ -144,7 +159,9 @@ void Window::DrawControls(Surface& frame, const Rect& area) {
     if (study.visible) DrawStudy(frame, area);
     for (int i = 0; i < kButtonCount; ++i) {
         const Button& b = buttons[static_cast<std::size_t>(i)];
-        if (b.visible) DrawButton(frame, area, b, gothic_, faces_[static_cast<std::size_t>(i)]);
+        if (b.visible)
+            DrawButton(frame, area, b, focusMarkShown && focus == i, gothic_,
+                       faces_[static_cast<std::size_t>(i)]);
     }
     if (cornerMark.visible) {
         const Surface& pic = cornerMark.picture;
@@ -156,7 +173,8 @@ void Window::DrawControls(Surface& frame, const Rect& area) {
         Button ok = intro.ok;
         ok.left += intro.left;
         ok.top += intro.top;
-        DrawButton(frame, area, ok, proportional_.Loaded() ? proportional_ : gothic_, faces_[kButtonCount]);
+        DrawButton(frame, area, ok, focusMarkShown && focus == kIntroOk,
+                   proportional_.Loaded() ? proportional_ : gothic_, faces_[kButtonCount]);
     }
 }
 

@@ -18,6 +18,8 @@ namespace zarvo::present {
 inline constexpr int kWindowWidth = 640;
 inline constexpr int kWindowHeight = 480;
 inline constexpr int kButtonCount = 10;
+// The first-run window's OK, where a button index would be.
+inline constexpr int kIntroOk = kButtonCount;
 
 struct Button {
     std::string caption;
@@ -123,6 +125,10 @@ class Window {
     StudyShape study;
     IntroWindowControl intro;
     CornerMark cornerMark;
+    // The keyboard's focus: a button's index, kIntroOk, or -1. Its mark, a dotted frame inside
+    // the button, shows once a menu key has been used, so that mouse play looks as it always did.
+    int focus = -1;
+    bool focusMarkShown = false;
     // White text in a black box with a white edge, in the corner.
     void ShowCornerMark(std::string_view text);
     void HideCornerMark();
@@ -168,11 +174,13 @@ class Window {
         int width = 0;
         int height = 0;
         bool pressed = false;
+        bool focused = false;
         const Font* font = nullptr;
         Surface pixels;
     };
-    void DrawButton(Surface& frame, const Rect& area, const Button& button, Font& font, ButtonFace& cache);
-    static void PaintButtonFace(Surface& face, const Button& button, Font& font);
+    void DrawButton(Surface& frame, const Rect& area, const Button& button, bool focused, Font& font,
+                    ButtonFace& cache);
+    static void PaintButtonFace(Surface& face, const Button& button, bool focused, Font& font);
     std::array<ButtonFace, kButtonCount + 1> faces_;
     void DrawStudy(Surface& frame, const Rect& area) const;
     platform::Platform& platform_;

@@ -28,6 +28,7 @@ class TempFolder {
 struct TestGameOptions {
     bool firstRun = false;     // no save file: the first-run window opens (and is answered)
     bool withGameData = true;  // link the generated Data folder in, when it has been built
+    bool clickIntroOk = true;  // on a first run Start clicks OK; false: the test answers it
 };
 
 class TestGame {
