@@ -8,7 +8,7 @@
 namespace zarvo {
 namespace {
 
-// Shown in the corner while paused.
+// Shown at the top of the window while paused.
 constexpr std::string_view kPauseMark = "PAUSE";
 
 // The screens that run on their own clock: the race and its replay, the tutorial and the epilogue.
@@ -23,11 +23,11 @@ void UpdateHold(Game& game) {
     const bool runs = RunsOnItsOwn(game.state.ScreenMode);
     // Leaving the screen ends its pause.
     if (!runs) game.paused = false;
-    if (game.paused != game.window.cornerMark.visible) {
+    if (game.paused != game.window.topMark.visible) {
         if (game.paused) {
-            game.window.ShowCornerMark(kPauseMark);
+            game.window.ShowTopMark(kPauseMark);
         } else {
-            game.window.HideCornerMark();
+            game.window.HideTopMark();
         }
     }
     const bool hold = (!game.focused || game.paused) && runs;

@@ -163,9 +163,9 @@ void Window::DrawControls(Surface& frame, const Rect& area) {
             DrawButton(frame, area, b, focusMarkShown && focus == i, gothic_,
                        faces_[static_cast<std::size_t>(i)]);
     }
-    if (cornerMark.visible) {
-        const Surface& pic = cornerMark.picture;
-        BlitWithin(frame, area, cornerMark.left, cornerMark.top, pic.Width(), pic.Height(), pic);
+    if (topMark.visible) {
+        const Surface& pic = topMark.picture;
+        BlitWithin(frame, area, topMark.left, topMark.top, pic.Width(), pic.Height(), pic);
     }
     if (intro.visible) {
         const Surface& pic = intro.picture;
@@ -192,8 +192,7 @@ void Window::SaveUnderControls(const Rect& area) {
     for (const Button& b : buttons) {
         if (b.visible) keep(b.left, b.top, b.width, b.height);
     }
-    if (cornerMark.visible)
-        keep(cornerMark.left, cornerMark.top, cornerMark.picture.Width(), cornerMark.picture.Height());
+    if (topMark.visible) keep(topMark.left, topMark.top, topMark.picture.Width(), topMark.picture.Height());
     if (intro.visible) {
         keep(intro.left, intro.top, intro.picture.Width(), intro.picture.Height());
         keep(intro.left + intro.ok.left, intro.top + intro.ok.top, intro.ok.width, intro.ok.height);
@@ -219,7 +218,7 @@ void Window::RestoreUnderControls() {
 }
 
 bool Window::ControlsShown() const {
-    if (mapBox.visible || study.visible || intro.visible || cornerMark.visible) return true;
+    if (mapBox.visible || study.visible || intro.visible || topMark.visible) return true;
     for (const Button& b : buttons) {
         if (b.visible) return true;
     }
@@ -251,26 +250,24 @@ void Window::Present(Rect area) {
     platform_.Present(image.Pixels().data(), changed);
 }
 
-void Window::ShowCornerMark(std::string_view text) {
+void Window::ShowTopMark(std::string_view text) {
     constexpr int kPixels = 12;
     constexpr int kMargin = 8;
-    Surface& pic = cornerMark.picture;
+    Surface& pic = topMark.picture;
     pic.Reset(gothic_.Measure(text, kPixels) + 8, kPixels + 6, kBlack);
     DrawBox(pic, 0, 0, pic.Width() - 1, pic.Height() - 1, kWhite);
     gothic_.Draw(pic, text, kPixels, kWhite, 4, 3);
-    cornerMark.left = kWindowWidth - kMargin - pic.Width();
-    cornerMark.top = kMargin;
-    cornerMark.visible = true;
-    MarkDirty(
-        Rect{cornerMark.left, cornerMark.top, cornerMark.left + pic.Width(), cornerMark.top + pic.Height()});
+    topMark.left = (kWindowWidth - pic.Width()) / 2;
+    topMark.top = kMargin;
+    topMark.visible = true;
+    MarkDirty(Rect{topMark.left, topMark.top, topMark.left + pic.Width(), topMark.top + pic.Height()});
 }
 
-void Window::HideCornerMark() {
-    if (!cornerMark.visible) return;
-    cornerMark.visible = false;
-    const Surface& pic = cornerMark.picture;
-    MarkDirty(
-        Rect{cornerMark.left, cornerMark.top, cornerMark.left + pic.Width(), cornerMark.top + pic.Height()});
+void Window::HideTopMark() {
+    if (!topMark.visible) return;
+    topMark.visible = false;
+    const Surface& pic = topMark.picture;
+    MarkDirty(Rect{topMark.left, topMark.top, topMark.left + pic.Width(), topMark.top + pic.Height()});
 }
 
 void Window::Refresh() {

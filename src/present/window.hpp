@@ -78,9 +78,10 @@ struct IntroWindowControl {
     Button ok{"OK", 8, 160, 369, 33, true, false};
 };
 
-// A small opaque mark in the top-right corner, which every screen that shows one leaves to its
-// background.
-struct CornerMark {
+// A small opaque mark at the top of the window, in the middle: the race, its replay, the
+// tutorial and the epilogue leave that place to their background (the replay's own mark is on
+// the right, the race's and the tutorial's titles on the left).
+struct TopMark {
     bool visible = false;
     int left = 0;
     int top = 0;
@@ -124,14 +125,14 @@ class Window {
     MapBox mapBox;
     StudyShape study;
     IntroWindowControl intro;
-    CornerMark cornerMark;
+    TopMark topMark;
     // The keyboard's focus: a button's index, kIntroOk, or -1. Its mark, a dotted frame inside
     // the button, shows once a menu key has been used, so that mouse play looks as it always did.
     int focus = -1;
     bool focusMarkShown = false;
-    // White text in a black box with a white edge, in the corner.
-    void ShowCornerMark(std::string_view text);
-    void HideCornerMark();
+    // White text in a black box with a white edge, at the top in the middle.
+    void ShowTopMark(std::string_view text);
+    void HideTopMark();
 
     // The hidden picture holders.
     PictureHolder picTEMP;

@@ -170,13 +170,13 @@ TEST_P(EpilogueHoldTest, ItAndItsMusicStandStillAndGoOnFromTheSameTick) {
     EXPECT_EQ(e.StepTicks, 40);
     EXPECT_FALSE(t.platform.music.playing);
     EXPECT_LE(t.platform.waits - waitsBefore, 80) << "the held loop does not sleep";
-    EXPECT_EQ(t.game.window.cornerMark.visible, GetParam() == test::HoldKind::Paused);
+    EXPECT_EQ(t.game.window.topMark.visible, GetParam() == test::HoldKind::Paused);
     EXPECT_EQ(test::ChangedBesidesTheMark(t.game.window, before, t.Frame()), 0)
         << "the screen moved on while held";
 
     test::EndHold(t, GetParam());
     EXPECT_TRUE(t.platform.music.playing);
-    EXPECT_FALSE(t.game.window.cornerMark.visible);
+    EXPECT_FALSE(t.game.window.topMark.visible);
     EXPECT_EQ(test::ChangedBesidesTheMark(t.game.window, before, t.Frame()), 0) << "the mark left a trace";
     while (e.EpilogueStep < 33 && total < 5000) {
         NextTick();

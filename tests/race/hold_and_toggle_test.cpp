@@ -8,6 +8,7 @@
 
 #include "core/event_loop.hpp"
 #include "race/race_field.hpp"
+#include "race/race_replay.hpp"
 #include "race_screen.hpp"
 #include "rider/scripted_rider.hpp"
 
@@ -86,7 +87,7 @@ void PressKey(test::RaceScreen& r, int key, int shift) {
 }
 
 // P or Pause holds the race as a focus loss does: no tick, the clock and the music stopped,
-// the loop asleep, a mark in the corner; the same key goes on from the same tick. The race
+// the loop asleep, a mark at the top; the same key goes on from the same tick. The race
 // then ends as it would have unpaused, with the same random draws.
 TEST(RaceHoldTest, APausedRaceEndsAsAnUnpausedOne) {
     const Outcome plain = RunRace([](test::RaceScreen&) {});
@@ -119,24 +120,29 @@ TEST(RaceHoldTest, APausedRaceEndsAsAnUnpausedOne) {
             EXPECT_FALSE(r.t.platform.music.playing);
             EXPECT_LE(r.t.platform.waits - waitsBefore, 80) << "the paused loop does not sleep";
             // The mark, and nothing else of the race hidden or changed.
-            ASSERT_TRUE(w.cornerMark.visible);
+            ASSERT_TRUE(w.topMark.visible);
             const present::Surface& held = r.t.Frame();
-            const present::Surface& mark = w.cornerMark.picture;
-            const int x0 = w.cornerMark.left;
-            const int y0 = w.cornerMark.top;
+            const present::Surface& mark = w.topMark.picture;
+            const int x0 = w.topMark.left;
+            const int y0 = w.topMark.top;
             for (int y = 0; y < 480; ++y)
                 for (int x = 0; x < 640; ++x) {
                     const bool inMark = x >= x0 && y >= y0 && x < x0 + mark.Width() && y < y0 + mark.Height();
                     ASSERT_EQ(held.Pixel(x, y), inMark ? mark.Pixel(x - x0, y - y0) : before.Pixel(x, y))
                         << "at (" << x << ", " << y << ")";
                 }
+            // Above the race's name and the tutorial's panel, clear of the replay's own mark.
+            EXPECT_LE(y0 + mark.Height(), 37);
+            EXPECT_TRUE(present::Intersection(present::Rect{x0, y0, x0 + mark.Width(), y0 + mark.Height()},
+                                              race::kReplayMarkBox)
+                            .Empty());
             int white = 0;
             for (int y = 0; y < mark.Height(); ++y)
                 for (int x = 0; x < mark.Width(); ++x) white += mark.Pixel(x, y) == present::kWhite;
             EXPECT_GT(white, 2 * (mark.Width() + mark.Height()) + 20) << "no text in the mark";
             PressKey(r, c.key, c.shift);
             EXPECT_FALSE(r.t.game.paused);
-            EXPECT_FALSE(w.cornerMark.visible);
+            EXPECT_FALSE(w.topMark.visible);
             EXPECT_TRUE(r.t.platform.music.playing);
             wordsAfter = r.t.game.random.Words();
         });
@@ -179,7 +185,7 @@ TEST(RaceHoldTest, APauseOutlastsAFocusChangeAndEndsWithItsScreen) {
     EXPECT_EQ(r.s.ScreenMode, ScreenMode::Title);
     EXPECT_FALSE(r.t.game.paused);
     EXPECT_FALSE(r.t.game.held);
-    EXPECT_FALSE(r.t.game.window.cornerMark.visible);
+    EXPECT_FALSE(r.t.game.window.topMark.visible);
     EXPECT_TRUE(r.t.platform.music.playing);
     // P on the title is nothing.
     PressKey(r, 'P', 0);

@@ -22,7 +22,7 @@ void EndHold(TestGame& t, HoldKind kind) {
 
 int ChangedBesidesTheMark(const present::Window& window, const present::Surface& before,
                           const present::Surface& now) {
-    const present::CornerMark& mark = window.cornerMark;
+    const present::TopMark& mark = window.topMark;
     int changed = 0;
     for (int y = 0; y < now.Height(); ++y)
         for (int x = 0; x < now.Width(); ++x) {

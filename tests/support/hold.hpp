@@ -19,7 +19,7 @@ inline std::ostream& operator<<(std::ostream& out, HoldKind k) {
 void BeginHold(TestGame& t, HoldKind kind);
 void EndHold(TestGame& t, HoldKind kind);
 
-// The pixels of `now` that differ from `before`, leaving out the corner mark while it shows
+// The pixels of `now` that differ from `before`, leaving out the top mark while it shows
 // (which must then be on `now` as its picture is).
 int ChangedBesidesTheMark(const present::Window& window, const present::Surface& before,
                           const present::Surface& now);

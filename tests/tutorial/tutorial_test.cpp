@@ -151,14 +151,17 @@ TEST_P(TutorialHoldTest, ItAndItsMusicStandStill) {
     EXPECT_EQ(s.LastTick, lastTick);
     EXPECT_EQ(counters.TutorialPage, page);
     EXPECT_FALSE(t.platform.music.playing);
-    EXPECT_EQ(t.game.window.cornerMark.visible, GetParam() == test::HoldKind::Paused);
+    EXPECT_EQ(t.game.window.topMark.visible, GetParam() == test::HoldKind::Paused);
+    // Clear of the tutorial's title on the left.
+    EXPECT_GT(t.game.window.topMark.left,
+              t.game.window.GothicFont().Measure("チュートリアル", present::PointsToPixels(24)));
     EXPECT_EQ(test::ChangedBesidesTheMark(t.game.window, before, t.Frame()), 0)
         << "the screen moved on while held";
 
     test::EndHold(t, GetParam());
     EXPECT_TRUE(t.platform.music.playing);
     EXPECT_EQ(t.platform.music.playsFromStart, 1) << "the music started again from its beginning";
-    EXPECT_FALSE(t.game.window.cornerMark.visible);
+    EXPECT_FALSE(t.game.window.topMark.visible);
     while (s.ScreenMode == ScreenMode::Tutorial && ticks < 700) NextTick();
     EXPECT_EQ(ticks, 575);
 }
