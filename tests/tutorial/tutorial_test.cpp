@@ -153,8 +153,10 @@ TEST_P(TutorialHoldTest, ItAndItsMusicStandStill) {
     EXPECT_FALSE(t.platform.music.playing);
     EXPECT_EQ(t.game.window.topMark.visible, GetParam() == test::HoldKind::Paused);
     // Clear of the tutorial's title on the left.
-    EXPECT_GT(t.game.window.topMark.left,
-              t.game.window.GothicFont().Measure("チュートリアル", present::PointsToPixels(24)));
+    if (GetParam() == test::HoldKind::Paused) {
+        EXPECT_GT(t.game.window.topMark.left,
+                  t.game.window.GothicFont().Measure("チュートリアル", present::PointsToPixels(24)));
+    }
     EXPECT_EQ(test::ChangedBesidesTheMark(t.game.window, before, t.Frame()), 0)
         << "the screen moved on while held";
 
