@@ -66,6 +66,9 @@ printf '#!/bin/sh\necho "clang-format-14: cannot start" >&2\nexit 1\n' >"$work/b
 chmod +x "$work/bin/clang-format-14"
 check failing-clang-format check-format 1 "5 of 5 files differ" \
     "src/core/answer.cpp (clang-format-14: clang-format-14: cannot start)"
+# A call that dies before it can say anything leaves its file unchecked.
+printf '#!/bin/sh\nkill -9 $PPID\n' >"$work/bin/clang-format-14"
+check dying-calls check-format 1 "check-format: running clang-format-14 over the files failed"
 rm "$work/bin/clang-format-14"
 
 printf '#!/bin/sh\nexit 2\n' >"$work/bin/grep"
