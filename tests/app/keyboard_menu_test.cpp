@@ -260,7 +260,7 @@ TEST(KeyboardMenuTest, HeldKeysKeysWithModifiersAndKeysDuringABuildDoNothingUnex
         EXPECT_EQ(MarkedButtons(t), 0);
     }
 
-    // Enter during the race's "Ready!": the race starts as it would have.
+    // Enter and P during the race's "Ready!": the race starts as it would have, unpaused.
     {
         test::TestGame t;
         t.Start();
@@ -273,11 +273,16 @@ TEST(KeyboardMenuTest, HeldKeysKeysWithModifiersAndKeysDuringABuildDoNothingUnex
         Release(t, platform::kKeyTab);  // the mark shows
         t.platform.Queue({EventType::KeyDown, 0, 0, 0, platform::kKeyReturn, 0}, 500);
         t.platform.Queue({EventType::KeyUp, 0, 0, 0, platform::kKeyReturn, 0}, 500);
+        t.platform.Queue({EventType::KeyDown, 0, 0, 0, 'P', 0}, 700);
+        t.platform.Queue({EventType::KeyUp, 0, 0, 0, 'P', 0}, 700);
         t.ClickButton(ButtonWithCaption(t.game.window, "Race Start"));
         EXPECT_EQ(t.game.state.ScreenMode, ScreenMode::Race);
         EXPECT_FALSE(t.platform.HasPendingEvents());
+        const std::uint32_t lastTick = t.game.state.LastTick;
         t.RunFor(500);
         EXPECT_EQ(t.game.state.ScreenMode, ScreenMode::Race);
+        EXPECT_FALSE(t.game.paused);
+        EXPECT_NE(t.game.state.LastTick, lastTick) << "the race does not run";
     }
 }
 
