@@ -73,10 +73,11 @@ struct Game {
 
     RideInput& Rider() { return rideInput != nullptr ? *rideInput : liveMouse; }
 
-    // While another window has the focus the race, its replay, the tutorial and the epilogue
-    // are held: their clock stands still, so that they go on from the same tick as if no time
-    // had passed.
+    // While another window has the focus, or the player has paused, the race, its replay, the
+    // tutorial and the epilogue are held: their clock stands still, so that they go on from the
+    // same tick as if no time had passed.
     bool focused = true;
+    bool paused = false;  // P or Pause; ends with the screen it was pressed on
     bool held = false;
     bool heldMusic = false;      // the music was playing when the hold began
     std::uint32_t heldAtMs = 0;  // the game's clock when the hold began
