@@ -16,10 +16,10 @@
 #include "present/art/frame_table.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
-#include "present/utf8.hpp"
 #include "race/race_field.hpp"
 #include "race/race_replay.hpp"
 #include "screens/screens.hpp"
+#include "text/utf8.hpp"
 
 namespace zarvo {
 namespace {
@@ -54,8 +54,8 @@ void DrawRow(Game& game, int i) {
     auto separator = [&](int x) { present::WindowLine(w, x, top, x, top + 20, black); };
 
     present::WindowFilledBox(w, 49, 61 + 20 * i, 507, 79 + 20 * i, prep::BracketColour(bracket));
-    present::PrintSpaced(w, present::CharacterSlice(kBracketDigits, static_cast<std::size_t>(bracket), 1),
-                         ink, 50, textY);
+    present::PrintSpaced(w, text::CharacterSlice(kBracketDigits, static_cast<std::size_t>(bracket), 1), ink,
+                         50, textY);
     separator(68);
     PrintNumber(w, i + 1, ink, 80, 70, textY);
     separator(108);

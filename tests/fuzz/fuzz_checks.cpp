@@ -16,9 +16,9 @@
 #include "platform/fake_platform.hpp"
 #include "platform/midi_length.hpp"
 #include "present/primitives.hpp"
-#include "present/utf8.hpp"
 #include "present/window.hpp"
 #include "race/replay_file.hpp"
+#include "text/utf8.hpp"
 
 namespace zarvo::fuzz {
 namespace {
@@ -132,7 +132,7 @@ std::string CheckHorseText(Bytes bytes) {
     // The name is the text's first characters, a damaged byte counting as one: nothing is dropped.
     const std::string name = data::HorseNameOf(text);
     if (text.substr(0, name.size()) != name) return "HorseNameOf is not taken from the text";
-    if (present::CharacterCount(name) != std::min<std::size_t>(9, present::CharacterCount(text)))
+    if (text::CharacterCount(name) != std::min<std::size_t>(9, text::CharacterCount(text)))
         return "HorseNameOf is not nine characters long, or the whole of a shorter text";
     try {
         (void)data::StyleName(record.RunningStyle);

@@ -8,9 +8,9 @@
 #include <stdexcept>
 
 #include "core/game.hpp"
-#include "core/surfaces.hpp"
 #include "platform/fake_platform.hpp"
 #include "prep/runner_identity.hpp"
+#include "prep/surfaces.hpp"
 #include "present/primitives.hpp"
 #include "present/resources.hpp"
 #include "race/race_field.hpp"
