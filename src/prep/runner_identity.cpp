@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "core/race_field.hpp"
 #include "present/primitives.hpp"
-#include "race/race_field.hpp"
 
 namespace zarvo::prep {
 namespace {

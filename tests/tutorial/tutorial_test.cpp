@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "core/race_field.hpp"
 #include "core/switchboard.hpp"
 #include "data/horse_record.hpp"
 #include "data/rosters.hpp"
 #include "present/font.hpp"
 #include "present/primitives.hpp"
-#include "race/race_field.hpp"
 #include "screens/screens.hpp"
 #include "support/test_game.hpp"
 #include "text/utf8.hpp"
