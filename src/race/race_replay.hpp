@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "core/race_field.hpp"
 #include "core/texts.hpp"
 #include "data/game_tables.hpp"
 #include "present/surface.hpp"
 #include "present/window.hpp"
-#include "race/race_field.hpp"
 #include "race/replay_file.hpp"
 
 namespace zarvo {

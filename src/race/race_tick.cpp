@@ -3,12 +3,12 @@
 
 #include "core/game.hpp"
 #include "core/switchboard.hpp"
+#include "model/race_rules.hpp"
 #include "present/art/frame_table.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
 #include "race/race_layout.hpp"
 #include "race/race_replay.hpp"
-#include "race/race_rules.hpp"
 #include "race/race_view.hpp"
 #include "race/rival_riding.hpp"
 #include "screens/screens.hpp"
@@ -129,20 +129,6 @@ void DrawRaceTick(Game& game, int steering) {
     DrawSteeringArrow(w, steering);
     DrawStaminaBar(w, f.Stamina[p], f.SpurtPhase[p]);
     DrawFrontLamp(w, FindRunnerAhead(f, p) != p);
-}
-
-void PlaceFinishers(Field& f) {
-    for (;;) {
-        int best = -1;
-        for (int i = 0; i <= f.LastRunner; ++i) {
-            if (f.Place[i] != 0 || f.DistanceRun[i] <= f.RaceDistance) continue;
-            if (best < 0 || f.DistanceRun[i] > f.DistanceRun[best]) best = i;
-        }
-        if (best < 0) return;
-        f.FinishOrder[f.FinishedCount] = best;
-        f.FinishedCount += 1;
-        f.Place[best] = f.FinishedCount;
-    }
 }
 
 }  // namespace race

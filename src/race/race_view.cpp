@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "core/game.hpp"
+#include "model/race_rules.hpp"
 #include "present/art/art.hpp"
 #include "present/art/frame_table.hpp"
 #include "present/primitives.hpp"
-#include "race/race_rules.hpp"
 
 namespace zarvo::race {
 namespace {

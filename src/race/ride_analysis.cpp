@@ -7,9 +7,9 @@
 
 #include "core/game.hpp"
 #include "core/switchboard.hpp"
+#include "model/race_rules.hpp"
 #include "present/primitives.hpp"
 #include "race/race_replay.hpp"
-#include "race/race_rules.hpp"
 #include "race/race_tick.hpp"
 #include "race/race_view.hpp"
 

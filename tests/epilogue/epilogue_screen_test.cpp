@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "core/race_field.hpp"
 #include "core/save_file.hpp"
 #include "core/switchboard.hpp"
 #include "epilogue/epilogue.hpp"
 #include "epilogue/historic_races.hpp"
 #include "prep/runner_sprites.hpp"
 #include "present/primitives.hpp"
-#include "race/race_field.hpp"
 #include "screens/screens.hpp"
 #include "support/hold.hpp"
 #include "support/test_game.hpp"

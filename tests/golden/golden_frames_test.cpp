@@ -11,12 +11,12 @@
 #include <ostream>
 #include <string>
 
+#include "core/race_field.hpp"
 #include "core/save_file.hpp"
 #include "core/switchboard.hpp"
 #include "epilogue/epilogue.hpp"
 #include "epilogue/epilogue_steps.hpp"
 #include "golden/golden_steps.hpp"
-#include "race/race_field.hpp"
 #include "rider/scripted_rider.hpp"
 #include "screens/screens.hpp"
 #include "support/test_game.hpp"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/event_loop.hpp"
-#include "race/race_field.hpp"
+#include "core/race_field.hpp"
 #include "race/race_replay.hpp"
 #include "race_screen.hpp"
 #include "rider/scripted_rider.hpp"

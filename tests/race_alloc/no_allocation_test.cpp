@@ -6,9 +6,9 @@
 #include <new>
 
 #include "core/game.hpp"
+#include "core/race_field.hpp"
 #include "core/switchboard.hpp"
 #include "platform/safe_file.hpp"
-#include "race/race_field.hpp"
 #include "race/race_replay.hpp"
 #include "screens/screens.hpp"
 #include "support/race_field.hpp"

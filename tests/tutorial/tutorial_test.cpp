@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "core/race_field.hpp"
 #include "core/switchboard.hpp"
 #include "data/horse_record.hpp"
 #include "data/rosters.hpp"
 #include "present/font.hpp"
 #include "present/primitives.hpp"
-#include "present/utf8.hpp"
-#include "race/race_field.hpp"
 #include "screens/screens.hpp"
 #include "support/hold.hpp"
 #include "support/test_game.hpp"
+#include "text/utf8.hpp"
 
 namespace zarvo {
 namespace {
@@ -237,7 +237,7 @@ TEST_F(TutorialTest, EveryPageIsPrintedInItsPlacesAndColours) {
         present::Surface expected(640, 480, present::kBlack);
         for (const Line& line : pages[k]) {
             int i = 0;
-            present::ForEachCharacter(line.text, [&](char32_t, std::string_view one) {
+            text::ForEachCharacter(line.text, [&](char32_t, std::string_view one) {
                 font.Draw(expected, one, 16, line.colour, line.x + 20 * i++, line.y);
             });
         }

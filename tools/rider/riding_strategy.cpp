@@ -1,7 +1,7 @@
 #include <cstdlib>
 
-#include "race/race_field.hpp"
-#include "race/race_rules.hpp"
+#include "core/race_field.hpp"
+#include "model/race_rules.hpp"
 #include "rider/scripted_rider.hpp"
 
 namespace zarvo::test {

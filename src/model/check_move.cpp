@@ -1,6 +1,6 @@
 #include <cstdlib>
 
-#include "race/race_rules.hpp"
+#include "model/race_rules.hpp"
 
 namespace zarvo::race {
 namespace {

@@ -1,4 +1,4 @@
-#include "present/utf8.hpp"
+#include "text/utf8.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "support/utf8_encode.hpp"
 
-namespace zarvo::present {
+namespace zarvo::text {
 namespace {
 
 constexpr char32_t kBad = kReplacementCharacter;
@@ -103,4 +103,4 @@ TEST(Utf8, SliceCountsCharactersNotBytes) {
 static_assert(CharacterCount("馬a\xE9") == 3 && CharacterAt("馬", 0).code == U'\u99AC');
 
 }  // namespace
-}  // namespace zarvo::present
+}  // namespace zarvo::text

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "race/race_rules.hpp"
+#include "model/race_rules.hpp"
 
 namespace zarvo::race {
 

@@ -1,4 +1,4 @@
-#include "core/surfaces.hpp"
+#include "prep/surfaces.hpp"
 
 #include "core/game_state.hpp"
 #include "data/rosters.hpp"

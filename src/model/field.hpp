@@ -1,5 +1,5 @@
-// The field of the current race: every runner's record and moving state. The race owns it; the
-// race card assembles it, and the tutorial and the horse selection borrow it.
+// The field of a race: every runner's record and moving state, as a plain value that the
+// rules step and a copy can run again. Nothing here draws or knows the game around it.
 #pragma once
 
 #include <array>
@@ -7,10 +7,6 @@
 
 #include "data/horse_record.hpp"
 #include "data/rosters.hpp"
-
-namespace zarvo {
-struct Game;
-}
 
 namespace zarvo::race {
 
@@ -58,8 +54,5 @@ struct Field {
 
     bool operator==(const Field&) const = default;
 };
-
-// The game's field, zeroed when the game is made. Look it up once per tick, not per runner.
-Field& FieldOf(Game& game);
 
 }  // namespace zarvo::race

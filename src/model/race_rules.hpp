@@ -2,7 +2,7 @@
 // the whip.
 #pragma once
 
-#include "race/race_field.hpp"
+#include "model/field.hpp"
 
 namespace zarvo::race {
 
@@ -27,5 +27,15 @@ void ApplyWhip(Field& f, int slot, Ride whip);
 // One runner's pace for this tick: animation, stamina, spurt, hold-back, fade, exhaustion and
 // bends. Returns the whole metres it may run.
 int PaceStep(Field& f, int slot);
+
+// Every tick, before the rival's decision: pulling out to pass in the final 1000 metres,
+// working towards the rail early in longer races, and the blocked cool-down.
+void RivalLaneStep(Field& f, int slot);
+
+// Each time a forward metre of the rival is blocked.
+void RivalBlockedStep(Field& f, int slot);
+
+// Places every runner past the line, furthest first; equal distances go to the lower slot.
+void PlaceFinishers(Field& f);
 
 }  // namespace zarvo::race

@@ -1,4 +1,5 @@
-// The four off-screen surfaces every race frame is composed in.
+// The four off-screen surfaces every race frame is composed in, laid out for the runner sheet
+// and the turf of the race view.
 #pragma once
 
 namespace zarvo {

@@ -1,6 +1,6 @@
-#include "present/utf8.hpp"
+#include "text/utf8.hpp"
 
-namespace zarvo::present {
+namespace zarvo::text {
 
 std::u32string DecodeUtf8(std::string_view text) {
     std::u32string out;
@@ -9,4 +9,4 @@ std::u32string DecodeUtf8(std::string_view text) {
     return out;
 }
 
-}  // namespace zarvo::present
+}  // namespace zarvo::text

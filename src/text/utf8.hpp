@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace zarvo::present {
+namespace zarvo::text {
 
 // One character of UTF-8 text: its code point and how many bytes it takes. A byte that does not
 // start a well-formed sequence (a stray continuation byte, a sequence cut short, an overlong
@@ -94,4 +94,4 @@ constexpr std::string_view CharacterSlice(std::string_view text, std::size_t fir
 // Every code point of the text.
 std::u32string DecodeUtf8(std::string_view text);
 
-}  // namespace zarvo::present
+}  // namespace zarvo::text

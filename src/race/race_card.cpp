@@ -1,12 +1,13 @@
 // The race card: a new field for every visit, the runners in gate order on rows of their bracket
 // colours, the field galloping in place beside the table and the player's row blinking.
-#include "prep/race_card.hpp"
+#include "race/race_card.hpp"
 
 #include <array>
 #include <string>
 #include <string_view>
 
 #include "core/game.hpp"
+#include "core/race_field.hpp"
 #include "core/switchboard.hpp"
 #include "data/calendar.hpp"
 #include "data/horse_record.hpp"
@@ -16,10 +17,9 @@
 #include "present/art/frame_table.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
-#include "present/utf8.hpp"
-#include "race/race_field.hpp"
 #include "race/race_replay.hpp"
 #include "screens/screens.hpp"
+#include "text/utf8.hpp"
 
 namespace zarvo {
 namespace {
@@ -80,8 +80,8 @@ void DrawRow(Game& game, int i) {
         DrawLatinRow(game, i, ink);
         return;
     }
-    present::PrintSpaced(w, present::CharacterSlice(kBracketDigits, static_cast<std::size_t>(bracket), 1),
-                         ink, 50, textY);
+    present::PrintSpaced(w, text::CharacterSlice(kBracketDigits, static_cast<std::size_t>(bracket), 1), ink,
+                         50, textY);
     separator(68);
     PrintNumber(w, i + 1, ink, 80, 70, textY);
     separator(108);
@@ -131,7 +131,7 @@ void DrawRaceCard(Game& game) {
     present::ShowButton(w, kStartButton, "Race Start", 10, 440, 620, 33);
     w.Refresh();
     EndScreen(game, ScreenMode::RaceCard);
-    prep::RaceCardCountersOf(game) = {};
+    race::RaceCardCountersOf(game) = {};
 }
 
 }  // namespace
@@ -153,7 +153,7 @@ void ShowRaceCard(Game& game) {
 void RaceCardTick(Game& game) {
     const GameState& s = game.state;
     const race::Field& f = race::FieldOf(game);
-    std::int32_t& step = prep::RaceCardCountersOf(game).CardStep;
+    std::int32_t& step = race::RaceCardCountersOf(game).CardStep;
     present::Window& w = game.window;
     const present::Surface& strip = w.picTEMP.Image();
     present::Blit(w.image, kStripX, kStripY, strip.Width(), strip.Height(), strip, 0, 0);
