@@ -19,7 +19,7 @@ std::uint32_t Swap(std::uint32_t v) {
 bool WellFormedUtf8(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
         const text::Utf8Char c = text::CharacterAt(text, at);
-        if (c.code == kReplacementCharacter && static_cast<unsigned char>(text[at]) >= 0x80 &&
+        if (c.code == text::kReplacementCharacter && static_cast<unsigned char>(text[at]) >= 0x80 &&
             text.substr(at, 3) != "\xEF\xBF\xBD")
             return false;
         at += c.bytes;
