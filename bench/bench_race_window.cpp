@@ -10,7 +10,7 @@
 
 #include "core/game.hpp"
 #include "core/ride_command.hpp"
-#include "platform/sdl/trivial_window.hpp"
+#include "platform/sdl/display_probe.hpp"
 #include "race/race_field.hpp"
 #include "race/race_tick.hpp"
 #include "race_setup.hpp"

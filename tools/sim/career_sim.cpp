@@ -56,6 +56,22 @@ struct HeadlessGame::Impl {
     std::string folder;
     platform::FakePlatform platform;
     Game game{platform};
+    // What a freshly started game holds at its title, put back before each career so that
+    // nothing of one (the progress it made, the fractions of a metre its runners carried)
+    // reaches the next, without starting the game again.
+    GameState stateAtTitle;
+    race::Field fieldAtTitle;
+
+    void KeepStateAtTitle() {
+        stateAtTitle = game.state;
+        fieldAtTitle = race::FieldOf(game);
+    }
+
+    void BackToStartedGame() {
+        game.state = stateAtTitle;
+        race::FieldOf(game) = fieldAtTitle;
+        ShowTitle(game);
+    }
 
     GameState& State() { return game.state; }
 
@@ -75,7 +91,7 @@ struct HeadlessGame::Impl {
 
     // Title → difficulty → scenario → 決定 → horse → 決定: the card of the first race.
     bool ToFirstRaceCard(const Settings& settings, long k) {
-        BackToTitle();
+        BackToStartedGame();
         // Every career starts from its own seed, as if the game had been started at another
         // moment.
         game.random.Seed(settings.seed * 0x100000001B3ull + static_cast<std::uint64_t>(k));
@@ -132,6 +148,10 @@ HeadlessGame::HeadlessGame(const std::string& dataFolder, const std::string& rep
     } catch (const MainWindowUnloaded&) {
         started_ = false;
     }
+    // The progress a career makes stays in that career: the file is neither merged back into
+    // the next one nor written.
+    impl_->game.saveBlocked = true;
+    if (started_) impl_->KeepStateAtTitle();
 }
 
 HeadlessGame::~HeadlessGame() {
