@@ -179,6 +179,7 @@ void ComposeRunnerSprites(Game& game, const race::PerRunner<data::HorseRecord>& 
 }
 
 void ComposeCardFrames(Game& game) {
+    if (game.window.Headless()) return;  // no frame is ever shown
     const int lastSlot = race::FieldOf(game).LastRunner;
     ComposeFrames(game, race::FieldOf(game).Runners, lastSlot, 0, kCardFrames);
     game.owned.Of<PendingFrames>() = {true, lastSlot};

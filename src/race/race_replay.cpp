@@ -152,7 +152,7 @@ void KeepResultScreen(Game& game) {
     }
     r.end = FieldOf(game);
     r.resultGenerator = game.random.Words();
-    r.resultImage = w.image;
+    if (!w.Headless()) r.resultImage = w.image;
     r.resultButtons = w.buttons;
 }
 

@@ -17,6 +17,14 @@ void race::DrawRaceScreen(Game& game) {
     race::Field& f = race::FieldOf(game);
     present::Window& w = game.window;
     BeginScreen(game);
+    if (w.Headless()) {
+        // Nothing is shown, but the background's draw and the map's section are part of the
+        // race as the player sees it.
+        game.random.Draw(present::kBackgroundCount);
+        race::OpenCourseMap(w);
+        race::FollowCourseSection(f, f.DistanceRun[f.PlayerSlot]);
+        return;
+    }
     prep::FinishRunnerSprites(game);
     present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
 
