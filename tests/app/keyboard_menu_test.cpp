@@ -150,6 +150,7 @@ TEST(KeyboardMenuTest, TheEpiloguesLastButtonIsPressedWithEnter) {
     s.SelectedScenario = 5;
     s.CareerOutcome = CareerOutcome::Complete;
     ShowCareerEnd(t.game);
+    test::Settle(t.game);
     ASSERT_EQ(s.ScreenMode, ScreenMode::Epilogue);
     const epilogue::EpilogueCounters& e = epilogue::EpilogueCountersOf(t.game);
     for (int k = 0; k < 400 && e.EpilogueStep < epilogue::kIdleStep; ++k) t.RunFor(1000);

@@ -182,6 +182,7 @@ TEST_F(InEnglish, TheEpiloguesCaptionsAndCredits) {
     s.SelectedScenario = data::kWorldChallenge;
     s.CareerOutcome = CareerOutcome::Complete;
     ShowCareerEnd(t.game);
+    test::Settle(t.game);
     ASSERT_EQ(s.ScreenMode, ScreenMode::Epilogue);
     auto& step = epilogue::EpilogueCountersOf(t.game).EpilogueStep;
     // The first caption, centred, at its brightest (250).

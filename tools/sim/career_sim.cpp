@@ -72,6 +72,7 @@ struct HeadlessGame::Impl {
         game.state = stateAtTitle;
         race::FieldOf(game) = fieldAtTitle;
         ShowTitle(game);
+        Settle();
     }
 
     GameState& State() { return game.state; }
