@@ -27,7 +27,8 @@ std::string_view Unpadded(std::string_view name) {
     return name;
 }
 
-// "de_DE.UTF-8@euro" -> "de"; "pt_BR" -> "pt_BR" when that is a catalogue of its own.
+// The catalogue for a locale name: "pt_BR.UTF-8" is pt_BR when there is one, else pt when there
+// is one, else English.
 std::string CatalogueFor(std::string_view locale) {
     const std::string_view full = locale.substr(0, locale.find_first_of(".@"));
     if (IsKnownLanguage(full)) return std::string(full);

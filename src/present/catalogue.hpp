@@ -11,6 +11,15 @@ namespace zarvo::present {
 
 class Catalogue {
   public:
+    Catalogue() = default;
+    // The entries point into the file's bytes: a copy would point into the original's, while a
+    // move takes the bytes' buffer along (a catalogue is never short enough to be kept inside
+    // the string itself).
+    Catalogue(const Catalogue&) = delete;
+    Catalogue& operator=(const Catalogue&) = delete;
+    Catalogue(Catalogue&&) = default;
+    Catalogue& operator=(Catalogue&&) = default;
+
     // Takes the bytes of a .mo file. False, with `why` set and the catalogue left empty, when
     // they are not a whole, well-formed UTF-8 catalogue: a damaged file is refused as a whole.
     bool Load(std::string bytes, std::string& why);
