@@ -78,6 +78,7 @@ struct Game {
     // same tick as if no time had passed.
     bool focused = true;
     bool paused = false;  // P or Pause; ends with the screen it was pressed on
+    bool cursorHiddenBeforePause = false;
     bool held = false;
     bool heldMusic = false;      // the music was playing when the hold began
     std::uint32_t heldAtMs = 0;  // the game's clock when the hold began

@@ -123,7 +123,8 @@ void MouseRelease(Game& game, int button) {
         screen.release(game, button);
         return;
     }
-    if (game.state.ScreenMode != ScreenMode::Race) return;
+    // A held race takes no whip: a click while paused is not kept for later.
+    if (game.state.ScreenMode != ScreenMode::Race || game.held) return;
     game.Rider().ButtonReleased(button);
 }
 

@@ -53,6 +53,15 @@ bool PauseKey(Game& game, int key, int shift) {
     if ((shift & (platform::kCtrlBit | platform::kAltBit)) != 0) return false;
     if (!RunsOnItsOwn(game.state.ScreenMode)) return false;
     game.paused = !game.paused;
+    // A paused player has the pointer, as one in another window has: the arrow shows and goes
+    // where it is moved, and the race takes it back when it goes on.
+    present::Window& w = game.window;
+    if (game.paused) {
+        game.cursorHiddenBeforePause = w.CursorHidden();
+        w.SetCursorHidden(false);
+    } else {
+        w.SetCursorHidden(game.cursorHiddenBeforePause);
+    }
     UpdateHold(game);
     return true;
 }

@@ -11,6 +11,7 @@
 #include "race/race_replay.hpp"
 #include "race_screen.hpp"
 #include "rider/scripted_rider.hpp"
+#include "support/hold.hpp"
 
 namespace zarvo {
 namespace {
@@ -108,6 +109,12 @@ TEST(RaceHoldTest, APausedRaceEndsAsAnUnpausedOne) {
             wordsBefore = r.t.game.random.Words();
             PressKey(r, c.key, c.shift);
             ASSERT_TRUE(r.t.game.paused);
+            EXPECT_FALSE(w.CursorHidden()) << "the paused player has no pointer";
+            // Clicks and the pointer while paused are no ride.
+            r.t.platform.MoveCursor(630, 20);
+            r.t.platform.QueueMouseRelease(platform::kLeftButton);
+            r.t.platform.QueueMouseRelease(platform::kRightButton);
+            r.t.Pump();
             const std::uint32_t lastTick = s.LastTick;
             const std::uint32_t clock = r.t.game.Now();
             const int distance = f.DistanceRun[f.PlayerSlot];
@@ -143,6 +150,7 @@ TEST(RaceHoldTest, APausedRaceEndsAsAnUnpausedOne) {
             PressKey(r, c.key, c.shift);
             EXPECT_FALSE(r.t.game.paused);
             EXPECT_FALSE(w.topMark.visible);
+            EXPECT_TRUE(w.CursorHidden());
             EXPECT_TRUE(r.t.platform.music.playing);
             wordsAfter = r.t.game.random.Words();
         });
@@ -192,28 +200,34 @@ TEST(RaceHoldTest, APauseOutlastsAFocusChangeAndEndsWithItsScreen) {
     EXPECT_FALSE(r.t.game.paused);
 }
 
-// Ridden with the mouse: the pointer is the other window's while away, and the race reads it
-// against the centre again on the way back.
-TEST(RaceHoldTest, ThePointerIsLeftAloneWithoutTheFocusAndCentredOnReturn) {
+// Ridden with the mouse: the pointer is the other window's while away, or the player's while
+// paused, and the race reads it against the centre again on the way back.
+class RacePointerHoldTest : public ::testing::TestWithParam<test::HoldKind> {};
+
+TEST_P(RacePointerHoldTest, ThePointerIsLeftAloneWhileHeldAndCentredOnReturn) {
     test::RaceScreen r{{.lastRunner = 5, .distance = 2000, .playerSlot = 2}};
     ASSERT_TRUE(r.Start());
     RunLoopFor(r, 1000);
-    r.t.platform.QueueFocus(false);
-    r.t.Pump();
+    test::BeginHold(r.t, GetParam());
     r.t.platform.warps.clear();
-    // The player drags the pointer about in the other window.
+    // The player drags the pointer about in the other window, or over the paused race, and
+    // clicks: no whip is kept for later.
     r.t.platform.MoveCursor(630, 20);
+    r.t.platform.QueueMouseRelease(platform::kRightButton);
     RunLoopFor(r, 30000);
-    EXPECT_TRUE(r.t.platform.warps.empty()) << "the pointer was moved without the focus";
+    EXPECT_TRUE(r.t.platform.warps.empty()) << "the pointer was moved while held";
     EXPECT_EQ(r.t.platform.warpsWithoutFocus, 0);
-    r.t.platform.QueueFocus(true);
-    r.t.Pump();
+    test::EndHold(r.t, GetParam());
+    EXPECT_EQ(r.t.game.liveMouse.Pending(), Whip::None) << "a click while held is kept as a whip";
     ASSERT_FALSE(r.t.platform.warps.empty());
     EXPECT_EQ(r.t.platform.warps.front(), (std::pair<int, int>{320, 240})) << "the pointer is not re-centred";
     const int lane = r.f.Lane[r.f.PlayerSlot];
     RunLoopFor(r, 1000);
     EXPECT_EQ(r.f.Lane[r.f.PlayerSlot], lane) << "the pointer left at the edge still steers";
 }
+
+INSTANTIATE_TEST_SUITE_P(Holds, RacePointerHoldTest,
+                         ::testing::Values(test::HoldKind::FocusLost, test::HoldKind::Paused));
 
 TEST(RaceHoldTest, FullScreenAndWindowSwapMidRaceChangeNothing) {
     const Outcome plain = RunRace([](test::RaceScreen&) {});
