@@ -202,9 +202,13 @@ MODELINES = {
 }
 
 
-def xorg_dummy_config(width, height, list_640):
+def xorg_dummy_config(width, height, list_640, more_modes=()):
     modes = ['"%dx%d"' % (width, height)]
     lines = ["Modeline " + MODELINES[(width, height)]]
+    # Further sizes the desktop can be switched to with xrandr -s.
+    for size in more_modes:
+        modes.append('"%dx%d"' % size)
+        lines.append("Modeline " + MODELINES[size])
     if (width, height) != (640, 480):
         lines.append("Modeline " + MODELINES[(640, 480)])
         if list_640:
@@ -260,13 +264,14 @@ def require_xorg_dummy():
 
 class XSession:
     def __init__(self, name, width=640, height=480, window_manager=False, env=None, xorg=False, list_640=True,
-                 args=(), server_args=()):
+                 args=(), server_args=(), more_modes=()):
         self.name = name
         self.width = width
         self.height = height
         self.window_manager = window_manager
         self.xorg = xorg
         self.list_640 = list_640
+        self.more_modes = list(more_modes)
         self.args = list(args)
         self.server_args = list(server_args)  # given to the X server, e.g. "-extension", "RENDER"
         # Where the image is on the screen, as (left, top, scale): shot() cuts it out and the
@@ -301,7 +306,7 @@ class XSession:
         if self.xorg:
             config = os.path.join(self.work, "xorg.conf")
             with open(config, "w") as f:
-                f.write(xorg_dummy_config(self.width, self.height, self.list_640))
+                f.write(xorg_dummy_config(self.width, self.height, self.list_640, self.more_modes))
             # An empty folder for -configdir, so that the system's snippets stay out of it.
             snippets = os.path.join(self.work, "xorg.conf.d")
             os.makedirs(snippets, exist_ok=True)

@@ -164,6 +164,7 @@ class SdlPlatform final : public Platform {
 
   private:
     void Place();
+    void FollowDesktop();
     void Redraw();
     void Draw(const ImageRect& area);
     bool Translate(const SDL_Event& e, InputEvent& event);
@@ -174,6 +175,10 @@ class SdlPlatform final : public Platform {
     SdlSession session_;
     std::uint64_t tickOffsetMs_ = 0;
     SDL_Window* window_ = nullptr;
+    // On X, the screen's size as the server has it now; SDL keeps the one it started with.
+    std::unique_ptr<X11DesktopWatch> desktop_;
+    // The desktop changed: placed again once the events it came with are all read.
+    bool desktopChanged_ = false;
     // The X server scales the image where it can: what a frame costs us then does not grow
     // with the window.
     std::unique_ptr<X11Present> server_;
@@ -216,6 +221,7 @@ SdlPlatform::SdlPlatform() : frame_(static_cast<std::size_t>(kImageWidth) * kIma
 SdlPlatform::~SdlPlatform() {
     // The window goes at once; the leaving chime is heard out before the process ends.
     server_.reset();
+    desktop_.reset();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     if (icon_ != nullptr) SDL_FreeSurface(icon_);
     music_.Close();
@@ -236,6 +242,7 @@ void SdlPlatform::ShowWindow(bool fullscreen, int scale) {
             std::exit(1);
         }
         if (icon_ != nullptr) SDL_SetWindowIcon(window_, icon_);
+        desktop_ = X11DesktopWatch::Start(window_);
         server_ = X11Present::Open(window_);
         if (server_ != nullptr) {
             // What was presented before there was a window is kept from here on.
@@ -268,6 +275,7 @@ void SdlPlatform::Place() {
     const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
     SDL_Rect bounds{0, 0, kImageWidth, kImageHeight};
     SDL_GetDisplayBounds(display, &bounds);
+    if (desktop_ != nullptr) bounds = desktop_->MonitorBounds(window_);
     const bool managed = WindowManagerRunning(window_);
     if (fullscreen_) {
         if (managed) {
@@ -284,7 +292,11 @@ void SdlPlatform::Place() {
         SDL_SetWindowFullscreen(window_, 0);
         SDL_SetWindowBordered(window_, SDL_TRUE);
         SDL_Rect usable = bounds;
-        SDL_GetDisplayUsableBounds(display, &usable);
+        if (SDL_Rect work{}; SDL_GetDisplayUsableBounds(display, &work) == 0) {
+            // Clipped to the monitor as it is now: SDL's own bounds may be those of before.
+            SDL_IntersectRect(&work, &bounds, &usable);
+            if (SDL_RectEmpty(&usable)) usable = bounds;
+        }
         // The window manager frames the window: leave room for the frame when the scale is
         // ours to choose. Its size is known only once it has framed a window, not when leaving
         // full screen, so a title bar and thin edges are assumed until then.
@@ -298,10 +310,35 @@ void SdlPlatform::Place() {
         const int width = kImageWidth * scale;
         const int height = kImageHeight * scale;
         SDL_SetWindowSize(window_, width, height);
-        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
-                              SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+        SDL_SetWindowPosition(window_, bounds.x + (bounds.w - width) / 2, bounds.y + (bounds.h - height) / 2);
     }
     surface_ = nullptr;
+}
+
+// The screen changed size, a monitor came or went, or the window went to another monitor: a
+// full-screen window covers its monitor as it is now, and a window that no longer fits is
+// placed and scaled again. One left where it fits stays where the player put it.
+void SdlPlatform::FollowDesktop() {
+    if (window_ == nullptr) return;
+    if (!fullscreen_) {
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+        SDL_Rect bounds{0, 0, kImageWidth, kImageHeight};
+        SDL_GetDisplayBounds(display, &bounds);
+        if (desktop_ != nullptr) bounds = desktop_->MonitorBounds(window_);
+        SDL_Rect at{};
+        SDL_GetWindowPosition(window_, &at.x, &at.y);
+        SDL_GetWindowSize(window_, &at.w, &at.h);
+        SDL_Rect inside{};
+        if (SDL_IntersectRect(&at, &bounds, &inside) && inside.w == at.w && inside.h == at.h) return;
+    }
+    Place();
+    Redraw();
+    if (captured_) {
+        int x = 0;
+        int y = 0;
+        SDL_GetMouseState(&x, &y);
+        capture_.Begin(x, y);
+    }
 }
 
 bool SdlPlatform::MakeTopMost() {
@@ -404,6 +441,14 @@ bool SdlPlatform::WaitEvent(InputEvent& event, std::uint32_t timeoutMs) {
             event = InputEvent{};
             event.type = EventType::CloseRequest;
             return true;
+        }
+        if (desktopChanged_) {
+            // One change of the screen comes as several events: act once, after the last.
+            SDL_PumpEvents();
+            if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+                desktopChanged_ = false;
+                FollowDesktop();
+            }
         }
         SDL_Event e;
         const std::uint64_t now = SDL_GetTicks64();
@@ -518,6 +563,9 @@ bool SdlPlatform::Translate(const SDL_Event& e, InputEvent& event) {
                     surface_ = nullptr;
                     Redraw();
                     return false;
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    desktopChanged_ = true;
+                    return false;
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_RESTORED:
@@ -527,7 +575,11 @@ bool SdlPlatform::Translate(const SDL_Event& e, InputEvent& event) {
                 default:
                     return false;
             }
+        case SDL_DISPLAYEVENT:
+            desktopChanged_ = true;
+            return false;
         default:
+            if (desktop_ != nullptr && desktop_->Changed(e)) desktopChanged_ = true;
             return false;
     }
 }
