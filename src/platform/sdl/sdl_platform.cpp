@@ -19,6 +19,7 @@
 #include "platform/sdl/key_memory.hpp"
 #include "platform/sdl/quiet_stderr.hpp"
 #include "platform/sdl/sdl_audio.hpp"
+#include "platform/sdl/wayland_present.hpp"
 #include "platform/sdl/x11_desktop.hpp"
 #include "platform/sdl/x11_present.hpp"
 
@@ -179,9 +180,9 @@ class SdlPlatform final : public Platform {
     std::unique_ptr<X11DesktopWatch> desktop_;
     // The desktop changed: placed again once the events it came with are all read.
     bool desktopChanged_ = false;
-    // The X server scales the image where it can: what a frame costs us then does not grow
-    // with the window.
-    std::unique_ptr<X11Present> server_;
+    // The X server or the Wayland compositor scales the image where it can: what a frame costs
+    // us then does not grow with the window.
+    std::unique_ptr<WindowPresent> server_;
     // Otherwise we scale into the window's own pixels (X's shared-memory image): the borders
     // are cleared when it is made, and then only the image's part of it is written and sent.
     SDL_Surface* surface_ = nullptr;
@@ -197,6 +198,11 @@ class SdlPlatform final : public Platform {
     // While the cursor is hidden and the window has the focus the game has the pointer: it is
     // kept inside the window and the cursor below is moved by its motion.
     bool captured_ = false;
+    // On Wayland a pointer cannot be put back in the middle: SDL makes the warp a pointer lock
+    // and reports positions it builds from the motion. There the captured pointer is locked and
+    // moves by the motion the compositor reports.
+    bool relativeMotion_ = false;
+    bool surfaceFailureTold_ = false;
     CapturedPointer capture_;
     int cursorX_ = kImageWidth / 2;
     int cursorY_ = kImageHeight / 2;
@@ -244,6 +250,18 @@ void SdlPlatform::ShowWindow(bool fullscreen, int scale) {
         if (icon_ != nullptr) SDL_SetWindowIcon(window_, icon_);
         desktop_ = X11DesktopWatch::Start(window_);
         server_ = X11Present::Open(window_);
+        if (server_ == nullptr) server_ = WaylandPresent::Open(window_);
+        const char* driver = SDL_GetCurrentVideoDriver();
+        relativeMotion_ = driver != nullptr && std::strcmp(driver, "wayland") == 0;
+        if (server_ == nullptr && driver != nullptr && std::strcmp(driver, "x11") != 0) {
+            // Only X gives SDL a window surface of its own without GL: elsewhere SDL's GL one
+            // shows what nothing else would, at a higher cost.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+            std::fprintf(stderr,
+                         "zarvo: the %s display takes none of our own buffers; drawing through SDL's GL "
+                         "surface, which costs more\n",
+                         driver);
+        }
         if (server_ != nullptr) {
             // What was presented before there was a window is kept from here on.
             std::memcpy(server_->Image(), frame_.data(), frame_.size() * 4);
@@ -423,7 +441,13 @@ void SdlPlatform::Redraw() {
     }
     if (surface_ == nullptr) {
         surface_ = SDL_GetWindowSurface(window_);
-        if (surface_ == nullptr) return;
+        if (surface_ == nullptr) {
+            if (!surfaceFailureTold_) {
+                surfaceFailureTold_ = true;
+                std::fprintf(stderr, "zarvo: the window cannot be drawn: %s\n", SDL_GetError());
+            }
+            return;
+        }
         layout_ = ImageLayout::Fit(surface_->w, surface_->h);
         SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
         Draw(ImageRect{});
@@ -478,6 +502,14 @@ void SdlPlatform::UpdatePointerMode() {
     const bool capture = window_ != nullptr && cursorHidden_ && focused_;
     if (capture == captured_) return;
     captured_ = capture;
+    if (relativeMotion_) {
+        // Locked where it is; the arrow comes back there when it is let go.
+        if (SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE) == 0 || !capture) {
+            if (capture) capture_.Begin(0, 0);
+            return;
+        }
+        relativeMotion_ = false;  // no lock on this compositor: kept in the window as on X
+    }
     SDL_SetWindowGrab(window_, capture ? SDL_TRUE : SDL_FALSE);
     if (capture) {
         int x = 0;
@@ -498,7 +530,9 @@ bool SdlPlatform::Translate(const SDL_Event& e, InputEvent& event) {
     if (audio_.Housekeeping(e.type)) return false;
     switch (e.type) {
         case SDL_MOUSEMOTION:
-            if (captured_) {
+            if (captured_ && relativeMotion_) {
+                capture_.MoveBy(e.motion.xrel, e.motion.yrel, layout_, cursorX_, cursorY_);
+            } else if (captured_) {
                 if (capture_.Move(e.motion.x, e.motion.y, layout_, cursorX_, cursorY_)) {
                     SDL_WarpMouseInWindow(window_, capture_.centreX, capture_.centreY);
                 }
