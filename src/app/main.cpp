@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
     if (!commandLine.replayFile.empty()) {
         std::string error;
         replay = zarvo::race::ReadReplayFile(commandLine.replayFile, error);
-        if (!replay) {
+        if (replay) error = zarvo::race::ReplayRaceProblem(zarvo::data::GameTables{}, *replay);
+        if (!error.empty()) {
             std::fprintf(stderr, "zarvo: cannot play the replay %s: %s\n", commandLine.replayFile.c_str(),
                          error.c_str());
             return 2;
@@ -91,5 +92,6 @@ int main(int argc, char** argv) {
     std::atexit(SaveOnExit);
     zarvo::RunEventLoop(*game);
     runningGame = nullptr;
-    return 0;
+    // A replay that no longer ends as recorded has said so; a script learns it here too.
+    return replay && zarvo::race::Keeper(*game).desynchronised ? 1 : 0;
 }

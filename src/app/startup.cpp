@@ -9,6 +9,7 @@
 #include "core/game_settings.hpp"
 #include "core/save_file.hpp"
 #include "core/surfaces.hpp"
+#include "platform/safe_file.hpp"
 #include "present/art/icon.hpp"
 #include "present/primitives.hpp"
 #include "present/resources.hpp"
@@ -47,8 +48,22 @@ bool StartUp(Game& game, int& exitCode, const race::ReplayData* replay) {
     // A second copy on the same save file leaves everything to the first: nothing shown,
     // nothing touched.
     if (!game.platform.AcquireInstanceLock(game.saveFolder.empty() ? game.state.AppPath : game.saveFolder)) {
+        // Asked for a replay, the player is told why none shows.
+        if (replay != nullptr) {
+            std::fprintf(
+                stderr,
+                "zarvo: Zarvo is already running on this save file; close it to watch the replay %s\n",
+                game.commandLine.replayFile.c_str());
+            exitCode = 1;
+        }
         return false;
     }
+    // What killed writes left behind, now that no other copy of ours is writing here.
+    platform::RemoveStaleTemporaries(game.saveFolder.empty() ? game.state.AppPath : game.saveFolder);
+    if (const std::string& replays = race::Keeper(game).folder; !replays.empty())
+        platform::RemoveStaleTemporaries(replays);
+    if (const std::size_t slash = game.settingsPath.rfind('/'); slash != std::string::npos)
+        platform::RemoveStaleTemporaries(game.settingsPath.substr(0, slash));
     LoadSettings(game);
     StartSound(game);
 
@@ -90,6 +105,7 @@ bool StartUp(Game& game, int& exitCode, const race::ReplayData* replay) {
     }
     // The replay asked for comes first; the title (and a first run's window) after it.
     std::string error;
+    race::Keeper(game).source = game.commandLine.replayFile;
     if (!race::PlayReplayFile(game, *replay, error)) {
         std::fprintf(stderr, "zarvo: cannot play the replay %s: %s\n", game.commandLine.replayFile.c_str(),
                      error.c_str());

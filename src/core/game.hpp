@@ -41,15 +41,16 @@ struct Game {
     data::GameTables tables;  // the calendar, horses and riders played with
     // The last race, recorded for R and A on the result screen; made by the race when needed.
     std::shared_ptr<race::ReplayKeeper> replay;
-    std::string saveFolder;       // where Zarvo_01.Dat lives; empty when nothing is writable
-    std::string oldSaveFolder;    // the program folder, read too when the save lives elsewhere
-    bool saveWarned = false;      // "cannot save" is said once
-    bool saveBlocked = false;     // the save file there cannot be read: never overwrite it
-    CommandLine commandLine;      // the options the game was started with
-    std::string settingsPath;     // zarvo.conf; empty: the settings are not kept (the tests)
-    Settings storedSettings;      // what the file says
-    Settings settings;            // what this run uses: the file's, the options over it
-    bool settingsWarned = false;  // "cannot keep the settings" is said once
+    std::string saveFolder;        // where Zarvo_01.Dat lives; empty when nothing is writable
+    std::string oldSaveFolder;     // the program folder, read too when the save lives elsewhere
+    bool saveWarned = false;       // "cannot save" is said once
+    bool saveBlocked = false;      // the save file there cannot be read: never overwrite it
+    CommandLine commandLine;       // the options the game was started with
+    std::string settingsPath;      // zarvo.conf; empty: the settings are not kept (the tests)
+    Settings storedSettings;       // what the file says
+    Settings settings;             // what this run uses: the file's, the options over it
+    bool settingsWarned = false;   // "cannot keep the settings" is said once
+    bool settingsBlocked = false;  // the file could not be read whole: it is never replaced
     bool unloaded = false;
     LiveMouse liveMouse;
     RideInput* rideInput = nullptr;  // who rides the race instead of the live mouse

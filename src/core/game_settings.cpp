@@ -7,7 +7,10 @@
 namespace zarvo {
 
 void LoadSettings(Game& game) {
-    game.storedSettings = ReadSettings(game.settingsPath);
+    bool keepable = true;
+    game.storedSettings = ReadSettings(game.settingsPath, &keepable);
+    // A file that could not be read whole has been spoken of and is left alone.
+    if (!keepable) game.settingsWarned = game.settingsBlocked = true;
     game.settings = game.storedSettings;
     ApplyOptions(game.commandLine, game.settings);
 }
@@ -16,7 +19,7 @@ void ChangeSettings(Game& game, const std::function<void(Settings&)>& change) {
     change(game.settings);
     const Settings before = game.storedSettings;
     change(game.storedSettings);
-    if (game.settingsPath.empty() || game.storedSettings == before) return;
+    if (game.settingsPath.empty() || game.settingsBlocked || game.storedSettings == before) return;
     if (const std::string problem = WriteSettings(game.settingsPath, game.storedSettings); !problem.empty()) {
         if (!game.settingsWarned)
             std::fprintf(stderr, "zarvo: %s; the settings will not be kept\n", problem.c_str());

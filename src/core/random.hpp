@@ -24,8 +24,12 @@ class Random {
 
     // The generator's whole state, so a race can be run again from where it stood.
     std::array<std::uint32_t, 4> Words() const { return {state_[0], state_[1], state_[2], state_[3]}; }
-    void SetWords(const std::array<std::uint32_t, 4>& words) {
+    // All zeros is the generator's fixed point (every draw 0 for ever): refused, the state left
+    // as it was. False then.
+    bool SetWords(const std::array<std::uint32_t, 4>& words) {
+        if ((words[0] | words[1] | words[2] | words[3]) == 0) return false;
         for (int k = 0; k < 4; ++k) state_[k] = words[static_cast<std::size_t>(k)];
+        return true;
     }
 
     // Uniform in [0, 1), with 24 bits like a single-precision generator.

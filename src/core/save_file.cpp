@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "core/game.hpp"
+#include "platform/safe_file.hpp"
 
 namespace zarvo {
 
@@ -83,25 +85,13 @@ bool FolderWritable(const std::string& folder) {
     return !folder.empty() && access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
-bool MakeFolders(const std::string& path) {
-    std::string partial;
-    std::size_t pos = 0;
-    while (pos < path.size()) {
-        const std::size_t next = path.find('/', pos + 1);
-        partial = path.substr(0, next == std::string::npos ? path.size() : next);
-        if (!partial.empty() && mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
-        if (next == std::string::npos) break;
-        pos = next;
-    }
-    return true;
-}
-
 // base + "/zarvo/", made when needed; empty when it cannot be made or written.
 std::string UsableDataFolder(std::string base) {
     while (base.size() > 1 && base.back() == '/') base.pop_back();  // "~/.data/" is fine too
     const std::string folder = base + "/zarvo/";
     struct stat info {};
-    if (!MakeFolders(folder) || stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return {};
+    if (!platform::MakeFolders(folder, 0755) || stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return {};
     return FolderWritable(folder) ? folder : std::string{};
 }
 
@@ -129,46 +119,39 @@ bool SaveFileExists(const std::string& folder) {
 SaveFileRead InspectSaveFile(const std::string& folder) {
     SaveFileRead read;
     if (folder.empty()) return read;
-    // O_NONBLOCK: a named pipe in the file's place must not hang the game.
-    const int fd = open((folder + kSaveFileName).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        if (errno != ENOENT) {
-            read.state = SaveFileRead::State::Unreadable;
-            read.problem = std::strerror(errno);
-        }
-        return read;
-    }
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        read.state = SaveFileRead::State::Damaged;
-        read.problem = "not a regular file";
-        return read;
-    }
-    // The real file is 30 bytes; anything past a few kilobytes is not ours to read.
-    std::string text(4096, '\0');
-    std::size_t got = 0;
-    while (got < text.size()) {
-        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            read.state = SaveFileRead::State::Unreadable;
-            read.problem = std::strerror(errno);
-            close(fd);
+    const std::string path = folder + kSaveFileName;
+    // The real file is 30 bytes; anything past a few kilobytes is not ours to read whole, but
+    // its start is the best reading there is.
+    constexpr std::size_t kMostBytes = 4096;
+    std::vector<std::uint8_t> bytes;
+    int error = 0;
+    switch (platform::ReadRegularFile(path, kMostBytes, bytes, &error)) {
+        case platform::FileRead::Ok:
+            break;
+        case platform::FileRead::Missing:
+            if (error != ENOENT) {
+                read.state = SaveFileRead::State::Unreadable;
+                read.problem = error == EAGAIN ? "it changed while being read" : std::strerror(error);
+            }
             return read;
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
+        case platform::FileRead::NotAFile:
+            read.state = SaveFileRead::State::Damaged;
+            read.problem = "not a regular file";
+            return read;
+        case platform::FileRead::TooLarge:
+            platform::ReadFileHead(path, kMostBytes, bytes);
+            read.state = SaveFileRead::State::Damaged;
+            read.problem = "far too long";
+            read.progress = ParseSaveFile({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+            return read;
     }
-    const bool whole = static_cast<std::uint64_t>(info.st_size) <= got;
-    close(fd);
-    text.resize(got);
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     read.progress = ParseSaveFile(text);
-    if (whole && SaveFileIntact(text)) {
+    if (SaveFileIntact(text)) {
         read.state = SaveFileRead::State::Intact;
     } else {
         read.state = SaveFileRead::State::Damaged;
-        read.problem = whole ? "not six numbers" : "far too long";
+        read.problem = "not six numbers";
     }
     return read;
 }
@@ -185,43 +168,12 @@ bool WriteSaveFile(const std::string& folder, const Progress& progress) {
     if (folder.empty()) return false;
     const std::string path = folder + kSaveFileName;
     // One fixed temporary name: a write cut short by a kill leaves one stray file that the next
-    // write removes, instead of a new one every time. Removing it first and then creating it
-    // exclusively means whatever was planted there (a link, a pipe) is never written through.
-    const std::string temp = path + ".new";
-    int fd = -1;
-    for (int attempt = 0; attempt < 2 && fd < 0; ++attempt) {
-        if (unlink(temp.c_str()) != 0 && errno != ENOENT) return false;
-        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd < 0 && errno != EEXIST) return false;
-    }
-    if (fd < 0) return false;
-    const std::string text = FormatSaveFile(progress);
-    bool ok = true;
-    std::size_t written = 0;
-    while (ok && written < text.size()) {
-        const ssize_t n = write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            ok = false;
-        else
-            written += static_cast<std::size_t>(n);
-    }
-    // Readable by all whatever the umask, as the file always was; a file system that refuses
-    // modes keeps the save all the same.
-    (void)fchmod(fd, 0644);
-    ok = ok && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (ok && rename(temp.c_str(), path.c_str()) == 0) {
-        // Make the rename itself durable.
-        const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            fsync(dir);
-            close(dir);
-        }
-        return true;
-    }
-    unlink(temp.c_str());
-    return false;
+    // write removes, instead of a new one every time. Readable by all whatever the umask, as
+    // the file always was.
+    platform::FileWrite how;
+    how.mode = 0644;
+    how.temporary = path + ".new";
+    return platform::WriteFileAtomically(path, FormatSaveFile(progress), how) == 0;
 }
 
 std::string KeepSaveFileCopy(const std::string& folder) {

@@ -1,6 +1,5 @@
 #include "core/settings.hpp"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
+
+#include "platform/safe_file.hpp"
 
 namespace zarvo {
 namespace {
@@ -127,24 +129,6 @@ std::string ReadLine(std::string_view line, Settings& settings) {
     return "unknown setting \"" + Shown(name) + "\"";
 }
 
-bool MakeFolders(const std::string& folder) {
-    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-        const std::string partial = folder.substr(0, slash);
-        if (mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
-        if (slash == std::string::npos) return true;
-    }
-}
-
-bool WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string XdgFolder(const char* variable, const char* underHome) {
@@ -220,51 +204,57 @@ std::string FormatSettings(const Settings& settings, std::string_view previous) 
 
 namespace {
 
-enum class FileRead { Missing, Read, Failed };
+enum class TextRead { Missing, Read, Failed };
 
-// The text of the file at `path`, at most 64 KiB of it: our file is a few lines, and past that
-// it is not ours while what came before still counts. Says on stderr why when it fails.
-FileRead ReadText(const std::string& path, std::string& text) {
-    // Not blocking: a fifo or a device in the file's place must not hold the start-up.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return FileRead::Missing;
-        std::fprintf(stderr, "zarvo: cannot read the settings in %s (%s); using the defaults\n", path.c_str(),
-                     std::strerror(errno));
-        return FileRead::Failed;
+// Our file is a few lines; one past this is not ours to read, nor to rewrite from a part.
+constexpr std::size_t kMostBytes = 64 * 1024;
+
+// The whole text of the file at `path`, or why it could not be read whole. Never blocks: a fifo
+// or a device in the file's place must not hold the start-up.
+TextRead ReadText(const std::string& path, std::string& text, std::string& problem) {
+    std::vector<std::uint8_t> bytes;
+    int error = 0;
+    switch (platform::ReadRegularFile(path, kMostBytes, bytes, &error)) {
+        case platform::FileRead::Ok:
+            text.assign(bytes.begin(), bytes.end());
+            return TextRead::Read;
+        case platform::FileRead::Missing:
+            if (error == ENOENT || error == ENOTDIR) return TextRead::Missing;
+            problem = error == EAGAIN ? "it changed while being read" : std::strerror(error);
+            return TextRead::Failed;
+        case platform::FileRead::NotAFile:
+            problem = "not a file";
+            return TextRead::Failed;
+        case platform::FileRead::TooLarge:
+            problem = "larger than 64 KiB";
+            return TextRead::Failed;
     }
-    if (struct stat info{}; fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        std::fprintf(stderr, "zarvo: %s is not a file; using the default settings\n", path.c_str());
-        close(fd);
-        return FileRead::Failed;
-    }
-    text.assign(64 * 1024, '\0');
-    std::size_t size = 0;
-    bool failed = false;
-    while (size < text.size()) {
-        const ssize_t n = read(fd, text.data() + size, text.size() - size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) failed = true;
-        if (n <= 0) break;
-        size += static_cast<std::size_t>(n);
-    }
-    const int readError = errno;
-    close(fd);
-    text.resize(failed ? 0 : size);
-    if (!failed) return FileRead::Read;
-    std::fprintf(stderr, "zarvo: cannot read the settings in %s (%s); using the defaults\n", path.c_str(),
-                 std::strerror(readError));
-    return FileRead::Failed;
+    return TextRead::Failed;
 }
 
 }  // namespace
 
-Settings ReadSettings(const std::string& path) {
+Settings ReadSettings(const std::string& path, bool* keepable) {
     Settings settings;
-    std::string text;
-    if (path.empty() || ReadText(path, text) != FileRead::Read) return settings;
-    if (const std::string problem = ParseSettings(text, settings); !problem.empty()) {
-        std::fprintf(stderr, "zarvo: %s, %s; ignored\n", path.c_str(), problem.c_str());
+    if (keepable) *keepable = !path.empty();
+    std::string text, problem;
+    if (path.empty()) return settings;
+    switch (ReadText(path, text, problem)) {
+        case TextRead::Missing:
+            return settings;
+        case TextRead::Failed:
+            // What the player wrote there may be all they have: it stays as it is.
+            std::fprintf(stderr,
+                         "zarvo: cannot read the settings in %s (%s); using the defaults, and changes made "
+                         "in play are not kept so that the file stays as it is\n",
+                         path.c_str(), problem.c_str());
+            if (keepable) *keepable = false;
+            return settings;
+        case TextRead::Read:
+            break;
+    }
+    if (const std::string bad = ParseSettings(text, settings); !bad.empty()) {
+        std::fprintf(stderr, "zarvo: %s, %s; ignored\n", path.c_str(), bad.c_str());
     }
     return settings;
 }
@@ -282,37 +272,15 @@ std::string WriteSettings(const std::string& where, const Settings& settings) {
     const std::size_t slash = path.rfind('/');
     if (path.empty() || slash == std::string::npos) return "no folder for the settings";
     const std::string folder = path.substr(0, slash);
-    if (!folder.empty() && !MakeFolders(folder)) return "cannot make " + folder + ": " + std::strerror(errno);
-    // The file is read again, not remembered from the start: the player may have edited it since.
-    std::string previous;
-    {
-        struct stat info {};
-        if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ReadText(path, previous);
-    }
-    // A fresh name each time, created exclusively, so no other file is ever written through.
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return "cannot write in " + folder + ": " + std::strerror(errno);
-    bool ok = WriteAll(fd, FormatSettings(settings, previous)) && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
-    int error = errno;
-    if (close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        unlink(temp.c_str());
+    if (!folder.empty() && !platform::MakeFolders(folder, 0700))
+        return "cannot make " + folder + ": " + std::strerror(errno);
+    // The file is read again, not remembered from the start: the player may have edited it
+    // since. One that cannot be read whole is never replaced.
+    std::string previous, problem;
+    if (ReadText(path, previous, problem) == TextRead::Failed)
+        return "cannot write " + path + " without losing what it holds (" + problem + ")";
+    if (const int error = platform::WriteFileAtomically(path, FormatSettings(settings, previous)); error != 0)
         return "cannot write " + path + ": " + std::strerror(error);
-    }
-    // Make the rename itself durable.
-    if (const int dir = open(folder.empty() ? "/" : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        dir >= 0) {
-        fsync(dir);
-        close(dir);
-    }
     return {};
 }
 

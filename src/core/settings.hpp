@@ -40,15 +40,16 @@ std::string ParseSettings(std::string_view text, Settings& settings);
 std::string FormatSettings(const Settings& settings, std::string_view previous = {});
 
 // The settings in the file at `path`. A missing file gives the defaults, quietly; a damaged or
-// unknown line is skipped with one message on stderr for the whole file, and so is a file that
-// cannot be read or is not a plain file.
-Settings ReadSettings(const std::string& path);
+// unknown line is skipped with one message on stderr for the whole file. A file that cannot be
+// read whole (unreadable, not a plain file, over 64 KiB) gives the defaults with one message,
+// and `keepable` (when given) false: it is never to be replaced.
+Settings ReadSettings(const std::string& path, bool* keepable = nullptr);
 
-// Replaces the file atomically (a new file created beside it, synced, renamed over it), making
-// its folder when needed: a crash leaves the old settings or the new, never a torn file. A
-// symbolic link is followed, and the file it leads to replaced. What the player wrote in the
-// file besides our keys is kept (see FormatSettings). Returns empty on success,
-// otherwise why it failed.
+// Replaces the file atomically (a new file created exclusively beside it, synced, renamed over
+// it), making its folder when needed: a crash leaves the old settings or the new, never a torn
+// file. A symbolic link is followed, and the file it leads to replaced. What the player wrote
+// in the file besides our keys is kept (see FormatSettings); a file that cannot be read whole
+// is left as it is. Returns empty on success, otherwise why it failed.
 std::string WriteSettings(const std::string& path, const Settings& settings);
 
 }  // namespace zarvo

@@ -46,6 +46,10 @@ std::uint8_t StartingSection(int d) {
     return 7;  // also beyond 3200 m: the map's last section
 }
 
+// A redraw of a taken row or rider this many times over means the generator is stuck (a
+// damaged state gives the same draw for ever): the next free one is taken instead of spinning.
+constexpr int kMostRedraws = 1000;
+
 bool TakenBefore(const race::PerRunner<std::int32_t>& values, int slot, int value) {
     for (int earlier = 0; earlier < slot; ++earlier) {
         if (values[static_cast<std::size_t>(earlier)] == value) return true;
@@ -76,9 +80,11 @@ void AssembleField(Game& game, bool cardFramesOnly) {
     race::PerRunner<std::int32_t> rows{};
     for (int slot = 0; slot <= last; ++slot) {
         int row = 0;
+        int draws = 0;
         do {
             row = tier.first + game.random.Draw(tier.count);
-        } while (TakenBefore(rows, slot, row));
+        } while (TakenBefore(rows, slot, row) && ++draws < kMostRedraws);
+        while (TakenBefore(rows, slot, row)) row = tier.first + (row - tier.first + 1) % tier.count;
         rows[static_cast<std::size_t>(slot)] = row;
         data::ParseHorseRecord(f.Runners[static_cast<std::size_t>(slot)],
                                game.tables.RosterRow(scenario, row));
@@ -117,9 +123,11 @@ void AssembleField(Game& game, bool cardFramesOnly) {
     for (int slot = 0; slot <= last; ++slot) {
         const auto i = static_cast<std::size_t>(slot);
         int rider = 0;
+        int draws = 0;
         do {
             rider = game.random.Draw(data::kJockeyCount);
-        } while (TakenBefore(riders, slot, rider));
+        } while (TakenBefore(riders, slot, rider) && ++draws < kMostRedraws);
+        while (TakenBefore(riders, slot, rider)) rider = (rider + 1) % data::kJockeyCount;
         riders[i] = rider;
         f.RunnerJockey[i] = static_cast<std::int16_t>(rider);
         f.PrefersInside[i] = game.random.Next() * 10 >= 9 ? 1 : 0;

@@ -27,6 +27,18 @@ const data::RaceEntry& CurrentRace(const Game& game) {
     return game.tables.Race(game.state.SelectedScenario, game.state.RaceIndex);
 }
 
+void DrawReplayMark(Game& game) {
+    ReplayKeeper& r = race::Keeper(game);
+    present::Window& w = game.window;
+    const present::Rect& box = kReplayMarkBox;
+    present::Blit(w.image, box.left, box.top, box.Width(), box.Height(), r.markUnder, 0, 0);
+    w.MarkDirty(box);
+    present::PrintOutlined(w, r.fast ? "リプレイ 4×" : "リプレイ 1×", 14, present::kWhite, box.left + 6,
+                           box.top + 4);
+    present::PrintOutlined(w, "Space：速さ　Esc：戻る", 10.5, present::kLightGrey, box.left + 6,
+                           box.top + 28);
+}
+
 // The race screen as it stood at the start, and the generator as the first tick found it.
 void SetUpReplay(Game& game) {
     GameState& s = game.state;
@@ -41,6 +53,9 @@ void SetUpReplay(Game& game) {
     DrawRaceScreen(game);
     s.RaceIndex = raceIndex;
     r.firstTick = game.random.Words();
+    const present::Rect& box = kReplayMarkBox;
+    r.markUnder.Resize(box.Width(), box.Height());
+    present::Blit(r.markUnder, 0, 0, box.Width(), box.Height(), game.window.image, box.left, box.top);
     present::PlayEffect(game.music, present::kStartEffect);
     const std::uint32_t now = game.Now();
     s.LastTick = now;
@@ -49,6 +64,7 @@ void SetUpReplay(Game& game) {
     r.next = 0;
     r.fast = false;
     r.lastStep = now;
+    DrawReplayMark(game);
     s.ScreenMode = ScreenMode::Replay;
 }
 
@@ -76,6 +92,9 @@ void BeginRecording(Game& game) {
     r.data.distance = static_cast<std::uint16_t>(f.RaceDistance);
     r.data.finalRace = CurrentRace(game).ClearCondition == data::kFinalRace;
     r.data.place = 0;
+    r.data.version = kReplayVersion;
+    r.data.runners = 0;
+    r.data.finishOrder = {};
     for (std::size_t i = 0; i < r.data.stepCarry.size(); ++i) r.data.stepCarry[i] = f.StepCarry[i];
     // Reserved once: recording a tick never allocates.
     r.data.commands.reserve(kMaxReplayTicks);
@@ -106,10 +125,15 @@ void FinishRecording(Game& game) {
     r.available = true;
     const Field& f = FieldOf(game);
     r.data.place = static_cast<std::uint8_t>(f.Place[f.PlayerSlot]);
+    r.data.runners = static_cast<std::uint8_t>(f.LastRunner + 1);
+    for (int k = 0; k <= f.LastRunner; ++k)
+        r.data.finishOrder[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(f.FinishOrder[k]);
     if (r.folder.empty()) return;
-    r.lastSaved = SaveReplay(r.folder, r.data, r.keep);
+    std::string problem;
+    r.lastSaved = SaveReplay(r.folder, r.data, r.keep, &problem);
     if (r.lastSaved.empty() && !r.saveWarned) {
-        std::fprintf(stderr, "zarvo: cannot save the race's replay in %s\n", r.folder.c_str());
+        std::fprintf(stderr, "zarvo: cannot save the race's replay in %s (%s)\n", r.folder.c_str(),
+                     problem.c_str());
         r.saveWarned = true;
     }
 }
@@ -142,6 +166,7 @@ void StartReplay(Game& game) {
     if (!r.available || game.state.ScreenMode != ScreenMode::Result) return;
     game.state.ScreenMode = ScreenMode::Building;
     r.toTitle = false;
+    r.source.clear();
     SetUpReplay(game);
 }
 
@@ -150,21 +175,31 @@ void ReplayTick(Game& game) {
     const std::uint32_t now = game.Now();
     if (now - r.lastStep < (r.fast ? kFastReplayTickMs : kRaceTickMs)) return;
     r.lastStep = now;
-    if (r.next >= r.data.commands.size()) {
+    const bool finished = r.next < r.data.commands.size() &&
+                          StepRace(game, UnpackCommand(r.data.commands[r.next++]).value_or(RideCommand{}));
+    if (finished || r.next >= r.data.commands.size()) {
+        // Run to its end (not cut short by a key): it must end as it was recorded.
+        if (const std::string difference = OutcomeDifference(r.data, r.next, FieldOf(game));
+            !difference.empty()) {
+            std::fprintf(stderr, "zarvo: the replay%s%s no longer ends as it was recorded: %s\n",
+                         r.source.empty() ? " of the last race" : " ", r.source.c_str(), difference.c_str());
+            r.desynchronised = true;
+        }
+        game.window.Refresh();
         EndReplay(game);
         return;
     }
-    const auto command = UnpackCommand(r.data.commands[r.next++]);
-    const bool finished = StepRace(game, command.value_or(RideCommand{}));
     game.window.Refresh();
-    if (finished) EndReplay(game);
 }
 
 // Esc here goes back to the result screen, not to the title.
 bool ReplayKey(Game& game, int key) {
     const ScreenMode mode = game.state.ScreenMode;
     if (mode == ScreenMode::Replay) {
-        if (key == ' ') race::Keeper(game).fast = !race::Keeper(game).fast;
+        if (key == ' ') {
+            race::Keeper(game).fast = !race::Keeper(game).fast;
+            DrawReplayMark(game);
+        }
         if (key == platform::kKeyEscape) EndReplay(game);
     } else if (mode == ScreenMode::Analysis) {
         if (key == 'A' || key == platform::kKeyEscape) BackToResult(game);
@@ -207,12 +242,43 @@ void BackToResult(Game& game) {
     game.state.ScreenMode = ScreenMode::Result;
 }
 
+std::string ReplayRaceProblem(const data::GameTables& tables, const ReplayData& replay) {
+    if (replay.scenario >= 6 || replay.raceIndex >= 10 ||
+        tables.Race(replay.scenario, replay.raceIndex).Distance != replay.distance) {
+        return "its race is not in this game's calendar";
+    }
+    return {};
+}
+
+std::string OutcomeDifference(const ReplayData& replay, std::size_t ticks, const Field& f) {
+    const auto placeName = [](int place) {
+        return place == 0 ? std::string("not finished") : "place " + std::to_string(place);
+    };
+    const int place = f.Place[f.PlayerSlot];
+    const bool over = f.FinishedCount > f.LastRunner;
+    if (!over || ticks != replay.commands.size()) {
+        return "the race was over after " + std::to_string(replay.commands.size()) + " ticks, now " +
+               (over ? "after " + std::to_string(ticks) : "not after " + std::to_string(ticks));
+    }
+    if (place != replay.place) return placeName(replay.place) + " then, " + placeName(place) + " now";
+    if (replay.runners == 0) return {};  // a version 1 file: the place is all it knows
+    if (replay.runners != f.LastRunner + 1) {
+        return std::to_string(replay.runners) + " runners then, " + std::to_string(f.LastRunner + 1) + " now";
+    }
+    for (int k = 0; k < replay.runners; ++k) {
+        if (replay.finishOrder[static_cast<std::size_t>(k)] != f.FinishOrder[k]) {
+            return "another finishing order (from place " + std::to_string(k + 1) + " on)";
+        }
+    }
+    return {};
+}
+
 bool PlayReplayFile(Game& game, const ReplayData& replay, std::string& error) {
     GameState& s = game.state;
     Field& f = FieldOf(game);
-    const data::RaceEntry& race = game.tables.Race(replay.scenario, replay.raceIndex);
-    if (race.Distance != replay.distance) {
-        error = "its race is not in this game's calendar";
+    if (error = ReplayRaceProblem(game.tables, replay); !error.empty()) return false;
+    if (!game.random.SetWords(replay.fieldGenerator)) {
+        error = "its generator has no state";
         return false;
     }
     s.ScreenMode = ScreenMode::Building;
@@ -220,7 +286,6 @@ bool PlayReplayFile(Game& game, const ReplayData& replay, std::string& error) {
     s.RaceIndex = replay.raceIndex;
     s.SelectedHorse = replay.horse;
     s.Difficulty = replay.difficulty;
-    game.random.SetWords(replay.fieldGenerator);
     prep::AssembleField(game);
     ProcessPendingEvents(game);
     for (std::size_t i = 0; i < replay.stepCarry.size(); ++i) f.StepCarry[i] = replay.stepCarry[i];

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/game_tables.hpp"
 #include "present/surface.hpp"
 #include "present/window.hpp"
 #include "race/race_field.hpp"
@@ -20,6 +21,9 @@ namespace zarvo::race {
 
 // The replay's tick comes this often; at 1x it steps the race every fourth time.
 inline constexpr unsigned kFastReplayTickMs = 25;
+// Where a replay says it is one, its speed and its keys: over the background, clear of the race
+// view, the panels and the race's name, so that the rest of every frame is the live race's.
+inline constexpr present::Rect kReplayMarkBox{440, 6, 636, 52};
 inline constexpr std::size_t kKeptReplays = 50;
 
 // One tick of the ride as the analysis page draws it.
@@ -28,18 +32,21 @@ struct TracePoint {
     float stamina = 0;
     std::uint8_t rideState = 0;
     std::int16_t lane = 0;
-    std::int32_t gap = 0;  // metres behind the leader (0 when leading)
-    bool blocked = false;  // a runner right ahead in the same lane
-    bool whip = false;     // a whip that took effect this tick
-    std::int32_t winnerDistance = 0;
-    float winnerStamina = 0;
-    std::int16_t winnerLane = 0;
-    std::int32_t winnerGap = 0;
+    std::int32_t gap = 0;    // metres behind the leader (0 when leading)
+    bool blocked = false;    // a runner right ahead in the same lane
+    bool whip = false;       // a whip that took effect this tick
+    std::uint8_t spurt = 0;  // whips taken so far, 0..2
+    // The runner the ride is measured against: the winner, or the runner-up when the player won.
+    std::int32_t rivalDistance = 0;
+    float rivalStamina = 0;
+    std::int16_t rivalLane = 0;
+    std::int32_t rivalGap = 0;
 };
 
 struct RideAnalysis {
     std::vector<TracePoint> trace;
     int winnerSlot = 0;
+    int rivalSlot = 0;  // whose traces the rival's fields hold
     int place = 0;
     int distance = 0;
     int staminaOutAt = -1;            // the player's metres covered when stamina ran out, -1 if never
@@ -69,7 +76,12 @@ struct ReplayKeeper {
     std::size_t next = 0;
     bool fast = false;
     std::uint32_t lastStep = 0;
-    bool toTitle = false;  // a replay from a file goes back to the title at its end
+    present::Surface markUnder;  // the background under the mark, to redraw it on a change of speed
+    bool toTitle = false;        // a replay from a file goes back to the title at its end
+    std::string source;          // the file played, for messages; empty for the race just run
+    // A replay ended otherwise than its race was recorded to (said on stderr when it did):
+    // `zarvo --replay` then exits with status 1.
+    bool desynchronised = false;
 };
 
 // The game's keeper, made on first use.
@@ -97,6 +109,14 @@ bool ReplayKey(Game& game, int key);
 void ReplayRelease(Game& game, int button);
 void EndReplay(Game& game);
 void BackToResult(Game& game);
+
+// Whether the game's calendar holds the replay's race: empty, or why not. Asked before any
+// window opens.
+std::string ReplayRaceProblem(const data::GameTables& tables, const ReplayData& replay);
+
+// What differs between the race's end now (after `ticks` of the replay's commands) and as the
+// replay recorded it; empty when it ends the same.
+std::string OutcomeDifference(const ReplayData& replay, std::size_t ticks, const Field& field);
 
 // Plays a replay from a file: the field is assembled again from its generator. False (with
 // `error`) when the game's calendar does not hold the file's race.

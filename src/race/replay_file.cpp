@@ -12,8 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <string_view>
+
+#include "platform/safe_file.hpp"
 
 namespace zarvo::race {
 namespace {
@@ -22,7 +23,9 @@ constexpr char kMagic[8] = {'Z', 'A', 'R', 'V', 'O', 'R', 'P', 'L'};
 // Magic, version, six bytes of race, distance, place and flags, two generators, the carries, the
 // tick count; the commands and a CRC-32 follow.
 constexpr std::size_t kHeaderSize = 8 + 2 + 4 + 2 + 2 + 16 + 16 + 16 * 8 + 4;
-constexpr std::size_t kMaxFileSize = kHeaderSize + kMaxReplayTicks + 4;
+// Version 2 follows the commands with the outcome: how many ran, and the finishing order.
+constexpr std::size_t kOutcomeSize = 1 + 16;
+constexpr std::size_t kMaxFileSize = kHeaderSize + kMaxReplayTicks + kOutcomeSize + 4;
 
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
     std::uint32_t crc = 0xFFFFFFFFu;
@@ -75,28 +78,25 @@ std::optional<ReplayData> Refuse(std::string& error, std::string why) {
     return std::nullopt;
 }
 
-bool MakeFolders(const std::string& path) {
-    for (std::size_t pos = 1; pos <= path.size(); ++pos) {
-        if (pos != path.size() && path[pos] != '/') continue;
-        const std::string partial = path.substr(0, pos);
-        if (mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
-    }
-    return true;
+bool NoState(const GeneratorWords& words) {
+    return (words[0] | words[1] | words[2] | words[3]) == 0;
 }
 
-bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        written += static_cast<std::size_t>(n);
+// The finishing order of `runners`: every slot once, nothing past them. Version 1 knew none,
+// and a replay made in memory may not either (0 runners).
+bool OrderSound(std::uint8_t runners, const std::array<std::uint8_t, 16>& order) {
+    if (runners == 0) return std::all_of(order.begin(), order.end(), [](std::uint8_t v) { return v == 0; });
+    if (runners < 8 || runners > 16) return false;
+    std::array<bool, 16> seen{};
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (k >= runners) {
+            if (order[k] != 0) return false;
+            continue;
+        }
+        if (order[k] >= runners || seen[order[k]]) return false;
+        seen[order[k]] = true;
     }
     return true;
-}
-
-bool EndsWith(std::string_view text, std::string_view end) {
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
 }  // namespace
@@ -121,7 +121,7 @@ std::vector<std::uint8_t> EncodeReplay(const ReplayData& r) {
     out.reserve(kHeaderSize + r.commands.size() + 4);
     Writer w(out);
     for (const char c : kMagic) w.U8(static_cast<std::uint8_t>(c));
-    w.U16(kReplayVersion);
+    w.U16(r.version);
     w.U8(r.scenario);
     w.U8(r.raceIndex);
     w.U8(r.horse);
@@ -138,6 +138,10 @@ std::vector<std::uint8_t> EncodeReplay(const ReplayData& r) {
     }
     w.U32(static_cast<std::uint32_t>(r.commands.size()));
     for (const std::uint8_t c : r.commands) w.U8(c);
+    if (r.version >= 2) {
+        w.U8(r.runners);
+        for (const std::uint8_t slot : r.finishOrder) w.U8(slot);
+    }
     w.U32(Crc32(out));
     return out;
 }
@@ -155,6 +159,7 @@ std::optional<ReplayData> DecodeReplay(std::span<const std::uint8_t> bytes, std:
     }
     if (version == 0) return Refuse(error, "the file is damaged (version 0)");
     ReplayData r;
+    r.version = version;
     r.scenario = in.U8();
     r.raceIndex = in.U8();
     r.horse = in.U8();
@@ -170,10 +175,14 @@ std::optional<ReplayData> DecodeReplay(std::span<const std::uint8_t> bytes, std:
     }
     const std::uint32_t ticks = in.U32();
     if (ticks > kMaxReplayTicks) return Refuse(error, "the file is damaged (too many ticks)");
-    const std::size_t expected = kHeaderSize + ticks + 4;
+    const std::size_t expected = kHeaderSize + ticks + (version >= 2 ? kOutcomeSize : 0) + 4;
     if (bytes.size() < expected) return Refuse(error, "the file is cut short");
     if (bytes.size() > expected) return Refuse(error, "the file is damaged (bytes past its end)");
-    Reader tail(bytes.subspan(expected - 4));
+    Reader tail(bytes.subspan(kHeaderSize + ticks));
+    if (version >= 2) {
+        r.runners = tail.U8();
+        for (std::uint8_t& slot : r.finishOrder) slot = tail.U8();
+    }
     if (tail.U32() != Crc32(bytes.first(expected - 4)))
         return Refuse(error, "the file is damaged (checksum)");
 
@@ -183,6 +192,11 @@ std::optional<ReplayData> DecodeReplay(std::span<const std::uint8_t> bytes, std:
                       std::all_of(r.stepCarry.begin(), r.stepCarry.end(),
                                   [](double c) { return std::isfinite(c) && c >= 0 && c < 1; });
     if (!sane) return Refuse(error, "the file is damaged (values out of range)");
+    // All zeros is the generator's fixed point: every draw 0, and a field that never fills.
+    if (NoState(r.fieldGenerator) || NoState(r.raceGenerator))
+        return Refuse(error, "the file is damaged (a generator without a state)");
+    if (!OrderSound(r.runners, r.finishOrder) || (r.runners != 0 && r.place > r.runners))
+        return Refuse(error, "the file is damaged (a finishing order out of range)");
     r.finalRace = flags == 1;
     const auto commands = bytes.subspan(kHeaderSize, ticks);
     for (const std::uint8_t c : commands) {
@@ -193,79 +207,125 @@ std::optional<ReplayData> DecodeReplay(std::span<const std::uint8_t> bytes, std:
 }
 
 std::optional<ReplayData> ReadReplayFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Refuse(error, std::string("cannot open it: ") + std::strerror(errno));
-    std::vector<std::uint8_t> bytes(kMaxFileSize + 1);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) return Refuse(error, "cannot read it");
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > kMaxFileSize) return Refuse(error, "too large to be a Zarvo replay");
-    return DecodeReplay(bytes, error);
+    std::vector<std::uint8_t> bytes;
+    int failure = 0;
+    switch (platform::ReadRegularFile(path, kMaxFileSize, bytes, &failure)) {
+        case platform::FileRead::Ok:
+            return DecodeReplay(bytes, error);
+        case platform::FileRead::Missing:
+            return Refuse(error,
+                          std::string("cannot open it: ") +
+                              (failure == EAGAIN ? "it changed while being read" : std::strerror(failure)));
+        case platform::FileRead::NotAFile:
+            return Refuse(error, "not a file");
+        case platform::FileRead::TooLarge:
+            break;
+    }
+    // What kind of file it is comes first: a picture is not a replay, however large.
+    platform::ReadFileHead(path, sizeof kMagic, bytes);
+    if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
+        return Refuse(error, "not a Zarvo replay");
+    }
+    return Refuse(error, "too large to be a Zarvo replay");
 }
 
-bool WriteReplayFile(const std::string& folder, const std::string& name, const ReplayData& replay) {
-    if (folder.empty() || !MakeFolders(folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder)) {
-        return false;
-    }
+int WriteReplayFile(const std::string& folder, const std::string& name, const ReplayData& replay) {
+    if (folder.empty()) return EINVAL;
     const std::string base = folder.back() == '/' ? folder : folder + "/";
-    const std::string temp = base + ".writing-" + std::to_string(getpid()) + ".tmp";
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, EncodeReplay(replay)) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    // link() never replaces a file that is there: two games (or simulator workers) saving at
-    // the same second cannot overwrite each other.
-    ok = ok && link(temp.c_str(), (base + name).c_str()) == 0;
-    unlink(temp.c_str());
-    if (!ok) return false;
-    const int dir = open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
-    }
-    return true;
+    const std::vector<std::uint8_t> bytes = EncodeReplay(replay);
+    platform::FileWrite how;
+    how.mode = 0644;
+    // Two games (or simulator workers) saving at the same second cannot overwrite each other.
+    how.replace = false;
+    return platform::WriteFileAtomically(base + name, {bytes}, how);
 }
 
-void PruneReplays(const std::string& folder, std::size_t keep) {
+bool GameReplayName(std::string_view name, bool& won) {
+    // "YYYYMMDD-HHMMSS-NN-sXrYY", then "-won" or nothing, then ".zrp".
+    constexpr std::string_view kShape = "########-######-##-s#r##";
+    won = false;
+    if (name.size() < kShape.size() + 4 || !name.ends_with(".zrp")) return false;
+    for (std::size_t k = 0; k < kShape.size(); ++k) {
+        const char c = name[k];
+        if (kShape[k] == '#' ? (c < '0' || c > '9') : c != kShape[k]) return false;
+    }
+    const std::string_view rest = name.substr(kShape.size(), name.size() - kShape.size() - 4);
+    won = rest == "-won";
+    return rest.empty() || won;
+}
+
+void PruneReplays(const std::string& folder, std::size_t keep, const std::string& justWritten) {
     const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
     DIR* dir = opendir(base.c_str());
     if (!dir) return;
-    std::vector<std::string> names;
+    struct Entry {
+        std::timespec written;
+        std::string name;
+    };
+    std::vector<Entry> entries;
+    // However many files the folder holds, a save looks at no more than these and removes no
+    // more than those: the next save goes on where this one stopped.
+    constexpr std::size_t kMostEntries = 4096;
+    constexpr std::size_t kMostRemovals = 256;
+    std::size_t seen = 0;
     while (const dirent* e = readdir(dir)) {
-        const std::string_view name = e->d_name;
-        if (name.empty() || name[0] == '.' || !EndsWith(name, ".zrp") || EndsWith(name, "-won.zrp")) continue;
-        names.emplace_back(name);
+        if (++seen > kMostEntries) break;
+        bool won = false;
+        if (!GameReplayName(e->d_name, won) || won || e->d_name == justWritten) continue;
+        struct stat info {};
+        if (fstatat(dirfd(dir), e->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        entries.push_back({info.st_mtim, e->d_name});
+    }
+    // The file just written counts among the kept.
+    const std::size_t room = justWritten.empty() ? keep : (keep > 0 ? keep - 1 : 0);
+    if (entries.size() > room) {
+        // Newest first, by when they were written: a clock set back or another time zone
+        // changes the names' order, not this one.
+        std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+            if (a.written.tv_sec != b.written.tv_sec) return a.written.tv_sec > b.written.tv_sec;
+            if (a.written.tv_nsec != b.written.tv_nsec) return a.written.tv_nsec > b.written.tv_nsec;
+            return a.name > b.name;
+        });
+        std::size_t removed = 0;
+        for (std::size_t k = entries.size(); k > room && removed < kMostRemovals; --k, ++removed) {
+            unlinkat(dirfd(dir), entries[k - 1].name.c_str(), 0);
+        }
     }
     closedir(dir);
-    if (names.size() <= keep) return;
-    // The names begin with the time, so their order is the order the races were run.
-    std::sort(names.begin(), names.end());
-    for (std::size_t k = 0; k + keep < names.size(); ++k) unlink((base + names[k]).c_str());
 }
 
-std::string SaveReplay(const std::string& folder, const ReplayData& replay, std::size_t keep) {
+std::string SaveReplay(const std::string& folder, const ReplayData& replay, std::size_t keep,
+                       std::string* problem) {
+    const auto fail = [&](std::string why) {
+        if (problem) *problem = std::move(why);
+        return std::string();
+    };
+    if (folder.empty()) return fail("no folder for the replays");
+    const std::string base = folder.back() == '/' ? folder : folder + "/";
+    if (!platform::MakeFolders(base, 0755))
+        return fail(std::string("cannot make it: ") + std::strerror(errno));
+    // A folder others can write to may hold their links and files under our names.
+    if (!platform::PrivateFolder(base)) return fail("it is not a folder of yours that only you can write to");
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    if (folder.empty()) return {};
-    const std::string base = folder.back() == '/' ? folder : folder + "/";
     const bool won = replay.finalRace && replay.place == 1;
     for (int n = 1; n < 100; ++n) {
         char name[96];
         std::snprintf(name, sizeof name, "%s-%02d-s%dr%02d%s.zrp", stamp, n, replay.scenario + 1,
                       replay.raceIndex + 1, won ? "-won" : "");
         struct stat info {};
-        if (stat((base + name).c_str(), &info) == 0) continue;
-        if (!WriteReplayFile(folder, name, replay)) {
-            if (stat((base + name).c_str(), &info) == 0) continue;  // taken meanwhile
-            return {};
-        }
-        if (keep > 0) PruneReplays(folder, keep);
+        if (lstat((base + name).c_str(), &info) == 0) continue;  // taken, by anything
+        const int error = WriteReplayFile(base, name, replay);
+        if (error == EEXIST) continue;  // taken meanwhile
+        if (error != 0) return fail(std::strerror(error));
+        if (keep > 0) PruneReplays(base, keep, name);
         return name;
     }
-    return {};
+    return fail("every name of this second is taken");
 }
 
 }  // namespace zarvo::race

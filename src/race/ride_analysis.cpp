@@ -41,9 +41,10 @@ int AxisX(int metres, int distance) {
     return kLeft + static_cast<int>(std::lround(static_cast<double>(m) * (kRight - kLeft) / d));
 }
 
+// Two pixels clear of the band's edges, so a trace at either end does not merge with the frame.
 int ScaleY(double value, double top, const Band& band) {
     const double v = std::clamp(value / top, 0.0, 1.0);
-    return band.bottom - static_cast<int>(std::lround(v * (band.bottom - band.top)));
+    return band.bottom - 2 - static_cast<int>(std::lround(v * (band.bottom - band.top - 4)));
 }
 
 void Label(present::Window& w, std::string_view text, double points, present::Rgb colour, int x, int y) {
@@ -70,8 +71,8 @@ void Trace(present::Window& w, const std::vector<TracePoint>& trace, int distanc
 int PlayerMetres(const TracePoint& t) {
     return t.distance;
 }
-int WinnerMetres(const TracePoint& t) {
-    return t.winnerDistance;
+int RivalMetres(const TracePoint& t) {
+    return t.rivalDistance;
 }
 
 void Frame(present::Window& w, const Band& band, std::string_view name) {
@@ -118,6 +119,7 @@ RideAnalysis AnalyseRide(Game& game) {
         TracePoint t = all[static_cast<std::size_t>(p)];
         t.blocked = CheckMove(f, p, Forward) != p && CheckMove(f, p, Outward) != p;
         t.whip = decides && f.RideState[p] >= 3;
+        t.spurt = static_cast<std::uint8_t>(f.SpurtPhase[p]);
         if (a.staminaOutAt < 0 && f.Stamina[p] == 0)
             a.staminaOutAt = std::min(f.DistanceRun[p], f.RaceDistance);
         a.trace.push_back(t);
@@ -126,12 +128,14 @@ RideAnalysis AnalyseRide(Game& game) {
     }
     a.place = f.Place[p];
     a.winnerSlot = f.FinishedCount > 0 ? f.FinishOrder[0] : p;
+    // A winner learns most from the horse that ran second.
+    a.rivalSlot = a.winnerSlot != p || f.FinishedCount < 2 ? a.winnerSlot : f.FinishOrder[1];
     for (std::size_t k = 0; k < a.trace.size(); ++k) {
-        const TracePoint& wt = field[k][static_cast<std::size_t>(a.winnerSlot)];
-        a.trace[k].winnerDistance = wt.distance;
-        a.trace[k].winnerStamina = wt.stamina;
-        a.trace[k].winnerLane = wt.lane;
-        a.trace[k].winnerGap = wt.gap;
+        const TracePoint& wt = field[k][static_cast<std::size_t>(a.rivalSlot)];
+        a.trace[k].rivalDistance = wt.distance;
+        a.trace[k].rivalStamina = wt.stamina;
+        a.trace[k].rivalLane = wt.lane;
+        a.trace[k].rivalGap = wt.gap;
     }
     a.advice = RideAdvice(a, a.distance);
 
@@ -140,57 +144,133 @@ RideAnalysis AnalyseRide(Game& game) {
     return a;
 }
 
-std::vector<std::string> RideAdvice(const RideAnalysis& a, int d) {
-    std::vector<std::string> lines;
-    char text[160];
-    int earlyWhips = 0;
-    int firstWhipToGo = -1;
-    int urgedEarly = 0;
-    int earlyTicks = 0;
+namespace {
+
+// What the advice is judged on, gathered from the trace once.
+struct RideFacts {
+    int place = 0;
+    int outToGo = -1;           // metres to go when stamina ran out, -1 if it lasted
+    bool outByUrging = false;   // urging cost more stamina than the whips' spurt before it ran out
+    int staminaAtLine = 0;      // what was left at the end when it lasted
+    int earlyWhips = 0;         // whips before the straight
+    int firstWhipToGo = -1;     // metres to go at the first whip, -1 if none
+    int urgedEarlyPercent = 0;  // share of the ticks before the straight spent urging
+    int gapAtStraight = 0;      // metres behind the leader as the straight began
     int boxedTicks = 0;
+    int behindWinner = 0;  // metres behind the winner at the end
+};
+
+RideFacts GatherFacts(const RideAnalysis& a, int d) {
+    RideFacts f;
+    f.place = a.place;
+    if (a.staminaOutAt >= 0 && a.staminaOutAt < d) f.outToGo = d - a.staminaOutAt;
+    int earlyTicks = 0;
+    int urgedEarly = 0;
+    double urgeCost = 0;
+    double spurtCost = 0;
+    bool straightSeen = false;
     for (const TracePoint& t : a.trace) {
         const int toGo = d - t.distance;
-        if (t.whip && firstWhipToGo < 0) firstWhipToGo = toGo;
-        if (t.whip && toGo > kFinalStretch) ++earlyWhips;
+        if (t.whip && f.firstWhipToGo < 0) f.firstWhipToGo = toGo;
         if (toGo > kFinalStretch) {
             ++earlyTicks;
             if (t.rideState == 1 || t.rideState == 2) ++urgedEarly;
+            if (t.whip) ++f.earlyWhips;
+        } else if (!straightSeen) {
+            straightSeen = true;
+            f.gapAtStraight = t.gap;
         }
-        if (t.blocked) ++boxedTicks;
-    }
-    if (a.staminaOutAt >= 0 && a.staminaOutAt < d) {
-        std::snprintf(text, sizeof text, "スタミナ切れ：残り%dm。道中は追いすぎず温存を",
-                      RoundTo10(d - a.staminaOutAt));
-        lines.emplace_back(text);
-    }
-    if (earlyWhips > 0) {
-        std::snprintf(text, sizeof text, "直線（残り%dm）より前にムチ%d回：早すぎ", kFinalStretch,
-                      earlyWhips);
-        lines.emplace_back(text);
-    } else if (firstWhipToGo < 0) {
-        lines.emplace_back("ムチなし：直線で左クリック、続けて右クリック");
-    }
-    if (boxedTicks >= 20) {
-        std::snprintf(text, sizeof text, "前と外をふさがれた時間：%d.%d秒。早めに外へ", boxedTicks / 10,
-                      boxedTicks % 10);
-        lines.emplace_back(text);
-    }
-    if (earlyTicks > 0 && urgedEarly * 2 > earlyTicks && lines.size() < 3) {
-        std::snprintf(text, sizeof text, "道中の%d%%で追った：マウスを止めて馬なりに",
-                      urgedEarly * 100 / earlyTicks);
-        lines.emplace_back(text);
-    }
-    if (lines.size() < 3) {
-        if (a.place == 1) {
-            lines.emplace_back("1着！この乗り方を次のレースでも");
-        } else if (!a.trace.empty()) {
-            const TracePoint& last = a.trace.back();
-            std::snprintf(text, sizeof text, "%d着：勝ち馬との差%dm", a.place,
-                          std::max(0, last.winnerDistance - last.distance));
-            lines.emplace_back(text);
+        if (a.staminaOutAt < 0 || t.distance < a.staminaOutAt) {
+            // The costs per tick of the pace rule: urging a quarter or a half, the spurt two a whip.
+            urgeCost += t.rideState == 1 ? 0.25 : t.rideState == 2 ? 0.5 : 0;
+            spurtCost += 2.0 * t.spurt;
         }
+        if (t.blocked) ++f.boxedTicks;
     }
-    if (lines.size() > 3) lines.resize(3);
+    f.outByUrging = urgeCost >= spurtCost;
+    if (earlyTicks > 0) f.urgedEarlyPercent = urgedEarly * 100 / earlyTicks;
+    if (!a.trace.empty()) {
+        const TracePoint& last = a.trace.back();
+        f.staminaAtLine = static_cast<int>(std::lround(last.stamina));
+        f.behindWinner = std::max(0, last.rivalDistance - last.distance);
+    }
+    return f;
+}
+
+// Running dry in the last 100 metres is stamina well spent.
+constexpr int kSpentWell = 100;
+// Left over at the line, this much could have gone into an earlier run home.
+constexpr int kUnusedStamina = 40;
+// This far behind the leader as the straight begins is too far to close on most horses.
+constexpr int kTooFarBack = 40;
+// A first whip this near the line leaves the spurt no room.
+constexpr int kLateRunHome = 200;
+
+std::string Format(const char* format, auto... values) {
+    char text[160];
+    std::snprintf(text, sizeof text, format, values...);
+    return text;
+}
+
+// Each rule: whether it speaks of this ride, and what it says. The first three that speak are
+// shown, in this order.
+struct AdviceRule {
+    bool (*applies)(const RideFacts&);
+    std::string (*says)(const RideFacts&);
+};
+
+constexpr AdviceRule kAdviceRules[] = {
+    {[](const RideFacts& f) { return f.outToGo > kSpentWell && f.outByUrging; },
+     [](const RideFacts& f) {
+         return Format("スタミナ切れ：残り%dm。道中は追いすぎず温存を", RoundTo10(f.outToGo));
+     }},
+    {[](const RideFacts& f) { return f.outToGo > kSpentWell && !f.outByUrging; },
+     [](const RideFacts& f) {
+         return Format("スタミナ切れ：残り%dm。ムチが早く末脚が持たない", RoundTo10(f.outToGo));
+     }},
+    {[](const RideFacts& f) { return f.outToGo > kSpentWell && f.outByUrging && f.urgedEarlyPercent > 50; },
+     [](const RideFacts& f) {
+         return Format("道中の%d%%で追った：マウスを止めて馬なりに", f.urgedEarlyPercent);
+     }},
+    {[](const RideFacts& f) { return f.earlyWhips > 0 && (f.outToGo <= kSpentWell || f.outByUrging); },
+     [](const RideFacts& f) {
+         return Format("直線（残り%dm）より前にムチ%d回：早すぎ", kFinalStretch, f.earlyWhips);
+     }},
+    {[](const RideFacts& f) { return f.place != 1 && f.outToGo < 0 && f.staminaAtLine >= kUnusedStamina; },
+     [](const RideFacts& f) {
+         return f.firstWhipToGo >= 0 && f.firstWhipToGo < kLateRunHome
+                    ? Format("スタミナ%dが残った：残り%dmのムチは遅い", f.staminaAtLine,
+                             RoundTo10(f.firstWhipToGo))
+                    : Format("スタミナ%dが残った：もっと早く追い出せる", f.staminaAtLine);
+     }},
+    {[](const RideFacts& f) { return f.place != 1 && f.gapAtStraight >= kTooFarBack; },
+     [](const RideFacts& f) {
+         return Format("直線の入口で先頭から%dm：道中はもっと前に", RoundTo10(f.gapAtStraight));
+     }},
+    {[](const RideFacts& f) { return f.firstWhipToGo < 0; },
+     [](const RideFacts&) { return std::string("ムチなし：直線で左クリック、続けて右クリック"); }},
+    {[](const RideFacts& f) { return f.boxedTicks >= 20; },
+     [](const RideFacts& f) {
+         return Format("前と外をふさがれた時間：%d.%d秒。早めに外へ", f.boxedTicks / 10, f.boxedTicks % 10);
+     }},
+};
+
+}  // namespace
+
+std::vector<std::string> RideAdvice(const RideAnalysis& a, int d) {
+    const RideFacts facts = GatherFacts(a, d);
+    std::vector<std::string> lines;
+    for (const AdviceRule& rule : kAdviceRules) {
+        if (lines.size() < 3 && rule.applies(facts)) lines.push_back(rule.says(facts));
+    }
+    if (facts.place == 1) {
+        // Praise stands alone; a win with something to mend says so first.
+        if (lines.empty()) return {"1着！この乗り方を次のレースでも"};
+        lines.insert(lines.begin(), "1着！さらに楽に勝つには：");
+        lines.resize(std::min<std::size_t>(lines.size(), 3));
+    } else if (lines.size() < 3 && !a.trace.empty()) {
+        lines.push_back(Format("%d着：勝ち馬との差%dm", facts.place, facts.behindWinner));
+    }
     return lines;
 }
 
@@ -208,7 +288,7 @@ void ShowRideAnalysis(Game& game) {
     const present::Rgb grey = present::kLightGrey;
     const present::Rgb dim = present::kDarkGrey;
     const present::Rgb mine = present::MakeRgb(255, 80, 64);
-    const present::Rgb winner = present::MakeRgb(96, 160, 255);
+    const present::Rgb winner = present::MakeRgb(120, 200, 255);
     const present::Rgb yellow = present::kYellow;
 
     const data::RaceEntry& race = game.tables.Race(s.SelectedScenario, race::Keeper(game).data.raceIndex);
@@ -220,10 +300,13 @@ void ShowRideAnalysis(Game& game) {
     Label(w, text, 12, mine, 4, 30);
     const Field& f = FieldOf(game);
     const bool won = a.winnerSlot == f.PlayerSlot;
-    if (!won) {
-        std::snprintf(text, sizeof text, "勝ち馬 %s",
-                      f.Runners[static_cast<std::size_t>(a.winnerSlot)].Name.c_str());
+    const bool rival = a.rivalSlot != f.PlayerSlot;
+    int headerEnd = 4 + w.GothicFont().Measure(text, present::PointsToPixels(12));
+    if (rival) {
+        std::snprintf(text, sizeof text, won ? "2着馬 %s" : "勝ち馬 %s",
+                      f.Runners[static_cast<std::size_t>(a.rivalSlot)].Name.c_str());
         Label(w, text, 12, winner, 120, 30);
+        headerEnd = 120 + w.GothicFont().Measure(text, present::PointsToPixels(12));
     }
 
     // The final stretch, shaded the same in every band.
@@ -234,7 +317,8 @@ void ShowRideAnalysis(Game& game) {
     }
     Label(w, "スタミナ", 10.5, white, 4, kStaminaBand.top);
     Label(w, "騎乗", 10.5, white, 4, kRideBand.top - 1);
-    Label(w, "先頭との差", 10.5, white, 4, kGapBand.top);
+    Label(w, "先頭", 10.5, white, 4, kGapBand.top);
+    Label(w, "との差", 10.5, white, 4, kGapBand.top + 15);
     Label(w, "進路", 10.5, white, 4, kLaneBand.top);
     Label(w, "内", 9, grey, kLeft - 14, kLaneBand.top);
     Label(w, "外", 9, grey, kLeft - 14, kLaneBand.bottom - 12);
@@ -245,8 +329,8 @@ void ShowRideAnalysis(Game& game) {
     int gapTop = 50;
     for (const TracePoint& t : a.trace) {
         staminaTop =
-            std::max({staminaTop, static_cast<double>(t.stamina), static_cast<double>(t.winnerStamina)});
-        gapTop = std::max({gapTop, t.gap, t.winnerGap});
+            std::max({staminaTop, static_cast<double>(t.stamina), static_cast<double>(t.rivalStamina)});
+        gapTop = std::max({gapTop, t.gap, t.rivalGap});
     }
     gapTop = (gapTop + 49) / 50 * 50;
     if (staminaTop > 115) {
@@ -256,7 +340,9 @@ void ShowRideAnalysis(Game& game) {
     std::snprintf(text, sizeof text, "%dm", gapTop);
     Label(w, text, 9, grey, kLeft + 3, kGapBand.top + 1);
     Label(w, "0", 9, grey, kLeft + 3, kGapBand.bottom - 12);
-    Label(w, "100", 9, grey, kLeft + 3, ScaleY(100, staminaTop, kStaminaBand) - 12);
+    // Above its line, or under it where the line runs along the band's top.
+    Label(w, "100", 9, grey, kLeft + 3,
+          std::max(kStaminaBand.top + 1, ScaleY(100, staminaTop, kStaminaBand) - 12));
     const int hundred = ScaleY(100, staminaTop, kStaminaBand);
     for (int x = kLeft; x < kRight; x += 6) present::WindowLine(w, x, hundred, x + 2, hundred, dim);
 
@@ -278,44 +364,51 @@ void ShowRideAnalysis(Game& game) {
     }
 
     auto stamina = [](const TracePoint& t) { return static_cast<double>(t.stamina); };
-    auto winnerStamina = [](const TracePoint& t) { return static_cast<double>(t.winnerStamina); };
+    auto rivalStamina = [](const TracePoint& t) { return static_cast<double>(t.rivalStamina); };
     auto gap = [](const TracePoint& t) { return static_cast<double>(t.gap); };
-    auto winnerGap = [](const TracePoint& t) { return static_cast<double>(t.winnerGap); };
+    auto rivalGap = [](const TracePoint& t) { return static_cast<double>(t.rivalGap); };
     // The rail at the top, as in the race view.
     auto lane = [](const TracePoint& t) { return 160.0 - t.lane; };
-    auto winnerLane = [](const TracePoint& t) { return 160.0 - t.winnerLane; };
-    if (!won) {
-        Trace(w, a.trace, d, WinnerMetres, winnerStamina, staminaTop, kStaminaBand, winner, false);
-        Trace(w, a.trace, d, WinnerMetres, winnerGap, gapTop, kGapBand, winner, false);
-        Trace(w, a.trace, d, WinnerMetres, winnerLane, 160, kLaneBand, winner, false);
-    }
+    auto rivalLane = [](const TracePoint& t) { return 160.0 - t.rivalLane; };
     Trace(w, a.trace, d, PlayerMetres, stamina, staminaTop, kStaminaBand, mine, true);
     Trace(w, a.trace, d, PlayerMetres, gap, gapTop, kGapBand, mine, true);
     Trace(w, a.trace, d, PlayerMetres, lane, 160, kLaneBand, mine, true);
+    // The rival's thin line over the player's thick one: both show where they run together.
+    if (rival) {
+        Trace(w, a.trace, d, RivalMetres, rivalStamina, staminaTop, kStaminaBand, winner, false);
+        Trace(w, a.trace, d, RivalMetres, rivalGap, gapTop, kGapBand, winner, false);
+        Trace(w, a.trace, d, RivalMetres, rivalLane, 160, kLaneBand, winner, false);
+    }
 
-    // Each whip: a yellow stroke through the stamina band.
+    // Each whip: a short yellow mark above the stamina band, narrow enough that a run of whips
+    // stays a row of marks.
     for (const TracePoint& t : a.trace) {
         if (!t.whip) continue;
         const int x = AxisX(t.distance, d);
-        present::WindowLine(w, x, kStaminaBand.top, x, kStaminaBand.bottom, yellow);
-        present::WindowFilledBox(w, x - 2, kStaminaBand.top - 4, x + 2, kStaminaBand.top, yellow);
+        present::WindowFilledBox(w, x - 1, kStaminaBand.top - 5, x + 1, kStaminaBand.top - 2, yellow);
+        present::WindowLine(w, x, kStaminaBand.top, x, kStaminaBand.top + 5, yellow);
     }
     if (a.staminaOutAt >= 0) {
         const int x = AxisX(a.staminaOutAt, d);
         for (const Band& band : {kStaminaBand, kGapBand, kLaneBand}) {
             for (int y = band.top; y < band.bottom; y += 4) present::WindowLine(w, x, y, x, y + 2, white);
         }
-        Label(w, "スタミナ切れ", 10.5, white, std::min(x + 3, kRight - 80), kStaminaBand.bottom - 16);
+        // Named in the header row, clear of the traces and the whip marks.
+        std::snprintf(text, sizeof text, "スタミナ切れ：残り%dm", RoundTo10(d - a.staminaOutAt));
+        const int width = w.GothicFont().Measure(text, present::PointsToPixels(10.5));
+        const int lx = std::clamp(x - width / 2, headerEnd + 12, kRight - width);
+        Label(w, text, 10.5, white, lx, 32);
     }
 
-    // The distance axis, every 400 metres counted from the start.
+    // The distance axis in metres to go, as the race and the advice count them.
     for (int m = 0; m <= d; m += 400) {
-        const int x = AxisX(m, d);
+        const int x = AxisX(d - m, d);
         present::WindowLine(w, x, kLaneBand.bottom + 1, x, kLaneBand.bottom + 4, grey);
         std::snprintf(text, sizeof text, "%d", m);
-        Label(w, text, 9, grey, std::min(x - 4, kRight - 24), kLaneBand.bottom + 5);
+        const int width = w.GothicFont().Measure(text, present::PointsToPixels(9));
+        Label(w, text, 9, grey, std::clamp(x - width / 2, kLeft, kRight - width), kLaneBand.bottom + 5);
     }
-    Label(w, "m", 9, grey, kRight + 4, kLaneBand.bottom + 5);
+    Label(w, "残り(m)", 9, grey, 4, kLaneBand.bottom + 5);
 
     // The advice.
     present::DrawPanel(w, 8, 380, 631, 458);
@@ -325,7 +418,11 @@ void ShowRideAnalysis(Game& game) {
         y += 22;
     }
     Label(w, "A・Esc・クリック：結果に戻る", 9, grey, 470, 464);
-    Label(w, won ? "赤線：あなた" : "赤線：あなた　青線：勝ち馬", 9, grey, 8, 464);
+    Label(w,
+          !rival ? "赤線：あなた"
+          : won  ? "赤線：あなた　青線：2着馬"
+                 : "赤線：あなた　青線：勝ち馬",
+          9, grey, 8, 464);
     // The ride band's colours.
     int x = 190;
     for (const auto& [colour, name] :

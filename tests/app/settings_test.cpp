@@ -5,7 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
 
 #include "core/command_line.hpp"
 #include "core/game_settings.hpp"
@@ -304,6 +308,87 @@ TEST(GameSettingsTest, VolumeAndMuteFromTheCommandLineAreKeptForLaterRuns) {
     t.RunFor(10);
     EXPECT_EQ(t.platform.soundLevel, 40);
 }
+
+// A file the game could not read whole is the player's to mend: one line says so, the game
+// plays on the defaults, and neither M nor F11 nor an option replaces it.
+struct UnreadFile {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    bool needsNonRoot;  // root reads any mode
+};
+
+void PrintTo(const UnreadFile& u, std::ostream* os) {
+    *os << u.name;
+}
+
+class UnreadSettings : public ::testing::TestWithParam<UnreadFile> {};
+
+TEST_P(UnreadSettings, StayByteForByteWhateverChangesInPlay) {
+    if (GetParam().needsNonRoot && geteuid() == 0) GTEST_SKIP() << "root reads any file";
+    test::TestGame t;
+    t.game.settingsPath = t.folder.Path() + "config/zarvo.conf";
+    ASSERT_EQ(mkdir((t.folder.Path() + "config").c_str(), 0700), 0);
+    GetParam().make(t.game.settingsPath);
+    // The file as it stands: the same inode, mode, size, time, link and bytes.
+    const auto bytes = [&] {
+        struct stat info {};
+        lstat(t.game.settingsPath.c_str(), &info);
+        std::string link(256, '\0');
+        const ssize_t n = readlink(t.game.settingsPath.c_str(), link.data(), link.size());
+        link.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+        std::string text;
+        if (S_ISREG(info.st_mode)) {
+            std::ifstream in(t.game.settingsPath, std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return std::to_string(info.st_ino) + "|" + std::to_string(info.st_mode) + "|" +
+               std::to_string(info.st_size) + "|" + std::to_string(info.st_mtim.tv_nsec) + "|" + link + "|" +
+               text;
+    };
+    const std::string before = bytes();
+    const char* argv[] = {"zarvo", "--volume", "40"};
+    t.game.commandLine = ParseCommandLine(3, argv);
+    test::StderrLines err;
+    t.Start();
+    EXPECT_EQ(t.game.settings.volume, 40);
+    t.platform.QueueKeyRelease(platform::kKeyM);
+    t.RunFor(10);
+    ChangeSettings(t.game, [](Settings& s) { s.display = DisplayChoice::Window; });
+    EXPECT_EQ(t.platform.soundLevel, 0) << "the change still applies to this run";
+    const auto lines = err.Take();
+    ASSERT_EQ(lines.size(), 1u) << err.Text();
+    EXPECT_EQ(lines[0].rfind("zarvo: cannot read the settings in " + t.game.settingsPath, 0), 0u) << lines[0];
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(EntriesIn(t.folder.Path() + "config/"), 1) << "a temporary file was left";
+}
+
+// 3,003 lines, the volume on the last: past the 64 KiB a settings file may have.
+void WriteLargeFile(const std::string& path) {
+    std::string text;
+    for (int k = 0; k < 3002; ++k)
+        text += "# a long comment line of the player's own, number " + std::to_string(k) + "\n";
+    text += "volume = 40\n";
+    ASSERT_GT(text.size(), 64u * 1024u);
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UnreadSettings,
+    ::testing::Values(
+        UnreadFile{"LargerThan64KiB", WriteLargeFile, false},
+        UnreadFile{"ModeZero",
+                   [](const std::string& p) {
+                       WriteLargeFile(p);
+                       ASSERT_EQ(truncate(p.c_str(), 100), 0);
+                       ASSERT_EQ(chmod(p.c_str(), 0), 0);
+                   },
+                   true},
+        UnreadFile{"LinkToItself", [](const std::string& p) { ASSERT_EQ(symlink(p.c_str(), p.c_str()), 0); },
+                   false},
+        UnreadFile{"NamedPipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, false}),
+    [](const testing::TestParamInfo<UnreadFile>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zarvo

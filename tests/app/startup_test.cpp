@@ -6,6 +6,8 @@
 #include "core/command_line.hpp"
 #include "core/save_file.hpp"
 #include "core/switchboard.hpp"
+#include "race/replay_file.hpp"
+#include "robust/stderr_lines.hpp"
 #include "screens/screens.hpp"
 #include "support/test_game.hpp"
 
@@ -44,6 +46,25 @@ TEST_F(StartUpTest, ASecondInstanceShowsNothingAndTouchesNothing) {
     EXPECT_FALSE(fresh.platform.windowShown);
     EXPECT_EQ(fresh.platform.presents, 0);
     EXPECT_FALSE(fresh.folder.Exists(kSaveFileName));
+}
+
+// A replay writes nothing, but what follows it would: with another copy on the save file the
+// player is told why no replay shows.
+TEST_F(StartUpTest, AReplayAskedForWhileAnotherCopyRunsSaysWhyAndFails) {
+    test::TestGame fresh;
+    fresh.platform.otherInstanceRunning = true;
+    const char* argv[] = {"zarvo", "--replay", "race.zrp"};
+    fresh.game.commandLine = ParseCommandLine(3, argv);
+    const race::ReplayData replay;
+    test::StderrLines err;
+    int exitCode = -1;
+    EXPECT_FALSE(StartUp(fresh.game, exitCode, &replay));
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_FALSE(fresh.platform.windowShown);
+    const auto lines = err.Take();
+    ASSERT_EQ(lines.size(), 1u) << err.Text();
+    EXPECT_NE(lines[0].find("already running"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("race.zrp"), std::string::npos) << lines[0];
 }
 
 TEST_F(StartUpTest, TopMostIsTriedElevenTimesAtMost) {

@@ -82,6 +82,37 @@ TEST_P(EffectFile, Is16BitPcmOfTheIntendedLengthAndLoudEnough) {
     EXPECT_LT(peak, 32767);  // never clipped
 }
 
+// What a player's converter rebuilds between the samples, looked at four times per sample
+// (Lanczos interpolation): a sound may peak there above its loudest sample.
+double TruePeak(const std::vector<int>& s) {
+    constexpr int kLobes = 16;
+    const int n = static_cast<int>(s.size());
+    const auto sinc = [](double x) { return std::sin(M_PI * x) / (M_PI * x); };
+    double peak = 0;
+    for (int v : s) peak = std::max(peak, std::abs(static_cast<double>(v)));
+    const double samplePeak = peak;
+    for (int i = 0; i + 1 < n; ++i) {
+        if (std::max(std::abs(s[i]), std::abs(s[i + 1])) < samplePeak / 3) continue;
+        for (double p : {0.25, 0.5, 0.75}) {
+            double v = 0;
+            for (int k = std::max(0, i - kLobes + 1); k <= std::min(n - 1, i + kLobes); ++k) {
+                const double x = i + p - k;
+                v += s[k] * sinc(x) * sinc(x / kLobes);
+            }
+            peak = std::max(peak, std::abs(v));
+        }
+    }
+    return peak;
+}
+
+// Under -1 dBFS between the samples as well: the start's crack used to reach the mixer's
+// limiter every race.
+TEST_P(EffectFile, PeaksUnderMinus1DbfsBetweenItsSamplesToo) {
+    const Wave wave = ParseWave(ReadBuiltFile(GetParam().file));
+    ASSERT_FALSE(wave.samples.empty());
+    EXPECT_LE(20 * std::log10(TruePeak(wave.samples) / 32767), -1.0);
+}
+
 // A looped effect is heard as one endless sound: the step from its last sample back to its first
 // must be no bigger than the ordinary steps inside it, and the loudness must not jump.
 class LoopedEffect : public ::testing::TestWithParam<const char*> {};
@@ -130,6 +161,164 @@ TEST(StartSound, IsMostlyOverWithinTheFirstSecond) {
     const auto second = static_cast<std::size_t>(wave.rate);
     const double early = Rms(wave.samples, 0, second), late = Rms(wave.samples, second, wave.samples.size());
     EXPECT_LT(late, early / 4);
+}
+
+// ---- the gallop and the crowd ----
+
+// The sprites gallop through four poses, one each 100 ms race tick: a stride every 400 ms.
+constexpr double kStrideS = 0.4;
+constexpr std::size_t kEnvelopeFrames = 220;  // 5 ms at 44.1 kHz
+
+// The loudness in 5 ms steps, as RMS of full scale.
+std::vector<double> Envelope(const Wave& w) {
+    std::vector<double> e;
+    for (std::size_t at = 0; at + kEnvelopeFrames <= w.samples.size(); at += kEnvelopeFrames) {
+        e.push_back(Rms(w.samples, at, at + kEnvelopeFrames) / 32767 + 1e-9);
+    }
+    return e;
+}
+
+double Db(double ratio) {
+    return 20 * std::log10(ratio);
+}
+
+// The envelope's likeness to itself `lag` steps later, round the loop (1 for a perfect repeat).
+double Periodicity(const std::vector<double>& e, std::size_t from, std::size_t to, std::size_t lag) {
+    double mean = 0;
+    for (std::size_t i = from; i < to; ++i) mean += e[i];
+    mean /= static_cast<double>(to - from);
+    double same = 0, shifted = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        const double a = e[i] - mean, b = e[from + (i - from + lag) % (to - from)] - mean;
+        same += a * a;
+        shifted += a * b;
+    }
+    return shifted / same;
+}
+
+// The sound through four poles of high-pass at `hz`, run over it twice so that the loop's
+// start is filtered as its middle is.
+Wave HighPassed(const Wave& w, double hz) {
+    const double k = std::tan(M_PI * hz / w.rate), norm = 1 / (1 + M_SQRT2 * k + k * k);
+    const double b0 = norm, b1 = -2 * norm, a1 = 2 * (k * k - 1) * norm,
+                 a2 = (1 - M_SQRT2 * k + k * k) * norm;
+    double x[2][2] = {}, y[2][2] = {};
+    Wave out = w;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t i = 0; i < w.samples.size(); ++i) {
+            double v = w.samples[i];
+            for (int stage = 0; stage < 2; ++stage) {
+                const double o =
+                    b0 * v + b1 * x[stage][0] + b0 * x[stage][1] - a1 * y[stage][0] - a2 * y[stage][1];
+                x[stage][1] = x[stage][0];
+                x[stage][0] = v;
+                y[stage][1] = y[stage][0];
+                y[stage][0] = o;
+                v = o;
+            }
+            out.samples[i] = static_cast<int>(std::lround(v));
+        }
+    }
+    return out;
+}
+
+double Energy(const Wave& w) {
+    double sum = 0;
+    for (int v : w.samples) sum += static_cast<double>(v) * v;
+    return sum;
+}
+
+TEST(Gallop, LoopsOverEightSecondsOrMoreInWholeStrides) {
+    const Wave wave = ParseWave(ReadBuiltFile("Snd_01.dat"));
+    const double strides = Seconds(wave) / kStrideS;
+    EXPECT_GE(Seconds(wave), 8.0);
+    EXPECT_NEAR(strides, std::round(strides), 1e-6);
+}
+
+// The envelope repeats with the sprites' stride, and more strongly there than at any other
+// rate a listener would take for the beat.
+TEST(Gallop, BeatsAtTheSpritesStrideRate) {
+    const std::vector<double> e = Envelope(ParseWave(ReadBuiltFile("Snd_01.dat")));
+    const auto stride = static_cast<std::size_t>(std::lround(kStrideS * 44100 / kEnvelopeFrames));
+    std::size_t best = 0;
+    for (std::size_t lag = stride / 2 + 5; lag <= 2 * stride + 5; ++lag) {
+        if (best == 0 || Periodicity(e, 0, e.size(), lag) > Periodicity(e, 0, e.size(), best)) best = lag;
+    }
+    EXPECT_EQ(best, stride);
+    EXPECT_GT(Periodicity(e, 0, e.size(), stride), 0.5);
+}
+
+// One stride, averaged over the loop: the near horse's four hooves stand out, each by 20 dB
+// over the quiet before the next, as a gallop's four beats and its leap.
+TEST(Gallop, FourDistinctStrikesAStrideWithTwentyDbBetweenThem) {
+    const std::vector<double> e = Envelope(ParseWave(ReadBuiltFile("Snd_01.dat")));
+    const auto stride = static_cast<std::size_t>(std::lround(kStrideS * 44100 / kEnvelopeFrames));
+    std::vector<double> profile(stride);
+    for (std::size_t i = 0; i < e.size() / stride * stride; ++i) profile[i % stride] += e[i];
+    const double loudest = *std::max_element(profile.begin(), profile.end());
+    // The strikes: local maxima within 10 dB of the loudest.
+    std::vector<std::size_t> strikes;
+    for (std::size_t i = 0; i < stride; ++i) {
+        const double v = profile[i];
+        if (v >= profile[(i + stride - 1) % stride] && v > profile[(i + 1) % stride] && Db(v / loudest) > -10)
+            strikes.push_back(i);
+    }
+    ASSERT_EQ(strikes.size(), 4u);
+    for (std::size_t k = 0; k < strikes.size(); ++k) {
+        const std::size_t from = strikes[k], to = strikes[(k + 1) % strikes.size()];
+        double quietest = loudest;
+        for (std::size_t i = from; i != to; i = (i + 1) % stride) quietest = std::min(quietest, profile[i]);
+        EXPECT_GE(Db(std::min(profile[from], profile[to]) / quietest), 20.0)
+            << "after the strike at " << from * 5 << " ms";
+    }
+}
+
+// Turf, not a drum: most of the strikes' energy is in the sod's crunch above 300 Hz, which a
+// laptop's speakers can play.
+TEST(Gallop, SoundsMostlyAbove300Hz) {
+    const Wave wave = ParseWave(ReadBuiltFile("Snd_01.dat"));
+    EXPECT_GT(Energy(HighPassed(wave, 300)) / Energy(wave), 0.5);
+}
+
+// No stride is a copy of another: side by side, their waveforms hardly agree.
+TEST(Gallop, NoTwoStridesAlike) {
+    const Wave wave = ParseWave(ReadBuiltFile("Snd_01.dat"));
+    const auto n = static_cast<std::size_t>(std::lround(kStrideS * wave.rate));
+    const std::vector<int>& s = wave.samples;
+    for (std::size_t a = 0; a + n <= s.size(); a += n) {
+        for (std::size_t b = a + n; b + n <= s.size(); b += n) {
+            double ab = 0, aa = 0, bb = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                ab += static_cast<double>(s[a + i]) * s[b + i];
+                aa += static_cast<double>(s[a + i]) * s[a + i];
+                bb += static_cast<double>(s[b + i]) * s[b + i];
+            }
+            ASSERT_LT(ab / std::sqrt(aa * bb), 0.5) << "strides at " << a << " and " << b;
+        }
+    }
+}
+
+// The final stretch: the crowd rises toward the line, and at its loudest the gallop still
+// beats under it, its strikes' crack above the voices.
+TEST(Crowd, RisesTowardTheLineWithTheGallopStillHeard) {
+    const Wave wave = ParseWave(ReadBuiltFile("Snd_02.dat"));
+    ASSERT_GE(Seconds(wave), 8.0);
+    const auto second = static_cast<std::size_t>(wave.rate);
+    double loudest = 0;
+    std::size_t loudestAt = 0;
+    for (std::size_t at = 0; at + 2 * second <= wave.samples.size(); at += second / 2) {
+        const double rms = Rms(wave.samples, at, at + 2 * second);
+        if (rms > loudest) {
+            loudest = rms;
+            loudestAt = at;
+        }
+    }
+    EXPECT_GE(Db(loudest / Rms(wave.samples, 0, 2 * second)), 5.0);
+    EXPECT_GT(loudestAt, wave.samples.size() / 3);
+    const std::vector<double> e = Envelope(HighPassed(wave, 2000));
+    const std::size_t from = loudestAt / kEnvelopeFrames, to = from + 2 * second / kEnvelopeFrames;
+    const auto stride = static_cast<std::size_t>(std::lround(kStrideS * 44100 / kEnvelopeFrames));
+    EXPECT_GT(Periodicity(e, from, to, stride), 0.3);
 }
 
 TEST(Chime, IsShort) {

@@ -42,6 +42,9 @@ def first_start(x):
     x.start_game()
     shot = x.wait_for_screen(S.intro_shown, 20, "the first-run window shows its OK button")
     log("first-run window up %.1f s after the start" % (time.time() - x.started))
+    # Where the window stands now is where every click is aimed from: each click checks it.
+    wid = game_window(x)
+    x.watch_window(wid, x.settled_geometry(wid, 10, "the game's window holds still"))
     x.keep("01-first-run")
     if os.path.exists(x.save_path()):
         fail("the save file was written before OK was pressed")
@@ -377,8 +380,7 @@ def on_a_desktop(x):
     a window at a whole factor, never kept on top, and back."""
     x.layout = full_screen_layout(x.width, x.height)
     first_start(x)
-    wid = game_window(x)
-    geometry = x.window_geometry(wid)
+    wid, geometry = x.watched
     if geometry != (0, 0, x.width, x.height):
         fail("the full-screen window is at %s, not covering the %d x %d screen" % (geometry, x.width, x.height))
     check_borders(x, x.screen_shot(), "full screen")
@@ -389,54 +391,65 @@ def on_a_desktop(x):
     x.wait_for_screen(S.is_title, 10, "the title after Esc")
 
     # F11: a window at a whole factor, centred, framed by the window manager when there is one.
+    # A framed 640 x 480 window cannot fit a 640 x 480 screen: there alone the window is taken
+    # where it holds still, off the screen's edge, and only the title's first button is looked
+    # for in what the screen shows of it.
+    cut_off = x.window_manager and (x.width, x.height) == (640, 480)
     x.key("F11")
 
-    def windowed():
-        g = x.window_geometry(wid)
-        if x.window_manager:
-            # The window manager may show the window where it was asked for a moment before
-            # placing it: on a desktop that has room, only a window wholly on the screen is placed.
-            placed = (x.width, x.height) == (640, 480) or (
-                g[0] >= 0 and g[1] >= 0 and g[0] + g[2] <= x.width and g[1] + g[3] <= x.height)
-            return ("_NET_WM_STATE_FULLSCREEN" not in window_state(x, wid) and g[2] % 640 == 0
-                    and g[2] * 3 == g[3] * 4 and placed)
-        # With nobody to frame it, the window is the image's own rectangle, centred.
-        left, top, scale = full_screen_layout(x.width, x.height)
-        return g == (left, top, 640 * scale, 480 * scale)
+    def windowed(g):
+        if "_NET_WM_STATE_FULLSCREEN" in window_state(x, wid) or g[2] % 640 or g[2] * 3 != g[3] * 4:
+            return False
+        if not x.window_manager:
+            # With nobody to frame it, the window is the image's own rectangle, centred.
+            left, top, scale = full_screen_layout(x.width, x.height)
+            return g == (left, top, 640 * scale, 480 * scale)
+        return cut_off or x.fits(g)
 
-    x.wait_until(windowed, 10, "the window has left full screen")
+    def title_seen():
+        if not cut_off:
+            return S.is_title(x.shot())
+        # The title's first button, both ends of it, and the place of the click on the screen.
+        screen = x.screen_shot()
+        points = [x.to_screen(px, 296) for px in (14, 320, 625)]
+        if not all(0 <= p[0] < x.width and 0 <= p[1] < x.height for p in points):
+            return False
+        return all(screen.px(*p) == S.FACE for p in (points[0], points[2]))
 
-    # The window manager may report the window's new place before its new size: the layout is
-    # taken from the geometry under which the title is seen whole.
+    # The window manager shows the window at short-lived places before its own: the layout is
+    # taken from a geometry that two reads agree on and that fits the screen, and holds only when
+    # the title is seen there and the window is still there after the screenshot.
+    reads = [None]
+
     def title_in_window():
-        wx, wy, ww, _ = x.window_geometry(wid)
-        x.layout = (wx, wy, ww // 640)
-        if not (wx >= 0 and wy >= 0 and wx + ww <= x.width and wy + ww * 3 // 4 <= x.height):
-            return True  # does not fit the screen: nothing to look at inside it
-        return S.is_title(x.shot())
+        g = x.window_geometry(wid)
+        settled = g == reads[-1] and windowed(g)
+        reads[-1] = g
+        if not settled:
+            return False
+        x.layout = (g[0], g[1], g[2] // 640)
+        return title_seen() and x.window_geometry(wid) == g
 
-    x.wait_until(title_in_window, 10, "the title in the window")
-    wx, wy, ww, wh = x.window_geometry(wid)
+    x.wait_until(title_in_window, 10, "the title in the window, placed")
+    geometry = reads[-1]
+    x.watch_window(wid, geometry)
     state = window_state(x, wid)
     if "_NET_WM_STATE_ABOVE" in state:
         fail("the window is kept on top: " + state)
     if x.window_manager and "_NET_FRAME_EXTENTS(CARDINAL) = 0, 0, 0, 0" in state:
         fail("the window has no frame: " + state)
     x.keep("03-window", x.screen_shot())
-    log("window: %d x %d at (%d, %d), scale %d" % (ww, wh, wx, wy, ww // 640))
-    if wx >= 0 and wy >= 0 and wx + ww <= x.width and wy + wh <= x.height:
-        # Read the place again: the window manager may have moved the window since.
-        x.wait_until(title_in_window, 10, "the title in the window where it is now")
-        x.click(320, 280 + 16)
+    log("window: %d x %d at (%d, %d), scale %d" % (geometry[2], geometry[3], geometry[0], geometry[1],
+                                                    geometry[2] // 640))
+    x.click(320, 280 + 16)
+    if not cut_off:
         x.wait_for_screen(lambda s: S.button_at(s, 10, 40, 620) and not S.is_title(s), 10,
                           "the scenario selection from the window")
-    else:
-        # A framed 640 x 480 window does not fit a 640 x 480 screen.
-        x.click(320, 280 + 16)
 
     # Alt+Enter: full screen again, on the same screen the player left.
     x.key("alt+Return")
-    x.wait_until(lambda: x.window_geometry(wid) == (0, 0, x.width, x.height), 10, "full screen again")
+    geometry = x.settled_geometry(wid, 10, "full screen again", lambda g: g == (0, 0, x.width, x.height))
+    x.watch_window(wid, geometry)
     x.layout = full_screen_layout(x.width, x.height)
     x.wait_for_screen(lambda s: S.button_at(s, 10, 40, 620) and not S.is_title(s), 10,
                       "the scenario selection, full screen again")

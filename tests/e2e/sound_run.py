@@ -194,8 +194,11 @@ def sound(x):
         fail("no result sound when the result showed")
     w_end = exit_sound[0]
 
-    # The race: no music from "Race Start" to the result, while the race's effects sound.
-    for w in range(w_suspend + 2, w_end):
+    # The race: no music from "Race Start" to the result, while the race's effects sound. The
+    # click that suspends the music comes some time after `suspended` was read (xdotool, then the
+    # game's loop, on a busy machine), but before the race screen was drawn; what was already
+    # mixed and the fade sound for at most a device buffer and 40 ms after it.
+    for w in range(w_race + 2, w_end):
         if a.note(w) is not None:
             fail("music (note %d) at %.2f s, during the race" % (a.note(w), seconds(w)))
     # The screen came between the click (the race card left) and the screenshot that saw it,
@@ -272,7 +275,7 @@ def sox_stats(capture, start_s, end_s, effect=()):
 
 def levels(x):
     """The title music, a whole race and the result, with the game's own data: nothing clips,
-    the music sits near -18 dBFS, and the race's sounds are as loud as the music, on small
+    nothing peaks above -1 dBFS even between the samples, the music sits near -18 dBFS, and the race's sounds are as loud as the music, on small
     speakers too (a 200 Hz high-pass, as a laptop's)."""
     if shutil.which("sox") is None:
         fail("sox is needed to measure the capture (scripts/install-deps installs it)")
@@ -312,12 +315,17 @@ def levels(x):
     plain = {k: sox_stats(capture, *v) for k, v in stretches.items()}
     small = {k: sox_stats(capture, *v, effect=("highpass", "200")) for k, v in stretches.items()}
     whole = sox_stats(capture, 0, len(samples) / RATE)
+    # The peak a player's converter rebuilds between the samples, four points per sample.
+    true_peak = sox_stats(capture, 0, len(samples) / RATE, effect=("rate", "-v", str(4 * RATE)))["Pk lev dB"]
     for k in stretches:
         print("%-5s %5.1f-%5.1f s: peak %6.2f dBFS, RMS %6.2f dBFS, above 200 Hz %6.2f dBFS"
               % (k, stretches[k][0], stretches[k][1], plain[k]["Pk lev dB"], plain[k]["RMS lev dB"],
                  small[k]["RMS lev dB"]), flush=True)
+    print("whole capture: peak %.2f dBFS, true peak %.2f dBFS" % (whole["Pk lev dB"], true_peak), flush=True)
     if whole["Pk lev dB"] > -1.0:
         fail("the capture peaks at %.2f dBFS, above -1" % whole["Pk lev dB"])
+    if true_peak > -1.0:
+        fail("the capture's true peak is %.2f dBFS, above -1" % true_peak)
     music = plain["music"]["RMS lev dB"]
     if not -20.5 <= music <= -15.5:
         fail("the title music is at %.1f dBFS RMS, not about -18" % music)

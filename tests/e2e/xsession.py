@@ -283,6 +283,7 @@ class XSession:
         # Where the image is on the screen, as (left, top, scale): shot() cuts it out and the
         # pointer is aimed in image pixels.
         self.layout = (0, 0, 1)
+        self.watched = None  # (window, the geometry the layout was taken from): see watch_window
         self.extra_env = env or {}
         self.work = tempfile.mkdtemp(prefix="zarvo-e2e-%s." % name)
         self.game_dir = os.path.join(self.work, "game")
@@ -467,6 +468,35 @@ class XSession:
         except (KeyError, ValueError):
             fail("xwininfo does not know window %s" % wid)
 
+    def fits(self, geometry):
+        """Whether a window of this geometry lies wholly on the screen."""
+        x, y, width, height = geometry
+        return x >= 0 and y >= 0 and x + width <= self.width and y + height <= self.height
+
+    def settled_geometry(self, wid, timeout, what, accept=lambda g: True):
+        """The window's geometry once two reads in a row agree and `accept` holds for it. A window
+        manager passes a window through short-lived geometries before it places it (openbox after
+        F11: the old size where the window was, then the new size there, off the screen's edge):
+        none of them is the window's place."""
+        reads = [None]
+
+        def agreed():
+            g = self.window_geometry(wid)
+            same = g == reads[-1]
+            reads[-1] = g
+            return same and accept(g)
+
+        self.wait_until(agreed, timeout, what)
+        return reads[-1]
+
+    def watch_window(self, wid, geometry):
+        """From now on every click first reads the window's geometry again: one that is no longer
+        the geometry the layout was taken from would aim the click at a stale place."""
+        self.watched = (wid, geometry)
+
+    def placed_as_watched(self):
+        return self.watched is None or self.window_geometry(self.watched[0]) == self.watched[1]
+
     def _wm_running(self):
         out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
                              capture_output=True, text=True).stdout
@@ -537,6 +567,9 @@ class XSession:
         self.xdo("mousemove", *self.to_screen(x, y))
 
     def click(self, x, y, button=1):
+        if not self.placed_as_watched():
+            wid, geometry = self.watched
+            fail("the window moved from %s to %s before a click" % (geometry, self.window_geometry(wid)))
         if self.compositor:
             # weston's X backend moves its pointer by the X pointer's motion, and not while a
             # client has it locked: coming in from outside puts it where the X pointer is.

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <tuple>
 
 namespace zarvo::platform {
 namespace {
@@ -37,19 +39,24 @@ void PrintTo(const Cut& c, std::ostream* os) {
     *os << c.name;
 }
 
-class EveryCut : public testing::TestWithParam<Cut> {};
+class EveryCut : public testing::TestWithParam<std::tuple<Cut, int>> {};
 
-// A sound that stops at once clicks; each way of silencing one ramps down over 30-50 ms.
+// A sound that stops at once clicks; each way of silencing one ramps down over 30-50 ms, at a
+// low volume as much as at full.
 TEST_P(EveryCut, FadesOutOver30To50MsWithoutAJump) {
+    const auto& [c, volume] = GetParam();
     Mixer m;
-    GetParam().setUp(m);
-    EXPECT_EQ(MixFrames(m, 500).back(), kLoud);
-    GetParam().cut(m);
+    m.SetLevel(volume);
+    MixFrames(m, kFadeFrames * 2);
+    c.setUp(m);
+    const int loud = static_cast<int>(std::lround(kLoud * LevelGain(volume)));
+    EXPECT_EQ(MixFrames(m, 500).back(), loud);
+    c.cut(m);
     const std::vector<int> out = MixFrames(m, kMixRateHz / 10);
-    const int maxStep = kLoud / static_cast<int>(kMixRateHz * 0.03) + 1;
+    const int maxStep = loud / static_cast<int>(kMixRateHz * 0.03) + 1;
     std::size_t silentFrom = out.size();
     for (std::size_t i = 0; i < out.size(); ++i) {
-        const int before = i == 0 ? kLoud : out[i - 1];
+        const int before = i == 0 ? loud : out[i - 1];
         ASSERT_LE(std::abs(out[i] - before), maxStep) << "at frame " << i;
         if (out[i] == 0 && silentFrom == out.size()) silentFrom = i;
         if (silentFrom < i) {
@@ -62,17 +69,23 @@ TEST_P(EveryCut, FadesOutOver30To50MsWithoutAJump) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, EveryCut,
-    testing::Values(
-        Cut{"PauseMusic", [](Mixer& m) { m.StartMusic(Level(kLoud)); }, [](Mixer& m) { m.PauseMusic(); }},
-        Cut{"StopMusic", [](Mixer& m) { m.StartMusic(Level(kLoud)); }, [](Mixer& m) { m.StopMusic(); }},
-        Cut{"AnotherPiece", [](Mixer& m) { m.StartMusic(Level(kLoud)); },
-            [](Mixer& m) { m.StartMusic(Level(0)); }},
-        Cut{"AnotherEffect", [](Mixer& m) { m.StartEffect(Level(kLoud), true); },
-            [](Mixer& m) { m.StartEffect(Level(0), true); }},
-        Cut{"StopEffect", [](Mixer& m) { m.StartEffect(Level(kLoud), true); },
-            [](Mixer& m) { m.StopEffect(); }},
-        Cut{"LevelZero", [](Mixer& m) { m.StartMusic(Level(kLoud)); }, [](Mixer& m) { m.SetLevel(0); }}),
-    [](const testing::TestParamInfo<Cut>& info) { return std::string(info.param.name); });
+    testing::Combine(testing::Values(Cut{"PauseMusic", [](Mixer& m) { m.StartMusic(Level(kLoud)); },
+                                         [](Mixer& m) { m.PauseMusic(); }},
+                                     Cut{"StopMusic", [](Mixer& m) { m.StartMusic(Level(kLoud)); },
+                                         [](Mixer& m) { m.StopMusic(); }},
+                                     Cut{"AnotherPiece", [](Mixer& m) { m.StartMusic(Level(kLoud)); },
+                                         [](Mixer& m) { m.StartMusic(Level(0)); }},
+                                     Cut{"AnotherEffect", [](Mixer& m) { m.StartEffect(Level(kLoud), true); },
+                                         [](Mixer& m) { m.StartEffect(Level(0), true); }},
+                                     Cut{"StopEffect", [](Mixer& m) { m.StartEffect(Level(kLoud), true); },
+                                         [](Mixer& m) { m.StopEffect(); }},
+                                     Cut{"LevelZero", [](Mixer& m) { m.StartMusic(Level(kLoud)); },
+                                         [](Mixer& m) { m.SetLevel(0); }}),
+                     testing::Values(100, 30, 10)),
+    [](const testing::TestParamInfo<std::tuple<Cut, int>>& info) {
+        return std::string(std::get<0>(info.param).name) + "AtVolume" +
+               std::to_string(std::get<1>(info.param));
+    });
 
 TEST(Mixer, PausedMusicKeepsItsPlaceAndGoesOnFromIt) {
     Mixer m;
@@ -120,8 +133,10 @@ TEST(Mixer, APieceStillBeingRenderedWaitsForItsFramesInsteadOfSkippingThem) {
 
 TEST(Mixer, LoudSoundsTogetherStayUnderMinus1DbfsAndTheLevelIsASquareLaw) {
     Mixer m;
-    m.StartMusic(Level(30000));
+    // Even ducked, a piece that starts under a loud effect adds up past full scale.
     m.StartEffect(Level(30000), true);
+    MixFrames(m, kDuckFrames * 2);
+    m.StartMusic(Level(30000));
     for (int v : MixFrames(m, 1000)) {
         ASSERT_LE(v, 29204);  // -1 dBFS
         ASSERT_GT(v, 28000);
@@ -141,6 +156,91 @@ TEST(Mixer, SilenceIsCountedSoTheDeviceCanBeClosed) {
     MixFrames(m, 1000);
     EXPECT_LT(m.SilentFrames(), 1000u);
     EXPECT_GT(m.SilentFrames(), 0u);
+}
+
+// The chime over the music: the music steps back before the chime sounds, so the two add up to
+// less than the limiter's ceiling and come out exactly as mixed, and the music returns after.
+TEST(Mixer, AnEffectOverTheMusicDucksItInsteadOfMeetingTheLimiter) {
+    constexpr std::int16_t kMusic = 24000, kChime = 20000;
+    Mixer m;
+    m.StartMusic(Level(kMusic));
+    EXPECT_EQ(MixFrames(m, 1000).back(), kMusic);
+    const std::size_t chimeFrames = kMixRateHz / 2;
+    m.StartEffect(Level(kChime, chimeFrames), false);
+    const std::vector<int> out = MixFrames(m, kMixRateHz);
+    const int ducked = kMusic / 4;
+    for (std::size_t i = 0; i < kDuckFrames; ++i) {
+        ASSERT_LE(out[i], kMusic) << "the chime came in before the music stepped back, at frame " << i;
+    }
+    EXPECT_LE(out[kDuckFrames - 1], ducked + 100);
+    for (std::size_t i = kDuckFrames; i < kDuckFrames + chimeFrames; ++i) {
+        ASSERT_NEAR(out[i], ducked + kChime, 1) << "at frame " << i;
+    }
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        ASSERT_LE(out[i], 29204) << "above -1 dBFS at frame " << i;
+        // The duck and its return are ramps, not steps (the chime's own edges aside).
+        if (i != kDuckFrames && i != kDuckFrames + chimeFrames) {
+            ASSERT_LE(std::abs(out[i] - out[i - 1]), 600) << i;
+        }
+    }
+    EXPECT_EQ(out.back(), kMusic);
+}
+
+// The gallop gives way to the crowd, the crowd to the result's chime: the one fades in as the
+// other fades out, so the two never add up past the louder of them.
+TEST(Mixer, AnEffectTakingOverFromAnotherCrossFades) {
+    Mixer m;
+    m.StartEffect(Level(26000), true);
+    EXPECT_EQ(MixFrames(m, 1000).back(), 26000);
+    m.StartEffect(Level(24000), false);
+    const std::vector<int> out = MixFrames(m, kFadeFrames * 2);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        ASSERT_LE(out[i], 26000) << "at frame " << i;
+        ASSERT_GE(out[i], 24000) << "at frame " << i;
+    }
+    EXPECT_EQ(out.back(), 24000);
+}
+
+// The race card pauses the piece; "Ready!" is a second and a half of silence before the start
+// sound. The device must still be open then, and may close after a while of true silence.
+TEST(Mixer, TheDeviceMayCloseOnlyAfterThreeSecondsOfSilenceAndNotDuringARace) {
+    Mixer m;
+    m.StartMusic(Level(kLoud));
+    MixFrames(m, 1000);
+    m.PauseMusic();
+    MixFrames(m, kMixRateHz * 5);  // "Ready!", or a race whose sounds cannot be read
+    EXPECT_FALSE(m.MayClose());
+    m.StartEffect(Level(kLoud, kMixRateHz), false);
+    m.ResumeMusic();  // the result
+    MixFrames(m, kMixRateHz * 2);
+    m.StopMusic();  // the title's piece ended; nothing else sounds
+    MixFrames(m, kIdleCloseFrames - kMixRateHz / 10);
+    EXPECT_FALSE(m.MayClose());
+    MixFrames(m, kMixRateHz / 10 + kFadeFrames + 1000);
+    EXPECT_TRUE(m.MayClose());
+}
+
+// Muted, nothing is heard, so the device closes as if silent, paused piece or not; a sound
+// played once meanwhile is not kept to be heard when the level comes back.
+TEST(Mixer, MutedTheDeviceMayCloseAndASoundPlayedOnceIsNotKept) {
+    Mixer m;
+    m.StartMusic(Level(kLoud));
+    m.StartEffect(Level(kLoud), true);
+    MixFrames(m, 1000);
+    m.PauseMusic();
+    m.SetLevel(0);
+    MixFrames(m, kIdleCloseFrames);
+    EXPECT_FALSE(m.MayClose());  // the fade to silence came first
+    MixFrames(m, kFadeFrames + 500);
+    EXPECT_TRUE(m.MayClose());
+    EXPECT_TRUE(m.Silent());
+    m.StartEffect(Level(kLoud), false);
+    EXPECT_TRUE(m.MayClose());
+    m.SetLevel(100);
+    EXPECT_FALSE(m.Silent());  // the paused piece stays paused; the loop the chime ended fades
+    MixFrames(m, kFadeFrames * 2);
+    EXPECT_FALSE(m.EffectSounding());
+    EXPECT_EQ(MixFrames(m, 10).back(), 0);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -218,6 +220,90 @@ TEST(PcmCache, KeepsOneRenderPerPieceAndRefusesADamagedFile) {
     // Cut short, as by a full disk: refused, so the piece is rendered again.
     fs::resize_file(cache.Folder() + "/" + files[0], 1000);
     EXPECT_EQ(Kept(cache, "Bgm_00", 2, 1000), nullptr);
+}
+
+std::vector<std::int16_t> Ramp(std::size_t frames) {
+    std::vector<std::int16_t> samples(frames * 2);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int16_t>(i * 7);
+    return samples;
+}
+
+// Garbage of the right length once played as noise at every start: each second is checked
+// before it is heard, and a damaged file goes.
+TEST(PcmCache, DamagedSamplesAreNeverPublishedAndTheFileIsRemoved) {
+    test::TempFolder folder;
+    const PcmCache cache(folder.Path() + "zarvo");
+    const PcmTrack track(Ramp(3 * kMixRateHz));
+    ASSERT_TRUE(cache.Store("Bgm_00", 1, track));
+    const std::string path = cache.PathFor("Bgm_00", 1);
+    {
+        // A byte in the third second.
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(-1000, std::ios::end);
+        file.put('\x55');
+    }
+    PcmTrack back(3 * kMixRateHz);
+    EXPECT_FALSE(cache.LoadInto("Bgm_00", 1, back));
+    EXPECT_EQ(back.ready.load(), 2u * kMixRateHz) << "the sound seconds before it may play";
+    EXPECT_TRUE(
+        std::equal(back.samples.begin(), back.samples.begin() + 4 * kMixRateHz, track.samples.begin()));
+    EXPECT_FALSE(fs::exists(path)) << "kept to play as noise next time";
+}
+
+TEST_F(Render, ADamagedFileIsRenderedAgainAndStoredAnew) {
+    test::TempFolder folder;
+    const PcmCache cache(folder.Path() + "zarvo");
+    const auto midi = Chord({60, 64}, 1);
+    const std::uint32_t length = *MidiLengthMs(midi);
+    const std::uint64_t key = RenderKey(midi, font);
+    MusicRenderer renderer;
+    const auto first = renderer.Start(midi, length, font, cache, "Bgm_00", key);
+    renderer.Wait();
+    {
+        std::fstream file(cache.PathFor("Bgm_00", key), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(-4, std::ios::end);
+        file.write("\x7f\x7f\x7f\x7f", 4);
+    }
+    const auto again = renderer.Start(midi, length, font, cache, "Bgm_00", key);
+    renderer.Wait();
+    EXPECT_TRUE(renderer.LastRenderMs()) << "the damaged file was taken as it was";
+    EXPECT_EQ(again->samples, first->samples);
+    ASSERT_NE(Kept(cache, "Bgm_00", key, RenderedFrames(length)), nullptr);
+}
+
+// A shared cache folder: another user's planted file is not played and nothing is written
+// through what they leave there.
+TEST(PcmCache, AFolderOthersCanWriteToIsNeitherReadNorWritten) {
+    test::TempFolder folder;
+    const PcmCache cache(folder.Path() + "zarvo");
+    const PcmTrack track(Ramp(1000));
+    ASSERT_TRUE(cache.Store("Bgm_00", 1, track));
+    ASSERT_EQ(chmod(cache.Folder().c_str(), 0777), 0);
+    test::StderrLines err;
+    EXPECT_EQ(Kept(cache, "Bgm_00", 1, 1000), nullptr);
+    EXPECT_FALSE(cache.Store("Bgm_01", 1, track));
+    EXPECT_FALSE(fs::exists(cache.PathFor("Bgm_01", 1)));
+    const auto lines = err.Take();
+    ASSERT_EQ(lines.size(), 1u) << err.Text();
+    EXPECT_NE(lines[0].find("only you can write to"), std::string::npos) << lines[0];
+}
+
+TEST(PcmCache, APipeInTheFilesPlaceIsRefusedAtOnce) {
+    test::TempFolder folder;
+    const PcmCache cache(folder.Path() + "zarvo");
+    ASSERT_EQ(mkdir(cache.Folder().c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo(cache.PathFor("Bgm_00", 1).c_str(), 0600), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(5);
+        PcmTrack track(1000);
+        _exit(cache.LoadInto("Bgm_00", 1, track) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "it hung";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(PcmCache, WithoutAWritableFolderNothingIsKeptAndNothingBreaks) {

@@ -68,6 +68,26 @@ TEST(FieldAssembly, FinalRaceRunsEightFromTheTopRows) {
     }
 }
 
+// A generator that gives nothing but 0 (the fixed point a damaged replay once restored) used to
+// redraw a taken row for ever: the field still fills, with distinct rows and riders, in a
+// bounded number of draws.
+TEST(FieldAssembly, AGeneratorStuckOnOneValueStillFillsTheField) {
+    Assembly a(1);
+    a.Race(1600, 1, 2);
+    constexpr int kZeros = 100000;
+    for (int k = 0; k < kZeros; ++k) a.game.random.Script({0.0});
+    a.Run();
+    EXPECT_GT(a.game.random.ScriptLeft(), 0u) << "the redraws ate every draw given";
+    const race::Field& f = a.f();
+    ASSERT_EQ(f.LastRunner, 11);
+    const std::vector<int> rows = RivalRows(f);
+    EXPECT_EQ(std::set<int>(rows.begin(), rows.end()).size(), rows.size());
+    std::set<int> riders;
+    for (int slot = 0; slot <= f.LastRunner; ++slot)
+        riders.insert(f.RunnerJockey[static_cast<std::size_t>(slot)]);
+    EXPECT_EQ(riders.size(), 12u);
+}
+
 struct TierCase {
     int tier;
     int firstRow;

@@ -22,6 +22,20 @@ inline std::uint64_t Hash(const present::Surface& frame) {
     return h;
 }
 
+// The same, leaving out the replay's mark: the one place where a replay's frame may differ.
+inline std::uint64_t HashOutsideMark(const present::Surface& frame) {
+    const present::Rect& box = race::kReplayMarkBox;
+    std::uint64_t h = 0xCBF29CE484222325ull;
+    for (int y = 0; y < frame.Height(); ++y) {
+        const present::Rgb* row = frame.Row(y);
+        for (int x = 0; x < frame.Width(); ++x) {
+            if (y >= box.top && y < box.bottom && x >= box.left && x < box.right) continue;
+            h = (h ^ row[x]) * 0x100000001B3ull;
+        }
+    }
+    return h;
+}
+
 struct Career {
     std::uint64_t seed = 7;
     int difficulty = 1;
@@ -47,7 +61,7 @@ class ReplayGame {
     std::vector<std::uint64_t> RideLive() {
         EXPECT_EQ(s.ScreenMode, ScreenMode::RaceCard);
         ButtonClick(t.game, 0);
-        std::vector<std::uint64_t> frames{Hash(t.Frame())};
+        std::vector<std::uint64_t> frames{HashOutsideMark(t.Frame())};
         test::RidingStrategy rider;
         while (s.ScreenMode == ScreenMode::Race && frames.size() < 3000) {
             // The rider's wishes made with the mouse, so the whole live path is recorded.
@@ -61,20 +75,21 @@ class ReplayGame {
                                                                       : platform::kRightButton);
             }
             NextTick(ScreenMode::Race);
-            frames.push_back(Hash(t.Frame()));
+            frames.push_back(s.ScreenMode == ScreenMode::Race ? HashOutsideMark(t.Frame()) : Hash(t.Frame()));
         }
         EXPECT_EQ(s.ScreenMode, ScreenMode::Result);
         return frames;
     }
 
     // The replay from its first frame to the screen it ends on.
+    // Frames of the replay leave its mark out; the screen it ends on is hashed whole.
     std::vector<std::uint64_t> Watch(ScreenMode mode = ScreenMode::Replay) {
-        std::vector<std::uint64_t> frames{Hash(t.Frame())};
+        std::vector<std::uint64_t> frames{HashOutsideMark(t.Frame())};
         while (s.ScreenMode == mode && frames.size() < 3000) {
             // The replay steps the race on a beat of its own, not on every loop tick.
             const std::size_t step = race::Keeper(t.game).next;
             while (s.ScreenMode == mode && race::Keeper(t.game).next == step) RunOnce(t.game, 500);
-            frames.push_back(Hash(t.Frame()));
+            frames.push_back(s.ScreenMode == mode ? HashOutsideMark(t.Frame()) : Hash(t.Frame()));
         }
         return frames;
     }

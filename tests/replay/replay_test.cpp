@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "app/shutdown.hpp"
@@ -15,7 +16,9 @@
 #include "race/race_replay.hpp"
 #include "replay_game.hpp"
 #include "rider/scripted_rider.hpp"
+#include "robust/stderr_lines.hpp"
 #include "screens/screens.hpp"
+#include "support/screen_text.hpp"
 #include "support/test_game.hpp"
 
 namespace zarvo {
@@ -58,7 +61,7 @@ TEST(ReplayTest, TheReplayStartsAtOnceInTheGateAndSpaceRunsItFourTimesAsFast) {
     const std::vector<std::uint64_t> live = g.RideLive();
     g.Key('R');
     // No "Ready!" pause: the gate is on the screen before any time has passed.
-    EXPECT_EQ(Hash(g.t.Frame()), live.front());
+    EXPECT_EQ(test::HashOutsideMark(g.t.Frame()), live.front());
     const auto ticksIn = [&](std::uint32_t ms) {
         const std::size_t before = race::Keeper(g.t.game).next;
         g.t.RunFor(ms);
@@ -69,6 +72,27 @@ TEST(ReplayTest, TheReplayStartsAtOnceInTheGateAndSpaceRunsItFourTimesAsFast) {
     EXPECT_EQ(ticksIn(1000), 40u);
     g.Key(' ');
     EXPECT_EQ(ticksIn(1000), 10u);
+}
+
+TEST(ReplayTest, AMarkOutsideTheRaceViewSaysItIsAReplayAtWhichSpeedAndItsKeys) {
+    ReplayGame g({});
+    g.RideLive();
+    g.Key('R');
+    present::Window& w = g.t.game.window;
+    const present::Rect& box = race::kReplayMarkBox;
+    const auto shows = [&](std::string_view text, double points, present::Rgb colour, int dy) {
+        // Outlined text is printed one pixel in from where it is asked for.
+        return test::ShowsText(w, g.t.Frame(), text, points, colour, box.left + 7, box.top + dy + 1);
+    };
+    EXPECT_TRUE(shows("リプレイ 1×", 14, present::kWhite, 4));
+    EXPECT_TRUE(shows("Space：速さ　Esc：戻る", 10.5, present::kLightGrey, 28));
+    g.t.RunFor(500);
+    EXPECT_TRUE(shows("リプレイ 1×", 14, present::kWhite, 4));
+    g.Key(' ');
+    EXPECT_TRUE(shows("リプレイ 4×", 14, present::kWhite, 4));
+    EXPECT_FALSE(shows("リプレイ 1×", 14, present::kWhite, 4));
+    g.Key(' ');
+    EXPECT_TRUE(shows("リプレイ 1×", 14, present::kWhite, 4));
 }
 
 TEST(ReplayTest, TheMusicStaysSuspendedWhileTheReplayPlaysAndResumesAfter) {
@@ -179,13 +203,14 @@ TEST(ReplayTest, EveryRaceIsSavedAndTheFileReplaysTheSameFramesThenTheTitle) {
     other.game.random.Seed(999);
     race::FieldOf(other.game).StepCarry.fill(0.5);
     ASSERT_TRUE(race::PlayReplayFile(other.game, *file, error)) << error;
-    std::vector<std::uint64_t> frames{Hash(other.Frame())};
+    std::vector<std::uint64_t> frames{test::HashOutsideMark(other.Frame())};
     while (other.game.state.ScreenMode == ScreenMode::Replay && frames.size() < 3000) {
         const std::size_t step = race::Keeper(other.game).next;
         while (other.game.state.ScreenMode == ScreenMode::Replay && race::Keeper(other.game).next == step) {
             RunOnce(other.game, 500);
         }
-        if (other.game.state.ScreenMode == ScreenMode::Replay) frames.push_back(Hash(other.Frame()));
+        if (other.game.state.ScreenMode == ScreenMode::Replay)
+            frames.push_back(test::HashOutsideMark(other.Frame()));
     }
     EXPECT_EQ(other.game.state.ScreenMode, ScreenMode::Title);
     // Every race frame; the live run ends on its result screen, the file's on the title.
@@ -207,12 +232,13 @@ TEST(ReplayTest, ThirtySecondsWithoutTheFocusChangeNoFrame) {
         const std::uint32_t until = g.t.platform.now + ms;
         while (static_cast<std::int32_t>(until - g.t.platform.now) > 0) RunOnce(g.t.game, 500);
     };
-    std::vector<std::uint64_t> frames{Hash(g.t.Frame())};
+    std::vector<std::uint64_t> frames{test::HashOutsideMark(g.t.Frame())};
     while (g.s.ScreenMode == ScreenMode::Replay && frames.size() < 3000) {
         const std::size_t step = race::Keeper(g.t.game).next;
         while (g.s.ScreenMode == ScreenMode::Replay && race::Keeper(g.t.game).next == step)
             RunOnce(g.t.game, 500);
-        frames.push_back(Hash(g.t.Frame()));
+        frames.push_back(g.s.ScreenMode == ScreenMode::Replay ? test::HashOutsideMark(g.t.Frame())
+                                                              : Hash(g.t.Frame()));
         if (frames.size() != 60) continue;
         // Between two steps, as a real focus change comes.
         g.t.platform.QueueFocus(false, 40);
@@ -251,7 +277,7 @@ TEST(ReplayTest, AFileAskedForOnAFirstRunPlaysBeforeTheFirstRunWindow) {
     ASSERT_TRUE(StartUp(first.game, exitCode, &*file));
     const GameState& s = first.game.state;
     ASSERT_EQ(s.ScreenMode, ScreenMode::Replay);
-    std::vector<std::uint64_t> frames{Hash(first.Frame())};
+    std::vector<std::uint64_t> frames{test::HashOutsideMark(first.Frame())};
     bool introDuringReplay = false;
     while (s.ScreenMode == ScreenMode::Replay && frames.size() < 3000) {
         introDuringReplay =
@@ -259,7 +285,7 @@ TEST(ReplayTest, AFileAskedForOnAFirstRunPlaysBeforeTheFirstRunWindow) {
         const std::size_t step = race::Keeper(first.game).next;
         while (s.ScreenMode == ScreenMode::Replay && race::Keeper(first.game).next == step)
             RunOnce(first.game, 500);
-        if (s.ScreenMode == ScreenMode::Replay) frames.push_back(Hash(first.Frame()));
+        if (s.ScreenMode == ScreenMode::Replay) frames.push_back(test::HashOutsideMark(first.Frame()));
     }
     EXPECT_FALSE(introDuringReplay);
     ASSERT_EQ(frames.size() + 1, live.size());
@@ -269,6 +295,75 @@ TEST(ReplayTest, AFileAskedForOnAFirstRunPlaysBeforeTheFirstRunWindow) {
     EXPECT_FALSE(first.game.window.intro.visible);
     EXPECT_EQ(first.folder.ReadFile(kSaveFileName), " 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n");
 }
+
+// A file that no longer ends as it was recorded (a crafted place, another finishing order, a
+// race that ends on another tick) plays to its end and then says so, once.
+struct Spoil {
+    const char* name;
+    std::function<void(race::ReplayData&)> spoil;
+    const char* said;  // empty: ends as recorded, quietly
+};
+
+void PrintTo(const Spoil& s, std::ostream* os) {
+    *os << s.name;
+}
+
+class DesynchronisedReplayTest : public ::testing::TestWithParam<Spoil> {};
+
+TEST_P(DesynchronisedReplayTest, IsToldOnceAtItsEnd) {
+    static const race::ReplayData recorded = [] {
+        ReplayGame g({5, 2, 3, 4});
+        g.RideLive();
+        return race::Keeper(g.t.game).data;
+    }();
+    race::ReplayData file = recorded;
+    GetParam().spoil(file);
+    test::TestGame t;
+    t.Start();
+    test::StderrLines err;
+    std::string error;
+    race::Keeper(t.game).source = "crafted.zrp";
+    ASSERT_TRUE(race::PlayReplayFile(t.game, file, error)) << error;
+    for (int k = 0; k < 20000 && t.game.state.ScreenMode == ScreenMode::Replay; ++k) RunOnce(t.game, 500);
+    EXPECT_EQ(t.game.state.ScreenMode, ScreenMode::Title);
+    const auto lines = err.Take();
+    if (std::string(GetParam().said).empty()) {
+        EXPECT_TRUE(lines.empty()) << err.Text();
+        EXPECT_FALSE(race::Keeper(t.game).desynchronised);
+        return;
+    }
+    ASSERT_EQ(lines.size(), 1u) << err.Text();
+    EXPECT_EQ(lines[0].rfind("zarvo: the replay crafted.zrp no longer ends as it was recorded: ", 0), 0u)
+        << lines[0];
+    EXPECT_NE(lines[0].find(GetParam().said), std::string::npos) << lines[0];
+    EXPECT_TRUE(race::Keeper(t.game).desynchronised);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spoils, DesynchronisedReplayTest,
+    ::testing::Values(
+        Spoil{"AsRecorded", [](race::ReplayData&) {}, ""},
+        Spoil{"AsRecordedByVersionOne",
+              [](race::ReplayData& r) {
+                  r.version = 1;
+                  r.runners = 0;
+                  r.finishOrder = {};
+              },
+              ""},
+        Spoil{"ACraftedPlace", [](race::ReplayData& r) { r.place = r.place == 16 ? 1 : 16; }, "then,"},
+        Spoil{"ACraftedPlaceInVersionOne",
+              [](race::ReplayData& r) {
+                  r.version = 1;
+                  r.runners = 0;
+                  r.finishOrder = {};
+                  r.place = r.place == 16 ? 1 : 16;
+              },
+              "then,"},
+        Spoil{"AnotherOrder", [](race::ReplayData& r) { std::swap(r.finishOrder[3], r.finishOrder[4]); },
+              "finishing order"},
+        Spoil{"TheLastTickGone", [](race::ReplayData& r) { r.commands.pop_back(); }, "ticks"},
+        Spoil{"ATickMore", [](race::ReplayData& r) { r.commands.push_back(0); }, "ticks"}),
+    [](const testing::TestParamInfo<Spoil>& info) { return std::string(info.param.name); });
 
 TEST(ReplayTest, AFileFromAnotherCalendarIsRefused) {
     test::TestGame t;

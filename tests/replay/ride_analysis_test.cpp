@@ -1,6 +1,7 @@
 // The ride analysis: what it measures of a real race, the advice it derives, and the page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,8 @@
 namespace zarvo::race {
 namespace {
 
-// A 1,600 m ride, 16 m a tick, shaped by `shape` (which may change any point).
+// A 1,600 m ride, 16 m a tick, stamina spent evenly down to 10 at the line, shaped by `shape`
+// (which may change any point).
 template <typename Shape>
 RideAnalysis Ride(int place, Shape shape) {
     RideAnalysis a;
@@ -22,8 +24,8 @@ RideAnalysis Ride(int place, Shape shape) {
     for (int k = 1; k <= 100; ++k) {
         TracePoint t;
         t.distance = 16 * k;
-        t.stamina = 100;
-        t.winnerDistance = 16 * k + 8;
+        t.stamina = 100 - 0.9f * k;
+        t.rivalDistance = 16 * k + 8;
         shape(t);
         a.trace.push_back(t);
     }
@@ -38,55 +40,130 @@ struct AdviceCase {
 
 class RideAdviceTest : public ::testing::TestWithParam<AdviceCase> {};
 
+constexpr const char* kKeepRiding = "1着！この乗り方を次のレースでも";
+
 TEST_P(RideAdviceTest, SaysWhatToChange) {
     RideAnalysis ride = GetParam().ride;
     const std::vector<std::string> advice = RideAdvice(ride, ride.distance);
     ASSERT_GE(advice.size(), GetParam().lines.size());
     EXPECT_LE(advice.size(), 3u);
     for (std::size_t k = 0; k < GetParam().lines.size(); ++k) EXPECT_EQ(advice[k], GetParam().lines[k]);
+    // Praise never stands beside a criticism.
+    if (std::find(advice.begin(), advice.end(), kKeepRiding) != advice.end()) {
+        EXPECT_EQ(advice.size(), 1u);
+    }
+}
+
+// Lines that must not be said of a ride.
+struct NeverCase {
+    const char* name;
+    RideAnalysis ride;
+    std::string prefix;  // no line starts with it
+};
+
+class RideAdviceNeverTest : public ::testing::TestWithParam<NeverCase> {};
+
+TEST_P(RideAdviceNeverTest, SaysNothingThatPointsTheWrongWay) {
+    const RideAnalysis& ride = GetParam().ride;
+    for (const std::string& line : RideAdvice(ride, ride.distance))
+        EXPECT_NE(line.rfind(GetParam().prefix, 0), 0u) << line;
 }
 
 const auto kLateWhip = [](TracePoint& t) { t.whip = t.distance == 1360; };
 
+// At ease, whipped from 300 m out, dry 10 m before the line: the way to win.
+RideAnalysis AWinRunDryAtTheLine() {
+    RideAnalysis a = Ride(1, [](TracePoint& t) {
+        t.whip = t.distance == 1296 || t.distance == 1344;
+        t.spurt = t.distance >= 1344 ? 2 : t.distance >= 1296 ? 1 : 0;
+    });
+    a.staminaOutAt = 1590;
+    return a;
+}
+
+// Never urged, never whipped: 15th, a full tank, far behind from the straight on.
+RideAnalysis AtEaseFarBack() {
+    return Ride(15, [](TracePoint& t) {
+        t.stamina = 100;
+        t.gap = t.distance < 1120 ? 60 : 90;
+        t.rivalDistance = t.distance + 103;
+    });
+}
+
+// Eleven whips before the straight and two urged ticks: the spurt, not the urging, ran it dry.
+RideAnalysis EarlyWhipsRunDry() {
+    RideAnalysis a = Ride(11, [](TracePoint& t) {
+        t.whip = t.distance >= 480 && t.distance <= 640 && t.distance % 16 == 0;
+        t.spurt = t.distance >= 496 ? 2 : t.distance >= 480 ? 1 : 0;
+        t.rideState = t.distance == 320 || t.distance == 336 ? 1 : 0;
+    });
+    a.staminaOutAt = 1300;
+    return a;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Rides, RideAdviceTest,
-    ::testing::Values(AdviceCase{"StaminaGoneAndUrgedAllTheWay",
-                                 [] {
-                                     RideAnalysis a = Ride(9, [](TracePoint& t) {
-                                         t.rideState = 2;
-                                         t.whip = t.distance == 1360;
-                                     });
-                                     a.staminaOutAt = 896;
-                                     return a;
-                                 }(),
-                                 {"スタミナ切れ：残り700m。道中は追いすぎず温存を",
-                                  "道中の100%で追った：マウスを止めて馬なりに"}},
-                      AdviceCase{"WhippedTooSoon",
-                                 Ride(4,
-                                      [](TracePoint& t) {
-                                          t.whip =
-                                              t.distance == 800 || t.distance == 960 || t.distance == 1280;
-                                      }),
-                                 {"直線（残り480m）より前にムチ2回：早すぎ", "4着：勝ち馬との差8m"}},
-                      AdviceCase{"NeverWhipped",
-                                 Ride(2, [](TracePoint&) {}),
-                                 {"ムチなし：直線で左クリック、続けて右クリック", "2着：勝ち馬との差8m"}},
-                      AdviceCase{"BoxedIn",
-                                 Ride(3,
-                                      [](TracePoint& t) {
-                                          kLateWhip(t);
-                                          t.blocked = t.distance > 400 && t.distance <= 880;
-                                      }),
-                                 {"前と外をふさがれた時間：3.0秒。早めに外へ", "3着：勝ち馬との差8m"}},
-                      AdviceCase{"AShortBlockIsNoMatter",
-                                 Ride(2,
-                                      [](TracePoint& t) {
-                                          kLateWhip(t);
-                                          t.blocked = t.distance > 400 && t.distance <= 480;
-                                      }),
-                                 {"2着：勝ち馬との差8m"}},
-                      AdviceCase{"AGoodWin", Ride(1, kLateWhip), {"1着！この乗り方を次のレースでも"}}),
+    ::testing::Values(
+        AdviceCase{
+            "StaminaGoneAndUrgedAllTheWay",
+            [] {
+                RideAnalysis a = Ride(9, [](TracePoint& t) {
+                    t.rideState = 2;
+                    t.whip = t.distance == 1360;
+                });
+                a.staminaOutAt = 896;
+                return a;
+            }(),
+            {"スタミナ切れ：残り700m。道中は追いすぎず温存を", "道中の100%で追った：マウスを止めて馬なりに"}},
+        AdviceCase{"WhippedTooSoon",
+                   Ride(4,
+                        [](TracePoint& t) {
+                            t.whip = t.distance == 800 || t.distance == 960 || t.distance == 1280;
+                        }),
+                   {"直線（残り480m）より前にムチ2回：早すぎ", "4着：勝ち馬との差8m"}},
+        AdviceCase{"NeverWhipped",
+                   Ride(2, [](TracePoint&) {}),
+                   {"ムチなし：直線で左クリック、続けて右クリック", "2着：勝ち馬との差8m"}},
+        AdviceCase{"BoxedIn",
+                   Ride(3,
+                        [](TracePoint& t) {
+                            kLateWhip(t);
+                            t.blocked = t.distance > 400 && t.distance <= 880;
+                        }),
+                   {"前と外をふさがれた時間：3.0秒。早めに外へ", "3着：勝ち馬との差8m"}},
+        AdviceCase{"AShortBlockIsNoMatter",
+                   Ride(2,
+                        [](TracePoint& t) {
+                            kLateWhip(t);
+                            t.blocked = t.distance > 400 && t.distance <= 480;
+                        }),
+                   {"2着：勝ち馬との差8m"}},
+        AdviceCase{"AGoodWin", Ride(1, kLateWhip), {kKeepRiding}},
+        AdviceCase{"AWinThatRanDryAtTheLine", AWinRunDryAtTheLine(), {kKeepRiding}},
+        AdviceCase{"AWinWithoutAWhip",
+                   Ride(1, [](TracePoint&) {}),
+                   {"1着！さらに楽に勝つには：", "ムチなし：直線で左クリック、続けて右クリック"}},
+        AdviceCase{"AtEaseAndFarBack",
+                   AtEaseFarBack(),
+                   {"スタミナ100が残った：もっと早く追い出せる", "直線の入口で先頭から90m：道中はもっと前に",
+                    "ムチなし：直線で左クリック、続けて右クリック"}},
+        AdviceCase{"AFullTankAndALateWhip",
+                   Ride(6,
+                        [](TracePoint& t) {
+                            t.whip = t.distance == 1488;
+                            t.stamina = 80;
+                        }),
+                   {"スタミナ80が残った：残り110mのムチは遅い", "6着：勝ち馬との差8m"}},
+        AdviceCase{
+            "WhipsThatRanItDry", EarlyWhipsRunDry(), {"スタミナ切れ：残り300m。ムチが早く末脚が持たない"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(Rides, RideAdviceNeverTest,
+                         ::testing::Values(NeverCase{"NoStaminaBlameForAWinRunDryAtTheLine",
+                                                     AWinRunDryAtTheLine(), "スタミナ切れ"},
+                                           NeverCase{"NoUrgingBlameForWhipsThatRanItDryAtAll",
+                                                     EarlyWhipsRunDry(), "スタミナ切れ：残り300m。道中は"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RideAdviceTest, NeverMoreThanThreeLines) {
     RideAnalysis a = Ride(12, [](TracePoint& t) {
@@ -132,8 +209,8 @@ TEST_F(AnalysedRace, MeasuresTheRaceAsItWasRunAndLeavesTheGameAsItWas) {
     ASSERT_EQ(a.trace.size(), race::Keeper(g.t.game).data.commands.size());
     // The last point is where the race ended for the player and for the winner.
     EXPECT_EQ(a.trace.back().distance, f.DistanceRun[f.PlayerSlot]);
-    EXPECT_EQ(a.trace.back().winnerDistance, f.DistanceRun[a.winnerSlot]);
-    EXPECT_GT(a.trace.back().winnerDistance, f.RaceDistance);
+    EXPECT_EQ(a.trace.back().rivalDistance, f.DistanceRun[a.winnerSlot]);
+    EXPECT_GT(a.trace.back().rivalDistance, f.RaceDistance);
     // Urged on every stride, the horse runs dry before the line, and the page says where.
     ASSERT_GE(a.staminaOutAt, 0);
     EXPECT_LT(a.staminaOutAt, f.RaceDistance);

@@ -58,12 +58,45 @@ class Biquad {
     float x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
 };
 
-void Normalize(std::vector<float>& s, float peak) {
-    float most = 0;
-    for (float v : s) most = std::max(most, std::abs(v));
+// The peak of the waveform the samples stand for, between them too, as a player's converter
+// rebuilds it: four points per sample, interpolated with a windowed sinc. Only the stretches
+// near the loudest samples can hold the peak. `loop` joins the end to the start.
+float TruePeak(const std::vector<float>& s, bool loop) {
+    constexpr int kTaps = 24;
+    const int n = static_cast<int>(s.size());
+    float samplePeak = 0;
+    for (float v : s) samplePeak = std::max(samplePeak, std::abs(v));
+    float peak = samplePeak;
+    const auto at = [&](int i) {
+        if (loop) return s[static_cast<std::size_t>((i % n + n) % n)];
+        return i >= 0 && i < n ? s[static_cast<std::size_t>(i)] : 0.0f;
+    };
+    for (int i = 0; i < n; ++i) {
+        if (std::max(std::abs(at(i)), std::abs(at(i + 1))) < 0.4f * samplePeak) continue;
+        for (int phase = 1; phase < 4; ++phase) {
+            const float p = static_cast<float>(phase) / 4;
+            float v = 0;
+            for (int k = -kTaps + 1; k <= kTaps; ++k) {
+                const float x = p - static_cast<float>(k);
+                const float window = 0.5f + 0.5f * std::cos(kPi * x / static_cast<float>(kTaps));
+                v += at(i + k) * std::sin(kPi * x) / (kPi * x) * window;
+            }
+            peak = std::max(peak, std::abs(v));
+        }
+    }
+    return peak;
+}
+
+// Scales to a true peak of `peak` (of full scale).
+void Normalize(std::vector<float>& s, float peak, bool loop) {
+    const float most = TruePeak(s, loop);
     if (most > 0) {
         for (float& v : s) v *= peak / most;
     }
+}
+
+void Normalize(std::vector<float>& s, float peak) {
+    Normalize(s, peak, false);
 }
 
 // Adds `sound` into the loop at `start`, wrapping past the end back to the beginning.
@@ -75,14 +108,15 @@ void AddWrapped(std::vector<float>& loop, const std::vector<float>& sound, int s
 }
 
 // Turns the loop so that it starts at its quietest moment: the join then falls where nothing happens.
-void StartAtQuietestPoint(std::vector<float>& loop) {
+// `within` (samples) keeps the new start near the old one, for a loop whose shape is in time.
+void StartAtQuietestPoint(std::vector<float>& loop, int within = 0) {
     const int n = static_cast<int>(loop.size()), window = Samples(0.01f);
     float best = 1e30f;
     int bestAt = 0;
     float energy = 0;
     for (int i = 0; i < window; ++i)
         energy += loop[static_cast<std::size_t>(i)] * loop[static_cast<std::size_t>(i)];
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < (within > 0 ? within : n); ++i) {
         const float score = energy + 50 * std::abs(loop[static_cast<std::size_t>((i + window / 2) % n)]);
         if (score < best) {
             best = score;
@@ -114,6 +148,95 @@ std::vector<float> Clang(Rng& rng, float pitch, float seconds, float brightness)
         s[i] = v;
     }
     return s;
+}
+
+// One hoof landing on turf: a dull knock with no pitch to it (a drum's thud rings, sod does
+// not), the crunch of the sod giving way, and crumbs of soil. Every strike is drawn afresh, so
+// no two sound alike. `distance` 0..1 darkens a horse further off.
+std::vector<float> TurfStrike(Rng& rng, float weight, float distance) {
+    const std::size_t n = static_cast<std::size_t>(Samples(0.06f));
+    std::vector<float> knock(n), crunch(n), grit(n);
+    for (float& v : knock) v = rng.Unit() * 2 - 1;
+    for (float& v : crunch) v = rng.Unit() * 2 - 1;
+    for (float& v : grit) v = rng.Unit() * 2 - 1;
+    auto body = Biquad::LowPass(rng.Range(260, 380) * (1 - 0.3f * distance), 0.8f);
+    body.Run(knock);
+    auto sod = Biquad::BandPass(rng.Range(650, 1000), 1.3f);
+    sod.Run(crunch);
+    auto crumbs = Biquad::BandPass(rng.Range(1700, 2600) * (1 - 0.35f * distance), 1.6f);
+    crumbs.Run(grit);
+    const float knockDecay = rng.Range(160, 210), crunchDecay = rng.Range(190, 260);
+    const float crunchGain = rng.Range(1.6f, 2.2f) * (1 - 0.4f * distance);
+    const float grainPhase = rng.Range(0, 0.8f);
+    std::vector<float> s(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const float attack = std::min(1.0f, t / 0.0015f);
+        // Sod crumbles: the crunch comes in grains rather than as a smooth hiss.
+        const float grain = 0.55f + 0.45f * std::sin(2 * kPi * 310 * t + grainPhase);
+        s[i] = weight * attack *
+               (knock[i] * 2.4f * std::exp(-t * knockDecay) +
+                crunch[i] * crunchGain * grain * std::exp(-t * crunchDecay) +
+                grit[i] * 0.9f * std::exp(-t * 260));
+    }
+    return s;
+}
+
+// A vowel's two lowest resonances, in Hz, for a man's voice (a woman's sit about 15 % higher).
+struct Vowel {
+    float f1, f2;
+};
+constexpr Vowel kVowels[] = {{750, 1200}, {500, 1800}, {320, 2300}, {500, 900}, {360, 800}, {650, 1700}};
+
+// One voiced sound: a buzzing glottis at `f0`, its pitch moving by `glide` (a part of it) over
+// the sound and wavering a little, through the vowel's resonances and a brighter third one
+// that a shout pushes up. The envelope swells and dies away, so it starts and ends in silence.
+std::vector<float> Voiced(Rng& rng, float seconds, float f0, float glide, Vowel vowel, float effort) {
+    std::vector<float> buzz(static_cast<std::size_t>(Samples(seconds)));
+    const float waver = rng.Range(4, 7), wavePhase = rng.Range(0, 2 * kPi);
+    float phase = rng.Unit();
+    for (std::size_t i = 0; i < buzz.size(); ++i) {
+        const float u = static_cast<float>(i) / static_cast<float>(buzz.size());
+        // The pitch rises to its height two fifths of the way in, then falls back: a call.
+        const float contour = u < 0.4f ? u / 0.4f : 1 - (u - 0.4f) / 0.6f * 0.7f;
+        const float f =
+            f0 * (1 + glide * contour) * (1 + 0.015f * std::sin(2 * kPi * waver * u * seconds + wavePhase));
+        phase += f / kRate;
+        phase -= std::floor(phase);
+        const float envelope = std::sin(kPi * std::pow(u, 0.7f));
+        buzz[i] = ((phase * 2 - 1) + (rng.Unit() * 2 - 1) * 0.15f) * envelope * envelope;
+    }
+    std::vector<float> a = buzz, b = buzz, c = buzz;
+    auto first = Biquad::BandPass(vowel.f1, 3.0f);
+    first.Run(a);
+    auto second = Biquad::BandPass(vowel.f2, 4.5f);
+    second.Run(b);
+    auto third = Biquad::BandPass(rng.Range(2400, 3000), 7.0f);
+    third.Run(c);
+    for (std::size_t i = 0; i < buzz.size(); ++i) buzz[i] = a[i] + 0.7f * b[i] + effort * 0.6f * c[i];
+    return buzz;
+}
+
+// A room's worth of echo for a loop: a few feedback delays, run round the loop twice so that
+// the echo of its end falls at its start.
+void Echo(std::vector<float>& loop, float amount) {
+    constexpr float kDelaysS[] = {0.031f, 0.043f, 0.059f, 0.071f};
+    const int n = static_cast<int>(loop.size());
+    std::vector<float> wet(loop.size());
+    for (float delayS : kDelaysS) {
+        const int d = Samples(delayS);
+        std::vector<float> line(loop.size());
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int i = 0; i < n; ++i) {
+                const auto at = static_cast<std::size_t>(i), from = static_cast<std::size_t>((i - d + n) % n);
+                line[at] = loop[at] + 0.55f * line[from];
+            }
+        }
+        for (std::size_t i = 0; i < loop.size(); ++i) wet[i] += line[i];
+    }
+    auto dull = Biquad::LowPass(2500, 0.7f);
+    dull.RunLoop(wet);
+    for (std::size_t i = 0; i < loop.size(); ++i) loop[i] += wet[i] * amount;
 }
 
 }  // namespace
@@ -154,111 +277,131 @@ std::vector<float> SynthesizeStart() {
     for (int i = 0; i < fade; ++i) {
         out[out.size() - 1 - static_cast<std::size_t>(i)] *= static_cast<float>(i) / static_cast<float>(fade);
     }
-    Normalize(out, 0.89f);
+    Normalize(out, 0.84f);  // -1.5 dBFS, between the samples too
     return out;
 }
 
 std::vector<float> SynthesizeHoofBeats() {
     Rng rng(202);
     const int n = Samples(kHoofLoopSeconds);
+    const int strides = static_cast<int>(std::lround(kHoofLoopSeconds / kStrideSeconds));
     std::vector<float> loop(static_cast<std::size_t>(n));
-    // Each runner's stride divides the loop exactly, so every hoof falls again on the next pass.
-    constexpr float kFootfalls[] = {0.0f, 0.12f, 0.25f, 0.34f};
-    for (int runner = 0; runner < 12; ++runner) {
-        const int strides = runner % 3 == 0 ? 5 : 4;
-        const float stride = kHoofLoopSeconds / static_cast<float>(strides);
-        const float offset = rng.Range(0, stride);
-        const float loudness = rng.Range(0.35f, 1.0f);
+    // The four beats of a stride, in parts of it: the two hind feet, the two fore, then the leap.
+    // The leading fore foot lands hardest.
+    struct Foot {
+        float at, weight;
+    };
+    constexpr Foot kFeet[] = {{0.0f, 0.8f}, {0.12f, 0.65f}, {0.27f, 0.75f}, {0.39f, 1.0f}};
+    // The player's horse close by, a rival half a stride out of step a length behind, and two
+    // of the field further back: the near horse's strikes stand out, the rest fill the leap.
+    struct Runner {
+        float offset, gain, distance;
+    };
+    constexpr Runner kRunners[] = {
+        {0.0f, 1.0f, 0.0f}, {0.52f, 0.2f, 0.5f}, {0.71f, 0.08f, 1.0f}, {0.19f, 0.07f, 1.0f}};
+    for (const Runner& r : kRunners) {
         for (int k = 0; k < strides; ++k) {
-            for (float foot : kFootfalls) {
-                const float at =
-                    offset + stride * (static_cast<float>(k) + foot) + rng.Range(-0.006f, 0.006f);
-                std::vector<float> thud(static_cast<std::size_t>(Samples(0.09f)));
-                const float pitch = rng.Range(70, 120);
-                for (std::size_t i = 0; i < thud.size(); ++i) {
-                    const float t = static_cast<float>(i) / kRate;
-                    thud[i] = std::sin(2 * kPi * pitch * t * (1 - t * 2)) * std::exp(-t * 55) +
-                              (rng.Unit() * 2 - 1) * std::exp(-t * 120) * 0.45f;  // turf flung up
-                }
-                // The hoof's own knock and the clods it throws: what small speakers can play.
-                std::vector<float> clatter(static_cast<std::size_t>(Samples(0.05f)));
-                for (float& v : clatter) v = rng.Unit() * 2 - 1;
-                auto knock = Biquad::BandPass(rng.Range(900, 2200), 2.5f);
-                knock.Run(clatter);
-                const float tock = rng.Range(420, 700);
-                for (std::size_t i = 0; i < clatter.size(); ++i) {
-                    const float t = static_cast<float>(i) / kRate;
-                    clatter[i] = clatter[i] * std::exp(-t * 90) * 3.2f +
-                                 std::sin(2 * kPi * tock * t) * std::exp(-t * 70) * 0.5f;
-                }
-                const float gain = loudness * rng.Range(0.7f, 1.0f);
-                AddWrapped(loop, thud, Samples(at), gain * 0.7f);
-                AddWrapped(loop, clatter, Samples(at), gain);
+            const float strideGain = rng.Range(0.85f, 1.0f);
+            for (const Foot& foot : kFeet) {
+                const float at = kStrideSeconds * (static_cast<float>(k) + r.offset + foot.at) +
+                                 rng.Range(-0.004f, 0.004f);
+                const float weight = foot.weight * strideGain * rng.Range(0.85f, 1.0f);
+                AddWrapped(loop, TurfStrike(rng, weight, r.distance), Samples(at), r.gain);
             }
         }
     }
-    // The ground's rumble under it all.
+    // The ground's murmur under the field, far below the strikes.
     std::vector<float> rumble(static_cast<std::size_t>(n));
     for (float& v : rumble) v = rng.Unit() * 2 - 1;
-    auto low = Biquad::LowPass(180, 0.7f);
+    auto low = Biquad::LowPass(220, 0.7f);
     low.RunLoop(rumble);
-    for (std::size_t i = 0; i < loop.size(); ++i) loop[i] += rumble[i] * 0.3f;
-    auto soften = Biquad::LowPass(5000, 0.7f);
+    for (std::size_t i = 0; i < loop.size(); ++i) loop[i] += rumble[i] * 0.015f;
+    auto soften = Biquad::LowPass(6500, 0.7f);
     soften.RunLoop(loop);
-    auto lift = Biquad::HighPass(35, 0.7f);
+    auto lift = Biquad::HighPass(60, 0.7f);
     lift.RunLoop(loop);
+    // Hard ground rounds the blows off: the crests are squeezed, so that the gallop is as loud
+    // as the music with no peak above it, and the quiet between the strikes stays quiet.
+    Normalize(loop, 1.0f, true);
+    for (float& v : loop) v = std::tanh(3.2f * v);
     StartAtQuietestPoint(loop);
-    Normalize(loop, 0.8f);
+    Normalize(loop, 0.8f, true);
     return loop;
 }
 
 std::vector<float> SynthesizeCrowd() {
     Rng rng(203);
     const int n = Samples(kCrowdLoopSeconds);
-    // The roar: noise shaped like many open throats.
+    const auto length = static_cast<float>(n);
+    // The excitement over the loop: it builds toward the line, with two surges on the way, holds,
+    // and eases back at the very end into its own beginning.
+    const auto excitement = [](float u) {
+        const float build = u < 0.6f ? u / 0.6f : 1.0f;
+        const float ease = u > 0.9f ? (u - 0.9f) / 0.1f : 0.0f;
+        const float surges = 0.12f * std::exp(-std::pow((u - 0.25f) / 0.05f, 2.0f)) +
+                             0.1f * std::exp(-std::pow((u - 0.45f) / 0.05f, 2.0f));
+        const float smooth = build * build * (3 - 2 * build);
+        return 0.3f + 0.7f * smooth * (1 - ease * ease * (3 - 2 * ease)) + surges;
+    };
+    std::vector<float> murmur(static_cast<std::size_t>(n)), cheers(static_cast<std::size_t>(n));
+    // The murmur: many people talking at once, syllable after syllable, each in their own voice.
+    for (int voice = 0; voice < 40; ++voice) {
+        const bool woman = voice % 2 == 1;
+        const float base = woman ? rng.Range(180, 250) : rng.Range(95, 145);
+        const float scale = woman ? 1.15f : 1.0f;
+        const float loudness = rng.Range(0.5f, 1.0f);
+        float at = rng.Range(0, 1.0f);
+        while (at < kCrowdLoopSeconds) {
+            const float seconds = rng.Range(0.12f, 0.3f);
+            const Vowel v = kVowels[rng.Int(0, 5)];
+            const float pitch = base * rng.Range(0.9f, 1.15f);
+            AddWrapped(
+                murmur,
+                Voiced(rng, seconds, pitch, rng.Range(-0.1f, 0.15f), {v.f1 * scale, v.f2 * scale}, 0.3f),
+                Samples(at), loudness * rng.Range(0.6f, 1.0f));
+            at += seconds + (rng.Chance(0.15f) ? rng.Range(0.3f, 1.0f) : rng.Range(0.0f, 0.08f));
+        }
+    }
+    // The cheers: calls and shouts, more of them and louder as the line nears.
+    for (int shout = 0; shout < 320; ++shout) {
+        const float at = rng.Range(0, kCrowdLoopSeconds);
+        const float keen = excitement(at / kCrowdLoopSeconds);
+        if (!rng.Chance(keen * keen)) continue;
+        const bool woman = rng.Chance(0.5f);
+        const float scale = woman ? 1.15f : 1.0f;
+        const Vowel v = kVowels[rng.Chance(0.6f) ? 0 : (rng.Chance(0.5f) ? 3 : 5)];
+        const float f0 = (woman ? rng.Range(300, 520) : rng.Range(200, 330));
+        AddWrapped(cheers,
+                   Voiced(rng, rng.Range(0.35f, 1.2f), f0, rng.Range(0.1f, 0.35f),
+                          {v.f1 * scale * 1.1f, v.f2 * scale}, 1.0f),
+                   Samples(at), rng.Range(0.5f, 1.0f) * keen);
+    }
+    // The roar under the cheers: the whole stand, no voice of it clear.
     std::vector<float> roar(static_cast<std::size_t>(n));
     for (float& v : roar) v = rng.Unit() * 2 - 1;
-    std::vector<float> low = roar, high = roar;
-    auto chest = Biquad::BandPass(420, 1.2f);
-    chest.RunLoop(low);
-    auto mouth = Biquad::BandPass(1300, 1.4f);
-    mouth.RunLoop(high);
+    auto chest = Biquad::BandPass(500, 0.9f);
+    chest.RunLoop(roar);
     std::vector<float> loop(static_cast<std::size_t>(n));
-    for (std::size_t i = 0; i < loop.size(); ++i) loop[i] = low[i] * 1.0f + high[i] * 0.55f;
-    // Single voices shouting above it, each a buzzing tone through two vowel resonances.
-    for (int voice = 0; voice < 160; ++voice) {
-        const float seconds = rng.Range(0.4f, 1.6f);
-        const float f0 = rng.Range(140, 380);
-        const float vibrato = rng.Range(3, 7), rise = rng.Range(-0.1f, 0.25f);
-        std::vector<float> shout(static_cast<std::size_t>(Samples(seconds)));
-        float phase = 0;
-        for (std::size_t i = 0; i < shout.size(); ++i) {
-            const float t = static_cast<float>(i) / kRate;
-            const float f = f0 * (1 + rise * t / seconds) * (1 + 0.02f * std::sin(2 * kPi * vibrato * t));
-            phase += f / kRate;
-            phase -= std::floor(phase);
-            const float envelope = std::sin(kPi * t / seconds);
-            shout[i] = (phase * 2 - 1) * envelope * envelope;
-        }
-        auto first = Biquad::BandPass(rng.Range(600, 900), 3.0f);
-        auto second = Biquad::BandPass(rng.Range(1100, 1800), 4.0f);
-        std::vector<float> a = shout, b = shout;
-        first.Run(a);
-        second.Run(b);
-        for (std::size_t i = 0; i < shout.size(); ++i) shout[i] = a[i] + 0.6f * b[i];
-        AddWrapped(loop, shout, rng.Int(0, n - 1), rng.Range(0.08f, 0.25f));
-    }
-    // A swell that rises and falls once per loop.
     for (int i = 0; i < n; ++i) {
-        loop[static_cast<std::size_t>(i)] *=
-            1 + 0.18f * std::sin(2 * kPi * static_cast<float>(i) / static_cast<float>(n));
+        const auto at = static_cast<std::size_t>(i);
+        const float keen = excitement(static_cast<float>(i) / length);
+        loop[at] =
+            murmur[at] * 0.4f * (0.6f + 0.4f * keen) + cheers[at] * 1.0f + roar[at] * 0.6f * keen * keen;
     }
-    auto soften = Biquad::LowPass(3800, 0.7f);
+    Echo(loop, 0.25f);
+    auto soften = Biquad::LowPass(4500, 0.7f);
     soften.RunLoop(loop);
-    auto lift = Biquad::HighPass(90, 0.7f);
+    auto lift = Biquad::HighPass(110, 0.7f);
     lift.RunLoop(loop);
-    StartAtQuietestPoint(loop);
-    Normalize(loop, 0.8f);
+    // The field is still running under the crowd: the gallop goes on as loud as the crowd's
+    // peak, and the two are squeezed together so that the crowd's rise is heard over it.
+    Normalize(loop, 1.0f, true);
+    const std::vector<float> hooves = SynthesizeHoofBeats();
+    for (std::size_t i = 0; i < loop.size(); ++i) loop[i] += hooves[i % hooves.size()];
+    Normalize(loop, 1.0f, true);
+    for (float& v : loop) v = std::tanh(v);
+    StartAtQuietestPoint(loop, Samples(0.3f));
+    Normalize(loop, 0.8f, true);
     return loop;
 }
 
@@ -282,7 +425,8 @@ std::vector<float> SynthesizeChime() {
     for (int i = 0; i < fade; ++i) {
         out[out.size() - 1 - static_cast<std::size_t>(i)] *= static_cast<float>(i) / static_cast<float>(fade);
     }
-    Normalize(out, 0.7f);
+    // -4 dBFS: over the ducked music the two stay under -1.5 dBFS.
+    Normalize(out, 0.63f);
     return out;
 }
 

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/safe_file.hpp"
+
 namespace zarvo::platform {
 
 InstanceLock::~InstanceLock() {
@@ -58,12 +60,9 @@ bool InstanceLock::Acquire(const std::string& path) {
 
 namespace {
 
-// A folder of ours that nobody else can write into, or false.
-bool PrivateFolder(const std::string& folder) {
-    struct stat info {};
-    return !folder.empty() && stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
-           info.st_uid == geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0 &&
-           access(folder.c_str(), W_OK | X_OK) == 0;
+// A folder of ours that nobody else can write into and we can, or false.
+bool LockFolder(const std::string& folder) {
+    return PrivateFolder(folder) && access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
 std::string WithSlash(std::string folder) {
@@ -84,10 +83,10 @@ std::string FolderKey(const std::string& folder) {
 
 std::string InstanceLockPath(const std::string& saveFolder) {
     const std::string save = WithSlash(saveFolder);
-    if (PrivateFolder(save)) return save + "zarvo.lock";
+    if (LockFolder(save)) return save + "zarvo.lock";
     const std::string name = "zarvo-" + FolderKey(save) + ".lock";
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/') {
-        if (const std::string folder = WithSlash(runtime); PrivateFolder(folder)) return folder + name;
+        if (const std::string folder = WithSlash(runtime); LockFolder(folder)) return folder + name;
     }
     std::string cache;
     if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg != nullptr && xdg[0] == '/') {
@@ -99,7 +98,7 @@ std::string InstanceLockPath(const std::string& saveFolder) {
     mkdir(cache.c_str(), 0700);
     const std::string folder = cache + "zarvo/";
     mkdir(folder.c_str(), 0700);
-    return PrivateFolder(folder) ? folder + name : std::string{};
+    return LockFolder(folder) ? folder + name : std::string{};
 }
 
 }  // namespace zarvo::platform

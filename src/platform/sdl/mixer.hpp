@@ -13,8 +13,15 @@
 namespace zarvo::platform {
 
 inline constexpr int kMixRateHz = 44100;
-// Suspend, stop and a cut-in fade over this long.
+// Suspend, stop, a cut-in and a change of level fade over this long, at any level.
 inline constexpr std::size_t kFadeFrames = kMixRateHz * 40 / 1000;
+// An effect over the music: the music steps back by 12 dB, and the effect waits until it has,
+// so that the two together stay under the limiter.
+inline constexpr float kDuckGain = 0.25f;
+inline constexpr std::size_t kDuckFrames = kMixRateHz * 10 / 1000;
+// After this long without a sound, or muted, the device may close: longer than the race's
+// 1.5 s "Ready!" pause, so that the start sound never waits for a device to open.
+inline constexpr std::size_t kIdleCloseFrames = kMixRateHz * 3;
 
 // Interleaved stereo samples. A piece being rendered fills in while it plays: the renderer
 // writes samples first and then publishes how many frames are ready.
@@ -39,18 +46,26 @@ class Mixer {
     std::size_t MusicFrame() const;                          // where the current piece is
     bool MusicPaused() const;
 
-    // Effects: starting one fades out the one sounding.
+    // Effects: starting one fades out the one sounding, and fades in over it.
     void StartEffect(std::shared_ptr<const PcmTrack> track, bool loop);
     void StopEffect();
     bool EffectSounding() const;
 
-    // 0..100, ramped.
+    // 0..100, ramped over kFadeFrames whatever the step.
     void SetLevel(int percent);
+    // Ends the ramp at once, for when no device runs the mix.
+    void SettleLevel() { master_ = masterTarget_; }
+    // The level is 0 and the ramp to it is over.
+    bool Muted() const { return masterTarget_ == 0 && master_ == 0; }
 
-    // True when nothing sounds and nothing will until the next call.
+    // True when nothing is heard and nothing will be until the next call: nothing sounds, or
+    // the level is 0.
     bool Silent() const;
     // How long the output has been silent, counted by Mix.
     std::size_t SilentFrames() const { return silentFrames_; }
+    // The device can close: silent for kIdleCloseFrames, and no paused piece waits to go on
+    // (between a race card and its race's end), unless muted, when nothing is to be heard.
+    bool MayClose() const;
 
     // Fills `frames` stereo frames. Runs in the audio thread; never allocates or frees.
     void Mix(std::int16_t* out, std::size_t frames);
@@ -69,6 +84,7 @@ class Mixer {
         bool loop = false;
         bool held = false;      // paused at its position
         bool finished = false;  // waits for ReleaseFinished
+        std::size_t delay = 0;  // frames of silence before the first sample
         std::size_t frame = 0;
         float gain = 1;
         float target = 1;
@@ -82,11 +98,13 @@ class Mixer {
     const Voice* Current(Role role) const;
     void FadeOutCurrent(Role role, AtSilence then);
     Voice& FreeVoice();
-    void MixVoice(Voice& v, float* acc, std::size_t frames);
+    void MixVoice(Voice& v, float* acc, const float* duck, std::size_t frames);
 
     std::array<Voice, kVoices> voices_{};
     float master_ = 1;
     float masterTarget_ = 1;
+    float masterStep_ = 1.0f / static_cast<float>(kFadeFrames);
+    float duck_ = 1;
     float limit_ = 1;
     std::size_t silentFrames_ = 0;
 };

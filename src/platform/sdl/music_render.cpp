@@ -14,6 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+
+#include "platform/safe_file.hpp"
 
 namespace zarvo::platform {
 namespace {
@@ -30,12 +33,20 @@ constexpr float kReleasePerFrame = 1.0f / (0.08f * kMixRateHz);
 constexpr std::size_t kEndFadeFrames = kMixRateHz / 10;
 constexpr int kBlockFrames = 512;
 
-constexpr char kMagic[8] = {'Z', 'R', 'V', 'P', 'C', 'M', '1', '\n'};
+// The header, then one checksum per second of frames, then the frames.
+constexpr char kMagic[8] = {'Z', 'R', 'V', 'P', 'C', 'M', '2', '\n'};
 struct CacheHeader {
     char magic[8];
     std::uint64_t key;
     std::uint64_t frames;
 };
+constexpr std::size_t kCacheBlockFrames = kMixRateHz;
+// A worker that has not stopped within this is let go.
+constexpr auto kMostCancelWait = std::chrono::seconds(3);
+
+std::size_t CacheBlocks(std::size_t frames) {
+    return (frames + kCacheBlockFrames - 1) / kCacheBlockFrames;
+}
 
 constexpr const char* kPreferredSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 constexpr const char* kDefaultSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
@@ -156,42 +167,72 @@ std::string PcmCache::PathFor(const std::string& name, std::uint64_t key) const 
     return folder_ + "/" + name + "-" + hex + ".pcm";
 }
 
-bool PcmCache::LoadInto(const std::string& name, std::uint64_t key, PcmTrack& track) const {
+bool PcmCache::Usable() const {
     if (folder_.empty()) return false;
-    const int fd = open(PathFor(name, key).c_str(), O_RDONLY | O_CLOEXEC);
+    if (PrivateFolder(folder_)) return true;
+    static std::atomic<bool> told{false};
+    if (!told.exchange(true)) {
+        std::fprintf(stderr,
+                     "zarvo: the music cache %s is not a folder of yours that only you can write to; "
+                     "the music is rendered at each start instead\n",
+                     folder_.c_str());
+    }
+    return false;
+}
+
+bool PcmCache::LoadInto(const std::string& name, std::uint64_t key, PcmTrack& track,
+                        const std::atomic<bool>* cancel) const {
+    struct stat folder {};
+    if (folder_.empty() || stat(folder_.c_str(), &folder) != 0 || !Usable()) return false;
+    const std::string path = PathFor(name, key);
+    // Not blocking: a pipe in the file's place must not hold the worker, nor the game's exit.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return false;
     CacheHeader header{};
     struct stat info {};
     const std::size_t frames = track.Frames();
-    const bool fits =
-        fstat(fd, &info) == 0 && static_cast<std::size_t>(info.st_size) == sizeof header + frames * 4 &&
-        read(fd, &header, sizeof header) == static_cast<ssize_t>(sizeof header) &&
-        std::memcmp(header.magic, kMagic, sizeof kMagic) == 0 && header.key == key && header.frames == frames;
+    std::vector<std::uint64_t> sums(CacheBlocks(frames));
+    const auto readAll = [fd](void* into, std::size_t size) {
+        auto* at = static_cast<char*>(into);
+        std::size_t got = 0;
+        while (got < size) {
+            const ssize_t r = read(fd, at + got, size - got);
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) return false;
+            got += static_cast<std::size_t>(r);
+        }
+        return true;
+    };
+    const std::size_t sumBytes = sums.size() * sizeof(std::uint64_t);
+    const bool fits = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                      static_cast<std::size_t>(info.st_size) == sizeof header + sumBytes + frames * 4 &&
+                      readAll(&header, sizeof header) &&
+                      std::memcmp(header.magic, kMagic, sizeof kMagic) == 0 && header.key == key &&
+                      header.frames == frames && readAll(sums.data(), sumBytes);
+    bool whole = fits;
     if (fits) {
-        // A second of music at a time, so that playback can begin with the first.
+        // A second of music at a time, so that playback can begin with the first; each is
+        // published only once its checksum holds, so damaged samples are never heard.
         auto* at = reinterpret_cast<char*>(track.samples.data());
-        std::size_t done = 0;
-        while (done < frames) {
-            const std::size_t n = std::min<std::size_t>(frames - done, kMixRateHz);
-            std::size_t got = 0;
-            while (got < n * 4) {
-                const ssize_t r = read(fd, at + done * 4 + got, n * 4 - got);
-                if (r <= 0) break;
-                got += static_cast<std::size_t>(r);
+        for (std::size_t done = 0, block = 0; done < frames; ++block) {
+            if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) {
+                close(fd);
+                return false;
             }
-            if (got < n * 4) {
-                // The file failed under us: what is missing plays as silence.
-                std::fill(track.samples.begin() + static_cast<std::ptrdiff_t>(done * 2), track.samples.end(),
-                          0);
+            const std::size_t n = std::min(frames - done, kCacheBlockFrames);
+            if (!readAll(at + done * 4, n * 4) ||
+                Fnv(0xcbf29ce484222325ull, at + done * 4, n * 4) != sums[block]) {
+                whole = false;
                 break;
             }
             done += n;
             track.ready.store(done, std::memory_order_release);
         }
-        track.ready.store(frames, std::memory_order_release);
+        // Damaged or cut short under us: rendered again, and stored anew.
+        if (!whole) unlink(path.c_str());
     }
     close(fd);
-    return fits;
+    return whole;
 }
 
 bool PcmCache::Store(const std::string& name, std::uint64_t key, const PcmTrack& track) const {
@@ -200,30 +241,29 @@ bool PcmCache::Store(const std::string& name, std::uint64_t key, const PcmTrack&
     const std::size_t slash = folder_.find_last_of('/');
     if (slash != std::string::npos && slash > 0) mkdir(folder_.substr(0, slash).c_str(), 0700);
     mkdir(folder_.c_str(), 0700);
+    if (!Usable()) return false;
     const std::string path = PathFor(name, key);
-    const std::string temp = path + ".tmp" + std::to_string(getpid());
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
     CacheHeader header{};
     std::memcpy(header.magic, kMagic, sizeof kMagic);
     header.key = key;
     header.frames = track.Frames();
-    bool ok = write(fd, &header, sizeof header) == static_cast<ssize_t>(sizeof header);
-    const auto* at = reinterpret_cast<const char*>(track.samples.data());
-    const std::size_t bytes = track.samples.size() * sizeof(std::int16_t);
-    std::size_t put = 0;
-    while (ok && put < bytes) {
-        const ssize_t n = write(fd, at + put, bytes - put);
-        if (n <= 0)
-            ok = false;
-        else
-            put += static_cast<std::size_t>(n);
+    std::vector<std::uint64_t> sums(CacheBlocks(track.Frames()));
+    const auto* samples = reinterpret_cast<const std::uint8_t*>(track.samples.data());
+    const std::size_t bytes = track.Frames() * 4;
+    for (std::size_t block = 0; block < sums.size(); ++block) {
+        const std::size_t from = block * kCacheBlockFrames * 4;
+        sums[block] =
+            Fnv(0xcbf29ce484222325ull, samples + from, std::min(bytes - from, kCacheBlockFrames * 4));
     }
-    ok = close(fd) == 0 && ok;
-    if (!ok || rename(temp.c_str(), path.c_str()) != 0) {
-        unlink(temp.c_str());
-        return false;
-    }
+    FileWrite how;
+    how.mode = 0600;
+    const int error = WriteFileAtomically(
+        path,
+        {{reinterpret_cast<const std::uint8_t*>(&header), sizeof header},
+         {reinterpret_cast<const std::uint8_t*>(sums.data()), sums.size() * sizeof sums[0]},
+         {samples, bytes}},
+        how);
+    if (error != 0) return false;
     // Renders of this piece from an older file or font are of no more use.
     if (DIR* dir = opendir(folder_.c_str())) {
         const std::string prefix = name + "-";
@@ -264,6 +304,7 @@ bool RenderMidi(std::span<const std::uint8_t> midi, const std::string& soundFont
         return false;
     }
     const std::size_t total = track.Frames();
+    const std::size_t published = track.ready.load(std::memory_order_acquire);
     std::int16_t* out = track.samples.data();
     float left[kBlockFrames], right[kBlockFrames];
     Limiter limiter;
@@ -281,11 +322,12 @@ bool RenderMidi(std::span<const std::uint8_t> midi, const std::string& soundFont
                 l *= fade;
                 r *= fade;
             }
+            if (frame < published) continue;  // playing already
             out[2 * frame] = ToSample(l);
             out[2 * frame + 1] = ToSample(r);
         }
         done += static_cast<std::size_t>(n);
-        track.ready.store(done, std::memory_order_release);
+        if (done > published) track.ready.store(done, std::memory_order_release);
     }
     return true;
 }
@@ -296,21 +338,33 @@ std::shared_ptr<PcmTrack> MusicRenderer::Start(std::vector<std::uint8_t> midi, s
     Cancel();
     if (soundFont.empty()) return nullptr;
     auto track = std::make_shared<PcmTrack>(RenderedFrames(lengthMs));
-    cancel_ = false;
-    worker_ = std::thread([this, midi = std::move(midi), soundFont, cache, name, key, track] {
+    work_ = std::make_shared<Work>();
+    worker_ = std::thread([work = work_, midi = std::move(midi), soundFont, cache, name, key, track] {
+        struct Ended {
+            Work& work;
+            ~Ended() {
+                std::lock_guard<std::mutex> hold(work.lock);
+                work.done = true;
+                work.ended.notify_all();
+            }
+        } ended{*work};
+        // What killed writes left in the cache, once a run, off the game's thread.
+        static std::once_flag cleaned;
+        std::call_once(cleaned, [&] { RemoveStaleTemporaries(cache.Folder()); });
         // At the normal priority: on a busy machine a lowered one fell behind playback and the
         // music stuttered. The game's own thread sleeps most of the time and still comes first.
-        if (cache.LoadInto(name, key, *track)) return;
+        if (cache.LoadInto(name, key, *track, &work->cancel)) return;
+        if (work->cancel) return;
         const auto start = std::chrono::steady_clock::now();
-        if (!RenderMidi(midi, soundFont, *track, cancel_)) {
-            if (!cancel_)
+        if (!RenderMidi(midi, soundFont, *track, work->cancel)) {
+            if (!work->cancel)
                 std::fprintf(stderr, "zarvo: FluidSynth cannot play %s with %s; the music is silent\n",
                              name.c_str(), soundFont.c_str());
             // What is missing plays as silence, so the piece still ends and loops on time.
             track->ready.store(track->Frames(), std::memory_order_release);
             return;
         }
-        lastRenderMs_ =
+        work->renderMs =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         cache.Store(name, key, *track);
     });
@@ -318,8 +372,21 @@ std::shared_ptr<PcmTrack> MusicRenderer::Start(std::vector<std::uint8_t> midi, s
 }
 
 void MusicRenderer::Cancel() {
-    cancel_ = true;
-    Wait();
+    if (!worker_.joinable()) return;
+    work_->cancel = true;
+    bool ended = false;
+    {
+        std::unique_lock<std::mutex> hold(work_->lock);
+        ended = work_->ended.wait_for(hold, kMostCancelWait, [this] { return work_->done; });
+    }
+    if (ended) {
+        worker_.join();
+        return;
+    }
+    // Stuck in a read the file system does not answer: it holds its own share of the work and
+    // the track, and ends with the process.
+    std::fprintf(stderr, "zarvo: the music's worker does not answer; leaving it\n");
+    worker_.detach();
 }
 
 void MusicRenderer::Wait() {
@@ -327,7 +394,7 @@ void MusicRenderer::Wait() {
 }
 
 std::optional<double> MusicRenderer::LastRenderMs() const {
-    const double ms = lastRenderMs_.load();
+    const double ms = work_ ? work_->renderMs.load() : -1;
     return ms >= 0 ? std::optional<double>(ms) : std::nullopt;
 }
 

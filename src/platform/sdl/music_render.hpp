@@ -4,8 +4,10 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,22 +31,30 @@ std::string FindSoundFont();
 std::uint64_t RenderKey(std::span<const std::uint8_t> midi, const std::string& soundFont);
 
 // Rendered pieces on disk, one file per piece name, in `folder` (created when missing). An
-// empty folder keeps nothing.
+// empty folder keeps nothing, and so does a folder that is not the player's own or that others
+// can write to (said once on stderr): what they plant there is neither played nor written
+// through.
 class PcmCache {
   public:
     explicit PcmCache(std::string folder) : folder_(std::move(folder)) {}
     // $XDG_CACHE_HOME/zarvo, else ~/.cache/zarvo; empty when neither can be told.
     static std::string DefaultFolder();
 
-    // Reads the piece stored under `name` with this key into `track`, publishing frames as
-    // they arrive; false (and nothing published) when there is none of that key and length.
-    bool LoadInto(const std::string& name, std::uint64_t key, PcmTrack& track) const;
-    // Writes atomically (a temporary file renamed over), and removes the name's older renders.
+    // Reads the piece stored under `name` with this key into `track`, publishing each second
+    // of frames once its checksum holds. False when there is none of that key and length
+    // (nothing published), or when its samples turn out damaged: the file is then removed,
+    // and what was published before the damage stays good.
+    bool LoadInto(const std::string& name, std::uint64_t key, PcmTrack& track,
+                  const std::atomic<bool>* cancel = nullptr) const;
+    // Writes atomically (a temporary file created exclusively, renamed over), and removes the
+    // name's older renders.
     bool Store(const std::string& name, std::uint64_t key, const PcmTrack& track) const;
     const std::string& Folder() const { return folder_; }
+    // The file a piece is kept in.
+    std::string PathFor(const std::string& name, std::uint64_t key) const;
 
   private:
-    std::string PathFor(const std::string& name, std::uint64_t key) const;
+    bool Usable() const;
     std::string folder_;
 };
 
@@ -63,7 +73,8 @@ class MusicRenderer {
     std::shared_ptr<PcmTrack> Start(std::vector<std::uint8_t> midi, std::uint32_t lengthMs,
                                     const std::string& soundFont, const PcmCache& cache,
                                     const std::string& name, std::uint64_t key);
-    // Stops the worker and waits for it.
+    // Stops the worker and waits for it, a few seconds at most: a worker stuck in the file
+    // system is let go rather than keep the game (and its exit) waiting.
     void Cancel();
     // Waits for the worker to finish its piece (tests, measurements).
     void Wait();
@@ -71,12 +82,20 @@ class MusicRenderer {
     std::optional<double> LastRenderMs() const;
 
   private:
+    // What the worker shares with the renderer; the worker keeps it alive if it is let go.
+    struct Work {
+        std::atomic<bool> cancel{false};
+        std::atomic<double> renderMs{-1};
+        std::mutex lock;
+        std::condition_variable ended;
+        bool done = false;
+    };
     std::thread worker_;
-    std::atomic<bool> cancel_{false};
-    std::atomic<double> lastRenderMs_{-1};
+    std::shared_ptr<Work> work_;
 };
 
-// Renders a whole piece in this thread (the worker's body; also for measuring).
+// Renders a whole piece in this thread (the worker's body; also for measuring). Frames the
+// track already publishes (from a cache file found damaged further on) are left as they are.
 bool RenderMidi(std::span<const std::uint8_t> midi, const std::string& soundFont, PcmTrack& track,
                 const std::atomic<bool>& cancel);
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "platform/midi_length.hpp"
-#include "platform/read_file.hpp"
+#include "platform/safe_file.hpp"
 #include "platform/sdl/chime.hpp"
 #include "platform/sdl/quiet_stderr.hpp"
 
@@ -17,8 +17,6 @@ namespace {
 
 // Our effects are a few seconds long; anything far larger is not one of them.
 constexpr std::size_t kMaxSoundBytes = 64 * 1024 * 1024;
-// A second of silence closes the device; the race's sounds follow each other more closely.
-constexpr std::size_t kIdleFrames = kMixRateHz;
 constexpr int kDeviceFrames = 1024;
 
 bool IsMidi(const std::vector<std::uint8_t>& bytes) {
@@ -77,7 +75,7 @@ AudioOutput::~AudioOutput() {
 void AudioOutput::Callback(void* self, Uint8* stream, int bytes) {
     auto& a = *static_cast<AudioOutput*>(self);
     a.mixer_.Mix(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 4);
-    if (a.closeWhenIdle_ && !a.idleReported_ && a.mixer_.SilentFrames() >= kIdleFrames) {
+    if (a.closeWhenIdle_ && !a.idleReported_ && a.mixer_.MayClose()) {
         a.idleReported_ = true;
         SDL_Event e{};
         e.type = a.idleEvent_;
@@ -148,7 +146,9 @@ bool AudioOutput::Ready() {
 void AudioOutput::Wake() {
     if (!ok_) return;
     if (device_ == 0) {
-        OpenDevice();  // a device that vanished meanwhile leaves the game silent, nothing worse
+        // Muted, the device stays closed until the level comes back. A device that vanished
+        // meanwhile leaves the game silent, nothing worse.
+        if (!mixer_.Muted()) OpenDevice();
         return;
     }
     Lock lock(*this);
@@ -165,7 +165,7 @@ bool AudioOutput::Housekeeping(std::uint32_t eventType) {
     bool idle = false;
     {
         Lock lock(*this);
-        idle = mixer_.Silent() && mixer_.SilentFrames() >= kIdleFrames;
+        idle = mixer_.MayClose();
         if (!idle) idleReported_ = false;  // something started meanwhile; tell again later
         mixer_.ReleaseFinished();
     }
@@ -181,6 +181,10 @@ void AudioOutput::Drain(std::uint32_t maxMs) {
 
 void AudioOutput::SetLevel(int percent) {
     WithMixer([percent](Mixer& m) { m.SetLevel(percent); });
+    if (!ok_ || device_ != 0) return;
+    // No device runs the ramp: the level is there at once, and what sounds is heard again.
+    mixer_.SettleLevel();
+    if (!mixer_.Silent()) OpenDevice();
 }
 
 void AudioOutput::ReportOnce(const std::string& path, const std::string& what) {

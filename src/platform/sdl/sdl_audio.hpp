@@ -18,8 +18,9 @@
 namespace zarvo::platform {
 
 // The sound device, opened when first needed. Without one (no sound card, a broken set-up)
-// every player turns into a silent no-op. After a second of silence the device is closed, so
-// that its thread stops waking, and opened again for the next sound.
+// every player turns into a silent no-op. After three seconds of silence, or muted, the device
+// is closed, so that its thread stops waking, and opened again for the next sound (never
+// between a race card and its race: the paused piece keeps it open).
 class AudioOutput {
   public:
     AudioOutput();

@@ -1,10 +1,12 @@
-#include "platform/read_file.hpp"
+#include "platform/safe_file.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <functional>
 
 #include "support/test_game.hpp"
@@ -60,6 +62,47 @@ INSTANTIATE_TEST_SUITE_P(
         Kind{"ALinkToADevice", [](auto&, auto& p) { (void)!symlink("/dev/zero", p.c_str()); },
              FileRead::NotAFile, 0}),
     [](const testing::TestParamInfo<Kind>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zarvo::platform
+
+namespace zarvo::platform {
+namespace {
+
+pid_t AGoneProcess() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+// What killed writes left: removed once their process is gone or a day has passed; what a
+// running write or the player owns stays.
+TEST(RemoveStaleTemporaries, TakesOnlyTheLeftoversOfWritesThatCannotFinish) {
+    test::TempFolder folder;
+    const std::string gone = std::to_string(AGoneProcess());
+    const std::string alive = std::to_string(getppid());
+    const std::string self = std::to_string(getpid());
+    const std::vector<std::string> stale = {".a.zrp.tmp" + gone, ".writing-" + gone + ".tmp",
+                                            "Bgm_00-0000000000000001.pcm.tmp" + gone, ".b.zrp.tmp" + alive};
+    const std::vector<std::string> kept = {".zarvo.conf.tmp" + alive, ".c.zrp.tmp" + self, "notes.tmp" + gone,
+                                           "race.zrp", ".tmp" + gone};
+    for (const auto& name : stale) folder.WriteFile(name, std::string(1000, 'x'));
+    for (const auto& name : kept) folder.WriteFile(name, "x");
+    // The live process's write began two days ago: that number is someone else's by now.
+    const timespec old[2] = {{std::time(nullptr) - 2 * 86400, 0}, {std::time(nullptr) - 2 * 86400, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (folder.Path() + ".b.zrp.tmp" + alive).c_str(), old, 0), 0);
+
+    // Not in a folder others can write to: whose files they are cannot be told by the names.
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0777), 0);
+    RemoveStaleTemporaries(folder.Path());
+    for (const auto& name : stale) EXPECT_TRUE(folder.Exists(name)) << name;
+
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0700), 0);
+    RemoveStaleTemporaries(folder.Path());
+    for (const auto& name : stale) EXPECT_FALSE(folder.Exists(name)) << name;
+    for (const auto& name : kept) EXPECT_TRUE(folder.Exists(name)) << name;
+}
 
 }  // namespace
 }  // namespace zarvo::platform
