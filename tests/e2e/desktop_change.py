@@ -23,16 +23,11 @@ BIG = (2560, 1440)
 SMALL = (1920, 1080)
 
 
-def settled_geometry(x, wid, fits, what):
-    """The window's geometry once two reads in a row agree and `fits` holds for it."""
-    seen = []
-
-    def settled():
-        seen.append(x.window_geometry(wid))
-        return len(seen) >= 2 and seen[-1] == seen[-2] and fits(seen[-1])
-
-    x.wait_until(settled, 10, what)
-    return seen[-1]
+def settled(x, wid, fits, what):
+    """The window's geometry once two reads agree and fit; every later click checks it again."""
+    geometry = x.settled_geometry(wid, 10, what, fits)
+    x.watch_window(wid, geometry)
+    return geometry
 
 
 def resize_desktop(x, size):
@@ -54,7 +49,7 @@ def click_through_title(x, what):
 def full_screen_follows(x, size):
     resize_desktop(x, size)
     wid = P.game_window(x)
-    settled_geometry(x, wid, lambda g: g == (0, 0) + size, "the full-screen window covers %d x %d" % size)
+    settled(x, wid, lambda g: g == (0, 0) + size, "the full-screen window covers %d x %d" % size)
     x.layout = P.full_screen_layout(*size)
     x.wait_for_screen(S.is_title, 10, "the title at x%d on %d x %d" % ((x.layout[2],) + size))
     P.check_borders(x, x.screen_shot(), "full screen on %d x %d" % size)
@@ -79,11 +74,11 @@ def changes(x):
         return ("_NET_WM_STATE_FULLSCREEN" not in P.window_state(x, wid) and g[2] % 640 == 0 and g[2] * 3 == g[3] * 4
                 and on_screen(g))
 
-    before = settled_geometry(x, wid, windowed, "a window at a whole factor on %d x %d" % BIG)
+    before = settled(x, wid, windowed, "a window at a whole factor on %d x %d" % BIG)
     x.layout = (before[0], before[1], before[2] // 640)
     x.wait_for_screen(S.is_title, 10, "the title in the window")
     resize_desktop(x, SMALL)
-    after = settled_geometry(x, wid, windowed, "the window placed again on %d x %d" % SMALL)
+    after = settled(x, wid, windowed, "the window placed again on %d x %d" % SMALL)
     x.layout = (after[0], after[1], after[2] // 640)
     x.wait_for_screen(S.is_title, 10, "the title in the window where it is now")
     x.keep("window-%dx%d" % SMALL, x.screen_shot())

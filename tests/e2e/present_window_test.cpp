@@ -2,12 +2,15 @@
 // pixel by pixel: the image scaled by a whole factor, nearest neighbour, black around, after
 // partial frames, an uncovering, window and full-screen changes. present_window_test.sh runs it
 // on an Xvfb of its own, once as the server comes, once without shared memory and once without
-// RENDER (where we scale ourselves); ZARVO_EXPECT_PRESENT says which way the pixels must take.
+// RENDER (where we scale ourselves), and as a native client of a weston shown in the Xvfb;
+// ZARVO_EXPECT_PRESENT says which way the pixels must take.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -27,6 +30,10 @@ namespace {
 std::string ExpectedPath() {
     const char* path = std::getenv("ZARVO_EXPECT_PRESENT");
     return path != nullptr ? path : "";
+}
+
+bool OnWayland() {
+    return ExpectedPath() == "wayland";
 }
 
 std::vector<std::uint32_t> Noise(std::uint32_t seed) {
@@ -104,15 +111,13 @@ class Screen {
 
 // Waits, handling the window's events, until the screen at (x, y) shows `want` (`width` pixels
 // a row); says where it differs when it never does.
-testing::AssertionResult Shows(Platform& platform, const Screen& screen, int x, int y, int width,
-                               const std::vector<std::uint32_t>& want) {
+testing::AssertionResult Shows(const std::function<void()>& pump, const Screen& screen, int x, int y,
+                               int width, const std::vector<std::uint32_t>& want) {
     const int height = static_cast<int>(want.size()) / width;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     std::vector<std::uint32_t> got;
     do {
-        InputEvent e;
-        while (platform.WaitEvent(e, 20)) {
-        }
+        pump();
         got = screen.Read(x, y, width, height);
         if (got == want) return testing::AssertionSuccess();
     } while (std::chrono::steady_clock::now() < until);
@@ -127,6 +132,17 @@ testing::AssertionResult Shows(Platform& platform, const Screen& screen, int x, 
     return testing::AssertionFailure() << "the screen could not be read";
 }
 
+testing::AssertionResult Shows(Platform& platform, const Screen& screen, int x, int y, int width,
+                               const std::vector<std::uint32_t>& want) {
+    return Shows(
+        [&] {
+            InputEvent e;
+            while (platform.WaitEvent(e, 20)) {
+            }
+        },
+        screen, x, y, width, want);
+}
+
 class PresentWindow : public testing::Test {
   protected:
     void SetUp() override {
@@ -137,6 +153,7 @@ class PresentWindow : public testing::Test {
 };
 
 TEST_F(PresentWindow, TakesTheWayTheServerOffers) {
+    if (OnWayland()) GTEST_SKIP() << "for an X server";
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("probe", 0, 0, kImageWidth, kImageHeight, SDL_WINDOW_HIDDEN);
     ASSERT_NE(window, nullptr) << SDL_GetError();
@@ -153,7 +170,29 @@ TEST_F(PresentWindow, TakesTheWayTheServerOffers) {
     SDL_Quit();
 }
 
+// The image on a sub-surface of its own over a stretched black pixel, as the game shows it on
+// weston, after partial frames, more of them than there are buffers.
+TEST_F(PresentWindow, OnWaylandShowsEveryFrameScaledWholeWithBlackAround) {
+    if (!OnWayland()) GTEST_SKIP() << "for weston";
+    const int w = screen_.Width();
+    const int h = screen_.Height();
+    auto platform = CreateSdlPlatform();
+    ASSERT_NE(platform, nullptr);
+    std::vector<std::uint32_t> image = Noise(20);
+    platform->Present(image.data(), ImageRect{});
+    platform->ShowWindow(true, 0);
+    platform->SetCursorHidden(true);  // weston draws the pointer into what is read back
+    EXPECT_TRUE(Shows(*platform, screen_, 0, 0, w, Scaled(image, w, h))) << "full screen";
+    for (const ImageRect& changed : {ImageRect{100, 50, 137, 71}, ImageRect{601, 433, 640, 480},
+                                     ImageRect{0, 0, 3, 480}, ImageRect{300, 200, 301, 201}}) {
+        Paint(image, changed, 30 + changed.left);
+        platform->Present(image.data(), changed);
+    }
+    EXPECT_TRUE(Shows(*platform, screen_, 0, 0, w, Scaled(image, w, h))) << "after partial frames";
+}
+
 TEST_F(PresentWindow, ShowsEveryFrameScaledWholeWithBlackAround) {
+    if (OnWayland()) GTEST_SKIP() << "for an X server: weston places windows itself";
     const int w = screen_.Width();
     const int h = screen_.Height();
     // The script's screen leaves borders at x3 full screen, and room for windows at x1 and x2.

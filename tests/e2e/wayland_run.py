@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """The game as a native client of a Wayland compositor: weston, nested in an Xvfb of our own
 so that its output can be read back and driven with xdotool. The title at the whole factor
-full screen and in a window, clicks where they should land, a race ridden to the end (urging
-and steering through the pointer lock), Alt+F4; and the CPU the idle title costs, against the
-same game on that weston's XWayland.
+full screen and in a window, clicks where they should land, a race held while another client
+has the keyboard, a race ridden to the end (urging and steering through the pointer lock),
+Alt+F4; and the CPU the idle title costs, against the same game on that weston's XWayland.
 
 Exit 77 (skipped) without the game, weston, XWayland or the X tools.
 """
 
 import os
+import subprocess
 import sys
 import time
 
@@ -113,6 +114,8 @@ def wayland(x):
     x.wait_for_screen(S.is_title, 10, "the title full screen again")
 
     P.to_race_card(x, keep=False)
+    focus_held(x)
+    P.to_race_card(x, keep=False)
     ready = P.start_race(x)
     r = P.ride(x, ready)
     P.check_ride(r)
@@ -136,6 +139,40 @@ class Session(xsession.XSession):
         self.xdo("mousemove", first, sy, "mousemove", second, sy, "mousemove", sx, sy)
 
 
+def focus_held(x):
+    """Another client's window takes the keyboard mid-race: the race stands still; when it
+    goes, the game has the focus again and the race goes on."""
+    ready = P.start_race(x)
+    start = S.map_dot(ready)
+
+    def urged_away():
+        x.xdo("mousemove_relative", "--", 0, -30)
+        x.xdo("mousemove_relative", "--", 0, 30)
+        return S.map_dot(x.shot()) not in (None, start)
+
+    x.wait_until(urged_away, 10, "the race under way")
+    other = subprocess.Popen(["weston-simple-shm"], env=x.game_env, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL, preexec_fn=xsession._die_with_us)
+    try:
+        seen = {"dot": None, "since": time.time()}
+
+        def settled():
+            dot = S.map_dot(x.shot())
+            if dot != seen["dot"]:
+                seen["dot"], seen["since"] = dot, time.time()
+            return dot is not None and time.time() - seen["since"] > 1.5
+
+        x.wait_until(settled, 15, "the race stands still without the focus")
+        held = seen["dot"]
+    finally:
+        other.terminate()
+        other.wait()
+    x.wait_for_screen(lambda s: S.map_dot(s) not in (None, held), 10, "the race going on with the focus back")
+    P.log("focus: the race held at map %s and went on" % (held,))
+    x.key("Escape")
+    x.wait_for_screen(S.is_title, 10, "the title after Esc in the race")
+
+
 def session(name, compositor, scenario):
     x = Session(name, width=WIDTH, height=HEIGHT, compositor=compositor)
     try:
@@ -150,7 +187,8 @@ def session(name, compositor, scenario):
 
 
 def main():
-    xsession.require_tools("Xvfb", "xdpyinfo", "xdotool", "import", "xprop", "xwininfo", "weston", "Xwayland")
+    xsession.require_tools("Xvfb", "xdpyinfo", "xdotool", "import", "xprop", "xwininfo", "weston", "Xwayland",
+                           "weston-simple-shm")
     reference = session("wayland-xwayland", "xwayland", xwayland)
     native = session("wayland", "wayland", wayland)
     P.log("title: %.3f %% of a core natively, %.3f %% through XWayland" % (native, reference))
