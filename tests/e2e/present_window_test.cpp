@@ -18,6 +18,7 @@
 
 #include "platform/sdl/image_layout.hpp"
 #include "platform/sdl/sdl_platform.hpp"
+#include "platform/sdl/wayland_present.hpp"
 #include "platform/sdl/x11_present.hpp"
 
 // Last: Xlib's macros (None, Bool) would break the headers above.
@@ -189,6 +190,70 @@ TEST_F(PresentWindow, OnWaylandShowsEveryFrameScaledWholeWithBlackAround) {
         platform->Present(image.data(), changed);
     }
     EXPECT_TRUE(Shows(*platform, screen_, 0, 0, w, Scaled(image, w, h))) << "after partial frames";
+}
+
+// Waits, pumping SDL's events, until SDL says the window is `width` x `height`.
+bool SizedTo(SDL_Window* window, int width, int height) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int w = 0;
+    int h = 0;
+    do {
+        SDL_Event e;
+        while (SDL_WaitEventTimeout(&e, 20)) {
+        }
+        SDL_GetWindowSize(window, &w, &h);
+    } while ((w != width || h != height) && std::chrono::steady_clock::now() < until);
+    return w == width && h == height;
+}
+
+// Without the viewporter: buffers of the whole window's size, the image scaled into them.
+TEST_F(PresentWindow, OnWaylandWithoutTheViewporterShowsEveryFrameScaledWhole) {
+    if (!OnWayland()) GTEST_SKIP() << "for weston";
+    const int w = screen_.Width();
+    const int h = screen_.Height();
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("Zarvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          kImageWidth, kImageHeight, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        auto present = WaylandPresent::Open(window, false);
+        ASSERT_NE(present, nullptr);
+        EXPECT_FALSE(present->ImageOnItsOwn());
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_ShowWindow(window);
+        SDL_ShowCursor(SDL_DISABLE);
+        ASSERT_TRUE(SizedTo(window, w, h));
+        const ImageLayout layout = ImageLayout::Fit(w, h);
+        std::vector<std::uint32_t> image = Noise(21);
+        auto show = [&](const ImageRect& changed) {
+            for (int y = changed.top; y < changed.bottom; ++y) {
+                std::memcpy(present->Image() + y * kImageWidth + changed.left,
+                            image.data() + y * kImageWidth + changed.left,
+                            static_cast<std::size_t>(changed.right - changed.left) * 4);
+            }
+            present->Upload(changed);
+            present->Show(layout, changed);
+            present->Finish();
+        };
+        present->ClearBorders(layout);
+        show(ImageRect{});
+        const auto pump = [] {
+            SDL_Event e;
+            while (SDL_WaitEventTimeout(&e, 20)) {
+            }
+        };
+        EXPECT_TRUE(Shows(pump, screen_, 0, 0, w, Scaled(image, w, h))) << "full screen";
+        for (const ImageRect& changed : {ImageRect{100, 50, 137, 71}, ImageRect{601, 433, 640, 480},
+                                         ImageRect{0, 0, 3, 480}, ImageRect{300, 200, 301, 201}}) {
+            Paint(image, changed, 40 + changed.left);
+            show(changed);
+        }
+        EXPECT_TRUE(Shows(pump, screen_, 0, 0, w, Scaled(image, w, h))) << "after partial frames";
+    }
+    SDL_DestroyWindow(window);
+    SDL_Quit();
 }
 
 TEST_F(PresentWindow, ShowsEveryFrameScaledWholeWithBlackAround) {
