@@ -184,6 +184,7 @@ class SdlPlatform final : public Platform {
     // The last frame, drawn again when the window is resized or its surface lost; the server's
     // image takes its place once there is one.
     std::vector<std::uint32_t> frame_;
+    std::vector<ImageRect> bands_;  // what a present sends the server, reserved once
     SDL_Surface* icon_ = nullptr;
     bool fullscreen_ = false;
     int scale_ = 0;        // the windowed scale asked for; 0: the largest that fits
@@ -203,6 +204,7 @@ class SdlPlatform final : public Platform {
 };
 
 SdlPlatform::SdlPlatform() : frame_(static_cast<std::size_t>(kImageWidth) * kImageHeight, 0) {
+    bands_.reserve(kImageHeight);  // as many as there can be: no allocation in a present
     // The count starts from the wall clock, so that the game's clock-seeded generator differs
     // from run to run, and it wraps like a since-boot counter.
     timespec now{};
@@ -332,15 +334,21 @@ void SdlPlatform::Present(const std::uint32_t* pixels640x480, const ImageRect& c
     // The frame is kept: the window's surface can be lost (a resize, full screen and back) and
     // is drawn again from it. When the server scales, it is kept where the server reads it.
     std::uint32_t* frame = server_ != nullptr ? server_->Image() : frame_.data();
+    if (server_ != nullptr) {
+        // Only what differs from the frame shown is sent, in bands of rows as wide as what
+        // differs in them: the race's view, its map and its stamina bar, not the box around
+        // them, so that the server scales no more than changed.
+        ChangedBands(pixels640x480, frame, {left, top, right, bottom}, bands_);
+        for (const ImageRect& band : bands_) {
+            server_->Upload(band);
+            server_->Show(layout_, band);
+        }
+        server_->Finish();
+        return;
+    }
     for (int y = top; y < bottom; ++y) {
         const std::size_t at = static_cast<std::size_t>(y) * kImageWidth + left;
         std::memcpy(frame + at, pixels640x480 + at, static_cast<std::size_t>(right - left) * 4);
-    }
-    if (server_ != nullptr) {
-        server_->Upload({left, top, right, bottom});
-        server_->Show(layout_, {left, top, right, bottom});
-        server_->Finish();
-        return;
     }
     if (surface_ == nullptr) {
         Redraw();
