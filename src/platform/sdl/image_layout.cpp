@@ -97,9 +97,12 @@ void ChangedBands(const std::uint32_t* next, std::uint32_t* shown, const ImageRe
             open = false;
             continue;
         }
+        // Eight pixels at a time to the first and the last that differ.
         int left = area.left;
+        while (left + 8 <= area.right && std::memcmp(from + left, to + left, 32) == 0) left += 8;
         while (from[left] == to[left]) ++left;
         int right = area.right;
+        while (right - 8 >= left && std::memcmp(from + right - 8, to + right - 8, 32) == 0) right -= 8;
         while (from[right - 1] == to[right - 1]) --right;
         std::memcpy(to + left, from + left, static_cast<std::size_t>(right - left) * 4);
         if (open && (left >= band.right || right <= band.left)) {
