@@ -130,8 +130,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
             {"a race tick, 16 runners (the dearer view)", tick, 2, "frame copies"},
             {"start-up to a drawn title (wall time)", startUp, 1.5, "x the plain SDL program"},
             {"a race tick in the window at x 1", WindowedTick(), 3, "x the same headless"},
-            {"a race tick, game + X server, at x 2", ScaledRaceTick(2), 1.5, "x the same at x 1"},
-            {"a race tick, game + X server, at x 3", ScaledRaceTick(3), 1.3, "x the same at x 1"},
+            {"a race tick and the X server at x 2", ScaledRaceTick(2), 1.5, "x the same at x 1"},
+            {"a race tick and the X server at x 3", ScaledRaceTick(3), 1.3, "x the same at x 1"},
         };
         // A run of a few benchmarks (another desktop's presents) says nothing of the others.
         if (std::none_of(std::begin(goals), std::end(goals),

@@ -146,10 +146,7 @@ class SdlPlatform final : public Platform {
     void Present(const std::uint32_t* pixels640x480, const ImageRect& changed) override;
     void SetWindowIcon(int side, const std::uint32_t* argb) override;
 
-    void CursorPosition(int& x, int& y) override {
-        x = cursorX_;
-        y = cursorY_;
-    }
+    void CursorPosition(int& x, int& y) override;
     void WarpCursor(int x, int y) override;
     void SetCursorHidden(bool hidden) override;
 
@@ -193,6 +190,7 @@ class SdlPlatform final : public Platform {
     // While the cursor is hidden and the window has the focus the game has the pointer: it is
     // kept inside the window and the cursor below is moved by its motion.
     bool captured_ = false;
+    bool motionPolled_ = false;  // captured, the pointer read once a tick, not from motion events
     CapturedPointer capture_;
     int cursorX_ = kImageWidth / 2;
     int cursorY_ = kImageHeight / 2;
@@ -442,10 +440,12 @@ void SdlPlatform::UpdatePointerMode() {
     if (capture == captured_) return;
     captured_ = capture;
     SDL_SetWindowGrab(window_, capture ? SDL_TRUE : SDL_FALSE);
+    if (motionPolled_ && !capture) SetPointerMotionEvents(window_, true);
+    motionPolled_ = capture && SetPointerMotionEvents(window_, false);
     if (capture) {
         int x = 0;
         int y = 0;
-        SDL_GetMouseState(&x, &y);
+        if (!motionPolled_ || !PointerInWindow(window_, x, y)) SDL_GetMouseState(&x, &y);
         capture_.Begin(x, y);
     } else if (focused_) {
         // The arrow comes back where the game's cursor is.
@@ -461,6 +461,7 @@ bool SdlPlatform::Translate(const SDL_Event& e, InputEvent& event) {
     if (audio_.Housekeeping(e.type)) return false;
     switch (e.type) {
         case SDL_MOUSEMOTION:
+            if (motionPolled_) return false;  // read at the tick; nothing for the game to wake for
             if (captured_) {
                 if (capture_.Move(e.motion.x, e.motion.y, layout_, cursorX_, cursorY_)) {
                     SDL_WarpMouseInWindow(window_, capture_.centreX, capture_.centreY);
@@ -538,6 +539,18 @@ bool SdlPlatform::Translate(const SDL_Event& e, InputEvent& event) {
         default:
             return false;
     }
+}
+
+void SdlPlatform::CursorPosition(int& x, int& y) {
+    // The captured pointer's motion summed since the last tick, in one question to the server.
+    int windowX = 0;
+    int windowY = 0;
+    if (motionPolled_ && PointerInWindow(window_, windowX, windowY) &&
+        capture_.Move(windowX, windowY, layout_, cursorX_, cursorY_)) {
+        SDL_WarpMouseInWindow(window_, capture_.centreX, capture_.centreY);
+    }
+    x = cursorX_;
+    y = cursorY_;
 }
 
 void SdlPlatform::WarpCursor(int x, int y) {
