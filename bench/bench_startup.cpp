@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "app/load_game_data.hpp"
@@ -157,6 +158,42 @@ std::optional<double> SecondsToShown(const std::string& program, std::vector<std
     return took;
 }
 
+// True once a finished piece (a .pcm file, put there whole by a rename) is in `folder`.
+bool HoldsRenderedPiece(const std::string& folder) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.path().extension() == ".pcm" && entry.is_regular_file(error)) return true;
+    }
+    return false;
+}
+
+// The title's music rendered into the game folder's own cache by one start left running until
+// it is there (about ten seconds of CPU), so that the timed starts read it as every start but
+// the very first does. False when it did not come within two minutes.
+bool WarmMusicCache(const std::string& program, std::vector<std::string> args, std::vector<std::string> env,
+                    const std::string& cacheFolder) {
+    args.insert(args.begin(), program);
+    std::vector<char*> argv;
+    std::vector<char*> envp;
+    for (std::string& a : args) argv.push_back(a.data());
+    for (std::string& e : env) envp.push_back(e.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return false;
+    bool warm = false;
+    for (int i = 0; i < 1200 && !warm; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        warm = HoldsRenderedPiece(cacheFolder);
+        int status = 0;
+        if (!warm && waitpid(pid, &status, WNOHANG) == pid) return false;  // it ended without it
+    }
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return warm;
+}
+
 void TimeWholeProcess(benchmark::State& state, const std::string& program,
                       const std::vector<std::string>& args, const std::vector<std::string>& env) {
     for (auto _ : state) {
@@ -179,7 +216,7 @@ void BM_StartUpPlainSdlProgram(benchmark::State& state) {
 BENCHMARK(BM_StartUpPlainSdlProgram)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 // The game as a player starts it, in a folder of its own (its save file there, so the title
-// comes, its settings and instance lock too); the music from the player's cache as usual.
+// comes, its settings, instance lock and music cache too), the music already rendered.
 void BM_StartUpToDrawnTitle(benchmark::State& state) {
     if (!HaveDisplay(state)) return;
     zarvo::bench::ScratchGameFolder folder;
@@ -189,9 +226,15 @@ void BM_StartUpToDrawnTitle(benchmark::State& state) {
         state.SkipWithError("cannot make a game folder");
         return;
     }
-    TimeWholeProcess(
-        state, folder.Path() + "zarvo", {"--window", "--scale", "1"},
-        EnvironmentWith({"XDG_RUNTIME_DIR=" + folder.Path(), "XDG_CONFIG_HOME=" + folder.Path()}));
+    const std::vector<std::string> args{"--window", "--scale", "1"};
+    const std::vector<std::string> env =
+        EnvironmentWith({"XDG_RUNTIME_DIR=" + folder.Path(), "XDG_CONFIG_HOME=" + folder.Path(),
+                         "XDG_CACHE_HOME=" + folder.Path() + "cache"});
+    if (!WarmMusicCache(folder.Path() + "zarvo", args, env, folder.Path() + "cache/zarvo")) {
+        state.SkipWithError("the title's music was not rendered");
+        return;
+    }
+    TimeWholeProcess(state, folder.Path() + "zarvo", args, env);
 }
 BENCHMARK(BM_StartUpToDrawnTitle)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 

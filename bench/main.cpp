@@ -41,6 +41,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
                 f = {cpu, real, aggregate, 0};
                 if (auto it = run.counters.find("scale"); it != run.counters.end())
                     f.scale = static_cast<int>(it->second.value);
+                if (auto it = run.counters.find("server_cpu_us"); it != run.counters.end()) {
+                    f.serverCpu = it->second.value * 1000;
+                    f.server = true;
+                }
             }
         }
     }
@@ -66,7 +70,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
         double cpu = 0;
         double real = 0;
         bool mean = false;
-        int scale = 0;  // the "scale" counter of a present, 0 without one
+        int scale = 0;         // the "scale" counter of a present, 0 without one
+        double serverCpu = 0;  // ns of the X server's CPU an iteration ("server_cpu_us")
+        bool server = false;   // serverCpu measured
     };
 
     const Figure* Find(const std::string& key) const {
@@ -78,18 +84,27 @@ class RatioReporter : public benchmark::ConsoleReporter {
         if (f == nullptr) return std::nullopt;
         return f->cpu / frameCpu_;
     }
-    // A race tick in the real window at `scale` against the same at 1, from one run: the CPU a
-    // larger desktop costs the player.
-    std::optional<double> ScaledRaceTick(int scale) const {
-        const Figure* one = nullptr;
-        const Figure* at = nullptr;
+    const Figure* WindowRaceTick(int scale) const {
         for (const auto& [key, f] : figures_) {
-            if (key.rfind("BM_RaceTickInWindowAtScale", 0) != 0 || f.cpu <= 0) continue;
-            if (f.scale == 1) one = &f;
-            if (f.scale == scale) at = &f;
+            if (key.rfind("BM_RaceTickInWindowAtScale", 0) == 0 && f.cpu > 0 && f.scale == scale) return &f;
         }
-        if (one != nullptr && at != nullptr) return at->cpu / one->cpu;
-        return std::nullopt;
+        return nullptr;
+    }
+    // A race tick in the real window at `scale` against the same at 1, from one run, the game's
+    // CPU and the X server's together: what a larger desktop costs the player. Not judged
+    // without the server's share.
+    std::optional<double> ScaledRaceTick(int scale) const {
+        const Figure* one = WindowRaceTick(1);
+        const Figure* at = WindowRaceTick(scale);
+        if (one == nullptr || at == nullptr || !one->server || !at->server) return std::nullopt;
+        return (at->cpu + at->serverCpu) / (one->cpu + one->serverCpu);
+    }
+    // The game's CPU for a race tick in the window at 1 against the same tick headless.
+    std::optional<double> WindowedTick() const {
+        const Figure* window = WindowRaceTick(1);
+        const Figure* headless = Find("BM_RaceTick16Scrolling");
+        if (window == nullptr || headless == nullptr || headless->cpu <= 0) return std::nullopt;
+        return window->cpu / headless->cpu;
     }
 
     void PrintGoals() const {
@@ -114,8 +129,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
             {"one whole career headless", FrameCopies("BM_HeadlessCareer"), 150, "frame copies"},
             {"a race tick, 16 runners (the dearer view)", tick, 2, "frame copies"},
             {"start-up to a drawn title (wall time)", startUp, 1.5, "x the plain SDL program"},
-            {"a race tick in the window at x 2", ScaledRaceTick(2), 1.5, "x the same at x 1"},
-            {"a race tick in the window at x 3", ScaledRaceTick(3), 1.5, "x the same at x 1"},
+            {"a race tick in the window at x 1", WindowedTick(), 3, "x the same headless"},
+            {"a race tick and the X server at x 2", ScaledRaceTick(2), 1.5, "x the same at x 1"},
+            {"a race tick and the X server at x 3", ScaledRaceTick(3), 1.3, "x the same at x 1"},
         };
         // A run of a few benchmarks (another desktop's presents) says nothing of the others.
         if (std::none_of(std::begin(goals), std::end(goals),

@@ -22,7 +22,7 @@ for name in $names; do
 done
 # The goals follow, each judged or said to be unmeasured (no display here).
 for goal in "building the title screen" "building the race card" "one whole career headless" \
-            "a race tick in the window at x 3"; do
+            "a race tick and the X server at x 3"; do
     if ! echo "$out" | grep -Eq "^  $goal .*(met|not measured)\$"; then
         echo "$out"
         echo "FAIL: no goal line for $goal"

@@ -95,6 +95,65 @@ TEST(ImageLayout, ScalingWritesEachPixelAsASquareAndOnlyTheAreaAskedFor) {
     EXPECT_EQ(window[600 * 400 - 1], image[439 * kImageWidth + 619]);
 }
 
+// What a present sends the server: the frame on the screen brought up to the next one, and
+// the bands that differed, never the untouched box around them.
+TEST(ChangedBands, SendOnlyTheRowsAndSpansThatDiffer) {
+    struct Case {
+        const char* what;
+        std::vector<ImageRect> painted;  // areas of the next frame that differ
+        ImageRect area;                  // what the window says it changed
+        std::vector<ImageRect> bands;
+    };
+    const Case cases[] = {
+        {"nothing differs", {}, {}, {}},
+        {"one pixel", {{5, 7, 6, 8}}, {}, {{5, 7, 6, 8}}},
+        {"a view and a map below it, apart",
+         {{0, 40, 489, 240}, {300, 352, 460, 470}},
+         {},
+         {{0, 40, 489, 240}, {300, 352, 460, 470}}},
+        {"side by side in the same rows: one band", {{0, 0, 10, 4}, {600, 2, 640, 6}}, {}, {{0, 0, 640, 6}}},
+        {"rows that touch, the second beside the first: two bands",
+         {{0, 0, 10, 4}, {20, 4, 30, 8}},
+         {},
+         {{0, 0, 10, 4}, {20, 4, 30, 8}}},
+        {"only inside the area asked for", {{0, 0, 640, 480}}, {100, 200, 110, 203}, {{100, 200, 110, 203}}},
+        {"many small ones become their box",
+         {{0, 0, 1, 1},
+          {0, 2, 1, 3},
+          {0, 4, 1, 5},
+          {0, 6, 1, 7},
+          {0, 8, 1, 9},
+          {0, 10, 1, 11},
+          {0, 12, 1, 13},
+          {0, 14, 1, 15},
+          {9, 16, 10, 17}},
+         {},
+         {{0, 0, 10, 17}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint32_t> shown(kImageWidth * kImageHeight, 0x336699);
+        std::vector<std::uint32_t> next = shown;
+        for (const ImageRect& r : c.painted) {
+            for (int y = r.top; y < r.bottom; ++y) {
+                for (int x = r.left; x < r.right; ++x)
+                    next[static_cast<std::size_t>(y * kImageWidth + x)] = 0xFFFFFF;
+            }
+        }
+        std::vector<ImageRect> bands;
+        ChangedBands(next.data(), shown.data(), c.area, bands);
+        EXPECT_EQ(bands, c.bands);
+        for (int y = 0; y < kImageHeight; ++y) {
+            for (int x = 0; x < kImageWidth; ++x) {
+                const bool inArea =
+                    x >= c.area.left && x < c.area.right && y >= c.area.top && y < c.area.bottom;
+                const std::size_t at = static_cast<std::size_t>(y * kImageWidth + x);
+                ASSERT_EQ(shown[at], inArea ? next[at] : 0x336699u) << x << ", " << y;
+            }
+        }
+    }
+}
+
 TEST(CapturedPointer, MovesByWholeImagePixelsKeepingTheRestAndComesBackFromTheEdges) {
     const ImageLayout l = ImageLayout::Fit(1920, 1080);  // x2
     CapturedPointer p;

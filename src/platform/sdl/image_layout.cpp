@@ -81,4 +81,52 @@ void ScaleInto(const std::uint32_t* image, const ImageRect& area, const ImageLay
     }
 }
 
+void ChangedBands(const std::uint32_t* next, std::uint32_t* shown, const ImageRect& area,
+                  std::vector<ImageRect>& bands) {
+    // Each band is a request for the server and a composite: past this many, one box is less.
+    constexpr std::size_t kMostBands = 8;
+    bands.clear();
+    bool open = false;
+    ImageRect band{};
+    for (int y = area.top; y < area.bottom; ++y) {
+        const std::uint32_t* from = next + static_cast<std::ptrdiff_t>(y) * kImageWidth;
+        std::uint32_t* to = shown + static_cast<std::ptrdiff_t>(y) * kImageWidth;
+        const std::size_t width = static_cast<std::size_t>(area.right - area.left);
+        if (std::memcmp(from + area.left, to + area.left, width * 4) == 0) {
+            if (open) bands.push_back(band);
+            open = false;
+            continue;
+        }
+        // Eight pixels at a time to the first and the last that differ.
+        int left = area.left;
+        while (left + 8 <= area.right && std::memcmp(from + left, to + left, 32) == 0) left += 8;
+        while (from[left] == to[left]) ++left;
+        int right = area.right;
+        while (right - 8 >= left && std::memcmp(from + right - 8, to + right - 8, 32) == 0) right -= 8;
+        while (from[right - 1] == to[right - 1]) --right;
+        std::memcpy(to + left, from + left, static_cast<std::size_t>(right - left) * 4);
+        if (open && (left >= band.right || right <= band.left)) {
+            bands.push_back(band);
+            open = false;
+        }
+        if (!open) {
+            band = {left, y, right, y + 1};
+            open = true;
+            continue;
+        }
+        band.left = std::min(band.left, left);
+        band.right = std::max(band.right, right);
+        band.bottom = y + 1;
+    }
+    if (open) bands.push_back(band);
+    if (bands.size() <= kMostBands) return;
+    ImageRect box = bands.front();
+    for (const ImageRect& b : bands) {
+        box.left = std::min(box.left, b.left);
+        box.right = std::max(box.right, b.right);
+        box.bottom = b.bottom;
+    }
+    bands.assign(1, box);
+}
+
 }  // namespace zarvo::platform

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/platform.hpp"
 
@@ -43,5 +44,12 @@ struct ImageLayout {
 // each pixel a `scale` x `scale` square, clipped to the window.
 void ScaleInto(const std::uint32_t* image, const ImageRect& area, const ImageLayout& layout,
                std::uint32_t* window, int windowPitchPixels);
+
+// Brings the `area` of `shown` (the 640 x 480 frame on the screen) up to `next`, copying only
+// what differs, and gives in `bands` where it differed: runs of rows, each as wide as the
+// differences in them, a new band where a row is unchanged or its differences lie beside the
+// band's. More than a few bands become their bounding box. Empty when nothing differed.
+void ChangedBands(const std::uint32_t* next, std::uint32_t* shown, const ImageRect& area,
+                  std::vector<ImageRect>& bands);
 
 }  // namespace zarvo::platform

@@ -147,10 +147,7 @@ class SdlPlatform final : public Platform {
     void Present(const std::uint32_t* pixels640x480, const ImageRect& changed) override;
     void SetWindowIcon(int side, const std::uint32_t* argb) override;
 
-    void CursorPosition(int& x, int& y) override {
-        x = cursorX_;
-        y = cursorY_;
-    }
+    void CursorPosition(int& x, int& y) override;
     void WarpCursor(int x, int y) override;
     void SetCursorHidden(bool hidden) override;
 
@@ -190,6 +187,7 @@ class SdlPlatform final : public Platform {
     // The last frame, drawn again when the window is resized or its surface lost; the server's
     // image takes its place once there is one.
     std::vector<std::uint32_t> frame_;
+    std::vector<ImageRect> bands_;  // what a present sends the server, reserved once
     SDL_Surface* icon_ = nullptr;
     bool fullscreen_ = false;
     int scale_ = 0;        // the windowed scale asked for; 0: the largest that fits
@@ -203,6 +201,7 @@ class SdlPlatform final : public Platform {
     // moves by the motion the compositor reports.
     bool relativeMotion_ = false;
     bool surfaceFailureTold_ = false;
+    bool motionPolled_ = false;  // captured, the pointer read once a tick, not from motion events
     CapturedPointer capture_;
     int cursorX_ = kImageWidth / 2;
     int cursorY_ = kImageHeight / 2;
@@ -214,6 +213,7 @@ class SdlPlatform final : public Platform {
 };
 
 SdlPlatform::SdlPlatform() : frame_(static_cast<std::size_t>(kImageWidth) * kImageHeight, 0) {
+    bands_.reserve(kImageHeight);  // as many as there can be: no allocation in a present
     // The count starts from the wall clock, so that the game's clock-seeded generator differs
     // from run to run, and it wraps like a since-boot counter.
     timespec now{};
@@ -387,15 +387,21 @@ void SdlPlatform::Present(const std::uint32_t* pixels640x480, const ImageRect& c
     // The frame is kept: the window's surface can be lost (a resize, full screen and back) and
     // is drawn again from it. When the server scales, it is kept where the server reads it.
     std::uint32_t* frame = server_ != nullptr ? server_->Image() : frame_.data();
+    if (server_ != nullptr) {
+        // Only what differs from the frame shown is sent, in bands of rows as wide as what
+        // differs in them: the race's view, its map and its stamina bar, not the box around
+        // them, so that the server scales no more than changed.
+        ChangedBands(pixels640x480, frame, {left, top, right, bottom}, bands_);
+        for (const ImageRect& band : bands_) {
+            server_->Upload(band);
+            server_->Show(layout_, band);
+        }
+        server_->Finish();
+        return;
+    }
     for (int y = top; y < bottom; ++y) {
         const std::size_t at = static_cast<std::size_t>(y) * kImageWidth + left;
         std::memcpy(frame + at, pixels640x480 + at, static_cast<std::size_t>(right - left) * 4);
-    }
-    if (server_ != nullptr) {
-        server_->Upload({left, top, right, bottom});
-        server_->Show(layout_, {left, top, right, bottom});
-        server_->Finish();
-        return;
     }
     if (surface_ == nullptr) {
         Redraw();
@@ -511,10 +517,12 @@ void SdlPlatform::UpdatePointerMode() {
         relativeMotion_ = false;  // no lock on this compositor: kept in the window as on X
     }
     SDL_SetWindowGrab(window_, capture ? SDL_TRUE : SDL_FALSE);
+    if (motionPolled_ && !capture) SetPointerMotionEvents(window_, true);
+    motionPolled_ = capture && SetPointerMotionEvents(window_, false);
     if (capture) {
         int x = 0;
         int y = 0;
-        SDL_GetMouseState(&x, &y);
+        if (!motionPolled_ || !PointerInWindow(window_, x, y)) SDL_GetMouseState(&x, &y);
         capture_.Begin(x, y);
     } else if (focused_) {
         // The arrow comes back where the game's cursor is.
@@ -530,6 +538,7 @@ bool SdlPlatform::Translate(const SDL_Event& e, InputEvent& event) {
     if (audio_.Housekeeping(e.type)) return false;
     switch (e.type) {
         case SDL_MOUSEMOTION:
+            if (motionPolled_) return false;  // read at the tick; nothing for the game to wake for
             if (captured_ && relativeMotion_) {
                 capture_.MoveBy(e.motion.xrel, e.motion.yrel, layout_, cursorX_, cursorY_);
             } else if (captured_) {
@@ -616,6 +625,18 @@ bool SdlPlatform::Translate(const SDL_Event& e, InputEvent& event) {
             if (desktop_ != nullptr && desktop_->Changed(e)) desktopChanged_ = true;
             return false;
     }
+}
+
+void SdlPlatform::CursorPosition(int& x, int& y) {
+    // The captured pointer's motion summed since the last tick, in one question to the server.
+    int windowX = 0;
+    int windowY = 0;
+    if (motionPolled_ && PointerInWindow(window_, windowX, windowY) &&
+        capture_.Move(windowX, windowY, layout_, cursorX_, cursorY_)) {
+        SDL_WarpMouseInWindow(window_, capture_.centreX, capture_.centreY);
+    }
+    x = cursorX_;
+    y = cursorY_;
 }
 
 void SdlPlatform::WarpCursor(int x, int y) {

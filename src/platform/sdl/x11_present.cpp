@@ -77,6 +77,12 @@ struct X11Present::State {
     XImage* sharedImage = nullptr;
     XShmSegmentInfo segment{};
     bool readPending = false;
+    unsigned long putRequest = 0;  // the request that reads the segment
+    int completionType = 0;        // the event the server sends when it has read it
+
+    // Until the server has read the segment, its pixels must not change. The answer to any
+    // later request, or any event, tells that it has; the completion event comes in any case.
+    void AwaitRead();
 
     ~State();
     void AttachSegment(Visual* visual);
@@ -109,6 +115,36 @@ void X11Present::State::AttachSegment(Visual* visual) {
     }
     shared->data = segment.shmaddr;
     sharedImage = shared;
+    completionType = XShmGetEventBase(display) + ShmCompletion;
+}
+
+namespace {
+
+struct Completion {
+    int type;
+    Drawable drawable;
+};
+
+Bool IsCompletion(Display*, XEvent* event, XPointer arg) {
+    const auto* c = reinterpret_cast<const Completion*>(arg);
+    return event->type == c->type &&
+           reinterpret_cast<const XShmCompletionEvent*>(event)->drawable == c->drawable;
+}
+
+}  // namespace
+
+void X11Present::State::AwaitRead() {
+    if (!readPending) return;
+    readPending = false;
+    // What has come in (SDL may have read the completion already and dropped it) is enough
+    // nearly always: a frame is presented long after the one before it.
+    if (LastKnownRequestProcessed(display) >= putRequest) return;
+    XEventsQueued(display, QueuedAfterReading);
+    if (LastKnownRequestProcessed(display) >= putRequest) return;
+    // Not yet: then its completion event has not been read by anyone, and is waited for.
+    Completion wanted{completionType, pixmap};
+    XEvent event;
+    XIfEvent(display, &event, IsCompletion, reinterpret_cast<XPointer>(&wanted));
 }
 
 X11Present::State::~State() {
@@ -186,8 +222,7 @@ bool X11Present::SharedMemory() const {
 std::uint32_t* X11Present::Image() {
     State& s = *state_;
     if (s.sharedImage == nullptr) return s.socketPixels.data();
-    // The server must have read the last frame's pixels before they change.
-    if (s.readPending) Finish();
+    s.AwaitRead();
     return reinterpret_cast<std::uint32_t*>(s.sharedImage->data);
 }
 
@@ -202,8 +237,9 @@ void X11Present::Upload(const ImageRect& area) {
                   height);
         return;
     }
+    s.putRequest = NextRequest(s.display);
     XShmPutImage(s.display, s.pixmap, s.gc, s.sharedImage, area.left, area.top, area.left, area.top, width,
-                 height, False);
+                 height, True);
     s.readPending = true;
 }
 
@@ -254,8 +290,7 @@ void X11Present::ClearBorders(const ImageLayout& layout) {
 }
 
 void X11Present::Finish() {
-    XSync(state_->display, False);
-    state_->readPending = false;
+    XFlush(state_->display);
 }
 
 }  // namespace zarvo::platform

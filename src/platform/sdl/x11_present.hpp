@@ -24,13 +24,19 @@ class X11Present final : public WindowPresent {
     // True when the pixels travel through shared memory (MIT-SHM), not the socket.
     bool SharedMemory() const;
 
+    // The 640 x 480 image (0x00RRGGBB) the server's copy is made from: the game's frame is
+    // written here, so that a frame is copied once in our process whatever the scale. Through
+    // shared memory, it waits until the server has read the last upload.
     std::uint32_t* Image() override;
+    // Sends `area` of Image() to the server's copy of it.
     void Upload(const ImageRect& area) override;
+    // Shows `area` of the server's copy where `layout` puts it, each pixel a square.
     void Show(const ImageLayout& layout, const ImageRect& area) override;
+    // Clears the window around the image to black.
     void ClearBorders(const ImageLayout& layout) override;
-    // Waits until the server has done what was asked. Left to work on while the game draws the
-    // next frame, a server without a GPU would slow our drawing down, both copying through
-    // the memory at once; and the frame is on the screen when the tick ends, as it should be.
+    // Sends what was asked on its way without waiting for an answer: the server reads the
+    // segment when it gets to it, and Image() waits for that (from the answers and events that
+    // come in meanwhile, or the segment's completion event) before the pixels may change.
     void Finish() override;
 
     struct State;
