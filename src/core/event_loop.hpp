@@ -8,12 +8,13 @@ namespace zarvo {
 
 struct Game;
 
-// The work that is due now: the active screen's tick (it checks its own period), the music's
-// status check, and a repaint of a marked window.
+// The work that is due now: the build in progress where what it waits for has come, the active
+// screen's tick (it checks its own period), the music's status check, and a repaint of a
+// marked window.
 void RunDueWork(Game& game);
 
-// One turn: a due tick, a due status check, a repaint of a marked window, then one wait of at
-// most `maxWaitMs` for an event, which is handled.
+// One turn: the work that is due, then one wait of at most `maxWaitMs` for an event, which is
+// handled.
 void RunOnce(Game& game, std::uint32_t maxWaitMs);
 
 // Runs until the main window is unloaded.

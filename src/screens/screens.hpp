@@ -1,5 +1,6 @@
-// Every screen's entry points: its builder, its timer tick and its button handler. The
-// switchboard calls them by ScreenMode; a screen is left by calling the next one's builder.
+// Every screen's entry points: its builder, its timer tick and its button handler, for the
+// screen table. The switchboard calls them by ScreenMode; a screen is left by asking for the
+// next one (RequestScreen), which the loop builds once the handler or tick has returned.
 #pragma once
 
 namespace zarvo {
