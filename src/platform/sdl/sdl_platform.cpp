@@ -390,8 +390,17 @@ void SdlPlatform::Present(const std::uint32_t* pixels640x480, const ImageRect& c
     if (server_ != nullptr) {
         // Only what differs from the frame shown is sent, in bands of rows as wide as what
         // differs in them: the race's view, its map and its stamina bar, not the box around
-        // them, so that the server scales no more than changed.
-        ChangedBands(pixels640x480, frame, {left, top, right, bottom}, bands_);
+        // them, so that the server scales no more than changed. Buffers that take turns hold
+        // older frames: they get the whole rectangle.
+        if (server_->ImageIsShownFrame()) {
+            ChangedBands(pixels640x480, frame, {left, top, right, bottom}, bands_);
+        } else {
+            for (int y = top; y < bottom; ++y) {
+                const std::size_t at = static_cast<std::size_t>(y) * kImageWidth + left;
+                std::memcpy(frame + at, pixels640x480 + at, static_cast<std::size_t>(right - left) * 4);
+            }
+            bands_.assign(1, ImageRect{left, top, right, bottom});
+        }
         for (const ImageRect& band : bands_) {
             server_->Upload(band);
             server_->Show(layout_, band);

@@ -35,6 +35,7 @@ class WaylandPresent final : public WindowPresent {
     void ClearBorders(const ImageLayout& layout) override;
     // Sends what was asked; the compositor answers in its own time.
     void Finish() override;
+    bool ImageIsShownFrame() const override { return false; }
 
     struct State;
 

@@ -24,6 +24,9 @@ class WindowPresent {
     virtual void ClearBorders(const ImageLayout& layout) = 0;
     // Hands everything asked for to the server before the tick ends.
     virtual void Finish() = 0;
+    // True when Image() is always the frame on the screen, so that what differs from it is
+    // all that needs sending; false when buffers take turns and one may hold an older frame.
+    virtual bool ImageIsShownFrame() const { return true; }
 };
 
 }  // namespace zarvo::platform
