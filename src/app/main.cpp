@@ -100,12 +100,8 @@ int main(int argc, char** argv) {
         zarvo::race::Keeper(*game).folder = data + "replays/";
     }
     int exitCode = 0;
-    try {
-        if (!zarvo::StartUp(*game, exitCode, replay ? &*replay : nullptr)) return exitCode;
-        TellStarterShown();
-    } catch (const zarvo::MainWindowUnloaded&) {
-        return 0;  // Alt+F4 while the title was still being built
-    }
+    if (!zarvo::StartUp(*game, exitCode, replay ? &*replay : nullptr)) return exitCode;
+    TellStarterShown();
     runningGame = game.get();
     std::atexit(SaveOnExit);
     zarvo::RunEventLoop(*game);

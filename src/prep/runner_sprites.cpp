@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "core/game.hpp"
+#include "core/race_field.hpp"
 #include "prep/runner_identity.hpp"
 #include "prep/silk_pixel_lists.hpp"
 #include "present/art/frame_table.hpp"
 #include "present/surface.hpp"
-#include "race/race_field.hpp"
 
 namespace zarvo::prep {
 namespace {

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "data/calendar.hpp"
-#include "present/utf8.hpp"
 #include "sim/career_sim.hpp"
+#include "text/utf8.hpp"
 
 namespace zarvo::sim {
 namespace {
@@ -209,7 +209,7 @@ std::vector<Tally> RunAll(const Options& o, const std::vector<Settings>& configs
 // Columns a text takes in a terminal: wide for everything beyond ASCII.
 int Columns(std::string_view text) {
     int n = 0;
-    present::ForEachCodePoint(text, [&](char32_t c) { n += c < 0x80 ? 1 : 2; });
+    text::ForEachCodePoint(text, [&](char32_t c) { n += c < 0x80 ? 1 : 2; });
     return n;
 }
 
