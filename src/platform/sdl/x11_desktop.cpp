@@ -140,52 +140,52 @@ SDL_Rect X11DesktopWatch::MonitorBounds(SDL_Window* window) {
     }
     if (monitors != nullptr) XRRFreeMonitors(monitors);
     return best;
+}
 
-    namespace {
+namespace {
 
-    bool X11Window(SDL_Window* window, Display*& display, ::Window& xWindow) {
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-            return false;
-        display = info.info.x11.display;
-        xWindow = info.info.x11.window;
-        return true;
+bool X11Window(SDL_Window* window, Display*& display, ::Window& xWindow) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    display = info.info.x11.display;
+    xWindow = info.info.x11.window;
+    return true;
+}
+
+}  // namespace
+
+bool SetPointerMotionEvents(SDL_Window* window, bool wanted) {
+    Display* display = nullptr;
+    ::Window xWindow = 0;
+    if (!X11Window(window, display, xWindow)) return false;
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, xWindow, &attributes) == 0) return false;
+    constexpr long kMotion = PointerMotionMask | ButtonMotionMask;
+    const long mask = wanted ? attributes.your_event_mask | kMotion : attributes.your_event_mask & ~kMotion;
+    XSelectInput(display, xWindow, mask);
+    // The grab that holds the pointer in the window reports by its own mask: buttons only.
+    if (!wanted) {
+        XChangeActivePointerGrab(display,
+                                 ButtonPressMask | ButtonReleaseMask | EnterWindowMask | LeaveWindowMask,
+                                 None, CurrentTime);
     }
+    XFlush(display);
+    return true;
+}
 
-    }  // namespace
-
-    bool SetPointerMotionEvents(SDL_Window * window, bool wanted) {
-        Display* display = nullptr;
-        ::Window xWindow = 0;
-        if (!X11Window(window, display, xWindow)) return false;
-        XWindowAttributes attributes{};
-        if (XGetWindowAttributes(display, xWindow, &attributes) == 0) return false;
-        constexpr long kMotion = PointerMotionMask | ButtonMotionMask;
-        const long mask =
-            wanted ? attributes.your_event_mask | kMotion : attributes.your_event_mask & ~kMotion;
-        XSelectInput(display, xWindow, mask);
-        // The grab that holds the pointer in the window reports by its own mask: buttons only.
-        if (!wanted) {
-            XChangeActivePointerGrab(display,
-                                     ButtonPressMask | ButtonReleaseMask | EnterWindowMask | LeaveWindowMask,
-                                     None, CurrentTime);
-        }
-        XFlush(display);
-        return true;
-    }
-
-    bool PointerInWindow(SDL_Window * window, int& x, int& y) {
-        Display* display = nullptr;
-        ::Window xWindow = 0;
-        if (!X11Window(window, display, xWindow)) return false;
-        ::Window root = 0;
-        ::Window child = 0;
-        int rootX = 0;
-        int rootY = 0;
-        unsigned int buttons = 0;
-        if (!XQueryPointer(display, xWindow, &root, &child, &rootX, &rootY, &x, &y, &buttons)) return false;
-        return true;
-    }
+bool PointerInWindow(SDL_Window* window, int& x, int& y) {
+    Display* display = nullptr;
+    ::Window xWindow = 0;
+    if (!X11Window(window, display, xWindow)) return false;
+    ::Window root = 0;
+    ::Window child = 0;
+    int rootX = 0;
+    int rootY = 0;
+    unsigned int buttons = 0;
+    if (!XQueryPointer(display, xWindow, &root, &child, &rootX, &rootY, &x, &y, &buttons)) return false;
+    return true;
+}
 
 }  // namespace zarvo::platform
