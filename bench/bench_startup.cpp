@@ -251,12 +251,11 @@ void BM_PresentFullScreen(benchmark::State& state) {
         return;
     }
     platform->ShowWindow(true, 0);
-    std::vector<std::uint32_t> frame(640 * 480, 0x336699);
+    // Two frames in turn, each differing from the last in every pixel: a whole frame is sent.
+    const std::vector<std::uint32_t> frames[] = {std::vector<std::uint32_t>(640 * 480, 0x336699),
+                                                 std::vector<std::uint32_t>(640 * 480, 0x996633)};
     std::uint32_t n = 0;
-    for (auto _ : state) {
-        frame[(n++ * 7919) % frame.size()] ^= 0xFFFFFF;  // a frame that differs from the last
-        platform->Present(frame.data(), {});
-    }
+    for (auto _ : state) platform->Present(frames[n++ % 2].data(), {});
     state.counters["scale"] = zarvo::platform::DesktopScale();
     state.counters["server_scales"] = zarvo::platform::ServerScalesImage() ? 1 : 0;
 }

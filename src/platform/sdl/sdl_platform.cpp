@@ -196,12 +196,12 @@ class SdlPlatform final : public Platform {
     // While the cursor is hidden and the window has the focus the game has the pointer: it is
     // kept inside the window and the cursor below is moved by its motion.
     bool captured_ = false;
+    bool motionPolled_ = false;  // captured, the pointer read once a tick, not from motion events
     // On Wayland a pointer cannot be put back in the middle: SDL makes the warp a pointer lock
     // and reports positions it builds from the motion. There the captured pointer is locked and
     // moves by the motion the compositor reports.
     bool relativeMotion_ = false;
     bool surfaceFailureTold_ = false;
-    bool motionPolled_ = false;  // captured, the pointer read once a tick, not from motion events
     CapturedPointer capture_;
     int cursorX_ = kImageWidth / 2;
     int cursorY_ = kImageHeight / 2;

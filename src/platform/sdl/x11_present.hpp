@@ -24,15 +24,10 @@ class X11Present final : public WindowPresent {
     // True when the pixels travel through shared memory (MIT-SHM), not the socket.
     bool SharedMemory() const;
 
-    // The 640 x 480 image (0x00RRGGBB) the server's copy is made from: the game's frame is
-    // written here, so that a frame is copied once in our process whatever the scale. Through
-    // shared memory, it waits until the server has read the last upload.
+    // Through shared memory, waits until the server has read the last upload.
     std::uint32_t* Image() override;
-    // Sends `area` of Image() to the server's copy of it.
     void Upload(const ImageRect& area) override;
-    // Shows `area` of the server's copy where `layout` puts it, each pixel a square.
     void Show(const ImageLayout& layout, const ImageRect& area) override;
-    // Clears the window around the image to black.
     void ClearBorders(const ImageLayout& layout) override;
     // Sends what was asked on its way without waiting for an answer: the server reads the
     // segment when it gets to it, and Image() waits for that (from the answers and events that
