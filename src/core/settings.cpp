@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/texts.hpp"
 #include "platform/safe_file.hpp"
 
 namespace zarvo {
@@ -93,11 +94,23 @@ constexpr std::array<std::pair<std::string_view, DisplayChoice>, 2> kDisplayWord
     {"window", DisplayChoice::Window},
 }};
 
+// "auto" or a language the game has.
+constexpr Key LanguageKey(std::string_view name) {
+    return {name,
+            [](std::string_view value, Settings& s) {
+                if (value != "auto" && !IsKnownLanguage(value)) return false;
+                s.language = value;
+                return true;
+            },
+            [](const Settings& s) { return s.language; }};
+}
+
 constexpr std::array kKeys{
     Choice<&Settings::display, kDisplayWords>("display"),
     NumberOrAuto<&Settings::scale, 1, kMaxScale>("scale"),
     Number<&Settings::volume, 0, 100>("volume"),
     Switch<&Settings::muted>("mute"),
+    LanguageKey("language"),
 };
 
 std::string_view Trim(std::string_view text) {

@@ -68,9 +68,9 @@ def control_paragraphs(text):
 
 
 def package_names(value):
-    """The package names of a relationship field, versions and substitutions left out."""
+    """The package names of a relationship field, alternatives each, versions and substitutions left out."""
     names = set()
-    for item in value.split(","):
+    for item in re.split(r"[,|]", value):
         item = item.strip()
         if item and not item.startswith("${"):
             names.add(re.split(r"[\s(\[<]", item, maxsplit=1)[0])

@@ -15,6 +15,7 @@
 
 #include "core/command_line.hpp"
 #include "core/event_loop.hpp"
+#include "core/race_field.hpp"
 #include "core/save_file.hpp"
 #include "core/settings.hpp"
 #include "data/horse_record.hpp"
@@ -24,12 +25,11 @@
 #include "platform/safe_file.hpp"
 #include "platform/sdl/music_render.hpp"
 #include "present/primitives.hpp"
-#include "present/utf8.hpp"
 #include "present/window.hpp"
-#include "race/race_field.hpp"
 #include "race/race_replay.hpp"
 #include "race/replay_file.hpp"
 #include "support/test_game.hpp"
+#include "text/utf8.hpp"
 
 namespace zarvo::fuzz {
 namespace {
@@ -143,7 +143,7 @@ std::string CheckHorseText(Bytes bytes) {
     // The name is the text's first characters, a damaged byte counting as one: nothing is dropped.
     const std::string name = data::HorseNameOf(text);
     if (text.substr(0, name.size()) != name) return "HorseNameOf is not taken from the text";
-    if (present::CharacterCount(name) != std::min<std::size_t>(9, present::CharacterCount(text)))
+    if (text::CharacterCount(name) != std::min<std::size_t>(9, text::CharacterCount(text)))
         return "HorseNameOf is not nine characters long, or the whole of a shorter text";
     try {
         (void)data::StyleName(record.RunningStyle);
@@ -238,7 +238,10 @@ std::string CheckReplayGame(Bytes bytes) {
     if (!race::PlayReplayFile(game, *decoded, error)) return "refused a sound replay: " + error;
     // Each step of the replay's race is one of the loop's turns at most; the race cannot last
     // longer than its commands.
-    for (std::size_t turns = 0; game.state.ScreenMode == ScreenMode::Replay; ++turns) {
+    // The title after it is built by the loop in stages of its own, a turn or two more.
+    for (std::size_t turns = 0;
+         game.state.ScreenMode == ScreenMode::Replay || game.state.ScreenMode == ScreenMode::Building;
+         ++turns) {
         if (turns > 4 * (decoded->commands.size() + 10) + 100) return "the replay does not end";
         RunOnce(game, 500);
     }

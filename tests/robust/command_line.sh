@@ -37,6 +37,7 @@ done <<'CASES'
 --window --scale 12|--scale takes a whole number from 1 to 9, not "12"
 --scale|--scale needs N
 save.dat|unexpected argument "save.dat"
+--language fr|--language takes ja, en, not "fr"
 CASES
 
 # A replay that cannot be played: one line saying why, status 2, still before anything starts:
