@@ -15,7 +15,8 @@ git -C "$tree" ls-files -z --cached --others --exclude-standard |
     tar -C "$tree" --null --no-recursion --ignore-failed-read -T - -cf - 2>/dev/null | tar -C "$work/tree" -xf -
 sed -i 's/^Build-Depends:$/Build-Depends:\n zarvo-no-such-build-dependency,/' "$work/tree/debian/control"
 grep -q '^ zarvo-no-such-build-dependency,$' "$work/tree/debian/control" || { echo "FAIL: no Build-Depends to add to"; exit 1; }
-bash "$work/tree/scripts/build-deb" "$work/out" 1 "$work/build" >"$work/stdout" 2>"$work/stderr"
+# Its packages asked for inside the tree itself, whose copy must leave them out.
+bash "$work/tree/scripts/build-deb" "$work/tree/packages" 1 >"$work/stdout" 2>"$work/stderr"
 status=$?
 failed=0
 [ "$status" -ne 0 ] || { echo "FAIL: the build went on without its dependency"; failed=1; }
