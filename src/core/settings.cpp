@@ -293,7 +293,12 @@ std::string WriteSettings(const std::string& where, const Settings& settings) {
     std::string previous, problem;
     if (ReadText(path, previous, problem) == TextRead::Failed)
         return "cannot write " + path + " without losing what it holds (" + problem + ")";
-    if (const int error = platform::WriteFileAtomically(path, FormatSettings(settings, previous)); error != 0)
+    // A file the player made private stays so.
+    platform::FileWrite how;
+    if (struct stat info{}; stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        how.mode = info.st_mode & 0777;
+    if (const int error = platform::WriteFileAtomically(path, FormatSettings(settings, previous), how);
+        error != 0)
         return "cannot write " + path + ": " + std::strerror(error);
     return {};
 }

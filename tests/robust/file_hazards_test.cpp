@@ -53,6 +53,9 @@ struct Writer {
     std::vector<std::string> temporaries;
     std::function<bool(const std::string& folder)> write;
     std::function<bool(const std::string& folder)> readsBack;
+    // The player's own link at the file's name (a folder of dotfiles) is kept, and the file it
+    // leads to rewritten in place, its mode kept.
+    bool rewritesLinkedFile = false;
 };
 
 std::vector<Writer> Writers() {
@@ -84,7 +87,8 @@ std::vector<Writer> Writers() {
              s.volume = 40;
              return WriteSettings(f + "zarvo.conf", s).empty();
          },
-         [](const std::string& f) { return ReadSettings(f + "zarvo.conf").volume == 40; }},
+         [](const std::string& f) { return ReadSettings(f + "zarvo.conf").volume == 40; },
+         true},
     };
 }
 
@@ -95,6 +99,7 @@ struct Hazard {
     At at;
     std::function<void(const std::string& path, const std::string& victim)> plant;
     bool written;  // whether the write still succeeds
+    bool linkToTheVictim = false;
 };
 
 void PrintTo(const Hazard& h, std::ostream* os) {
@@ -110,6 +115,8 @@ const Hazard kHazards[] = {
      true},
     {"FolderAtTheTemporary", At::Temporary, [](auto& p, auto&) { ASSERT_EQ(mkdir(p.c_str(), 0755), 0); },
      false},
+    {"LinkAtTheFile", At::Final, [](auto& p, auto& v) { ASSERT_EQ(symlink(v.c_str(), p.c_str()), 0); }, false,
+     true},
     {"DanglingLinkAtTheFile", At::Final,
      [](auto& p, auto& v) { ASSERT_EQ(symlink((v + "-new").c_str(), p.c_str()), 0); }, false},
     {"PipeAtTheFile", At::Final, [](auto& p, auto&) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, false},
@@ -146,9 +153,16 @@ TEST_P(Planted, IsNeverWrittenThroughAndNothingWaits) {
                 EXPECT_TRUE(writer.readsBack(place));
             }
         });
+        struct stat info {};
+        if (hazard.linkToTheVictim && Writers()[k].rewritesLinkedFile) {
+            EXPECT_TRUE(fs::is_symlink(place + Writers()[k].file)) << "the link was replaced";
+            EXPECT_TRUE(Writers()[k].readsBack(place));
+            ASSERT_EQ(stat(victim.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, 0600u);
+            continue;
+        }
         EXPECT_EQ(folder.ReadFile("victim"), "export SECRET=1\n");
         EXPECT_FALSE(fs::exists(fs::symlink_status(victim + "-new"))) << "made through a dangling link";
-        struct stat info {};
         ASSERT_EQ(stat(victim.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, 0600u);
     }

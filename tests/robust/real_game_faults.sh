@@ -13,6 +13,9 @@
 #              message before it
 #   closed-std  started with standard output and error closed: no file the game opens gets
 #              its messages, and it plays and quits as usual
+#   replay-outcome  `zarvo --replay` of a race zarvo-sim just rode: silent, status 0; the same
+#              file with two runners' finishing places swapped: one line saying so, status 1,
+#              both after the replay and the title
 # Each run uses a fresh copy of the game folder and the dummy sound driver (a working, silent
 # device), so that every line on stderr is the game's own.
 #
@@ -240,6 +243,49 @@ closed-std)
         fail "the game's messages went into the files above"
     fi
     echo "PASS: closed standard output and error: the messages went nowhere, the files are sound"
+    ;;
+replay-outcome)
+    if [ ! -x "$game_dir/zarvo-sim" ]; then
+        echo "skipped: no zarvo-sim beside the game in $game_dir"
+        exit 77
+    fi
+    "$game_dir/zarvo-sim" --races 1 --race 0 --save-replays "$work/ridden" >/dev/null 2>&1 ||
+        fail "zarvo-sim could not ride a race"
+    ridden=$(find "$work/ridden" -name '*.zrp' | head -1)
+    [ -n "$ridden" ] || fail "zarvo-sim kept no replay"
+    # Two finishing places swapped, neither the player's, and the checksum made good again.
+    python3 - "$ridden" "$work/swapped.zrp" <<'PY' || fail "could not swap the finishing order"
+import struct, sys, zlib
+data = bytearray(open(sys.argv[1], 'rb').read())
+assert data[8:10] == b'\x02\x00' and len(data) > 21
+place = data[16]
+order = len(data) - 4 - 16
+runners = data[order - 1]
+a, b = [k for k in range(runners) if k != place - 1][-2:]
+data[order + a], data[order + b] = data[order + b], data[order + a]
+data[-4:] = struct.pack('<I', zlib.crc32(bytes(data[:-4])))
+open(sys.argv[2], 'wb').write(data)
+PY
+    export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+    for file in "$ridden" "$work/swapped.zrp"; do
+        fresh_game yes "$work/six_zeros"
+        (cd "$work/game" && exec ./zarvo --replay "$file") >"$work/game.log" 2>&1 &
+        game_pid=$!
+        # The title follows the replay's last tick; the replay runs in real time, about 20 s.
+        for _ in 1 2 3 4 5 6 7 8 9; do wait_for_pixel 14 284 "$face" && break; done
+        xdotool mousemove 320 456 click 1
+        wait_for_exit || fail "the game did not end after 終了"
+        if [ "$file" = "$ridden" ]; then
+            [ "$status" -eq 0 ] || fail "the replay as ridden: exit status $status, not 0"
+            expect_lines 0
+        else
+            [ "$status" -eq 1 ] || fail "the swapped replay: exit status $status, not 1"
+            expect_lines 1
+            grep -qF "zarvo: the replay $file no longer ends as it was recorded: another finishing order" \
+                "$work/game.log" || fail "the line does not say the finishing order differs"
+        fi
+    done
+    echo "PASS: a replay that ends as ridden exits 0 in silence; one that does not says so and exits 1"
     ;;
 *)
     echo "unknown case $case_name"
