@@ -55,7 +55,7 @@ void ShowCareerEnd(Game& game) {
             SaveProgress(game);
         }
         if (s.SelectedScenario == kWorldChallenge) {
-            EpilogueScreen(game);
+            RequestScreen(game, ScreenMode::Epilogue);
             return;
         }
     }
@@ -75,7 +75,7 @@ void ShowCareerEnd(Game& game) {
 }
 
 void CareerEndButton(Game& game, int index) {
-    if (index == 0) ShowTitle(game);
+    if (index == 0) RequestScreen(game, ScreenMode::Title);
 }
 
 }  // namespace zarvo

@@ -8,13 +8,13 @@
 
 #include "career/framed_box.hpp"
 #include "core/game.hpp"
+#include "core/race_field.hpp"
 #include "core/switchboard.hpp"
 #include "data/horse_record.hpp"
 #include "data/rosters.hpp"
 #include "prep/runner_sprites.hpp"
 #include "present/art/frame_table.hpp"
 #include "present/primitives.hpp"
-#include "race/race_field.hpp"
 #include "screens/screens.hpp"
 
 namespace zarvo {
@@ -74,13 +74,13 @@ void HorseButton(Game& game, int index) {
     race::Field& f = race::FieldOf(game);
     present::Window& w = game.window;
     if (index == kBackButton) {
-        ShowScenarioSelect(game);
+        RequestScreen(game, ScreenMode::ScenarioSelect);
         return;
     }
     if (index == kDecideButton) {
         s.RaceIndex = 0;
         s.LostARace = false;
-        ShowRaceCard(game);
+        RequestScreen(game, ScreenMode::RaceCard);
         return;
     }
     if (index < 0 || index >= data::kRideablePerScenario) return;

@@ -1,6 +1,5 @@
 #include <array>
 
-#include "core/event_loop.hpp"
 #include "core/game.hpp"
 #include "present/primitives.hpp"
 #include "screens/screens.hpp"
@@ -43,8 +42,6 @@ void ShowIntroWindow(Game& game) {
         if (game.platform.MakeTopMost()) break;
     }
     window.Refresh();
-    RunModal(game, [&] { return !window.intro.visible; });
-    window.MarkDirty();
 }
 
 }  // namespace zarvo

@@ -47,7 +47,7 @@ void ScenarioButton(Game& game, int index) {
     GameState& s = game.state;
     present::Window& w = game.window;
     if (index == kDecideButton) {
-        ShowHorseSelect(game);
+        RequestScreen(game, ScreenMode::HorseSelect);
         return;
     }
     if (index < 0 || index > kWorldChallenge) return;

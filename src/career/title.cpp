@@ -3,7 +3,6 @@
 
 #include <array>
 
-#include "core/event_loop.hpp"
 #include "core/game.hpp"
 #include "core/save_file.hpp"
 #include "core/switchboard.hpp"
@@ -27,11 +26,36 @@ constexpr std::array<MenuEntry, 5> kMenu = {{
     {Mark("終了"), 440},
 }};
 
+void EndTitle(Game& game) {
+    EndScreen(game, ScreenMode::Title);
+    TitleCountersOf(game) = {};
+}
+
+// The first run's window has been answered: the save file shows that it was.
+void AfterIntroWindow(Game& game) {
+    game.window.MarkDirty();
+    SaveProgress(game);
+    EndTitle(game);
+}
+
 void ShowMenu(Game& game) {
     for (std::size_t i = 0; i < kMenu.size(); ++i) {
         present::ShowButton(game.window, static_cast<int>(i), Tr(game, kMenu[i].caption), 10, kMenu[i].top,
                             620, 33);
     }
+}
+
+void ShowTitleMenu(Game& game) {
+    present::Window& w = game.window;
+    ShowMenu(game);
+    w.Refresh();
+
+    if (!SaveFileExists(game.saveFolder) && !SaveFileExists(game.oldSaveFolder)) {
+        ShowIntroWindow(game);
+        ContinueWhenIntroClosed(game, AfterIntroWindow);
+        return;
+    }
+    EndTitle(game);
 }
 
 }  // namespace
@@ -50,18 +74,8 @@ void ShowTitle(Game& game) {
     present::PlayMusic(game.music, game.Now(), "Bgm_00.dat");
     present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
     present::PrintShadowed(w, "Zarvo", 72, 10, 10);
-    ProcessPendingEvents(game);
-
-    ShowMenu(game);
-    w.Refresh();
-
-    if (!SaveFileExists(game.saveFolder) && !SaveFileExists(game.oldSaveFolder)) {
-        ShowIntroWindow(game);
-        SaveProgress(game);
-    }
-
-    EndScreen(game, ScreenMode::Title);
-    TitleCountersOf(game) = {};
+    // The name shows before the menu does; what the player did meanwhile is dropped.
+    ContinueAfterEvents(game, ShowTitleMenu);
 }
 
 void TitleTick(Game& game) {
@@ -100,13 +114,14 @@ void TitleButton(Game& game, int index) {
         case 1:
         case 2:
             game.state.Difficulty = static_cast<std::uint8_t>(index);
-            ShowScenarioSelect(game);
+            RequestScreen(game, ScreenMode::ScenarioSelect);
             break;
         case 3:
-            TutorialScreen(game);
+            RequestScreen(game, ScreenMode::Tutorial);
             break;
         case 4:
             UnloadMainWindow(game);
+            break;
         default:
             break;
     }

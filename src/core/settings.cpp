@@ -191,7 +191,8 @@ std::string FormatSettings(const Settings& settings, std::string_view previous) 
         const std::size_t end = previous.find('\n');
         std::string_view line = previous.substr(0, end);
         previous = end == std::string_view::npos ? std::string_view{} : previous.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        // Written back with LF alone, however many CRs ended it: a second rewrite changes nothing.
+        while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         const std::string_view trimmed = Trim(line);
         const std::size_t equals = trimmed.find('=');
         if (trimmed.empty() || trimmed[0] == '#') {

@@ -8,7 +8,7 @@
 #include "platform/safe_file.hpp"
 #include "present/font.hpp"
 #include "present/primitives.hpp"
-#include "present/utf8.hpp"
+#include "text/utf8.hpp"
 
 // The codes of po/*.po, separated by spaces: the build compiles each into Data/locale/.
 #ifndef ZARVO_CATALOGUES
@@ -67,7 +67,7 @@ std::string_view TrName(const Game& game, std::string_view paddedName) {
 
 std::string ColumnName(const Game& game, std::string_view paddedName) {
     std::string name(TrName(game, paddedName));
-    const std::size_t columns = present::CharacterCount(name);
+    const std::size_t columns = text::CharacterCount(name);
     if (game.texts.Latin() && columns < kNameColumns) name.append(kNameColumns - columns, ' ');
     return name;
 }

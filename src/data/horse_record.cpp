@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "present/utf8.hpp"
+#include "text/utf8.hpp"
 
 namespace zarvo::data {
 namespace {
@@ -123,7 +123,7 @@ void ParseHorseRecord(HorseRecord& record, HorseText text) {
 }
 
 std::string HorseNameOf(HorseText text) {
-    return std::string(present::CharacterSlice(text, 0, kNameCharacters));
+    return std::string(text::CharacterSlice(text, 0, kNameCharacters));
 }
 
 std::string_view StyleName(int runningStyle) {

@@ -1,8 +1,8 @@
 // The credits page that closes the epilogue.
 #include <array>
 
-#include "core/event_loop.hpp"
 #include "core/game.hpp"
+#include "core/switchboard.hpp"
 #include "epilogue/epilogue.hpp"
 #include "epilogue/epilogue_steps.hpp"
 #include "present/primitives.hpp"
@@ -22,13 +22,21 @@ constexpr std::array<CreditLine, 8> kCredits = {{
     {260, 320, "Zarvo team"},
 }};
 
+// The page has painted: its button, and the epilogue has nothing more to do.
+void ShowCreditsButton(Game& game) {
+    present::Window& w = game.window;
+    present::ShowButton(w, 0, "Return to Title", 10, 440, 620, 33);
+    w.Refresh();
+    EpilogueCountersOf(game).EpilogueStep = kIdleStep;
+}
+
 }  // namespace
 
 std::span<const CreditLine> CreditLines() {
     return kCredits;
 }
 
-bool ShowCredits(Game& game) {
+void ShowCredits(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
     w.Clear();
@@ -38,15 +46,9 @@ bool ShowCredits(Game& game) {
         present::PrintOutlined(w, Tr(game, line.text), 16, present::kWhite, line.x0, line.y0);
     }
 
-    // Let the page paint before the button appears.
-    ProcessPendingEvents(game);
-    // An Esc handled just now has built the title: its buttons must not get ours.
-    if (s.ScreenMode != ScreenMode::Epilogue || EpilogueCountersOf(game).EpilogueStep != kCreditsStep)
-        return false;
-
-    present::ShowButton(w, 0, "Return to Title", 10, 440, 620, 33);
-    w.Refresh();
-    return true;
+    // The page paints, and the input that came meanwhile is handled, before the button shows;
+    // an Esc among it leaves for the title, whose build drops this one's rest.
+    ContinueAfterEvents(game, ShowCreditsButton);
 }
 
 }  // namespace zarvo::epilogue

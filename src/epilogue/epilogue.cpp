@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/game.hpp"
+#include "core/race_field.hpp"
 #include "core/switchboard.hpp"
 #include "epilogue/epilogue_steps.hpp"
 #include "epilogue/historic_races.hpp"
@@ -12,7 +13,6 @@
 #include "present/art/frame_table.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
-#include "race/race_field.hpp"
 #include "screens/screens.hpp"
 
 namespace zarvo {
@@ -184,7 +184,7 @@ void EpilogueTick(Game& game) {
             }
             break;
         case StepKind::Credits:
-            if (ShowCredits(game)) c.EpilogueStep = kIdleStep;
+            ShowCredits(game);
             break;
         case StepKind::Idle:
             break;
@@ -192,7 +192,7 @@ void EpilogueTick(Game& game) {
 }
 
 void EpilogueButton(Game& game, int index) {
-    if (index == 0) ShowTitle(game);
+    if (index == 0) RequestScreen(game, ScreenMode::Title);
 }
 
 }  // namespace zarvo

@@ -37,7 +37,7 @@ struct CreditLine {
 };
 std::span<const CreditLine> CreditLines();
 
-// The credits page. False when the page was left while it let the window paint (Esc).
-bool ShowCredits(Game& game);
+// The credits page; its button shows, and the epilogue idles, once the page has painted.
+void ShowCredits(Game& game);
 
 }  // namespace zarvo::epilogue

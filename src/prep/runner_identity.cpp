@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include "core/race_field.hpp"
 #include "core/texts.hpp"
 #include "present/primitives.hpp"
-#include "race/race_field.hpp"
 
 namespace zarvo::prep {
 namespace {

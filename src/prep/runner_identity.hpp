@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/race_field.hpp"
 #include "present/surface.hpp"
-#include "race/race_field.hpp"
 
 namespace zarvo::prep {
 

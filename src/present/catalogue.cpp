@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "present/utf8.hpp"
+#include "text/utf8.hpp"
 
 namespace zarvo::present {
 namespace {
@@ -18,8 +18,8 @@ std::uint32_t Swap(std::uint32_t v) {
 
 bool WellFormedUtf8(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
-        const Utf8Char c = CharacterAt(text, at);
-        if (c.code == kReplacementCharacter && static_cast<unsigned char>(text[at]) >= 0x80 &&
+        const text::Utf8Char c = text::CharacterAt(text, at);
+        if (c.code == text::kReplacementCharacter && static_cast<unsigned char>(text[at]) >= 0x80 &&
             text.substr(at, 3) != "\xEF\xBF\xBD")
             return false;
         at += c.bytes;

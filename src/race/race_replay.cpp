@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "core/event_loop.hpp"
 #include "core/game.hpp"
+#include "core/switchboard.hpp"
 #include "data/calendar.hpp"
 #include "prep/field_assembly.hpp"
 #include "present/music.hpp"
@@ -60,7 +60,7 @@ void SetUpReplay(Game& game) {
     const std::uint32_t now = game.Now();
     s.LastTick = now;
     f.RaceStartTime = now;
-    f.RaceSoundStage = 0;
+    f.RaceSoundStage = RaceSound::None;
     r.next = 0;
     r.fast = false;
     r.lastStep = now;
@@ -152,13 +152,13 @@ void KeepResultScreen(Game& game) {
     }
     r.end = FieldOf(game);
     r.resultGenerator = game.random.Words();
-    r.resultImage = w.image;
+    if (!w.Headless()) r.resultImage = w.image;
     r.resultButtons = w.buttons;
 }
 
 bool ResultKey(Game& game, int key) {
-    if (key == 'R') StartReplay(game);
-    if (key == 'A') ShowRideAnalysis(game);
+    if (key == 'R') RequestScreen(game, ScreenMode::Replay);
+    if (key == 'A') RequestScreen(game, ScreenMode::Analysis);
     return key == 'R' || key == 'A';
 }
 
@@ -203,14 +203,14 @@ bool ReplayKey(Game& game, int key) {
         }
         if (key == platform::kKeyEscape) EndReplay(game);
     } else if (mode == ScreenMode::Analysis) {
-        if (key == 'A' || key == platform::kKeyEscape) BackToResult(game);
+        if (key == 'A' || key == platform::kKeyEscape) RequestBuild(game, BackToResult);
     }
     return true;
 }
 
 void ReplayRelease(Game& game, int) {
     if (game.state.ScreenMode == ScreenMode::Replay) EndReplay(game);
-    if (game.state.ScreenMode == ScreenMode::Analysis) BackToResult(game);
+    if (game.state.ScreenMode == ScreenMode::Analysis) RequestBuild(game, BackToResult);
 }
 
 void EndReplay(Game& game) {
@@ -223,11 +223,11 @@ void EndReplay(Game& game) {
     if (race::Keeper(game).toTitle) {
         race::Keeper(game).toTitle = false;
         race::Keeper(game).available = false;
-        ShowTitle(game);
+        RequestScreen(game, ScreenMode::Title);
         return;
     }
     present::ResumeMusic(game.music, game.Now());
-    BackToResult(game);
+    RequestBuild(game, BackToResult);
 }
 
 void BackToResult(Game& game) {
@@ -274,9 +274,26 @@ std::string OutcomeDifference(const ReplayData& replay, std::size_t ticks, const
     return {};
 }
 
+namespace {
+
+// The field of the file's race is drawn, and the input that came meanwhile dropped: the race
+// runs again.
+void PlayKeptReplay(Game& game) {
+    Field& f = FieldOf(game);
+    ReplayKeeper& r = race::Keeper(game);
+    for (std::size_t i = 0; i < r.data.stepCarry.size(); ++i) f.StepCarry[i] = r.data.stepCarry[i];
+    f.RideInput = Ride::OwnPace;
+    f.UrgeCount = 0;
+    r.start = f;
+    r.available = false;
+    r.toTitle = true;
+    SetUpReplay(game);
+}
+
+}  // namespace
+
 bool PlayReplayFile(Game& game, const ReplayData& replay, std::string& error) {
     GameState& s = game.state;
-    Field& f = FieldOf(game);
     if (error = ReplayRaceProblem(game.tables, replay); !error.empty()) return false;
     if (!game.random.SetWords(replay.fieldGenerator)) {
         error = "its generator has no state";
@@ -288,16 +305,8 @@ bool PlayReplayFile(Game& game, const ReplayData& replay, std::string& error) {
     s.SelectedHorse = replay.horse;
     s.Difficulty = replay.difficulty;
     prep::AssembleField(game);
-    ProcessPendingEvents(game);
-    for (std::size_t i = 0; i < replay.stepCarry.size(); ++i) f.StepCarry[i] = replay.stepCarry[i];
-    f.RideInput = 0;
-    f.UrgeCount = 0;
-    ReplayKeeper& r = race::Keeper(game);
-    r.data = replay;
-    r.start = f;
-    r.available = false;
-    r.toTitle = true;
-    SetUpReplay(game);
+    race::Keeper(game).data = replay;
+    ContinueAfterEvents(game, PlayKeptReplay);
     return true;
 }
 

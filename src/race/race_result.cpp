@@ -126,7 +126,7 @@ void ResultButton(Game& game, int index) {
     if (index != static_cast<int>(s.Verdict)) return;
     switch (s.Verdict) {
         case RaceVerdict::Cleared:
-            ShowRaceCard(game);
+            RequestScreen(game, ScreenMode::RaceCard);
             return;
         case RaceVerdict::Missed:
             s.CareerOutcome = CareerOutcome::GameOver;
@@ -138,7 +138,7 @@ void ResultButton(Game& game, int index) {
             s.CareerOutcome = CareerOutcome::Complete;
             break;
     }
-    ShowCareerEnd(game);
+    RequestScreen(game, ScreenMode::CareerEnd);
 }
 
 }  // namespace zarvo

@@ -7,9 +7,9 @@
 
 #include "core/game.hpp"
 #include "core/switchboard.hpp"
+#include "model/race_rules.hpp"
 #include "present/primitives.hpp"
 #include "race/race_replay.hpp"
-#include "race/race_rules.hpp"
 #include "race/race_tick.hpp"
 #include "race/race_view.hpp"
 
@@ -112,13 +112,13 @@ RideAnalysis AnalyseRide(Game& game) {
             TracePoint& t = all[static_cast<std::size_t>(i)];
             t.distance = f.DistanceRun[i];
             t.stamina = static_cast<float>(f.Stamina[i]);
-            t.rideState = static_cast<std::uint8_t>(f.RideState[i]);
+            t.ride = f.RideState[i];
             t.lane = static_cast<std::int16_t>(f.Lane[i]);
             t.gap = std::max(0, f.DistanceRun[f.Leader] - f.DistanceRun[i]);
         }
         TracePoint t = all[static_cast<std::size_t>(p)];
         t.blocked = CheckMove(f, p, Forward) != p && CheckMove(f, p, Outward) != p;
-        t.whip = decides && f.RideState[p] >= 3;
+        t.whip = decides && f.RideState[p] >= Ride::ShoulderWhip;
         t.spurt = static_cast<std::uint8_t>(f.SpurtPhase[p]);
         if (a.staminaOutAt < 0 && f.Stamina[p] == 0)
             a.staminaOutAt = std::min(f.DistanceRun[p], f.RaceDistance);
@@ -174,7 +174,7 @@ RideFacts GatherFacts(const RideAnalysis& a, int d) {
         if (t.whip && f.firstWhipToGo < 0) f.firstWhipToGo = toGo;
         if (toGo > kFinalStretch) {
             ++earlyTicks;
-            if (t.rideState == 1 || t.rideState == 2) ++urgedEarly;
+            if (t.ride == Ride::LightUrge || t.ride == Ride::StrongUrge) ++urgedEarly;
             if (t.whip) ++f.earlyWhips;
         } else if (!straightSeen) {
             straightSeen = true;
@@ -182,7 +182,7 @@ RideFacts GatherFacts(const RideAnalysis& a, int d) {
         }
         if (a.staminaOutAt < 0 || t.distance < a.staminaOutAt) {
             // The costs per tick of the pace rule: urging a quarter or a half, the spurt two a whip.
-            urgeCost += t.rideState == 1 ? 0.25 : t.rideState == 2 ? 0.5 : 0;
+            urgeCost += t.ride == Ride::LightUrge ? 0.25 : t.ride == Ride::StrongUrge ? 0.5 : 0;
             spurtCost += 2.0 * t.spurt;
         }
         if (t.blocked) ++f.boxedTicks;
@@ -353,9 +353,9 @@ void ShowRideAnalysis(Game& game) {
     int px = kLeft;
     for (const TracePoint& t : a.trace) {
         const int x = AxisX(t.distance, d);
-        const present::Rgb c = t.rideState >= 3   ? present::kRed
-                               : t.rideState >= 1 ? present::kYellow
-                                                  : present::kDarkGrey;
+        const present::Rgb c = t.ride >= Ride::ShoulderWhip ? present::kRed
+                               : t.ride >= Ride::LightUrge  ? present::kYellow
+                                                            : present::kDarkGrey;
         if (x >= px) present::WindowFilledBox(w, px, kRideBand.top + 1, x, kRideBand.bottom - 1, c);
         px = x + 1;
     }

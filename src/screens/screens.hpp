@@ -12,7 +12,7 @@ void TitleTick(Game& game);
 void TitleButton(Game& game, int index);
 // L: the next language.
 bool TitleKey(Game& game, int key);
-// The first-run window over the title, shown modally until its OK is pressed.
+// Opens the first-run window over the title; it takes every click until its OK is pressed.
 void ShowIntroWindow(Game& game);
 
 // 2: scenario selection.

@@ -3,13 +3,13 @@
 #include "tutorial/tutorial.hpp"
 
 #include "core/game.hpp"
+#include "core/race_field.hpp"
 #include "core/switchboard.hpp"
 #include "data/horse_record.hpp"
 #include "prep/runner_sprites.hpp"
 #include "present/art/art.hpp"
 #include "present/art/frame_table.hpp"
 #include "present/primitives.hpp"
-#include "race/race_field.hpp"
 #include "race/race_layout.hpp"
 #include "race/race_view.hpp"
 #include "screens/screens.hpp"
@@ -58,7 +58,7 @@ int RunScript(Game& game) {
 
     if (c.TutorialPage == kLastStep) {
         race::CloseCourseMap(game.window);
-        ShowTitle(game);
+        RequestScreen(game, ScreenMode::Title);
         return 0;
     }
     ShowMessage(game, step.page);
@@ -93,7 +93,7 @@ void DrawDemoHorse(GameState& s, const TutorialCounters& c, int lane) {
     present::Blit(s.ViewSurface, 0, 0, 288, 200, s.BackSurface, sx, 0);
     present::Blit(s.ViewSurface, 288, 0, 196, 200, s.BackSurface, sx, 0);
     // Strong urging shows its finish-view arms on frame 1.
-    const int row = race::PoseRow(c.DemoAction, c.TutorialFrame % 4, true);
+    const int row = race::PoseRow(static_cast<race::Ride>(c.DemoAction), c.TutorialFrame % 4, true);
     present::MaskedDraw(s.ViewSurface, kHorseColumn, lane, kCell, kCellHeight, s.SheetSurface, kCell,
                         kCellHeight * row, s.SheetSurface, 0, kCellHeight * row);
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/race_field.hpp"
 #include "core/save_file.hpp"
 #include "core/switchboard.hpp"
 #include "data/horse_record.hpp"
@@ -12,13 +13,12 @@
 #include "epilogue/replay.hpp"
 #include "prep/runner_identity.hpp"
 #include "present/primitives.hpp"
-#include "present/utf8.hpp"
-#include "race/race_field.hpp"
 #include "race/race_replay.hpp"
 #include "rider/scripted_rider.hpp"
 #include "screens/screens.hpp"
 #include "support/screen_text.hpp"
 #include "support/test_game.hpp"
+#include "text/utf8.hpp"
 
 namespace zarvo {
 namespace {
@@ -81,7 +81,7 @@ TEST_F(InEnglish, TheTitleScenarioAndHorseScreens) {
     const std::string& first = t.game.window.buttons[0].caption;
     EXPECT_EQ(first.substr(0, Name(data::HorseNameOf(t.game.tables.Rideable(1, 0))).size()),
               Name(data::HorseNameOf(t.game.tables.Rideable(1, 0))));
-    EXPECT_EQ(present::CharacterCount(first), 18u);
+    EXPECT_EQ(text::CharacterCount(first), 18u);
     t.ClickButton(3);
     const data::HorseRecord& horse = race::FieldOf(t.game).Runners[3];
     EXPECT_TRUE(Shows(Name(horse.Name), 16, kYellow, 10, 250));
@@ -182,6 +182,7 @@ TEST_F(InEnglish, TheEpiloguesCaptionsAndCredits) {
     s.SelectedScenario = data::kWorldChallenge;
     s.CareerOutcome = CareerOutcome::Complete;
     ShowCareerEnd(t.game);
+    test::Settle(t.game);
     ASSERT_EQ(s.ScreenMode, ScreenMode::Epilogue);
     auto& step = epilogue::EpilogueCountersOf(t.game).EpilogueStep;
     // The first caption, centred, at its brightest (250).

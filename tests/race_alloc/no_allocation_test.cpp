@@ -6,9 +6,9 @@
 #include <new>
 
 #include "core/game.hpp"
+#include "core/race_field.hpp"
 #include "core/switchboard.hpp"
 #include "platform/safe_file.hpp"
-#include "race/race_field.hpp"
 #include "race/race_replay.hpp"
 #include "screens/screens.hpp"
 #include "support/race_field.hpp"
@@ -61,6 +61,7 @@ class NoAllocationTest : public ::testing::Test {
         tables.Use(t.game);
         s.Difficulty = 2;
         StartRace(t.game);
+        test::Settle(t.game);
         // The fake platform records every cursor warp; give it room up front.
         t.platform.warps.reserve(100000);
         // Glyphs are rasterised once and cached: let the race meet every one it will print.
@@ -95,7 +96,7 @@ class NoAllocationTest : public ::testing::Test {
 
 TEST_F(NoAllocationTest, ScrollingView) {
     Ticks(12);  // past the start of the hoof loop, which loads its sound
-    ASSERT_EQ(f.RaceSoundStage, 1);
+    ASSERT_EQ(f.RaceSoundStage, race::RaceSound::Gallop);
     EXPECT_EQ(CountedTicks(300), 0);
     ASSERT_EQ(s.ScreenMode, ScreenMode::Race);
     ASSERT_LT(f.DistanceRun[f.PlayerSlot], 3200 - 480);
@@ -106,7 +107,7 @@ TEST_F(NoAllocationTest, FinishView) {
     for (int i = 0; i <= f.LastRunner; ++i) f.DistanceRun[i] = 3200 - 700 + 10 * i;
     f.Leader = 15;
     Ticks(40);  // into the finish view, and the crowd's loop started
-    ASSERT_EQ(f.RaceSoundStage, 2);
+    ASSERT_EQ(f.RaceSoundStage, race::RaceSound::FinalStretch);
     ASSERT_GE(f.DistanceRun[f.PlayerSlot], 3200 - 480);
     EXPECT_EQ(CountedTicks(20), 0);
     ASSERT_EQ(s.ScreenMode, ScreenMode::Race);
@@ -131,6 +132,7 @@ TEST_F(NoAllocationTest, PlayingAReplayBack) {
     s.ScreenMode = ScreenMode::Result;
     race::KeepResultScreen(t.game);
     race::StartReplay(t.game);
+    test::Settle(t.game);
     ASSERT_EQ(s.ScreenMode, ScreenMode::Replay);
     r.fast = true;
     // Past the start of the hoof loop, as the live tests are.
@@ -147,7 +149,7 @@ TEST_F(NoAllocationTest, PlayingAReplayBack) {
     counting = false;
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(r.next, 294u);
-    EXPECT_EQ(f.RaceSoundStage, 1);
+    EXPECT_EQ(f.RaceSoundStage, race::RaceSound::Gallop);
     ASSERT_EQ(s.ScreenMode, ScreenMode::Replay);
 }
 
