@@ -8,6 +8,7 @@
 
 #include "core/game.hpp"
 #include "core/race_field.hpp"
+#include "core/texts.hpp"
 #include "platform/fake_platform.hpp"
 #include "race/race_layout.hpp"
 #include "race/race_replay.hpp"
@@ -20,9 +21,11 @@ using zarvo::Game;
 using zarvo::GameState;
 
 struct RaceGame {
-    RaceGame() {
+    explicit RaceGame(const char* language = "ja") {
         platform.folder = ZARVO_DATA_DIR;
         zarvo::bench::SetUpLongRace(game, platform.folder);
+        game.settings.language = language;
+        zarvo::StartLanguage(game);
         platform.warps.reserve(1 << 20);
     }
     // Every runner `behind` metres short of `at`, in its own lane, the player among them.
@@ -45,8 +48,12 @@ struct RaceGame {
     Game game{platform};
 };
 
-void RaceTickIn(benchmark::State& state, int from, int until) {
-    RaceGame r;
+void RaceTickIn(benchmark::State& state, int from, int until, const char* language = "ja") {
+    RaceGame r(language);
+    if (r.game.texts.code != language) {
+        state.SkipWithError("the catalogue could not be read");
+        return;
+    }
     zarvo::race::Field& f = zarvo::race::FieldOf(r.game);
     f.CourseSection = 1;
     r.Place(from);
@@ -62,6 +69,12 @@ void BM_RaceTick16Scrolling(benchmark::State& state) {
     RaceTickIn(state, 1000, 2600);
 }
 BENCHMARK(BM_RaceTick16Scrolling)->Unit(benchmark::kMicrosecond);
+
+// The same in English: the texts drawn each tick are looked up in the catalogue.
+void BM_RaceTick16ScrollingEnglish(benchmark::State& state) {
+    RaceTickIn(state, 1000, 2600, "en");
+}
+BENCHMARK(BM_RaceTick16ScrollingEnglish)->Unit(benchmark::kMicrosecond);
 
 void BM_RaceTick16Finish(benchmark::State& state) {
     RaceTickIn(state, 3200 - 470, 3200 - 10);

@@ -25,6 +25,7 @@
 #include "app/load_game_data.hpp"
 #include "app/shutdown.hpp"
 #include "core/game.hpp"
+#include "core/texts.hpp"
 #include "platform/fake_platform.hpp"
 #include "platform/sdl/display_probe.hpp"
 #include "platform/sdl/sdl_platform.hpp"
@@ -64,18 +65,34 @@ void BM_StartUpGameData(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpGameData)->Unit(benchmark::kMillisecond);
 
-// Everything from the instance lock to the drawn title, on the fake platform.
-void BM_StartUpFake(benchmark::State& state) {
+// Everything from the instance lock to the drawn title, on the fake platform; in Japanese and,
+// reading its catalogue too, in English.
+void StartUpFakeIn(benchmark::State& state, const char* language) {
     zarvo::bench::ScratchGameFolder folder;
+    const char* argv[] = {"zarvo", "--language", language};
     for (auto _ : state) {
         zarvo::platform::FakePlatform platform;
         platform.folder = folder.Path();
         auto game = std::make_unique<zarvo::Game>(platform);
+        game->commandLine = zarvo::ParseCommandLine(3, argv);
         int exitCode = 0;
         benchmark::DoNotOptimize(zarvo::StartUp(*game, exitCode));
+        if (game->texts.code != language) {
+            state.SkipWithError("the catalogue could not be read");
+            return;
+        }
     }
 }
+
+void BM_StartUpFake(benchmark::State& state) {
+    StartUpFakeIn(state, "ja");
+}
 BENCHMARK(BM_StartUpFake)->Unit(benchmark::kMillisecond);
+
+void BM_StartUpFakeEnglish(benchmark::State& state) {
+    StartUpFakeIn(state, "en");
+}
+BENCHMARK(BM_StartUpFakeEnglish)->Unit(benchmark::kMillisecond);
 
 bool HaveDisplay(benchmark::State& state) {
     if (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr) return true;

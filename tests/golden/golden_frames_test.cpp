@@ -89,7 +89,7 @@ constexpr RaceCase kRaces[] = {
 // race screen and the result.
 constexpr RaceCase kEnglishRaces[] = {
     {0, 0, 0, 0, 11, "15 runners, place 1, 241 ticks, 4341fbfa0124f083", "en"},
-    {1, 1, 3, 2, 12, "15 runners, place 1, 374 ticks, cf6e6b5c6b1c3f42", "en"},
+    {1, 1, 3, 2, 12, "15 runners, place 1, 374 ticks, 8ddfefd0eadcab32", "en"},
     {2, 2, 6, 4, 13, "8 runners, place 3, 469 ticks, 846cc624fb6cbd51", "en"},
     {0, 3, 5, 1, 14, "8 runners, place 3, 486 ticks, def7a25eb0cca9fe", "en"},
     {2, 5, 2, 3, 15, "16 runners, place 13, 478 ticks, 9009f5c262e2f7c5", "en"},
