@@ -1,6 +1,9 @@
 #include "backgrounds.hpp"
 
+#include <algorithm>
 #include <array>
+
+#include "scenery.hpp"
 
 namespace zarvo::make_data {
 
@@ -13,8 +16,20 @@ Image PaintBackground(int index) {
         PaintWinningPost,   PaintAerialCourse, PaintDesertCourse,  PaintFoggyMorning,   PaintSummerClouds,
         PaintInfieldLake,   PaintSteeplechase, PaintCityCourse,    PaintMoonlitCourse,  PaintRainbow,
         PaintFireworks};
+    // Rows of sky each scene gives up so that its subject stands above the calm ground; the
+    // rows it lifts up from the bottom continue its nearest ground.
+    static constexpr std::array<int, kBackgroundCount> kLift{80, 0,   40,  60,  0,  100, 130, 0, 100,
+                                                             0,  140, 140, 120, 0,  150, 100, 0, 140,
+                                                             0,  145, 0,   150, 40, 50,  90,  60};
+    Canvas scene(kBackgroundWidth, kBackgroundHeight);
+    kScenes.at(static_cast<std::size_t>(index))(scene);
+    const int lift = kLift.at(static_cast<std::size_t>(index));
     Canvas canvas(kBackgroundWidth, kBackgroundHeight);
-    kScenes.at(static_cast<std::size_t>(index))(canvas);
+    for (int y = 0; y < kBackgroundHeight; ++y) {
+        const int from = std::min(kBackgroundHeight - 1, y + lift);
+        for (int x = 0; x < kBackgroundWidth; ++x) canvas.Set(x, y, scene.Get(x, from));
+    }
+    SettleGround(canvas, kCalmTop);
     return Quantize(canvas);
 }
 

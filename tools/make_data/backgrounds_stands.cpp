@@ -73,10 +73,9 @@ void PaintGrandstand(Canvas& c) {
     Rail(c, 312, 12, 36, kWhiteRail);
     for (int i = 0; i < 4; ++i) {
         HorseLook runner = Runner(rng);
-        Horse(c, 200 + 70.0f * static_cast<float>(i) + rng.Range(-10, 10), 398 + rng.Range(-6, 8), 36, false,
+        Horse(c, 200 + 70.0f * static_cast<float>(i) + rng.Range(-10, 10), 326 + rng.Range(-3, 3), 34, false,
               Gait::Galloping, rng.Unit(), runner);
     }
-    Rail(c, 436, 26, 90, kWhiteRail);
     Calm(c, 0.92f, 0.92f);
 }
 
@@ -230,7 +229,7 @@ void PaintStableYard(Canvas& c) {
     led.ridden = false;
     led.rug = true;
     led.silk = Rgb(40, 60, 120);
-    Horse(c, 420, 440, 110, false, Gait::Walking, 0.2f, led);
+    Horse(c, 430, 306, 64, false, Gait::Walking, 0.2f, led);
     Person(c, rng, 330, 446, 118, Rgb(70, 90, 70));
     Calm(c, 0.88f, 0.9f);
 }
@@ -253,12 +252,11 @@ void PaintWinningPost(Canvas& c) {
     c.FillPolygon(boxRoof, Rgb(200, 60, 50));
     for (int i = 0; i < 3; ++i) {
         HorseLook runner = Runner(rng);
-        Horse(c, 120 + 110.0f * static_cast<float>(i), 380 + 12.0f * static_cast<float>(i % 2),
-              58 + 4.0f * static_cast<float>(i), true, Gait::Galloping, 0.2f + 0.3f * static_cast<float>(i),
+        Horse(c, 120 + 110.0f * static_cast<float>(i), 336 + 8.0f * static_cast<float>(i % 2),
+              46 + 3.0f * static_cast<float>(i), true, Gait::Galloping, 0.2f + 0.3f * static_cast<float>(i),
               runner);
     }
-    Rail(c, 430, 40, 120, kWhiteRail);
-    FinishPost(c, 520, 452, 300);
+    FinishPost(c, 520, 350, 220);
     Calm(c, 0.92f, 0.92f);
 }
 
@@ -353,33 +351,25 @@ void PaintAerialCourse(Canvas& c) {
 }
 
 void PaintInfieldLake(Canvas& c) {
+    // Across the infield lake the stands stand at the water's edge and lie mirrored in it; the
+    // course runs along this side of the lake on dry turf.
     Rng rng(120);
-    Sky(c, 260, Rgb(84, 140, 206), Rgb(134, 182, 226), Rgb(212, 228, 240));
-    PuffyCloud(c, rng, 160, 70, 140, Rgb(253, 253, 253), Rgb(198, 210, 226));
-    PuffyCloud(c, rng, 500, 110, 100, Rgb(253, 253, 253), Rgb(198, 210, 226));
-    TreeLine(c, rng, 230, 30, Rgb(58, 96, 66), Rgb(96, 140, 96));
+    Sky(c, 150, Rgb(84, 140, 206), Rgb(134, 182, 226), Rgb(212, 228, 240));
+    PuffyCloud(c, rng, 160, 60, 130, Rgb(253, 253, 253), Rgb(198, 210, 226));
+    PuffyCloud(c, rng, 500, 86, 90, Rgb(253, 253, 253), Rgb(198, 210, 226));
+    TreeLine(c, rng, 152, 24, Rgb(58, 96, 66), Rgb(96, 140, 96));
     StandLook look;
-    FlatStand(c, rng, 40, 600, 262, 110, look);
-    Grass(c, 262, 330, Rgb(112, 166, 86), Rgb(96, 156, 76), 0, 81);
-    Rail(c, 268, 5, 14, kWhiteRail);
-    Rail(c, 292, 6, 16, kWhiteRail);
-    // The tote board on its legs in the infield.
-    c.FillRect(470, 250, 476, 318, Rgb(70, 70, 76));
-    c.FillRect(566, 250, 572, 318, Rgb(70, 70, 76));
-    c.FillRect(450, 222, 592, 284, Rgb(34, 38, 46));
-    for (int row = 0; row < 4; ++row) {
-        for (int col = 0; col < 10; ++col) {
-            if (rng.Chance(0.75f))
-                c.FillRect(458 + 13.0f * static_cast<float>(col), 230 + 13.0f * static_cast<float>(row),
-                           466 + 13.0f * static_cast<float>(col), 238 + 13.0f * static_cast<float>(row),
-                           Rgb(250, 180, 60));
-        }
-    }
-    Reflection(c, 330, 440, Rgb(60, 110, 150), 0.35f, 82);
-    Grass(c, 440, 480, Rgb(80, 138, 62), Rgb(62, 118, 50), 0, 83);
-    for (int i = 0; i < 90; ++i) {
-        const float x = rng.Range(0, 640), h = rng.Range(10, 34);
-        c.Line(x, 446, x + rng.Range(-4, 4), 446 - h, 1.4f, Rgb(70, 112, 54));
+    look.flags = false;
+    FlatStand(c, rng, 60, 580, 162, 56, look);
+    c.FillRect(0, 158, 640, 162, Rgb(150, 160, 140));  // the far bank
+    Reflection(c, 162, 220, Rgb(60, 110, 150), 0.3f, 82);
+    Grass(c, 220, 480, Rgb(112, 166, 86), Rgb(84, 146, 68), 0, 81);
+    c.FillRect(0, 220, 640, 223, Rgb(90, 130, 76));  // the near bank's edge
+    Rail(c, 228, 6, 22, kWhiteRail);
+    for (int i = 0; i < 3; ++i) {
+        HorseLook runner = Runner(rng);
+        Horse(c, 220 + 90.0f * static_cast<float>(i), 246 + 2.0f * static_cast<float>(i % 2), 26, true,
+              Gait::Galloping, 0.35f * static_cast<float>(i), runner);
     }
     Calm(c, 0.92f, 0.92f);
 }
@@ -404,7 +394,6 @@ void PaintCityCourse(Canvas& c) {
         c.Glow(x, 330, 60, Rgb(255, 230, 180), 0.4f);
         c.FillCircle(x, 330, 4, Rgb(255, 250, 230));
     }
-    Rail(c, 420, 24, 90, Rgb(220, 220, 226));
     Calm(c, 0.95f, 0.95f);
 }
 
@@ -430,7 +419,6 @@ void PaintFireworks(Canvas& c) {
     c.Glow(420, 440, 110, Rgb(140, 200, 255), 0.12f);
     c.Glow(560, 400, 70, Rgb(255, 220, 110), 0.12f);
     Rail(c, 350, 8, 28, Rgb(200, 200, 210));
-    Rail(c, 440, 22, 90, Rgb(200, 200, 210));
     Calm(c, 0.95f, 0.95f);
 }
 
