@@ -119,7 +119,7 @@ void PaintParadeRing(Canvas& c) {
     for (float x = 206; x < 440; x += 26) c.FillRect(x, 112, x + 12, 140, Rgb(90, 96, 110));
     Grass(c, 152, 480, Rgb(104, 158, 82), Rgb(74, 134, 60), 0, 17);
     // Gravel path, lawn, flower bed.
-    const float cx = 0, cz = 34, rx = 21, rz = 12;
+    const float cx = 0, cz = 40, rx = 20, rz = 9;
     c.FillPolygon(GroundArc(cam, cx, cz, rx, rz, 0, 6.2832f), Rgb(196, 176, 140));
     c.FillPolygon(GroundArc(cam, cx, cz, rx - 3.2f, rz - 3.2f, 0, 6.2832f), Rgb(96, 156, 72));
     c.FillPolygon(GroundArc(cam, cx, cz, 5, 2.4f, 0, 6.2832f), Rgb(130, 90, 70));
@@ -156,12 +156,6 @@ void PaintParadeRing(Canvas& c) {
         }
     }
     RingRail(c, cam, cx, cz, rx + 0.4f, rz + 0.4f, false);
-    // Onlookers along the near rail.
-    for (float x = -24; x < 24; x += rng.Range(0.5f, 0.9f)) {
-        const float z = 19.5f + rng.Range(0.0f, 1.2f);
-        const Point p = cam.Project(x, 0, z);
-        if (rng.Chance(0.7f)) Person(c, rng, p.x, p.y, 1.7f * cam.PixelsPerMetre(z), CrowdColour(rng));
-    }
     Calm(c, 0.9f, 0.9f);
 }
 
@@ -230,7 +224,7 @@ void PaintStableYard(Canvas& c) {
     led.rug = true;
     led.silk = Rgb(40, 60, 120);
     Horse(c, 430, 306, 64, false, Gait::Walking, 0.2f, led);
-    Person(c, rng, 330, 446, 118, Rgb(70, 90, 70));
+    Person(c, rng, 372, 308, 70, Rgb(70, 90, 70));
     Calm(c, 0.88f, 0.9f);
 }
 
@@ -337,10 +331,6 @@ void PaintAerialCourse(Canvas& c) {
     for (int i = 0; i < 400; ++i) {
         const Point p = cam.Project(rng.Range(-215, 215), 0, rng.Range(453, 497));
         c.FillRect(p.x, p.y, p.x + 2.2f, p.y + 1.4f, CrowdColour(rng));
-    }
-    for (int i = 0; i < 40; ++i) {
-        RoundTree(c, rng, rng.Range(0, 640), rng.Range(440, 500), rng.Range(26, 44), Rgb(60, 110, 60),
-                  Rgb(80, 60, 40));
     }
     Fog(c, skyline - 40, skyline + 2, Rgb(206, 218, 226), 0.0f);
     for (int y = skyline; y < skyline + 90; ++y) {
