@@ -111,7 +111,6 @@ void PaintEuropeanCourse(Canvas& c) {
         const float y0 = bottom(static_cast<float>(x));
         c.FillRect(static_cast<float>(x), y0, static_cast<float>(x + 1), 480, Rgb(88, 138, 70));
     }
-    CurvedRail(c, bottom, 22, 70);
     Calm(c, 0.9f, 0.92f);
 }
 
