@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/load_game_data.hpp"
+#include "core/event_loop.hpp"
 #include "core/game.hpp"
 #include "platform/fake_platform.hpp"
 #include "present/primitives.hpp"
@@ -59,6 +60,7 @@ void BM_BuildTitleScreen(benchmark::State& state) {
     zarvo::data::LoadGameData(game);
     for (auto _ : state) {
         zarvo::ShowTitle(game);
+        zarvo::FinishBuilding(game);
         benchmark::ClobberMemory();
     }
 }

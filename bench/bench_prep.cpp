@@ -5,13 +5,14 @@
 #include <memory>
 
 #include "app/load_game_data.hpp"
+#include "core/event_loop.hpp"
 #include "core/game.hpp"
+#include "core/race_field.hpp"
 #include "platform/fake_platform.hpp"
 #include "prep/field_assembly.hpp"
 #include "prep/runner_sprites.hpp"
 #include "present/primitives.hpp"
 #include "present/resources.hpp"
-#include "race/race_field.hpp"
 #include "screens/screens.hpp"
 
 namespace {
@@ -73,6 +74,7 @@ void BM_BuildRaceCard(benchmark::State& state) {
     PrepGame p;
     for (auto _ : state) {
         zarvo::ShowRaceCard(p.game);
+        zarvo::FinishBuilding(p.game);
         benchmark::ClobberMemory();
     }
 }
@@ -82,6 +84,7 @@ BENCHMARK(BM_BuildRaceCard)->Unit(benchmark::kMicrosecond);
 void BM_RaceCardTick(benchmark::State& state) {
     PrepGame p;
     zarvo::ShowRaceCard(p.game);
+    zarvo::FinishBuilding(p.game);
     for (auto _ : state) {
         p.platform.now += 81;
         zarvo::RaceCardTick(p.game);

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "core/game.hpp"
+#include "core/race_field.hpp"
 #include "platform/fake_platform.hpp"
-#include "race/race_field.hpp"
 #include "race/race_layout.hpp"
 #include "race/race_replay.hpp"
 #include "race/race_tick.hpp"

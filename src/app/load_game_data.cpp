@@ -1,7 +1,7 @@
 #include "app/load_game_data.hpp"
 
 #include "core/game.hpp"
-#include "core/surfaces.hpp"
+#include "prep/surfaces.hpp"
 
 namespace zarvo::data {
 

@@ -1,6 +1,9 @@
 // Every screen by its ScreenMode, in the enum's order. The title's pulse and the two
 // animations run once more than 100 and 80 ms have passed, the race, the tutorial and the
 // epilogue every 100 ms.
+#include <array>
+#include <iterator>
+
 #include "app/shutdown.hpp"
 #include "core/game.hpp"
 #include "race/race_replay.hpp"
@@ -9,25 +12,36 @@
 namespace zarvo {
 namespace {
 
-constexpr ScreenTable kScreens{
-    {{
-        {},                                                       // Building
-        {ShowTitle, TitleTick, 101, TitleButton},                 // Title
-        {ShowScenarioSelect, nullptr, 0, ScenarioButton},         // ScenarioSelect
-        {ShowHorseSelect, HorseSelectTick, 81, HorseButton},      // HorseSelect
-        {ShowRaceCard, RaceCardTick, 81, RaceCardButton},         // RaceCard
-        {StartRace, RaceTick, 100, nullptr},                      // Race
-        {ShowResult, nullptr, 0, ResultButton, race::ResultKey},  // Result
-        {ShowCareerEnd, nullptr, 0, CareerEndButton},             // CareerEnd
-        {TutorialScreen, TutorialTick, 100, nullptr},             // Tutorial
-        {EpilogueScreen, EpilogueTick, 100, EpilogueButton},      // Epilogue
-        // Replay: 1x or 4x
-        {race::StartReplay, race::ReplayTick, race::kFastReplayTickMs, nullptr, race::ReplayKey,
-         race::ReplayRelease},
-        {race::ShowRideAnalysis, nullptr, 0, nullptr, race::ReplayKey, race::ReplayRelease},  // Analysis
-    }},
-    Shutdown,
+using enum ScreenMode;
+
+// Each row names its mode, so that a row out of place or a mode without one cannot build.
+constexpr ScreenEntry kRows[] = {
+    {Building},
+    {Title, ShowTitle, TitleTick, 101, TitleButton, TitleKey},
+    {ScenarioSelect, ShowScenarioSelect, nullptr, 0, ScenarioButton},
+    {HorseSelect, ShowHorseSelect, HorseSelectTick, 81, HorseButton},
+    {RaceCard, ShowRaceCard, RaceCardTick, 81, RaceCardButton},
+    {Race, StartRace, RaceTick, 100, nullptr},
+    {Result, ShowResult, nullptr, 0, ResultButton, race::ResultKey},
+    {CareerEnd, ShowCareerEnd, nullptr, 0, CareerEndButton},
+    {Tutorial, TutorialScreen, TutorialTick, 100, nullptr},
+    {Epilogue, EpilogueScreen, EpilogueTick, 100, EpilogueButton},
+    // 1x or 4x
+    {Replay, race::StartReplay, race::ReplayTick, race::kFastReplayTickMs, nullptr, race::ReplayKey,
+     race::ReplayRelease},
+    {Analysis, race::ShowRideAnalysis, nullptr, 0, nullptr, race::ReplayKey, race::ReplayRelease},
 };
+static_assert(std::size(kRows) == kScreenModes, "every ScreenMode has its row");
+
+constexpr bool EachRowAtItsMode() {
+    for (std::size_t i = 0; i < std::size(kRows); ++i) {
+        if (kRows[i].mode != static_cast<ScreenMode>(i)) return false;
+    }
+    return true;
+}
+static_assert(EachRowAtItsMode(), "the rows are in the enum's order");
+
+constexpr ScreenTable kScreens{std::to_array(kRows), Shutdown};
 
 }  // namespace
 

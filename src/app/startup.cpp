@@ -8,8 +8,8 @@
 #include "core/game.hpp"
 #include "core/game_settings.hpp"
 #include "core/save_file.hpp"
-#include "core/surfaces.hpp"
 #include "platform/safe_file.hpp"
+#include "prep/surfaces.hpp"
 #include "present/art/icon.hpp"
 #include "present/primitives.hpp"
 #include "present/resources.hpp"
@@ -66,6 +66,7 @@ bool StartUp(Game& game, int& exitCode, const race::ReplayData* replay) {
         platform::RemoveStaleTemporaries(game.settingsPath.substr(0, slash));
     LoadSettings(game);
     StartSound(game);
+    StartLanguage(game);
 
     if (!game.window.LoadFonts()) {
         exitCode = 1;

@@ -3,7 +3,6 @@
 
 #include <array>
 
-#include "core/event_loop.hpp"
 #include "core/game.hpp"
 #include "core/save_file.hpp"
 #include "core/switchboard.hpp"
@@ -15,17 +14,49 @@ namespace zarvo {
 namespace {
 
 struct MenuEntry {
-    const char* caption;
+    std::string_view caption;
     int top;
 };
 
 constexpr std::array<MenuEntry, 5> kMenu = {{
-    {"ゲームスタート　難易度：低", 280},
-    {"ゲームスタート　難易度：中", 320},
-    {"ゲームスタート　難易度：高", 360},
-    {"チュートリアル（操作説明）", 400},
-    {"終了", 440},
+    {Mark("ゲームスタート　難易度：低"), 280},
+    {Mark("ゲームスタート　難易度：中"), 320},
+    {Mark("ゲームスタート　難易度：高"), 360},
+    {Mark("チュートリアル（操作説明）"), 400},
+    {Mark("終了"), 440},
 }};
+
+void EndTitle(Game& game) {
+    EndScreen(game, ScreenMode::Title);
+    TitleCountersOf(game) = {};
+}
+
+// The first run's window has been answered: the save file shows that it was.
+void AfterIntroWindow(Game& game) {
+    game.window.MarkDirty();
+    SaveProgress(game);
+    EndTitle(game);
+}
+
+void ShowMenu(Game& game) {
+    for (std::size_t i = 0; i < kMenu.size(); ++i) {
+        present::ShowButton(game.window, static_cast<int>(i), Tr(game, kMenu[i].caption), 10, kMenu[i].top,
+                            620, 33);
+    }
+}
+
+void ShowTitleMenu(Game& game) {
+    present::Window& w = game.window;
+    ShowMenu(game);
+    w.Refresh();
+
+    if (!SaveFileExists(game.saveFolder) && !SaveFileExists(game.oldSaveFolder)) {
+        ShowIntroWindow(game);
+        ContinueWhenIntroClosed(game, AfterIntroWindow);
+        return;
+    }
+    EndTitle(game);
+}
 
 }  // namespace
 
@@ -43,20 +74,8 @@ void ShowTitle(Game& game) {
     present::PlayMusic(game.music, game.Now(), "Bgm_00.dat");
     present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
     present::PrintShadowed(w, "Zarvo", 72, 10, 10);
-    ProcessPendingEvents(game);
-
-    for (std::size_t i = 0; i < kMenu.size(); ++i) {
-        present::ShowButton(w, static_cast<int>(i), kMenu[i].caption, 10, kMenu[i].top, 620, 33);
-    }
-    w.Refresh();
-
-    if (!SaveFileExists(game.saveFolder) && !SaveFileExists(game.oldSaveFolder)) {
-        ShowIntroWindow(game);
-        SaveProgress(game);
-    }
-
-    EndScreen(game, ScreenMode::Title);
-    TitleCountersOf(game) = {};
+    // The name shows before the menu does; what the player did meanwhile is dropped.
+    ContinueAfterEvents(game, ShowTitleMenu);
 }
 
 void TitleTick(Game& game) {
@@ -80,19 +99,29 @@ void TitleTick(Game& game) {
     present::PrintAt(game.window, "Zarvo", 72, present::MakeRgb(255 - v, 255 - v, v), 11, 11);
 }
 
+bool TitleKey(Game& game, int key) {
+    if (key != platform::kKeyL) return false;
+    // Only the buttons have words: the new language shows at once, the picture stays.
+    SwitchLanguage(game);
+    ShowMenu(game);
+    game.window.Refresh();
+    return true;
+}
+
 void TitleButton(Game& game, int index) {
     switch (index) {
         case 0:
         case 1:
         case 2:
             game.state.Difficulty = static_cast<std::uint8_t>(index);
-            ShowScenarioSelect(game);
+            RequestScreen(game, ScreenMode::ScenarioSelect);
             break;
         case 3:
-            TutorialScreen(game);
+            RequestScreen(game, ScreenMode::Tutorial);
             break;
         case 4:
             UnloadMainWindow(game);
+            break;
         default:
             break;
     }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 namespace zarvo {
 
@@ -20,13 +19,13 @@ void RunOnce(Game& game, std::uint32_t maxWaitMs);
 // Runs until the main window is unloaded.
 void RunEventLoop(Game& game);
 
-// Lets the window process events for `ms` milliseconds (the race's "Ready!" pause).
-void ProcessEventsFor(Game& game, std::uint32_t ms);
+// A screen's build waits for the loop (the events that came meanwhile, a pause, the first-run
+// window).
+bool Building(const Game& game);
 
-// Lets the window process the events already waiting, then returns.
-void ProcessPendingEvents(Game& game);
-
-// Runs the loop until `done` says so (a modal window).
-void RunModal(Game& game, const std::function<bool()>& done);
+// For those that drive the game without the endless loop (tools, tests, the benchmark): runs
+// the loop until the build in progress is done (a first-run window answered) or the window
+// unloaded.
+void FinishBuilding(Game& game);
 
 }  // namespace zarvo

@@ -14,6 +14,7 @@
 #include "core/random.hpp"
 #include "core/screen_table.hpp"
 #include "core/settings.hpp"
+#include "core/texts.hpp"
 #include "data/game_tables.hpp"
 #include "platform/platform.hpp"
 #include "present/music.hpp"
@@ -25,9 +26,17 @@ namespace race {
 struct ReplayKeeper;
 }
 
-// Thrown by UnloadMainWindow once shutdown has run, so that whatever was interrupted (a
-// builder waiting out a pause, a modal window) unwinds to the event loop.
-struct MainWindowUnloaded {};
+// The part of a screen's build that waits for the loop: the rest runs once the events waiting
+// now are handled (input that came while building is dropped), once a pause is over, or once
+// the first-run window is closed.
+struct BuildStage {
+    enum class Until : std::uint8_t { Nothing, EventsHandled, PauseOver, IntroClosed };
+    Until until = Until::Nothing;
+    void (*next)(Game&) = nullptr;
+    std::uint32_t fromMs = 0;  // the pause: from this time on the game's clock, for pauseMs
+    std::uint32_t pauseMs = 0;
+    std::uint32_t serial = 0;  // tells a stage from the one a new screen set in its place
+};
 
 struct Game {
     explicit Game(platform::Platform& p) : platform(p), window(p), music{p.Music(), p.Waves()} {}
@@ -51,7 +60,12 @@ struct Game {
     Settings settings;             // what this run uses: the file's, the options over it
     bool settingsWarned = false;   // "cannot keep the settings" is said once
     bool settingsBlocked = false;  // the file could not be read whole: it is never replaced
-    bool unloaded = false;
+    Texts texts;                   // the language of the texts, and its catalogue
+    bool unloaded = false;         // shutdown has run: the loop returns, nothing more is built
+    // The screen asked for, built by the loop once the handler or tick that asked has returned,
+    // and the rest of a build in progress.
+    void (*requestedBuild)(Game&) = nullptr;
+    BuildStage buildStage;
     LiveMouse liveMouse;
     RideInput* rideInput = nullptr;  // who rides the race instead of the live mouse
 
@@ -59,10 +73,12 @@ struct Game {
 
     RideInput& Rider() { return rideInput != nullptr ? *rideInput : liveMouse; }
 
-    // While another window has the focus the race, its replay, the tutorial and the epilogue
-    // are held: their clock stands still, so that they go on from the same tick as if no time
-    // had passed.
+    // While another window has the focus, or the player has paused, the race, its replay, the
+    // tutorial and the epilogue are held: their clock stands still, so that they go on from the
+    // same tick as if no time had passed.
     bool focused = true;
+    bool paused = false;  // P or Pause; ends with the screen it was pressed on
+    bool cursorHiddenBeforePause = false;
     bool held = false;
     bool heldMusic = false;      // the music was playing when the hold began
     std::uint32_t heldAtMs = 0;  // the game's clock when the hold began

@@ -26,10 +26,12 @@ enum class ScreenMode : std::uint8_t {
     Epilogue,
     Replay,    // the last race again, from the result screen
     Analysis,  // the last ride analysed, from the result screen
+    Count,     // not a mode: how many there are
 };
-inline constexpr int kScreenModes = 12;
+inline constexpr std::size_t kScreenModes = static_cast<std::size_t>(ScreenMode::Count);
 
 struct ScreenEntry {
+    ScreenMode mode = ScreenMode::Building;  // the row's own mode, checked against its place
     void (*build)(Game&) = nullptr;
     void (*tick)(Game&) = nullptr;
     std::uint32_t periodMs = 0;  // the tick runs once this much has passed since LastTick

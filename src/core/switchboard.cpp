@@ -2,6 +2,7 @@
 
 #include "core/game.hpp"
 #include "core/game_settings.hpp"
+#include "core/keyboard_menu.hpp"
 #include "core/window_focus.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
@@ -26,6 +27,7 @@ void TimerTick(Game& game) {
     if (now - game.state.LastTick < screen.periodMs) return;
     game.state.LastTick = now;
     screen.tick(game);
+    ApplyScreenRequests(game);
 }
 
 void ButtonClick(Game& game, int index) {
@@ -43,20 +45,67 @@ void BeginScreen(Game& game) {
 void EndScreen(Game& game, ScreenMode mode) {
     game.state.ScreenMode = mode;
     game.state.LastTick = game.Now();
+    FocusFirstButton(game);
 }
 
-void ShowScreen(Game& game, ScreenMode mode) {
-    (*game.screens)[mode].build(game);
+void RequestScreen(Game& game, ScreenMode mode) {
+    RequestBuild(game, (*game.screens)[mode].build);
+}
+
+void RequestBuild(Game& game, void (*build)(Game&)) {
+    game.requestedBuild = build;
+}
+
+void ApplyScreenRequests(Game& game) {
+    while (game.requestedBuild != nullptr && !game.unloaded) {
+        void (*build)(Game&) = game.requestedBuild;
+        game.requestedBuild = nullptr;
+        const std::uint32_t serial = game.buildStage.serial;
+        game.buildStage = BuildStage{};
+        game.buildStage.serial = serial + 1;
+        build(game);
+    }
+    game.requestedBuild = nullptr;
+}
+
+namespace {
+
+void Continue(Game& game, BuildStage::Until until, std::uint32_t ms, void (*next)(Game&)) {
+    BuildStage& stage = game.buildStage;
+    stage.until = until;
+    stage.next = next;
+    stage.fromMs = game.Now();
+    stage.pauseMs = ms;
+    ++stage.serial;
+}
+
+}  // namespace
+
+void ContinueAfterEvents(Game& game, void (*next)(Game&)) {
+    Continue(game, BuildStage::Until::EventsHandled, 0, next);
+}
+
+void ContinueAfterPause(Game& game, std::uint32_t ms, void (*next)(Game&)) {
+    Continue(game, BuildStage::Until::PauseOver, ms, next);
+}
+
+void ContinueWhenIntroClosed(Game& game, void (*next)(Game&)) {
+    Continue(game, BuildStage::Until::IntroClosed, 0, next);
 }
 
 void KeyRelease(Game& game, int key, int shift) {
-    if (key == platform::kKeyF4 && shift == platform::kAltBit) UnloadMainWindow(game);
+    if (key == platform::kKeyF4 && shift == platform::kAltBit) {
+        UnloadMainWindow(game);
+        return;
+    }
     if (key == platform::kKeyM && (shift & (platform::kCtrlBit | platform::kAltBit)) == 0) {
         ToggleMute(game);
         return;
     }
+    if (PauseKey(game, key, shift)) return;
     const ScreenEntry& screen = ActiveScreen(game);
     if (screen.key != nullptr && screen.key(game, key)) return;
+    if (MenuKey(game, key, shift)) return;
     if (key == platform::kKeyEscape) {
         if (game.state.ScreenMode == ScreenMode::Building || game.state.ScreenMode == ScreenMode::Title)
             return;
@@ -64,7 +113,7 @@ void KeyRelease(Game& game, int key, int shift) {
         game.window.SetCursorHidden(false);
         game.window.picMAP.SetPersistent(false);
         game.window.mapBox.visible = false;
-        ShowScreen(game, ScreenMode::Title);
+        RequestScreen(game, ScreenMode::Title);
     }
 }
 
@@ -74,7 +123,8 @@ void MouseRelease(Game& game, int button) {
         screen.release(game, button);
         return;
     }
-    if (game.state.ScreenMode != ScreenMode::Race) return;
+    // A held race takes no whip: a click while paused is not kept for later.
+    if (game.state.ScreenMode != ScreenMode::Race || game.held) return;
     game.Rider().ButtonReleased(button);
 }
 
@@ -157,17 +207,21 @@ void HandleEvent(Game& game, const platform::InputEvent& event) {
             break;
         case EventType::CloseRequest:
             UnloadMainWindow(game);
+            break;
         case EventType::FocusLost:
         case EventType::FocusGained:
             game.focused = event.type == EventType::FocusGained;
             UpdateHold(game);
             break;
     }
+    ApplyScreenRequests(game);
 }
 
 void UnloadMainWindow(Game& game) {
     if (!game.unloaded && game.screens != nullptr) game.screens->shutdown(game);
-    throw MainWindowUnloaded{};
+    game.unloaded = true;
+    game.requestedBuild = nullptr;
+    game.buildStage = BuildStage{};
 }
 
 }  // namespace zarvo

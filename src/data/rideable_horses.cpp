@@ -1,4 +1,4 @@
-// The five horses the player may ride in each scenario, in the order of their buttons.
+// For each scenario, the horses behind the horse-selection buttons, top button first.
 #include "data/rosters.hpp"
 
 namespace zarvo::data {

@@ -39,9 +39,9 @@ void FakeMusicDevice::Close() {
     finished_ = false;
 }
 
-int FakeMusicDevice::Mode() {
+MusicMode FakeMusicDevice::Mode() {
     if (finished_) playing = false;
-    return playing ? kModePlaying : kModeStopped;
+    return playing ? MusicMode::Playing : MusicMode::Stopped;
 }
 
 FakePlatform::FakePlatform() = default;

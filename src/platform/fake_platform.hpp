@@ -18,7 +18,7 @@ class FakeMusicDevice final : public MusicDevice {
     void Play() override;
     void Stop() override;
     void Close() override;
-    int Mode() override;
+    MusicMode Mode() override;
 
     // Test controls.
     bool openSucceeds = true;                 // false: every Open fails (a missing or broken file)

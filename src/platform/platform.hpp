@@ -16,6 +16,14 @@ inline constexpr int kKeyReturn = 13;
 inline constexpr int kKeyF4 = 115;
 inline constexpr int kKeyF11 = 122;
 inline constexpr int kKeyM = 'M';
+inline constexpr int kKeyL = 'L';
+inline constexpr int kKeyTab = 9;
+inline constexpr int kKeyPause = 19;
+inline constexpr int kKeySpace = 32;
+inline constexpr int kKeyLeft = 37;
+inline constexpr int kKeyUp = 38;
+inline constexpr int kKeyRight = 39;
+inline constexpr int kKeyDown = 40;
 // Shift-state bits of a key event.
 inline constexpr int kShiftBit = 1;
 inline constexpr int kCtrlBit = 2;
@@ -65,18 +73,19 @@ struct Picture {
 // Pictures larger than this are refused: a damaged header must not make us allocate gigabytes.
 inline constexpr int kMaxPictureSide = 4096;
 
-// The music device: a sequencer that plays one MIDI file. Mode() answers 526 while the piece
-// plays and 525 once it is stopped or has ended.
+// What the music device is doing, by the sequencer's own mode numbers.
+enum class MusicMode : int { Stopped = 525, Playing = 526 };
+
+// The music device: a sequencer that plays one MIDI file. Mode() answers Playing while the
+// piece plays and Stopped once it is stopped or has ended.
 class MusicDevice {
   public:
-    static constexpr int kModeStopped = 525;
-    static constexpr int kModePlaying = 526;
     virtual ~MusicDevice() = default;
     virtual bool Open(const std::string& path) = 0;  // false when the file cannot be opened
     virtual void Play() = 0;                         // from the kept position
     virtual void Stop() = 0;                         // keeps the position
     virtual void Close() = 0;
-    virtual int Mode() = 0;
+    virtual MusicMode Mode() = 0;
 };
 
 // The effect player: one wave at a time; starting one ends the one playing.

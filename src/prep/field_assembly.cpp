@@ -6,11 +6,11 @@
 #include <string>
 
 #include "core/game.hpp"
+#include "core/race_field.hpp"
 #include "data/calendar.hpp"
 #include "data/horse_record.hpp"
 #include "data/rosters.hpp"
 #include "prep/runner_sprites.hpp"
-#include "race/race_field.hpp"
 
 namespace zarvo::prep {
 namespace {
@@ -105,7 +105,7 @@ void AssembleField(Game& game, bool cardFramesOnly) {
         f.ChaseGap[i] = 0;
         f.DistanceRun[i] = 0;
         f.AnimFrame[i] = 0;
-        f.RideState[i] = 0;
+        f.RideState[i] = race::Ride::OwnPace;
         f.Place[i] = 0;
         f.Lane[i] = 10 * slot;
         f.Stamina[i] = 100;

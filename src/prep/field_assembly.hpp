@@ -1,5 +1,5 @@
-// Building a race's field: runner count, rivals, the player's gate, riders, popularity and
-// every runner's starting race state, then the sprites.
+// Sets the next race up: how many run and which rivals, where the player's horse is drawn, who
+// rides each horse, the betting order and the state each runner leaves from; then its sprites.
 #pragma once
 
 namespace zarvo {

@@ -1,6 +1,7 @@
-// The jockeys' silks as pixel lists: four-digit groups "xxyy", each one pixel as an offset from
-// the top-left corner of the frame's jockey pose. One entry per frame 0..13; the pattern
-// families are indexed by pattern number, and a pattern without lists has empty entries.
+// Which pixels of a jockey pose the jacket, the sleeves and their patterns colour: every four
+// digits name one pixel, two for x and two for y, counted from the pose's top-left corner. One entry per
+// frame 0..13; the pattern families are indexed by pattern number, and a pattern without lists has empty
+// entries.
 #pragma once
 
 #include <array>

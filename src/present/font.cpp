@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "present/utf8.hpp"
+#include "text/utf8.hpp"
 
 namespace zarvo::present {
 
@@ -231,7 +231,7 @@ Rect Font::DrawSpread(Surface& target, std::string_view utf8, int pixelSize, Rgb
     if (!face_ || pixelSize <= 0) return ink;
     const int baseline = y + Ascender(pixelSize);
     int pen = x;
-    ForEachCodePoint(utf8, [&](char32_t code) {
+    zarvo::text::ForEachCodePoint(utf8, [&](char32_t code) {
         const Glyph& g = SpreadGlyphFor(code, pixelSize, spread);
         DrawGlyph(target, g, colour, pen, baseline, &ink);
         pen += g.advance;
@@ -243,7 +243,7 @@ Rect Font::Draw(Surface& target, std::string_view utf8, int pixelSize, Rgb colou
     Rect ink;
     if (!face_ || pixelSize <= 0) return ink;
     int pen = x;
-    ForEachCodePoint(
+    zarvo::text::ForEachCodePoint(
         utf8, [&](char32_t code) { pen += DrawCodePoint(target, code, pixelSize, colour, pen, y, &ink); });
     return ink;
 }
@@ -251,7 +251,7 @@ Rect Font::Draw(Surface& target, std::string_view utf8, int pixelSize, Rgb colou
 int Font::Measure(std::string_view utf8, int pixelSize) {
     if (!face_ || pixelSize <= 0) return 0;
     int width = 0;
-    ForEachCodePoint(utf8, [&](char32_t code) { width += GlyphFor(code, pixelSize).advance; });
+    zarvo::text::ForEachCodePoint(utf8, [&](char32_t code) { width += GlyphFor(code, pixelSize).advance; });
     return width;
 }
 

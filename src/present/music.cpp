@@ -12,7 +12,7 @@ void PlayMusic(MusicChannel& music, std::uint32_t now, std::string_view name) {
     music.SetStatusInterval(1000, now);
     const bool opened = music.device.Open(music.folder + "Data/" + std::string(name));
     if (opened) music.device.Play();
-    if (opened && music.device.Mode() == platform::MusicDevice::kModePlaying) {
+    if (opened && music.device.Mode() == platform::MusicMode::Playing) {
         music.MusicPlaying = true;
     } else {
         music.SetStatusInterval(0, now);
@@ -22,7 +22,7 @@ void PlayMusic(MusicChannel& music, std::uint32_t now, std::string_view name) {
 }
 
 void MusicStatusCheck(MusicChannel& music) {
-    if (music.CurrentMusic.empty() || music.device.Mode() != platform::MusicDevice::kModeStopped) return;
+    if (music.CurrentMusic.empty() || music.device.Mode() != platform::MusicMode::Stopped) return;
     music.device.Stop();
     music.device.Close();
     if (music.device.Open(music.folder + "Data/" + music.CurrentMusic)) music.device.Play();

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "present/utf8.hpp"
+#include "text/utf8.hpp"
 
 namespace zarvo::present {
 namespace {
@@ -86,7 +86,7 @@ void PrintSpaced(Window& window, std::string_view text, Rgb colour, int x, int y
     const int px = PointsToPixels(12.0);
     int k = 0;
     Rect ink;
-    ForEachCodePoint(text, [&](char32_t code) {
+    zarvo::text::ForEachCodePoint(text, [&](char32_t code) {
         window.GothicFont().DrawCodePoint(window.image, code, px, colour, x + 20 * k, y, &ink);
         ++k;
     });

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "core/event_loop.hpp"
 #include "core/game.hpp"
+#include "core/switchboard.hpp"
 #include "data/calendar.hpp"
 #include "prep/field_assembly.hpp"
 #include "present/music.hpp"
@@ -20,7 +20,7 @@ namespace zarvo::race {
 namespace {
 
 // The result screen's hint, in the empty band between the table and the button.
-constexpr std::string_view kHint = "R：リプレイ　A：レース分析";
+constexpr std::string_view kHint = Mark("R：リプレイ　A：レース分析");
 constexpr int kHintTop = 412;
 
 const data::RaceEntry& CurrentRace(const Game& game) {
@@ -33,9 +33,9 @@ void DrawReplayMark(Game& game) {
     const present::Rect& box = kReplayMarkBox;
     present::Blit(w.image, box.left, box.top, box.Width(), box.Height(), r.markUnder, 0, 0);
     w.MarkDirty(box);
-    present::PrintOutlined(w, r.fast ? "リプレイ 4×" : "リプレイ 1×", 14, present::kWhite, box.left + 6,
-                           box.top + 4);
-    present::PrintOutlined(w, "Space：速さ　Esc：戻る", 10.5, present::kLightGrey, box.left + 6,
+    present::PrintOutlined(w, r.fast ? Tr(game, "リプレイ 4×") : Tr(game, "リプレイ 1×"), 14, present::kWhite,
+                           box.left + 6, box.top + 4);
+    present::PrintOutlined(w, Tr(game, "Space：速さ　Esc：戻る"), 10.5, present::kLightGrey, box.left + 6,
                            box.top + 28);
 }
 
@@ -60,7 +60,7 @@ void SetUpReplay(Game& game) {
     const std::uint32_t now = game.Now();
     s.LastTick = now;
     f.RaceStartTime = now;
-    f.RaceSoundStage = 0;
+    f.RaceSoundStage = RaceSound::None;
     r.next = 0;
     r.fast = false;
     r.lastStep = now;
@@ -145,19 +145,20 @@ void KeepResultScreen(Game& game) {
         // Small grey text, centred in the band no runner's row reaches; the rim keeps it
         // readable on the snow and the sky.
         const double points = 10.5;
-        const int width = w.GothicFont().Measure(kHint, present::PointsToPixels(points));
-        present::PrintOutlined(w, kHint, points, present::kLightGrey, (present::kWindowWidth - width) / 2,
+        const std::string_view hint = Tr(game, kHint);
+        const int width = w.GothicFont().Measure(hint, present::PointsToPixels(points));
+        present::PrintOutlined(w, hint, points, present::kLightGrey, (present::kWindowWidth - width) / 2,
                                kHintTop);
     }
     r.end = FieldOf(game);
     r.resultGenerator = game.random.Words();
-    r.resultImage = w.image;
+    if (!w.Headless()) r.resultImage = w.image;
     r.resultButtons = w.buttons;
 }
 
 bool ResultKey(Game& game, int key) {
-    if (key == 'R') StartReplay(game);
-    if (key == 'A') ShowRideAnalysis(game);
+    if (key == 'R') RequestScreen(game, ScreenMode::Replay);
+    if (key == 'A') RequestScreen(game, ScreenMode::Analysis);
     return key == 'R' || key == 'A';
 }
 
@@ -202,14 +203,14 @@ bool ReplayKey(Game& game, int key) {
         }
         if (key == platform::kKeyEscape) EndReplay(game);
     } else if (mode == ScreenMode::Analysis) {
-        if (key == 'A' || key == platform::kKeyEscape) BackToResult(game);
+        if (key == 'A' || key == platform::kKeyEscape) RequestBuild(game, BackToResult);
     }
     return true;
 }
 
 void ReplayRelease(Game& game, int) {
     if (game.state.ScreenMode == ScreenMode::Replay) EndReplay(game);
-    if (game.state.ScreenMode == ScreenMode::Analysis) BackToResult(game);
+    if (game.state.ScreenMode == ScreenMode::Analysis) RequestBuild(game, BackToResult);
 }
 
 void EndReplay(Game& game) {
@@ -222,11 +223,11 @@ void EndReplay(Game& game) {
     if (race::Keeper(game).toTitle) {
         race::Keeper(game).toTitle = false;
         race::Keeper(game).available = false;
-        ShowTitle(game);
+        RequestScreen(game, ScreenMode::Title);
         return;
     }
     present::ResumeMusic(game.music, game.Now());
-    BackToResult(game);
+    RequestBuild(game, BackToResult);
 }
 
 void BackToResult(Game& game) {
@@ -273,9 +274,26 @@ std::string OutcomeDifference(const ReplayData& replay, std::size_t ticks, const
     return {};
 }
 
+namespace {
+
+// The field of the file's race is drawn, and the input that came meanwhile dropped: the race
+// runs again.
+void PlayKeptReplay(Game& game) {
+    Field& f = FieldOf(game);
+    ReplayKeeper& r = race::Keeper(game);
+    for (std::size_t i = 0; i < r.data.stepCarry.size(); ++i) f.StepCarry[i] = r.data.stepCarry[i];
+    f.RideInput = Ride::OwnPace;
+    f.UrgeCount = 0;
+    r.start = f;
+    r.available = false;
+    r.toTitle = true;
+    SetUpReplay(game);
+}
+
+}  // namespace
+
 bool PlayReplayFile(Game& game, const ReplayData& replay, std::string& error) {
     GameState& s = game.state;
-    Field& f = FieldOf(game);
     if (error = ReplayRaceProblem(game.tables, replay); !error.empty()) return false;
     if (!game.random.SetWords(replay.fieldGenerator)) {
         error = "its generator has no state";
@@ -287,16 +305,8 @@ bool PlayReplayFile(Game& game, const ReplayData& replay, std::string& error) {
     s.SelectedHorse = replay.horse;
     s.Difficulty = replay.difficulty;
     prep::AssembleField(game);
-    ProcessPendingEvents(game);
-    for (std::size_t i = 0; i < replay.stepCarry.size(); ++i) f.StepCarry[i] = replay.stepCarry[i];
-    f.RideInput = 0;
-    f.UrgeCount = 0;
-    ReplayKeeper& r = race::Keeper(game);
-    r.data = replay;
-    r.start = f;
-    r.available = false;
-    r.toTitle = true;
-    SetUpReplay(game);
+    race::Keeper(game).data = replay;
+    ContinueAfterEvents(game, PlayKeptReplay);
     return true;
 }
 

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "core/race_field.hpp"
+#include "core/texts.hpp"
 #include "data/game_tables.hpp"
 #include "present/surface.hpp"
 #include "present/window.hpp"
-#include "race/race_field.hpp"
 #include "race/replay_file.hpp"
 
 namespace zarvo {
@@ -30,7 +31,7 @@ inline constexpr std::size_t kKeptReplays = 50;
 struct TracePoint {
     std::int32_t distance = 0;  // the player's metres covered after the tick
     float stamina = 0;
-    std::uint8_t rideState = 0;
+    Ride ride = Ride::OwnPace;
     std::int16_t lane = 0;
     std::int32_t gap = 0;    // metres behind the leader (0 when leading)
     bool blocked = false;    // a runner right ahead in the same lane
@@ -126,6 +127,8 @@ bool PlayReplayFile(Game& game, const ReplayData& replay, std::string& error);
 // left as it was.
 RideAnalysis AnalyseRide(Game& game);
 // The advice lines for a measured ride.
-std::vector<std::string> RideAdvice(const RideAnalysis& analysis, int raceDistance);
+// In the language of `texts` (Japanese by default).
+std::vector<std::string> RideAdvice(const RideAnalysis& analysis, int raceDistance,
+                                    const Texts& texts = Texts{});
 
 }  // namespace zarvo::race

@@ -1,7 +1,7 @@
 // The race screen: the fixed layout, the field in the gate with "Ready!", the pause, the start.
-#include "core/event_loop.hpp"
 #include "core/game.hpp"
 #include "core/switchboard.hpp"
+#include "data/horse_record.hpp"
 #include "prep/runner_sprites.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
@@ -17,13 +17,22 @@ void race::DrawRaceScreen(Game& game) {
     race::Field& f = race::FieldOf(game);
     present::Window& w = game.window;
     BeginScreen(game);
+    if (w.Headless()) {
+        // Nothing is shown, but the background's draw and the map's section are part of the
+        // race as the player sees it.
+        game.random.Draw(present::kBackgroundCount);
+        race::OpenCourseMap(w);
+        race::FollowCourseSection(f, f.DistanceRun[f.PlayerSlot]);
+        return;
+    }
     prep::FinishRunnerSprites(game);
     present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
 
     const data::RaceEntry& race = game.tables.Race(s.SelectedScenario, s.RaceIndex);
     const data::HorseRecord& horse = f.Runners[f.PlayerSlot];
-    present::PrintOutlined(w, race.Name, 20, present::kWhite, 0, 40);
-    race::DrawRiderLabels(w, horse.Name, horse.RunningStyle);
+    present::PrintOutlined(w, Tr(game, race.Name), 20, present::kWhite, 0, 40);
+    race::DrawRiderLabels(w, TrName(game, horse.Name),
+                          TrContext(game, "race card", data::StyleName(horse.RunningStyle)));
     race::DrawRacePanels(w);
 
     w.SetCursorHidden(true);
@@ -39,27 +48,33 @@ void race::DrawRaceScreen(Game& game) {
     w.Refresh();
 }
 
-void StartRace(Game& game) {
-    GameState& s = game.state;
+namespace {
+
+// "Ready!" has shown for its pause: the gate opens.
+void OpenGate(Game& game) {
     race::Field& f = race::FieldOf(game);
-    game.state.ScreenMode = ScreenMode::Building;
-    race::BeginRecording(game);
-    race::DrawRaceScreen(game);
-
-    // The window keeps handling events meanwhile; with ScreenMode 0 only Alt+F4 acts.
-    s.LastTick = game.Now();
-    ProcessEventsFor(game, 1500);
-
     present::PlayEffect(game.music, present::kStartEffect);
-    f.RideInput = 0;
+    f.RideInput = race::Ride::OwnPace;
     f.UrgeCount = 0;
     game.Rider().Start(game);
 
     EndScreen(game, ScreenMode::Race);
     const std::uint32_t now = game.Now();
     f.RaceStartTime = now;
-    f.RaceSoundStage = 0;
+    f.RaceSoundStage = race::RaceSound::None;
     race::StartRecording(game);
+}
+
+}  // namespace
+
+void StartRace(Game& game) {
+    game.state.ScreenMode = ScreenMode::Building;
+    race::BeginRecording(game);
+    race::DrawRaceScreen(game);
+
+    // The loop goes on meanwhile; with ScreenMode Building only Alt+F4 acts.
+    game.state.LastTick = game.Now();
+    ContinueAfterPause(game, 1500, OpenGate);
 }
 
 }  // namespace zarvo

@@ -2,12 +2,13 @@
 #include "race/race_tick.hpp"
 
 #include "core/game.hpp"
+#include "core/switchboard.hpp"
+#include "model/race_rules.hpp"
 #include "present/art/frame_table.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
 #include "race/race_layout.hpp"
 #include "race/race_replay.hpp"
-#include "race/race_rules.hpp"
 #include "race/race_view.hpp"
 #include "race/rival_riding.hpp"
 #include "screens/screens.hpp"
@@ -34,11 +35,13 @@ int PlayerStep(Field& f, const RideCommand& command) {
 
 void PlayerDecision(Field& f) {
     const int p = f.PlayerSlot;
-    if (f.RideInput == 0 && f.UrgeCount > 0) f.RideInput = f.UrgeCount <= 2 ? 1 : 2;
+    if (f.RideInput == Ride::OwnPace && f.UrgeCount > 0) {
+        f.RideInput = f.UrgeCount <= 2 ? Ride::LightUrge : Ride::StrongUrge;
+    }
     f.RideState[p] = f.RideInput;
     // Within the first 200 metres a click is only a ride state.
-    if (f.DistanceRun[p] > 200 && f.RideInput >= 3) ApplyWhip(f, p, f.RideInput);
-    f.RideInput = 0;
+    if (f.DistanceRun[p] > 200 && f.RideInput >= Ride::ShoulderWhip) ApplyWhip(f, p, f.RideInput);
+    f.RideInput = Ride::OwnPace;
     f.UrgeCount = 0;
 }
 
@@ -66,7 +69,7 @@ void MoveRunner(Field& f, int i, int metres, int steering) {
 int RunField(Game& game, const RideCommand& command) {
     Field& f = FieldOf(game);
     // A whip asked for waits for the player's next decision; a later one replaces it.
-    if (command.whip != Whip::None) f.RideInput = static_cast<std::uint8_t>(command.whip);
+    if (command.whip != Whip::None) f.RideInput = static_cast<Ride>(command.whip);
     int steering = SteerStraight;
     for (int i = 0; i <= f.LastRunner; ++i) {
         const bool player = i == f.PlayerSlot;
@@ -77,15 +80,16 @@ int RunField(Game& game, const RideCommand& command) {
         }
         // At the gate a runner decides every tick, once running every fourth.
         if (f.AnimFrame[i] == 3 || f.DistanceRun[i] == 0) {
-            if (f.DistanceRun[i] > 0) f.RideState[i] = 0;
+            if (f.DistanceRun[i] > 0) f.RideState[i] = Ride::OwnPace;
             if (player) {
                 PlayerDecision(f);
             } else {
                 DecideRivalRide(game, f, i);
             }
         }
-        // A runner still in the gate with nothing asked of it stays put.
-        if (f.RideState[i] > 0 || f.DistanceRun[i] > 0) MoveRunner(f, i, PaceStep(f, i), steering);
+        // The gate holds a horse until its rider first asks for something.
+        if (f.RideState[i] != Ride::OwnPace || f.DistanceRun[i] > 0)
+            MoveRunner(f, i, PaceStep(f, i), steering);
     }
     return steering;
 }
@@ -127,32 +131,18 @@ void DrawRaceTick(Game& game, int steering) {
     DrawFrontLamp(w, FindRunnerAhead(f, p) != p);
 }
 
-void PlaceFinishers(Field& f) {
-    for (;;) {
-        int best = -1;
-        for (int i = 0; i <= f.LastRunner; ++i) {
-            if (f.Place[i] != 0 || f.DistanceRun[i] <= f.RaceDistance) continue;
-            if (best < 0 || f.DistanceRun[i] > f.DistanceRun[best]) best = i;
-        }
-        if (best < 0) return;
-        f.FinishOrder[f.FinishedCount] = best;
-        f.FinishedCount += 1;
-        f.Place[best] = f.FinishedCount;
-    }
-}
-
 }  // namespace race
 
 bool race::StepRace(Game& game, const RideCommand& command) {
     race::Field& f = race::FieldOf(game);
     const std::uint32_t now = game.Now();
 
-    if (f.RaceSoundStage == 0 && now - f.RaceStartTime > 1000) {
+    if (f.RaceSoundStage == RaceSound::None && now - f.RaceStartTime > 1000) {
         present::PlayEffect(game.music, present::kGallopEffect);
-        f.RaceSoundStage = 1;
-    } else if (f.RaceSoundStage == 1 && f.DistanceRun[f.PlayerSlot] > f.RaceDistance - 480) {
+        f.RaceSoundStage = RaceSound::Gallop;
+    } else if (f.RaceSoundStage == RaceSound::Gallop && f.DistanceRun[f.PlayerSlot] > f.RaceDistance - 480) {
         present::PlayEffect(game.music, present::kStretchEffect);
-        f.RaceSoundStage = 2;
+        f.RaceSoundStage = RaceSound::FinalStretch;
     }
 
     const int steering = race::RunField(game, command);
@@ -171,8 +161,7 @@ void RaceTick(Game& game) {
     race::RecordTick(game, command);
     if (race::StepRace(game, command)) {
         race::FinishRecording(game);
-        ShowResult(game);
-        game.window.Refresh();
+        RequestScreen(game, ScreenMode::Result);
         return;
     }
     // Only the view and the panels the tick drew: about half the frame composed and sent.

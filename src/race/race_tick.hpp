@@ -1,8 +1,9 @@
 // The pieces of one race tick, for the tick itself, the benchmark and the tests.
 #pragma once
 
+#include "core/race_field.hpp"
 #include "core/ride_command.hpp"
-#include "race/race_field.hpp"
+#include "model/race_rules.hpp"
 
 namespace zarvo::race {
 
@@ -23,8 +24,5 @@ void MoveRunner(Field& f, int slot, int metres, int steering);
 
 // The race view, the player marker, the course map and the three indicators.
 void DrawRaceTick(Game& game, int steering);
-
-// Places every runner past the line, furthest first; equal distances go to the lower slot.
-void PlaceFinishers(Field& f);
 
 }  // namespace zarvo::race

@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "core/game.hpp"
+#include "model/race_rules.hpp"
 #include "present/art/art.hpp"
 #include "present/art/frame_table.hpp"
 #include "present/primitives.hpp"
-#include "race/race_rules.hpp"
 
 namespace zarvo::race {
 namespace {
@@ -41,9 +41,9 @@ int Rounded(double value) {
 
 }  // namespace
 
-int PoseRow(int rideState, int animFrame, bool finishView) {
-    if (finishView && rideState == 2 && animFrame == 1) return 7;
-    return kPoseRows[static_cast<std::size_t>(rideState)][static_cast<std::size_t>(animFrame)];
+int PoseRow(Ride ride, int animFrame, bool finishView) {
+    if (finishView && ride == Ride::StrongUrge && animFrame == 1) return 7;
+    return kPoseRows[static_cast<std::size_t>(ride)][static_cast<std::size_t>(animFrame)];
 }
 
 void ComposeRaceView(Game& game, bool finish) {

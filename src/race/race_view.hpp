@@ -1,13 +1,13 @@
 // The side-on race view, the course map and the pose rows shared by race, tutorial and epilogue.
 #pragma once
 
-#include "race/race_field.hpp"
+#include "core/race_field.hpp"
 
 namespace zarvo::race {
 
 // The SheetSurface row for a runner's ride state and gallop frame (row 5 or 7 for strong
 // urging on frame 1 depends on the view).
-int PoseRow(int rideState, int animFrame, bool finishView);
+int PoseRow(Ride ride, int animFrame, bool finishView);
 
 // Composes the view for the current state into ViewSurface (FinishView when `finish`).
 void ComposeRaceView(Game& game, bool finish);

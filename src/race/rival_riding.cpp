@@ -3,29 +3,10 @@
 #include <cmath>
 
 #include "core/game.hpp"
-#include "race/race_rules.hpp"
+#include "model/race_rules.hpp"
 
 namespace zarvo::race {
 namespace {
-
-// One lane unit towards the preferred side, or the other side (which becomes the preferred one).
-void ChangeLaneToPass(Field& f, int i) {
-    if (f.PrefersInside[i] == 1) {
-        if (CheckMove(f, i, Inward) == i) {
-            f.Lane[i] -= 1;
-        } else if (CheckMove(f, i, Outward) == i) {
-            f.Lane[i] += 1;
-            f.PrefersInside[i] = 0;
-        }
-    } else {
-        if (CheckMove(f, i, Outward) == i) {
-            f.Lane[i] += 1;
-        } else if (CheckMove(f, i, Inward) == i) {
-            f.Lane[i] -= 1;
-            f.PrefersInside[i] = 1;
-        }
-    }
-}
 
 const data::Jockey& RiderOf(const Game& game, const Field& f, int i) {
     const int index = f.RunnerJockey[i];
@@ -38,23 +19,23 @@ void PositionalUrging(Field& f, int i, const data::Jockey& rider) {
     const int style = f.RunnerStyle[i];
     const int positioning = rider.Positioning;
     if (gap > style * (20 + positioning) / 10.0) {
-        f.RideState[i] = 2;
+        f.RideState[i] = Ride::StrongUrge;
     } else if (gap > style * positioning / 10.0) {
-        f.RideState[i] = 1;
+        f.RideState[i] = Ride::LightUrge;
     }
 }
 
 void FirstWhip(Field& f, int i) {
     if (f.StaminaSnapshot[i] < 0)
         f.StaminaSnapshot[i] = static_cast<std::int32_t>(std::nearbyint(f.Stamina[i]));
-    f.RideState[i] = 3;
+    f.RideState[i] = Ride::ShoulderWhip;
     f.Speed[i] += (f.DistanceRun[f.Leader] - f.DistanceRun[i]) / 200.0;
     f.Stamina[i] += 50;
     f.SpurtPhase[i] = 1;
 }
 
 void SecondWhip(Field& f, int i) {
-    f.RideState[i] = 4;
+    f.RideState[i] = Ride::Whip;
     f.Stamina[i] += 50;
     f.SpurtPhase[i] = 2;
 }
@@ -64,14 +45,15 @@ void DecideLow(Field& f, Random& random, int i, const data::Jockey& rider) {
     const int d = f.DistanceRun[i];
     const int distance = f.RaceDistance;
     if (random.Next() < 0.2 && d == 0) {
-        f.RideState[i] = 2;
+        f.RideState[i] = Ride::StrongUrge;
         return;
     }
     if (d > distance - 600) {
         if (random.Next() < 0.5 || f.SpurtPhase[i] == 2) {
-            f.RideState[i] = d > distance - 250 ? 2 + random.Draw(3) : 2;
+            // Near the line: urging, a shoulder whip or a whip alike.
+            f.RideState[i] = d > distance - 250 ? static_cast<Ride>(2 + random.Draw(3)) : Ride::StrongUrge;
         } else {
-            f.RideState[i] = 3 + random.Draw(2);
+            f.RideState[i] = static_cast<Ride>(3 + random.Draw(2));  // either whip
             ApplyWhip(f, i, f.RideState[i]);
         }
         return;
@@ -84,7 +66,7 @@ void DecideMiddle(Field& f, Random& random, int i, const data::Jockey& rider) {
     const int d = f.DistanceRun[i];
     const int distance = f.RaceDistance;
     if (random.Next() < 0.3 && d == 0) {
-        f.RideState[i] = 2;
+        f.RideState[i] = Ride::StrongUrge;
         return;
     }
     if (d <= distance - 800) {
@@ -104,11 +86,11 @@ void DecideMiddle(Field& f, Random& random, int i, const data::Jockey& rider) {
             if (e > 400) {
                 SecondWhip(f, i);
             } else {
-                f.RideState[i] = 2;
+                f.RideState[i] = Ride::StrongUrge;
             }
             break;
         default:
-            f.RideState[i] = 2;
+            f.RideState[i] = Ride::StrongUrge;
             break;
     }
 }
@@ -118,7 +100,7 @@ void DecideHigh(Field& f, Random& random, int i, const data::Jockey& rider) {
     const int d = f.DistanceRun[i];
     const int distance = f.RaceDistance;
     if (random.Next() < 0.4 && d == 0) {
-        f.RideState[i] = 2;
+        f.RideState[i] = Ride::StrongUrge;
         return;
     }
     if (d <= distance - 600) {
@@ -141,36 +123,19 @@ void DecideHigh(Field& f, Random& random, int i, const data::Jockey& rider) {
         if (distance - leaderRun < 200 || (chance && e > timing + 150)) {
             SecondWhip(f, i);
         } else if (f.Speed[i] < f.Speed[f.Leader]) {
-            f.RideState[i] = 3;
+            f.RideState[i] = Ride::ShoulderWhip;
         } else {
             const bool push = random.Next() < 0.5;
             const int gap = leaderRun - d;
-            f.RideState[i] = push && gap > 100 * (f.Speed[i] - f.Speed[f.Leader]) ? 3 : 2;
+            f.RideState[i] =
+                push && gap > 100 * (f.Speed[i] - f.Speed[f.Leader]) ? Ride::ShoulderWhip : Ride::StrongUrge;
         }
         return;
     }
-    f.RideState[i] = 2;
+    f.RideState[i] = Ride::StrongUrge;
 }
 
 }  // namespace
-
-void RivalLaneStep(Field& f, int i) {
-    const int d = f.DistanceRun[i];
-    const int distance = f.RaceDistance;
-    if (distance - d < 1000) {
-        if (FindRunnerAhead(f, i) != i) ChangeLaneToPass(f, i);
-    } else if (f.BlockedTimer[i] == 0 && 2 * d < distance && f.Lane[i] > 0 && distance >= 1600 &&
-               CheckMove(f, i, Inward) == i) {
-        // In the first half of a longer race a free rival works its way to the rail.
-        f.Lane[i] -= 1;
-    }
-    if (f.BlockedTimer[i] > 0) --f.BlockedTimer[i];
-}
-
-void RivalBlockedStep(Field& f, int i) {
-    f.BlockedTimer[i] = 10;
-    ChangeLaneToPass(f, i);
-}
 
 void DecideRivalRide(Game& game, Field& f, int i) {
     const data::Jockey& rider = RiderOf(game, f, i);

@@ -10,7 +10,9 @@ struct Game;
 void ShowTitle(Game& game);
 void TitleTick(Game& game);
 void TitleButton(Game& game, int index);
-// The first-run window over the title, shown modally until its OK is pressed.
+// L: the next language.
+bool TitleKey(Game& game, int key);
+// Opens the first-run window over the title; it takes every click until its OK is pressed.
 void ShowIntroWindow(Game& game);
 
 // 2: scenario selection.

@@ -98,7 +98,9 @@ TEST_F(MusicFlowTest, TheTitleMusicLoopsWithinOneStatusInterval) {
 
 TEST_F(MusicFlowTest, ReturningToTheTitleKeepsThePlayingPiece) {
     ShowTitle(t.game);
+    test::Settle(t.game);
     ShowTitle(t.game);
+    test::Settle(t.game);
     EXPECT_EQ(device.playsFromStart, 1);
 }
 
@@ -124,6 +126,7 @@ TEST_F(MusicFlowTest, AfterEscFromARaceTheTitleMusicLoopsAgain) {
 TEST_F(MusicFlowTest, ReturningFromTheEpilogueRestartsTheTitlePiece) {
     present::PlayMusic(t.game.music, t.platform.now, "Bgm_01.dat");
     ShowTitle(t.game);
+    test::Settle(t.game);
     EXPECT_EQ(device.openPath, t.game.state.AppPath + "Data/Bgm_00.dat");
     EXPECT_EQ(device.playsFromStart, 3);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shutdown.hpp"
+#include "core/event_loop.hpp"
 #include "core/save_file.hpp"
 #include "present/primitives.hpp"
 #include "screens/screens.hpp"
@@ -38,6 +39,7 @@ TEST(TitleTest, TheFirstRunShowsTheIntroWindowThenWritesSixZeros) {
     t.platform.QueueClick(125 + 8 + 100, 140 + 160 + 10, platform::kLeftButton, 1);
     int exitCode = 0;
     StartUp(t.game, exitCode);
+    FinishBuilding(t.game);
     introSeenWhileBuilding = !t.game.window.intro.visible && t.folder.Exists(kSaveFileName);
     EXPECT_TRUE(introSeenWhileBuilding);
     EXPECT_EQ(t.folder.ReadFile(kSaveFileName), " 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n");
@@ -50,13 +52,9 @@ TEST(TitleTest, WhileTheIntroWindowIsOpenNothingReactsButAltF4) {
     t.platform.QueueClick(320, 296, platform::kLeftButton, 1);
     t.platform.Queue({platform::EventType::KeyUp, 0, 0, 0, platform::kKeyF4, platform::kAltBit}, 2);
     int exitCode = 0;
-    bool unloaded = false;
-    try {
-        StartUp(t.game, exitCode);
-    } catch (const MainWindowUnloaded&) {
-        unloaded = true;
-    }
-    EXPECT_TRUE(unloaded);
+    StartUp(t.game, exitCode);
+    FinishBuilding(t.game);
+    EXPECT_TRUE(t.game.unloaded);
     EXPECT_EQ(t.game.state.ScreenMode, ScreenMode::Building);
     EXPECT_EQ(t.game.state.Difficulty, 0);
     EXPECT_TRUE(t.folder.Exists(kSaveFileName));  // the shutdown saved
@@ -77,6 +75,7 @@ TEST(TitleTest, ADeletedSaveFileBringsTheIntroBackWithTheCurrentProgress) {
     std::remove((t.folder.Path() + kSaveFileName).c_str());
     t.platform.QueueClick(125 + 8 + 100, 140 + 160 + 10, platform::kLeftButton, 1);
     ShowTitle(t.game);
+    FinishBuilding(t.game);
     EXPECT_EQ(t.folder.ReadFile(kSaveFileName), " 1 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 1 \r\n");
 }
 

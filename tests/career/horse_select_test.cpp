@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "core/race_field.hpp"
 #include "data/horse_record.hpp"
 #include "present/font.hpp"
 #include "present/primitives.hpp"
-#include "present/utf8.hpp"
-#include "race/race_field.hpp"
 #include "screens/screens.hpp"
 #include "support/field_fixtures.hpp"
 #include "support/screen_text.hpp"
 #include "support/test_game.hpp"
+#include "text/utf8.hpp"
 
 namespace zarvo {
 namespace {
@@ -46,7 +46,7 @@ struct OnHorseScreen {
 };
 
 int CodePoints(const std::string& text) {
-    return static_cast<int>(present::DecodeUtf8(text).size());
+    return static_cast<int>(text::DecodeUtf8(text).size());
 }
 
 TEST(HorseSelect, OneButtonPerRideableHorseWithItsFullName) {

@@ -9,7 +9,7 @@
 #include "data/calendar.hpp"
 #include "data/horse_record.hpp"
 #include "data/rosters.hpp"
-#include "present/utf8.hpp"
+#include "text/utf8.hpp"
 
 namespace zarvo::data {
 namespace {
@@ -18,7 +18,7 @@ const std::string kFill = "\u3000";
 
 // Characters as the player sees them: UTF-8 code points.
 std::u32string Characters(std::string_view text) {
-    return present::DecodeUtf8(text);
+    return text::DecodeUtf8(text);
 }
 
 bool IsKatakana(char32_t c) {

@@ -4,7 +4,7 @@
 # Starts its own Xvfb, runs a fresh copy of the game folder (with no sound card, as on a build
 # machine), answers the first-run window, checks the five title buttons on a screenshot, clicks
 # "終了" and checks the exit status and the save file. Along the way it prints what it measured:
-# start-up time, the title's idle CPU over 10 s, peak memory.
+# start-up time and peak memory.
 #
 # Exit 77 (skipped) when the game or the X tools are missing.
 set -u
@@ -125,16 +125,9 @@ done
 [ "$(pixel 14 270)" != "$face" ] || fail "something button-like above the menu"
 echo "title: five buttons in place"
 
-# ---- measurements: idle CPU over 10 s, peak memory ----
-ticks_per_s=$(getconf CLK_TCK)
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$game_pid/stat"; }
-before=$(cpu_ticks)
-sleep 10
-after=$(cpu_ticks)
-idle_cpu_ms=$(((after - before) * 1000 / ticks_per_s))
+# ---- measurements: start-up time, peak memory (tests/e2e/measure_cpu.py measures idle CPU) ----
 peak_kb=$(awk '/^VmHWM/ {print $2}' "/proc/$game_pid/status")
 echo "measured: start-up to the drawn title (first-run window up) ${startup_ms} ms (screenshot polling, +-30 ms)"
-echo "measured: idle title over 10 s: ${idle_cpu_ms} ms CPU (user+sys) = $(awk "BEGIN {printf \"%.2f\", $idle_cpu_ms / 100}") % of one core"
 echo "measured: peak resident memory (VmHWM) ${peak_kb} kB"
 
 # ---- a second copy leaves the first alone: it ends at once, with no window of its own ----

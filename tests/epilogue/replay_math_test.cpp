@@ -8,7 +8,7 @@
 #include "epilogue/historic_races.hpp"
 #include "epilogue/replay.hpp"
 #include "present/font.hpp"
-#include "present/utf8.hpp"
+#include "text/utf8.hpp"
 
 namespace zarvo::epilogue {
 namespace {
@@ -98,7 +98,7 @@ TEST(HistoricEpisodeTest, EveryTableAgreesWithItsField) {
             if (r > 0) {
                 EXPECT_LT(runner.EndX, ep.Replay[0].EndX) << e << "," << r;
             }
-            EXPECT_EQ(present::DecodeUtf8(ep.Records[r]).size(), 57u) << e << "," << r;
+            EXPECT_EQ(text::DecodeUtf8(ep.Records[r]).size(), 57u) << e << "," << r;
         }
         EXPECT_EQ(ep.Replay[0].EndX, 299) << e;
     }
@@ -107,7 +107,7 @@ TEST(HistoricEpisodeTest, EveryTableAgreesWithItsField) {
 TEST(HistoricEpisodeTest, TheRecordsParseIntoTheirColours) {
     data::HorseRecord r;
     data::ParseHorseRecord(r, HistoricEpisode(0).Records[0]);
-    EXPECT_EQ(present::DecodeUtf8(r.Name).size(), 9u);
+    EXPECT_EQ(text::DecodeUtf8(r.Name).size(), 9u);
     EXPECT_EQ(r.Name, std::string(HistoricEpisode(0).Records[0].substr(0, r.Name.size())));
     EXPECT_EQ(r.Coat, 4);
     EXPECT_EQ(r.BodyColour, 3);

@@ -15,9 +15,11 @@
 #include <sstream>
 #include <string>
 
+#include "core/event_loop.hpp"
 #include "core/game.hpp"
+#include "core/race_field.hpp"
 #include "core/save_file.hpp"
-#include "race/race_field.hpp"
+#include "core/switchboard.hpp"
 #include "rider/scripted_rider.hpp"
 #include "screens/screens.hpp"
 #include "support/test_game.hpp"
@@ -80,7 +82,8 @@ struct ButtonRule {
 
 class Runner {
   public:
-    explicit Runner(std::uint64_t seed) : seed_(seed), rng_(seed) {}
+    // `language` as --language gives it, or nullptr for the one the environment gives.
+    Runner(std::uint64_t seed, const char* language) : seed_(seed), rng_(seed), language_(language) {}
 
     // Runs `events` random events; returns the first broken invariant, or "".
     std::string Run(long events) {
@@ -99,7 +102,7 @@ class Runner {
         return error_;
     }
 
-    const std::array<long, 10>& Visits() const { return visits_; }
+    const std::array<long, kScreenModes>& Visits() const { return visits_; }
     int Restarts() const { return restarts_; }
 
   private:
@@ -176,11 +179,12 @@ class Runner {
         } else if (roll < 17 && s.ScreenMode == ScreenMode::Race) {
             Kind("the scripted rider rides the race out");
             test::RidingStrategy rider;
-            try {
-                test::RideRace(t_->game, rider, 4000);
-            } catch (const MainWindowUnloaded&) {
-                t_->unloaded = true;
-            }
+            test::RideRace(t_->game, rider, 4000);
+        } else if (roll < 40 && s.ScreenMode == ScreenMode::Result) {
+            // The replay and the ride analysis, which random keys seldom find.
+            Kind("R or A on the result screen");
+            t_->platform.QueueKeyRelease(Uniform(0, 1) == 0 ? 'R' : 'A');
+            t_->Pump();
         } else if (roll < 150 && s.ScreenMode == ScreenMode::Result) {
             // As if the career had ended in this race: every other time with the world challenge
             // won, the way into the epilogue, which no random rider would ever earn.
@@ -189,11 +193,9 @@ class Runner {
             s.SelectedScenario = static_cast<std::uint8_t>(world ? 5 : Uniform(0, 4));
             s.SelectedHorse = static_cast<std::uint8_t>(Uniform(0, 4));
             s.CareerOutcome = static_cast<CareerOutcome>(world ? 2 : Uniform(0, 2));
-            try {
-                ShowCareerEnd(t_->game);
-            } catch (const MainWindowUnloaded&) {
-                t_->unloaded = true;
-            }
+            RequestScreen(t_->game, ScreenMode::CareerEnd);
+            ApplyScreenRequests(t_->game);
+            FinishBuilding(t_->game);
         } else if (roll < 110) {
             // Several inputs at once: some of them land while a screen is being built.
             const int n = Uniform(2, 5);
@@ -218,6 +220,7 @@ class Runner {
         ++restarts_;
         test::TestGameOptions options;
         options.firstRun = saved_.empty() || Chance(0.1);
+        options.language = language_;
         t_ = std::make_unique<test::TestGame>(options);
         if (!options.firstRun) {
             // The progress of the last run, or now and then a random one, so that the world
@@ -354,8 +357,8 @@ class Runner {
             if (!(f.Stamina[i] >= 0) || !std::isfinite(f.Stamina[i]))
                 return Fail(who + "stamina " + std::to_string(f.Stamina[i]));
             if (f.DistanceRun[i] < 0) return Fail(who + "distance " + std::to_string(f.DistanceRun[i]));
-            if (f.RideState[i] < 0 || f.RideState[i] > 4)
-                return Fail(who + "ride state " + std::to_string(f.RideState[i]));
+            const int ride = static_cast<int>(f.RideState[i]);
+            if (ride < 0 || ride > 4) return Fail(who + "ride state " + std::to_string(ride));
             if (f.SpurtPhase[i] < 0 || f.SpurtPhase[i] > 2)
                 return Fail(who + "spurt phase " + std::to_string(f.SpurtPhase[i]));
             if (f.AnimFrame[i] < 0 || f.AnimFrame[i] > 3)
@@ -378,11 +381,11 @@ class Runner {
     void Check() {
         if (!error_.empty()) return;
         const int mode = static_cast<int>(t_->game.state.ScreenMode);
-        if (mode > 9) return Fail("screen mode out of range");
+        if (mode >= static_cast<int>(kScreenModes)) return Fail("screen mode out of range");
         if (mode == 0) return Fail("screen mode 0 outside a build");
         ++visits_[static_cast<std::size_t>(mode)];
         CheckButtons(mode);
-        if (mode >= 4 && mode <= 6) CheckField(mode);
+        if ((mode >= 4 && mode <= 6) || mode == static_cast<int>(ScreenMode::Replay)) CheckField(mode);
     }
 
     std::uint64_t seed_;
@@ -391,12 +394,14 @@ class Runner {
     std::string saved_;
     std::string error_;
     long index_ = 0;
-    std::array<long, 10> visits_{};
+    std::array<long, kScreenModes> visits_{};
     int restarts_ = 0;
     int careerEnds_ = 0;
+    const char* language_ = nullptr;
 };
 
-// Four runs side by side (CTest runs them in parallel), each from its own seed.
+// Five runs side by side (CTest runs them in parallel), each from its own seed; the last one
+// plays in English.
 class Monkey : public testing::TestWithParam<int> {};
 
 TEST_P(Monkey, RandomInputAcrossEveryScreenKeepsTheGameWhole) {
@@ -408,11 +413,11 @@ TEST_P(Monkey, RandomInputAcrossEveryScreenKeepsTheGameWhole) {
 #endif
     std::printf("monkey: seed %llu, %ld events\n", static_cast<unsigned long long>(gSeed), events);
     std::fflush(stdout);
-    Runner monkey(gSeed);
+    Runner monkey(gSeed, GetParam() == 4 ? "en" : nullptr);
     const std::string error = monkey.Run(events);
     ASSERT_EQ(error, "");
     std::printf("monkey: %d starts; events per screen:", monkey.Restarts());
-    for (int mode = 1; mode <= 9; ++mode)
+    for (int mode = 1; mode < static_cast<int>(kScreenModes); ++mode)
         std::printf(" %d:%ld", mode, monkey.Visits()[static_cast<std::size_t>(mode)]);
     std::printf("\n");
     for (int mode = 1; mode <= 9; ++mode) {
@@ -421,7 +426,7 @@ TEST_P(Monkey, RandomInputAcrossEveryScreenKeepsTheGameWhole) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shards, Monkey, testing::Range(0, 4));
+INSTANTIATE_TEST_SUITE_P(Shards, Monkey, testing::Range(0, 5));
 
 }  // namespace
 }  // namespace zarvo

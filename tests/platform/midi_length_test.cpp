@@ -185,10 +185,15 @@ TEST(MidiLength, EveryTruncationOfAGoodFileIsRejected) {
     }
 }
 
-TEST(MidiLength, GarbageNeverCrashes) {
-    // Random damage to a good file and random bytes behind a valid header: the sanitizers watch
-    // every read; the answer only has to exist.
+TEST(MidiLength, EveryCutOfAGoodFileIsRefusedAndDamageIsNeverMeasuredWithoutAHeader) {
     const Bytes good = Smf(1, 480, {Track{}.Tempo(0, 400000).End(), Track{}.NoteOn(0).NoteOff(480).End()});
+    ASSERT_TRUE(MidiLengthMs(good).has_value());
+    // A download or a copy cut short anywhere, even at a chunk's end, is not a piece.
+    for (std::size_t size = 0; size < good.size(); ++size) {
+        EXPECT_FALSE(MidiLengthMs(std::span(good.data(), size)).has_value()) << "cut at " << size;
+    }
+    // Random damage to the good file and random bytes behind a valid header: the sanitizers watch
+    // every read, and a file is only ever measured with its header whole.
     std::mt19937 random(20240611);
     for (int round = 0; round < 3000; ++round) {
         Bytes file = good;
@@ -201,9 +206,10 @@ TEST(MidiLength, GarbageNeverCrashes) {
             for (std::size_t i = 14; i < file.size(); ++i) file[i] = static_cast<std::uint8_t>(random());
             std::copy_n("MTrk", 4, file.begin() + 14);
         }
-        (void)MidiLengthMs(file);
+        if (MidiLengthMs(file)) {
+            EXPECT_TRUE(std::equal(file.begin(), file.begin() + 4, "MThd")) << "round " << round;
+        }
     }
-    SUCCEED();
 }
 
 TEST(MidiLength, FilesLargerThanAnyPieceAreRefusedUnread) {

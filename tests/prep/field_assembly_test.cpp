@@ -8,12 +8,12 @@
 #include <stdexcept>
 
 #include "core/game.hpp"
-#include "core/surfaces.hpp"
+#include "core/race_field.hpp"
 #include "platform/fake_platform.hpp"
 #include "prep/runner_identity.hpp"
+#include "prep/surfaces.hpp"
 #include "present/primitives.hpp"
 #include "present/resources.hpp"
-#include "race/race_field.hpp"
 #include "support/field_fixtures.hpp"
 
 namespace zarvo {
@@ -289,7 +289,7 @@ TEST(FieldAssembly, ResetsTheRaceStateButNotTheCarryNorHigherSlots) {
         f.DistanceRun[i] = 1234;
         f.Place[i] = 3;
         f.SpurtPhase[i] = 2;
-        f.RideState[i] = 4;
+        f.RideState[i] = race::Ride::Whip;
         f.AnimFrame[i] = 3;
         f.ChaseGap[i] = 50;
         f.FinishOrder[i] = 7;
@@ -308,7 +308,7 @@ TEST(FieldAssembly, ResetsTheRaceStateButNotTheCarryNorHigherSlots) {
         EXPECT_EQ(f.DistanceRun[i], 0);
         EXPECT_EQ(f.Place[i], 0);
         EXPECT_EQ(f.SpurtPhase[i], 0);
-        EXPECT_EQ(f.RideState[i], 0);
+        EXPECT_EQ(f.RideState[i], race::Ride::OwnPace);
         EXPECT_EQ(f.AnimFrame[i], 0);
         EXPECT_EQ(f.ChaseGap[i], 0);
         EXPECT_EQ(f.FinishOrder[i], 0);

@@ -1,4 +1,4 @@
-#include "prep/race_card.hpp"
+#include "race/race_card.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/race_field.hpp"
 #include "data/calendar.hpp"
 #include "data/horse_record.hpp"
 #include "prep/runner_identity.hpp"
 #include "prep/runner_sprites.hpp"
 #include "present/primitives.hpp"
-#include "race/race_field.hpp"
 #include "screens/screens.hpp"
 #include "support/screen_text.hpp"
 #include "support/test_game.hpp"
@@ -37,11 +37,12 @@ struct OnRaceCard {
             t.game.state.RaceIndex = static_cast<std::uint8_t>(raceIndex);
             if (countDraw >= 0) t.game.random.Script({countDraw});
             ShowRaceCard(t.game);
+            test::Settle(t.game);
         }
     }
     GameState& g() { return t.game.state; }
     race::Field& f() { return race::FieldOf(t.game); }
-    prep::RaceCardCounters& card() { return prep::RaceCardCountersOf(t.game); }
+    race::RaceCardCounters& card() { return race::RaceCardCountersOf(t.game); }
     bool Spaced(std::string_view text, present::Rgb colour, int x, int y) {
         return test::ShowsSpacedText(t.game.window, t.Frame(), text, colour, x, y);
     }
@@ -53,8 +54,8 @@ struct OnRaceCard {
     }
     // Runs until the card's animation has made exactly one more step.
     void NextStep() {
-        const int before = prep::RaceCardCountersOf(t.game).CardStep;
-        for (int i = 0; i < 20 && prep::RaceCardCountersOf(t.game).CardStep == before; ++i) t.RunFor(10);
+        const int before = race::RaceCardCountersOf(t.game).CardStep;
+        for (int i = 0; i < 20 && race::RaceCardCountersOf(t.game).CardStep == before; ++i) t.RunFor(10);
     }
     test::TestGame t{{.withGameData = false}};
 };
@@ -227,6 +228,7 @@ TEST(RaceCard, TheRaceFindsEveryFrameOfItsField) {
     const present::Rgb stale = present::MakeRgb(1, 2, 3);
     g.SheetSurface.Fill(stale);
     ShowRaceCard(c.t.game);
+    test::Settle(c.t.game);
     ASSERT_EQ(c.f().LastRunner, 15);
     const present::Surface& sheet = g.SheetSurface;
     const int cardRows = 32 * prep::kCardFrames;
@@ -261,6 +263,7 @@ TEST(RaceCard, EachVisitAssemblesANewField) {
     bool changed = false;
     for (int i = 0; i < 5 && !changed; ++i) {
         ShowRaceCard(c.t.game);
+        test::Settle(c.t.game);
         changed = c.f().RunnerJockey[0] * 100 + c.f().PlayerSlot != before;
     }
     EXPECT_TRUE(changed);
@@ -282,6 +285,7 @@ TEST(RaceCard, InputDuringTheBuildIsDropped) {
     c.t.platform.QueueClick(start.left + start.width / 2, start.top + start.height / 2);
     c.t.platform.QueueKeyRelease(platform::kKeyEscape);
     ShowRaceCard(c.t.game);
+    test::Settle(c.t.game);
     EXPECT_FALSE(c.t.platform.HasPendingEvents());
     c.t.RunFor(200);
     EXPECT_EQ(c.g().ScreenMode, ScreenMode::RaceCard);

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "core/game.hpp"
-#include "core/surfaces.hpp"
+#include "core/race_field.hpp"
 #include "platform/fake_platform.hpp"
 #include "prep/runner_identity.hpp"
 #include "prep/silk_pixel_lists.hpp"
+#include "prep/surfaces.hpp"
 #include "present/art/frame_table.hpp"
 #include "present/primitives.hpp"
 #include "present/resources.hpp"
-#include "race/race_field.hpp"
 #include "support/field_fixtures.hpp"
 
 namespace zarvo {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "race/race_field.hpp"
-#include "race/race_rules.hpp"
+#include "core/race_field.hpp"
+#include "model/race_rules.hpp"
 #include "support/race_field.hpp"
 
 namespace zarvo {

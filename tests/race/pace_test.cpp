@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "race/race_field.hpp"
-#include "race/race_rules.hpp"
+#include "core/race_field.hpp"
+#include "model/race_rules.hpp"
 #include "support/race_field.hpp"
 
 namespace zarvo {
@@ -30,7 +30,7 @@ TEST_F(PaceTest, AChaserTakesTheWholeStepsAndCarriesTheFractionToTheNextTick) {
     f.Speed[1] = 5.1;
     f.StepCarry[1] = 0.4;
     f.Stamina[1] = 80;
-    f.RideState[1] = 1;
+    f.RideState[1] = race::Ride::LightUrge;
     EXPECT_EQ(PaceStep(f, 1), 5);
     EXPECT_DOUBLE_EQ(f.Stamina[1], 79.75);
     EXPECT_EQ(f.ChaseGap[1], 50);
@@ -48,7 +48,7 @@ TEST_F(PaceTest, RideStatesCostTheirBonusAndAWhipBeforeTheSnapshotSlowsATouch) {
                          Case{4, -1, 4.99}, Case{3, 80, 5.6}, Case{4, 80, 5.8}}) {
         SetUp();
         Place(600, 650);
-        f.RideState[1] = c.rideState;
+        f.RideState[1] = race::Ride{c.rideState};
         f.StaminaSnapshot[1] = c.snapshot;
         const int n = PaceStep(f, 1);
         EXPECT_NEAR(n + f.StepCarry[1], c.carry, 1e-9) << c.rideState << " " << c.snapshot;
@@ -109,7 +109,7 @@ TEST_F(PaceTest, ThePaceFadesPastTheFadePointWithAFloorOfThree) {
 TEST_F(PaceTest, StaminaBelowOneExhaustsTheHorseAndBringsTheFadePointBack) {
     Place(900, 1000);
     f.Stamina[1] = 1.05;
-    f.RideState[1] = 1;  // drains 0.25, leaving 0.8
+    f.RideState[1] = race::Ride::LightUrge;  // drains 0.25, leaving 0.8
     PaceStep(f, 1);
     EXPECT_EQ(f.Stamina[1], 0.0);
     EXPECT_EQ(f.FadePoint[1], 900);
@@ -132,7 +132,7 @@ TEST_F(PaceTest, AnExhaustedHorseFadesAtHalfTheRateAndIgnoresItsRideState) {
     for (const Case c : {Case{500, 3.75}, Case{1500, 3.0}}) {
         SetUp();
         f.Stamina[1] = 0;
-        f.RideState[1] = 2;
+        f.RideState[1] = race::Ride::StrongUrge;
         f.FadePoint[1] = 1000;
         Place(1000 + c.past, 2900);
         const int n = PaceStep(f, 1);
@@ -175,18 +175,18 @@ TEST(WhipTest, TheShoulderWhipOnceThenTheWhipOnce) {
     f.DistanceRun[1] = 600;
     f.Leader = 0;
     f.Stamina[1] = 70.5;
-    race::ApplyWhip(f, 1, 3);
+    race::ApplyWhip(f, 1, race::Ride::ShoulderWhip);
     EXPECT_EQ(f.StaminaSnapshot[1], 70);  // halves go to even
     EXPECT_DOUBLE_EQ(f.Speed[1], 7.0);
     EXPECT_DOUBLE_EQ(f.Stamina[1], 120.5);
     EXPECT_EQ(f.SpurtPhase[1], 1);
-    race::ApplyWhip(f, 1, 3);
+    race::ApplyWhip(f, 1, race::Ride::ShoulderWhip);
     EXPECT_DOUBLE_EQ(f.Stamina[1], 120.5);
-    race::ApplyWhip(f, 1, 4);
+    race::ApplyWhip(f, 1, race::Ride::Whip);
     EXPECT_DOUBLE_EQ(f.Speed[1], 7.0);
     EXPECT_DOUBLE_EQ(f.Stamina[1], 170.5);
     EXPECT_EQ(f.SpurtPhase[1], 2);
-    race::ApplyWhip(f, 1, 4);
+    race::ApplyWhip(f, 1, race::Ride::Whip);
     EXPECT_DOUBLE_EQ(f.Stamina[1], 170.5);
     EXPECT_EQ(f.StaminaSnapshot[1], 70);
 }
@@ -197,7 +197,7 @@ TEST(WhipTest, TheWhipFromPhaseZeroGivesBothStaminaBoosts) {
     f.DistanceRun[1] = 600;
     f.Leader = 1;
     f.Stamina[1] = 40;
-    race::ApplyWhip(f, 1, 4);
+    race::ApplyWhip(f, 1, race::Ride::Whip);
     EXPECT_DOUBLE_EQ(f.Stamina[1], 140);
     EXPECT_DOUBLE_EQ(f.Speed[1], 5.0);  // the leader gains nothing
     EXPECT_EQ(f.SpurtPhase[1], 2);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "present/font.hpp"
-#include "present/utf8.hpp"
+#include "text/utf8.hpp"
 
 namespace zarvo::test {
 namespace {
@@ -33,7 +33,7 @@ bool ShowsSpacedText(present::Window& window, const present::Surface& image, std
                      present::Rgb colour, present::Rgb ground, int x, int y, int width, int height) {
     present::Surface expected(image.Width(), image.Height(), ground);
     int k = 0;
-    present::ForEachCharacter(text, [&](char32_t, std::string_view one) {
+    text::ForEachCharacter(text, [&](char32_t, std::string_view one) {
         window.GothicFont().Draw(expected, one, 16, colour, x + 20 * k, y);
         ++k;
     });

@@ -4,9 +4,10 @@
 
 #include <string_view>
 
+#include "core/event_loop.hpp"
 #include "core/game.hpp"
+#include "core/race_field.hpp"
 #include "core/switchboard.hpp"
-#include "race/race_field.hpp"
 #include "screens/screens.hpp"
 #include "support/race_field.hpp"
 #include "support/test_game.hpp"
@@ -28,14 +29,12 @@ class RaceScreen {
         tables.Use(t.game);
     }
 
-    // The race screen up to ScreenMode::Race; false when the window was unloaded on the way.
+    // The race screen up to ScreenMode::Race, as the loop runs its pause; false when the
+    // window was unloaded on the way.
     bool Start() {
-        try {
-            StartRace(t.game);
-        } catch (const MainWindowUnloaded&) {
-            return false;
-        }
-        return true;
+        StartRace(t.game);
+        FinishBuilding(t.game);
+        return !t.game.unloaded;
     }
 
     // One race tick, 100 ms after the last.

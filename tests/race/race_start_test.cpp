@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/race_field.hpp"
 #include "present/primitives.hpp"
-#include "race/race_field.hpp"
 #include "race_screen.hpp"
 
 namespace zarvo {
@@ -40,7 +40,7 @@ TEST_F(RaceStartTest, OpensTheRaceAfterTheReadyPause) {
     EXPECT_TRUE(r.t.platform.cursorHidden);
     EXPECT_EQ(s.LastTick, r.t.platform.now);
     EXPECT_EQ(f.RaceStartTime, r.t.platform.now);
-    EXPECT_EQ(f.RaceSoundStage, 0);
+    EXPECT_EQ(f.RaceSoundStage, race::RaceSound::None);
     EXPECT_TRUE(w.mapBox.visible);
     EXPECT_EQ(w.mapBox.left, 300);
     EXPECT_EQ(w.mapBox.top, 352);
@@ -121,7 +121,7 @@ TEST_F(RaceStartTest, ClicksAndEscDuringThePauseAreDropped) {
     r.t.platform.Queue({platform::EventType::KeyUp, 0, 0, 0, platform::kKeyEscape, 0}, 700);
     ASSERT_TRUE(r.Start());
     EXPECT_FALSE(r.t.platform.HasPendingEvents());
-    EXPECT_EQ(f.RideInput, 0);
+    EXPECT_EQ(f.RideInput, race::Ride::OwnPace);
     EXPECT_EQ(r.t.game.liveMouse.Pending(), Whip::None);
     EXPECT_EQ(s.ScreenMode, ScreenMode::Race);
 }

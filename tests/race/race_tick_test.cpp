@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "race/race_field.hpp"
+#include "core/race_field.hpp"
 #include "race/race_layout.hpp"
 #include "race_screen.hpp"
 
@@ -54,7 +54,7 @@ TEST_F(RaceTickTest, TheHoofLoopAfterASecondThenTheCrowdInTheLast480) {
     ASSERT_EQ(effects.size(), count + 1);
     EXPECT_EQ(effects.back().path, s.AppPath + "Data/Snd_01.dat");
     EXPECT_TRUE(effects.back().loop);
-    EXPECT_EQ(f.RaceSoundStage, 1);
+    EXPECT_EQ(f.RaceSoundStage, race::RaceSound::Gallop);
     r.Tick();
     ASSERT_EQ(effects.size(), count + 2);
     EXPECT_EQ(effects.back().path, s.AppPath + "Data/Snd_02.dat");
@@ -97,7 +97,7 @@ TEST_F(RaceTickTest, APlayerWhoNeverMovesStaysInTheGate) {
 TEST_F(RaceTickTest, UrgeCountsBecomeRideStatesAtEveryFourthTick) {
     // The first movement starts the horse from the gate at once.
     TickMoving(true);
-    EXPECT_EQ(f.RideState[p], 1);
+    EXPECT_EQ(f.RideState[p], race::Ride::LightUrge);
     EXPECT_GT(f.DistanceRun[p], 0);
     struct Step {
         bool moved;
@@ -111,7 +111,7 @@ TEST_F(RaceTickTest, UrgeCountsBecomeRideStatesAtEveryFourthTick) {
     int tick = 2;
     for (const Step& step : steps) {
         TickMoving(step.moved);
-        EXPECT_EQ(f.RideState[p], step.rideState) << "tick " << tick;
+        EXPECT_EQ(f.RideState[p], race::Ride{step.rideState}) << "tick " << tick;
         ++tick;
     }
 }
@@ -124,12 +124,12 @@ TEST_F(RaceTickTest, ClicksBeforeTwoHundredMetresOnlySetTheRideState) {
     Click(platform::kRightButton);
     EXPECT_EQ(r.t.game.liveMouse.Pending(), Whip::Full);
     r.Tick();
-    EXPECT_EQ(f.RideState[p], 4);
+    EXPECT_EQ(f.RideState[p], race::Ride::Whip);
     EXPECT_EQ(f.SpurtPhase[p], 0);
     EXPECT_EQ(f.StaminaSnapshot[p], -1);
     EXPECT_DOUBLE_EQ(f.Speed[p], 5.0);
     EXPECT_DOUBLE_EQ(f.Stamina[p], 100.01);  // the whip without a snapshot costs -0.01
-    EXPECT_EQ(f.RideInput, 0);
+    EXPECT_EQ(f.RideInput, race::Ride::OwnPace);
 }
 
 TEST_F(RaceTickTest, TheWhipPastTwoHundredMetres) {
@@ -140,7 +140,7 @@ TEST_F(RaceTickTest, TheWhipPastTwoHundredMetres) {
     f.Leader = 1;
     Click(platform::kRightButton);
     r.Tick();
-    EXPECT_EQ(f.RideState[p], 4);
+    EXPECT_EQ(f.RideState[p], race::Ride::Whip);
     EXPECT_EQ(f.StaminaSnapshot[p], 80);
     EXPECT_DOUBLE_EQ(f.Speed[p], 5.0 + 350 / 200.0);
     EXPECT_EQ(f.SpurtPhase[p], 2);
@@ -157,7 +157,7 @@ TEST_F(RaceTickTest, TheLastClickBeforeADecisionCounts) {
     Click(platform::kLeftButton);
     TickMoving(true);  // a movement does not override a click
     r.Tick();
-    EXPECT_EQ(f.RideState[p], 3);
+    EXPECT_EQ(f.RideState[p], race::Ride::ShoulderWhip);
     EXPECT_EQ(f.SpurtPhase[p], 1);
     EXPECT_EQ(f.StaminaSnapshot[p], 100);
     EXPECT_EQ(f.UrgeCount, 0);
@@ -218,7 +218,7 @@ TEST(RaceClockTest, TheRaceRunsOnAcrossTheWrapOfTheMillisecondCount) {
     ASSERT_LT(r.t.platform.now, 3000u);
     // Every 100 ms across the wrap the race ticked once, and the hoof loop started after a second.
     EXPECT_GE(r.t.platform.warps.size() - warps, 23u);
-    EXPECT_EQ(r.f.RaceSoundStage, 1);
+    EXPECT_EQ(r.f.RaceSoundStage, race::RaceSound::Gallop);
     EXPECT_GT(r.f.DistanceRun[0], 0);
 }
 
@@ -254,7 +254,7 @@ TEST_F(RaceTickTest, TheRaceEndsInTheTickTheLastRunnerCrosses) {
     f.Leader = 6;
     f.DistanceRun[7] = 1997;
     f.AnimFrame[7] = 1;
-    f.RideState[7] = 1;
+    f.RideState[7] = race::Ride::LightUrge;
     f.Lane[7] = 0;
     r.Tick();
     EXPECT_EQ(f.Place[7], 8);

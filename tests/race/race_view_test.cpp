@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "core/race_field.hpp"
 #include "present/primitives.hpp"
-#include "race/race_field.hpp"
 #include "race/race_layout.hpp"
 #include "race/race_tick.hpp"
 #include "race_screen.hpp"
@@ -23,9 +23,9 @@ TEST(PoseRowTest, TheTableOfRowsWithRowFiveOrSevenForStrongUrging) {
     const int rows[5][4] = {{0, 1, 2, 3}, {4, 5, 2, 3}, {6, 5, 2, 3}, {8, 9, 10, 11}, {6, 7, 12, 13}};
     for (int state = 0; state < 5; ++state) {
         for (int frame = 0; frame < 4; ++frame) {
-            EXPECT_EQ(PoseRow(state, frame, false), rows[state][frame]) << state << " " << frame;
+            EXPECT_EQ(PoseRow(race::Ride{state}, frame, false), rows[state][frame]) << state << " " << frame;
             const int finish = state == 2 && frame == 1 ? 7 : rows[state][frame];
-            EXPECT_EQ(PoseRow(state, frame, true), finish) << state << " " << frame;
+            EXPECT_EQ(PoseRow(race::Ride{state}, frame, true), finish) << state << " " << frame;
         }
     }
 }
@@ -44,7 +44,7 @@ TEST_F(RaceViewTest, ScrollingViewPlacesRunnersRelativeToThePlayer) {
     f.Lane[2] = 20;
     f.DistanceRun[5] = 1100;
     f.Lane[5] = 60;
-    f.RideState[5] = 2;
+    f.RideState[5] = race::Ride::StrongUrge;
     f.AnimFrame[5] = 1;
     f.DistanceRun[6] = 780;  // 220 behind: one column cut off
     f.Lane[6] = 120;
@@ -70,7 +70,7 @@ TEST_F(RaceViewTest, FinishViewHoldsTheTurfAndShowsTheLine) {
     f.DistanceRun[2] = 1600;
     f.DistanceRun[4] = 2000;  // exactly the distance: its nose on the post
     f.Lane[4] = 40;
-    f.RideState[4] = 2;
+    f.RideState[4] = race::Ride::StrongUrge;
     f.AnimFrame[4] = 1;
     ComposeRaceView(r.t.game, true);
     EXPECT_EQ(View(459, 48), SheetColour(4, 7));

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "core/race_field.hpp"
 #include "core/save_file.hpp"
 #include "core/switchboard.hpp"
 #include "prep/runner_identity.hpp"
 #include "present/primitives.hpp"
-#include "race/race_field.hpp"
 #include "race_screen.hpp"
 #include "support/screen_text.hpp"
 
@@ -88,6 +88,7 @@ TEST_F(ResultTest, JudgesTheClearConditionAndOffersOneButton) {
         s.LostARace = c.lostBefore;
         Finish(c.place);
         ShowResult(r.t.game);
+        test::Settle(r.t.game);
         EXPECT_EQ(s.ScreenMode, ScreenMode::Result) << c.what;
         ASSERT_EQ(VisibleButton(), c.button) << c.what;
         const present::Button& b = w.buttons[c.button];
@@ -114,28 +115,34 @@ TEST_F(ResultTest, EachEndButtonLeadsToTheCareerEndWithItsOutcome) {
         }
         Finish(button == 3 ? 1 : 2);
         ShowResult(r.t.game);
+        test::Settle(r.t.game);
         ASSERT_EQ(VisibleButton(), button);
         ResultButton(r.t.game, 0);  // a button that is not shown does nothing
+        test::Settle(r.t.game);
         EXPECT_EQ(s.ScreenMode, ScreenMode::Result);
         ResultButton(r.t.game, button);
+        test::Settle(r.t.game);
         EXPECT_EQ(s.CareerOutcome, static_cast<CareerOutcome>(button - 1));
         EXPECT_EQ(s.ScreenMode, ScreenMode::CareerEnd);
         EXPECT_EQ(s.ScenarioProgress[0], button == 3 ? 1 : 0);
     }
     ShowResult(r.t.game);
+    test::Settle(r.t.game);
     ResultButton(r.t.game, 4);
+    test::Settle(r.t.game);
     EXPECT_EQ(s.ScreenMode, ScreenMode::Result);
 }
 
 TEST_F(ResultTest, LeavesTheRaceBehind) {
     Race(1, 1);
     Finish(1);
-    f.RaceSoundStage = 2;
+    f.RaceSoundStage = race::RaceSound::FinalStretch;
     present::SuspendMusic(r.t.game.music);
     w.SetCursorHidden(true);
     w.picMAP.SetPersistent(true);
     w.mapBox.visible = true;
     ShowResult(r.t.game);
+    test::Settle(r.t.game);
     const auto& effect = r.t.platform.waves.commands.back();
     EXPECT_EQ(effect.path, s.AppPath + "Data/Snd_99.dat");
     EXPECT_FALSE(effect.loop);
@@ -152,6 +159,7 @@ TEST_F(ResultTest, TheTableListsTheFieldInFinishingOrder) {
     Finish(12);
     for (int j = 0; j <= f.LastRunner; ++j) f.PopularityOrder[j] = (j + 3) % 16;
     ShowResult(r.t.game);
+    test::Settle(r.t.game);
     const present::Surface& image = w.image;
     EXPECT_EQ(image.Pixel(110, 60), kBlack);
     EXPECT_EQ(image.Pixel(530, 380), kBlack);
@@ -189,6 +197,7 @@ TEST_F(ResultTest, TheTitleAndTheClearConditionLine) {
         Race(condition, 1);
         Finish(1);
         ShowResult(r.t.game);
+        test::Settle(r.t.game);
         EXPECT_TRUE(test::ShowsText(w, w.image, "テスト特別", 20, kWhite, kBlack, 1, 1, 0, 0));
         const char* lines[] = {"クリア条件：一着でクリア", "クリア条件：二着以内でクリア",
                                "クリア条件：三着以内でクリア"};
@@ -223,6 +232,7 @@ TEST_F(CareerEndTest, SaysGoodbyeByOutcome) {
     for (int outcome = 0; outcome < 3; ++outcome) {
         s.CareerOutcome = static_cast<CareerOutcome>(outcome);
         ShowCareerEnd(r.t.game);
+        test::Settle(r.t.game);
         EXPECT_EQ(s.ScreenMode, ScreenMode::CareerEnd);
         const auto& t = texts[outcome];
         EXPECT_TRUE(test::ShowsText(w, w.image, t[0], 20, kWhite, kBlack, 1, 1, 0, 0)) << outcome;
@@ -250,13 +260,16 @@ TEST_F(CareerEndTest, OnlyACompletedCareerIsRecorded) {
     for (const int outcome : {0, 1}) {
         s.CareerOutcome = static_cast<CareerOutcome>(outcome);
         ShowCareerEnd(r.t.game);
+        test::Settle(r.t.game);
         EXPECT_EQ(s.ScenarioProgress[2], 0) << outcome;
     }
     s.CareerOutcome = CareerOutcome::Complete;
     ShowCareerEnd(r.t.game);
+    test::Settle(r.t.game);
     EXPECT_EQ(s.ScenarioProgress[2], 1);
     // Completed again, it stays completed; leaving by Esc keeps it too.
     ShowCareerEnd(r.t.game);
+    test::Settle(r.t.game);
     r.t.platform.QueueKeyRelease(platform::kKeyEscape);
     r.t.Pump();
     EXPECT_EQ(s.ScreenMode, ScreenMode::Title);
@@ -271,10 +284,12 @@ TEST_F(CareerEndTest, ACompletedCareerIsSavedAtOnce) {
     r.t.game.saveFolder = r.t.folder.Path();
     s.CareerOutcome = CareerOutcome::Complete;
     ShowCareerEnd(r.t.game);
+    test::Settle(r.t.game);
     EXPECT_EQ(ReadSaveFile(r.t.folder.Path()), (Progress{0, 0, 1, 0, 0, 0}));
     r.tables.rideableHorses[5][3] = kKaiser;
     s.SelectedScenario = 5;
     ShowCareerEnd(r.t.game);  // the world challenge, on its way to the epilogue
+    test::Settle(r.t.game);
     EXPECT_EQ(ReadSaveFile(r.t.folder.Path()), (Progress{0, 0, 1, 0, 0, 1}));
 }
 
@@ -283,6 +298,7 @@ TEST_F(CareerEndTest, TheWorldChallengeGoesStraightToTheEpilogue) {
     s.SelectedScenario = 5;
     s.CareerOutcome = CareerOutcome::Complete;
     ShowCareerEnd(r.t.game);
+    test::Settle(r.t.game);
     EXPECT_EQ(s.ScenarioProgress[5], 1);
     EXPECT_NE(s.ScreenMode, ScreenMode::CareerEnd);
     EXPECT_FALSE(w.buttons[0].visible && w.buttons[0].caption == "Return to Title");
@@ -291,7 +307,9 @@ TEST_F(CareerEndTest, TheWorldChallengeGoesStraightToTheEpilogue) {
 TEST_F(CareerEndTest, TheButtonReturnsToTheTitle) {
     s.CareerOutcome = CareerOutcome::GameOver;
     ShowCareerEnd(r.t.game);
+    test::Settle(r.t.game);
     CareerEndButton(r.t.game, 3);
+    test::Settle(r.t.game);
     EXPECT_EQ(s.ScreenMode, ScreenMode::CareerEnd);
     r.t.ClickButton(0);
     EXPECT_EQ(s.ScreenMode, ScreenMode::Title);

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/game.hpp"
+#include "core/race_field.hpp"
 #include "platform/fake_platform.hpp"
-#include "race/race_field.hpp"
 #include "race/race_tick.hpp"
 #include "support/race_field.hpp"
 #include "support/test_tables.hpp"
@@ -50,11 +50,12 @@ TEST_F(RivalTest, GateBreaksByDifficulty) {
         Field(c.difficulty);
         game.random.Script({c.below - 1e-6});
         DecideRivalRide(game, f, 1);
-        EXPECT_EQ(f.RideState[1], 2) << c.difficulty;
-        f.RideState[1] = 0;
+        EXPECT_EQ(f.RideState[1], race::Ride::StrongUrge) << c.difficulty;
+        f.RideState[1] = race::Ride::OwnPace;
         game.random.Script({c.below});
         DecideRivalRide(game, f, 1);
-        EXPECT_EQ(f.RideState[1], 0) << c.difficulty;  // nobody has moved: nothing to keep up with
+        EXPECT_EQ(f.RideState[1], race::Ride::OwnPace)
+            << c.difficulty;  // nobody has moved: nothing to keep up with
         EXPECT_EQ(game.random.ScriptLeft(), 0u);
     }
 }
@@ -65,7 +66,7 @@ TEST_F(RivalTest, AFrontRunnerIsPushedAsSoonAsAnyoneLeadsIt) {
     Place(0, 1);
     game.random.Script({0.99});
     DecideRivalRide(game, f, 1);
-    EXPECT_EQ(f.RideState[1], 2);
+    EXPECT_EQ(f.RideState[1], race::Ride::StrongUrge);
 }
 
 TEST_F(RivalTest, PositionalUrgingByStyleAndPositioning) {
@@ -85,7 +86,7 @@ TEST_F(RivalTest, PositionalUrgingByStyleAndPositioning) {
         Place(500, 500 + c.gap);
         game.random.Script({0.99});
         DecideRivalRide(game, f, 1);
-        EXPECT_EQ(f.RideState[1], c.rideState) << c.style << " " << c.positioning << " " << c.gap;
+        EXPECT_EQ(f.RideState[1], race::Ride{c.rideState}) << c.style << " " << c.positioning << " " << c.gap;
     }
 }
 
@@ -104,7 +105,8 @@ TEST_F(RivalTest, LowStaminaOrABlockedRivalIsNeverPushedEarly) {
         f.BlockedTimer[1] = static_cast<std::uint8_t>(c.blocked);
         game.random.Script({0.99});
         DecideRivalRide(game, f, 1);
-        EXPECT_EQ(f.RideState[1], c.rideState) << c.difficulty << " " << c.stamina << " " << c.blocked;
+        EXPECT_EQ(f.RideState[1], race::Ride{c.rideState})
+            << c.difficulty << " " << c.stamina << " " << c.blocked;
     }
 }
 
@@ -115,7 +117,7 @@ TEST_F(RivalTest, LowDifficultyWhipsByChanceInTheFinalSixHundred) {
     // The gate draw, then not the chance of plain urging, then the shoulder whip.
     game.random.Script({0.99, 0.5, 0.49});
     DecideRivalRide(game, f, 1);
-    EXPECT_EQ(f.RideState[1], 3);
+    EXPECT_EQ(f.RideState[1], race::Ride::ShoulderWhip);
     EXPECT_EQ(f.StaminaSnapshot[1], 60);
     EXPECT_DOUBLE_EQ(f.Speed[1], 6.0);
     EXPECT_DOUBLE_EQ(f.Stamina[1], 110.5);
@@ -124,7 +126,7 @@ TEST_F(RivalTest, LowDifficultyWhipsByChanceInTheFinalSixHundred) {
     // Then the whip from phase 1: 50 more, and no more speed.
     game.random.Script({0.99, 0.7, 0.5});
     DecideRivalRide(game, f, 1);
-    EXPECT_EQ(f.RideState[1], 4);
+    EXPECT_EQ(f.RideState[1], race::Ride::Whip);
     EXPECT_DOUBLE_EQ(f.Speed[1], 6.0);
     EXPECT_DOUBLE_EQ(f.Stamina[1], 160.5);
     EXPECT_EQ(f.SpurtPhase[1], 2);
@@ -135,7 +137,7 @@ TEST_F(RivalTest, LowDifficultyUrgesInTheFinalSixHundredAndShowsWhipsLateWithout
     Place(1500, 1700);
     game.random.Script({0.99, 0.49});
     DecideRivalRide(game, f, 1);
-    EXPECT_EQ(f.RideState[1], 2);
+    EXPECT_EQ(f.RideState[1], race::Ride::StrongUrge);
     EXPECT_EQ(f.SpurtPhase[1], 0);
 
     // In phase 2 within the last 250 metres: any of 2, 3 and 4, with no stamina.
@@ -146,7 +148,7 @@ TEST_F(RivalTest, LowDifficultyUrgesInTheFinalSixHundredAndShowsWhipsLateWithout
         f.Stamina[1] = 30;
         game.random.Script({0.99, 0.9, pick});
         DecideRivalRide(game, f, 1);
-        EXPECT_EQ(f.RideState[1], 2 + static_cast<int>(pick * 3));
+        EXPECT_EQ(f.RideState[1], race::Ride{2 + static_cast<int>(pick * 3)});
         EXPECT_DOUBLE_EQ(f.Stamina[1], 30);
         EXPECT_EQ(f.SpurtPhase[1], 2);
     }
@@ -168,7 +170,7 @@ TEST_F(RivalTest, MiddleDifficultyFirstWhipByStyleAndRider) {
         DecideRivalRide(game, f, 1);
         EXPECT_EQ(f.SpurtPhase[1], c.whips ? 1 : 0) << c.e << " " << c.draw;
         if (c.whips) {
-            EXPECT_EQ(f.RideState[1], 3);
+            EXPECT_EQ(f.RideState[1], race::Ride::ShoulderWhip);
             EXPECT_DOUBLE_EQ(f.Stamina[1], 150);
             EXPECT_EQ(f.StaminaSnapshot[1], 100);
         }
@@ -185,11 +187,11 @@ TEST_F(RivalTest, MiddleDifficultySecondWhipAtTheFirstDecisionInsideTheLast400) 
         Place(1600, 1650);
         game.random.Script({0.99});
         DecideRivalRide(game, f, 1);
-        EXPECT_EQ(f.RideState[1], 2);  // 400 to go exactly: still urging
+        EXPECT_EQ(f.RideState[1], race::Ride::StrongUrge);  // 400 to go exactly: still urging
         Place(1601, 1650);
         game.random.Script({0.99});
         DecideRivalRide(game, f, 1);
-        EXPECT_EQ(f.RideState[1], 4);
+        EXPECT_EQ(f.RideState[1], race::Ride::Whip);
         EXPECT_DOUBLE_EQ(f.Stamina[1], 90);
         EXPECT_EQ(f.SpurtPhase[1], 2);
     }
@@ -225,7 +227,7 @@ TEST_F(RivalTest, HighDifficultySecondWhip) {
         f.Speed[0] = c.leaderSpeed;
         game.random.Script(c.draws);
         DecideRivalRide(game, f, 1);
-        EXPECT_EQ(f.RideState[1], c.rideState) << c.what;
+        EXPECT_EQ(f.RideState[1], race::Ride{c.rideState}) << c.what;
         EXPECT_EQ(f.SpurtPhase[1], c.rideState == 4 ? 2 : 1) << c.what;
         EXPECT_EQ(game.random.ScriptLeft(), 0u) << c.what;
     }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/event_loop.hpp"
+#include "core/race_field.hpp"
 #include "core/switchboard.hpp"
-#include "race/race_field.hpp"
 #include "race/race_replay.hpp"
 #include "rider/scripted_rider.hpp"
 #include "support/test_game.hpp"
@@ -50,10 +50,15 @@ class ReplayGame {
         t.Start();
         t.game.random.Seed(c.seed);
         ButtonClick(t.game, c.difficulty);
+        test::Settle(t.game);
         ButtonClick(t.game, c.scenario);
+        test::Settle(t.game);
         ButtonClick(t.game, 9);
+        test::Settle(t.game);
         ButtonClick(t.game, c.horse);
+        test::Settle(t.game);
         ButtonClick(t.game, 9);
+        test::Settle(t.game);
     }
 
     // Race Start, ridden by the scripted rider; the frame after every tick, the one in the gate
@@ -61,6 +66,7 @@ class ReplayGame {
     std::vector<std::uint64_t> RideLive() {
         EXPECT_EQ(s.ScreenMode, ScreenMode::RaceCard);
         ButtonClick(t.game, 0);
+        test::Settle(t.game);
         std::vector<std::uint64_t> frames{HashOutsideMark(t.Frame())};
         test::RidingStrategy rider;
         while (s.ScreenMode == ScreenMode::Race && frames.size() < 3000) {

@@ -9,15 +9,16 @@
 
 #include "app/shutdown.hpp"
 #include "core/event_loop.hpp"
+#include "core/race_field.hpp"
 #include "core/save_file.hpp"
 #include "core/switchboard.hpp"
 #include "present/primitives.hpp"
-#include "race/race_field.hpp"
 #include "race/race_replay.hpp"
 #include "replay_game.hpp"
 #include "rider/scripted_rider.hpp"
 #include "robust/stderr_lines.hpp"
 #include "screens/screens.hpp"
+#include "support/hold.hpp"
 #include "support/screen_text.hpp"
 #include "support/test_game.hpp"
 
@@ -139,6 +140,7 @@ TEST_P(LeaveReplayTest, EndingHalfWayLeavesTheResultScreenAndTheCareerUntouched)
     for (ReplayGame* g : {&plain, &watched}) {
         const int button = g->t.game.window.buttons[0].visible ? 0 : 1;
         ButtonClick(g->t.game, button);
+        test::Settle(g->t.game);
     }
     EXPECT_EQ(watched.s.ScreenMode, plain.s.ScreenMode);
     EXPECT_EQ(Hash(watched.t.Frame()), Hash(plain.t.Frame()));
@@ -168,6 +170,7 @@ TEST(ReplayTest, TheHintChangesOnlyTheBandBetweenTheTableAndTheButton) {
         g.t.game.random.SetWords(words);
         race::Keeper(g.t.game).available = hint;
         ShowResult(g.t.game);
+        test::Settle(g.t.game);
         return g.t.Frame();
     };
     const present::Surface with = redraw(true);
@@ -203,6 +206,7 @@ TEST(ReplayTest, EveryRaceIsSavedAndTheFileReplaysTheSameFramesThenTheTitle) {
     other.game.random.Seed(999);
     race::FieldOf(other.game).StepCarry.fill(0.5);
     ASSERT_TRUE(race::PlayReplayFile(other.game, *file, error)) << error;
+    test::Settle(other.game);
     std::vector<std::uint64_t> frames{test::HashOutsideMark(other.Frame())};
     while (other.game.state.ScreenMode == ScreenMode::Replay && frames.size() < 3000) {
         const std::size_t step = race::Keeper(other.game).next;
@@ -218,9 +222,11 @@ TEST(ReplayTest, EveryRaceIsSavedAndTheFileReplaysTheSameFramesThenTheTitle) {
     for (std::size_t k = 0; k < frames.size(); ++k) ASSERT_EQ(frames[k], live[k]) << "frame " << k;
 }
 
-// Thirty seconds in another window half-way through: the replay stands still and goes on
-// from the same tick.
-TEST(ReplayTest, ThirtySecondsWithoutTheFocusChangeNoFrame) {
+// Thirty seconds in another window, or paused, half-way through: the replay stands still and
+// goes on from the same tick.
+class ReplayHoldTest : public ::testing::TestWithParam<test::HoldKind> {};
+
+TEST_P(ReplayHoldTest, ThirtySecondsHeldChangeNoFrame) {
     ReplayGame g({13, 1, 1, 2});
     g.RideLive();
     g.Key('R');
@@ -240,9 +246,10 @@ TEST(ReplayTest, ThirtySecondsWithoutTheFocusChangeNoFrame) {
         frames.push_back(g.s.ScreenMode == ScreenMode::Replay ? test::HashOutsideMark(g.t.Frame())
                                                               : Hash(g.t.Frame()));
         if (frames.size() != 60) continue;
-        // Between two steps, as a real focus change comes.
-        g.t.platform.QueueFocus(false, 40);
-        runLoopFor(50);
+        // Between two steps, as a real focus change or key comes.
+        runLoopFor(40);
+        test::BeginHold(g.t, GetParam());
+        runLoopFor(10);
         const std::size_t held = race::Keeper(g.t.game).next;
         const std::uint32_t clock = g.t.game.Now();
         const std::uint64_t frame = Hash(g.t.Frame());
@@ -252,13 +259,16 @@ TEST(ReplayTest, ThirtySecondsWithoutTheFocusChangeNoFrame) {
         EXPECT_EQ(race::Keeper(g.t.game).next, held) << "the replay stepped without the focus";
         EXPECT_EQ(g.t.game.Now(), clock);
         EXPECT_EQ(Hash(g.t.Frame()), frame);
+        EXPECT_EQ(g.t.game.window.topMark.visible, GetParam() == test::HoldKind::Paused);
         EXPECT_FALSE(g.t.platform.music.playing);
         EXPECT_LE(g.t.platform.waits - waitsBefore, 80) << "the held loop does not sleep";
-        g.t.platform.QueueFocus(true);
-        g.t.Pump();
+        test::EndHold(g.t, GetParam());
     }
     EXPECT_EQ(frames, plain);
 }
+
+INSTANTIATE_TEST_SUITE_P(Holds, ReplayHoldTest,
+                         ::testing::Values(test::HoldKind::FocusLost, test::HoldKind::Paused));
 
 // The file comes first even on a first run; the first-run window waits for the title.
 TEST(ReplayTest, AFileAskedForOnAFirstRunPlaysBeforeTheFirstRunWindow) {
@@ -275,6 +285,7 @@ TEST(ReplayTest, AFileAskedForOnAFirstRunPlaysBeforeTheFirstRunWindow) {
     first.platform.QueueClick(125 + 8 + 100, 140 + 160 + 10, platform::kLeftButton, 3000000);
     int exitCode = 0;
     ASSERT_TRUE(StartUp(first.game, exitCode, &*file));
+    test::Settle(first.game);
     const GameState& s = first.game.state;
     ASSERT_EQ(s.ScreenMode, ScreenMode::Replay);
     std::vector<std::uint64_t> frames{test::HashOutsideMark(first.Frame())};
@@ -288,6 +299,7 @@ TEST(ReplayTest, AFileAskedForOnAFirstRunPlaysBeforeTheFirstRunWindow) {
         if (s.ScreenMode == ScreenMode::Replay) frames.push_back(test::HashOutsideMark(first.Frame()));
     }
     EXPECT_FALSE(introDuringReplay);
+    test::Settle(first.game);
     ASSERT_EQ(frames.size() + 1, live.size());
     for (std::size_t k = 0; k < frames.size(); ++k) ASSERT_EQ(frames[k], live[k]) << "frame " << k;
     // The title's first run: its window was answered, then the save file written.
@@ -324,6 +336,7 @@ TEST_P(DesynchronisedReplayTest, IsToldOnceAtItsEnd) {
     std::string error;
     race::Keeper(t.game).source = "crafted.zrp";
     ASSERT_TRUE(race::PlayReplayFile(t.game, file, error)) << error;
+    test::Settle(t.game);
     for (int k = 0; k < 20000 && t.game.state.ScreenMode == ScreenMode::Replay; ++k) RunOnce(t.game, 500);
     EXPECT_EQ(t.game.state.ScreenMode, ScreenMode::Title);
     const auto lines = err.Take();

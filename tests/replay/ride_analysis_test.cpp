@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/race_field.hpp"
 #include "present/primitives.hpp"
-#include "race/race_field.hpp"
 #include "race/race_replay.hpp"
 #include "replay_game.hpp"
 #include "support/screen_text.hpp"
@@ -95,7 +95,7 @@ RideAnalysis EarlyWhipsRunDry() {
     RideAnalysis a = Ride(11, [](TracePoint& t) {
         t.whip = t.distance >= 480 && t.distance <= 640 && t.distance % 16 == 0;
         t.spurt = t.distance >= 496 ? 2 : t.distance >= 480 ? 1 : 0;
-        t.rideState = t.distance == 320 || t.distance == 336 ? 1 : 0;
+        t.ride = t.distance == 320 || t.distance == 336 ? Ride::LightUrge : Ride::OwnPace;
     });
     a.staminaOutAt = 1300;
     return a;
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
             "StaminaGoneAndUrgedAllTheWay",
             [] {
                 RideAnalysis a = Ride(9, [](TracePoint& t) {
-                    t.rideState = 2;
+                    t.ride = Ride::StrongUrge;
                     t.whip = t.distance == 1360;
                 });
                 a.staminaOutAt = 896;
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Rides, RideAdviceNeverTest,
 
 TEST(RideAdviceTest, NeverMoreThanThreeLines) {
     RideAnalysis a = Ride(12, [](TracePoint& t) {
-        t.rideState = 1;
+        t.ride = Ride::LightUrge;
         t.whip = t.distance == 320;
         t.blocked = true;
     });
@@ -181,6 +181,7 @@ class AnalysedRace : public ::testing::Test {
     void SetUp() override {
         ASSERT_EQ(s.ScreenMode, ScreenMode::RaceCard);
         ButtonClick(g.t.game, 0);
+        test::Settle(g.t.game);
         int tick = 0;
         while (s.ScreenMode == ScreenMode::Race && tick < 3000) {
             g.t.platform.MoveCursor(320, tick % 2 == 0 ? 300 : 180);

@@ -10,7 +10,7 @@
 
 #include "platform/sdl/sdl_audio.hpp"
 #include "robust/stderr_lines.hpp"
-#include "support/test_game.hpp"
+#include "support/temp_folder.hpp"
 
 namespace zarvo::platform {
 namespace {
@@ -87,7 +87,7 @@ TEST_F(SdlSound, MusicOfRandomBytesIsSilentAndToldOncePerFile) {
             for (const char* name : {"Bgm_00.dat", "Bgm_01.dat"}) {
                 EXPECT_FALSE(music.Open(Path(name))) << name;
                 music.Play();
-                EXPECT_EQ(music.Mode(), MusicDevice::kModeStopped);
+                EXPECT_EQ(music.Mode(), MusicMode::Stopped);
                 music.Stop();
                 music.Close();
             }
@@ -163,7 +163,7 @@ TEST_P(SdlSoundWithoutDevice, IsToldOnceAndEverythingElseIsSilent) {
         for (int attempt = 0; attempt < 3; ++attempt) {
             EXPECT_FALSE(music.Open(folder.Path() + "Snd_02.dat"));
             music.Play();
-            EXPECT_EQ(music.Mode(), MusicDevice::kModeStopped);
+            EXPECT_EQ(music.Mode(), MusicMode::Stopped);
             waves.Play(folder.Path() + "Snd_02.dat", true, true);
             waves.Play(folder.Path() + "missing.dat", false, true);
         }

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "race/race_field.hpp"
+#include "core/race_field.hpp"
 
 namespace zarvo::test {
 
@@ -35,7 +35,7 @@ void SetUpField(race::Field& f, const FieldOptions& o) {
         f.ChaseGap[slot] = 0;
         f.DistanceRun[slot] = 0;
         f.AnimFrame[slot] = 0;
-        f.RideState[slot] = 0;
+        f.RideState[slot] = race::Ride::OwnPace;
         f.Place[slot] = 0;
         f.Lane[slot] = 10 * slot;
         f.Stamina[slot] = 100;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "present/font.hpp"
-#include "present/utf8.hpp"
+#include "text/utf8.hpp"
 
 namespace zarvo::test {
 namespace {
@@ -37,7 +37,7 @@ bool ShowsSpacedText(present::Window& window, const present::Surface& frame, std
     const int px = present::PointsToPixels(12.0);
     return Unchanged(frame, text, colour, [&](present::Surface& s, present::Rgb ink) {
         int k = 0;
-        present::ForEachCharacter(text, [&](char32_t, std::string_view one) {
+        text::ForEachCharacter(text, [&](char32_t, std::string_view one) {
             window.GothicFont().Draw(s, one, px, ink, x + 20 * k, y);
             ++k;
         });

@@ -6,28 +6,15 @@
 #include "core/game.hpp"
 #include "platform/fake_platform.hpp"
 #include "present/surface.hpp"
+#include "support/temp_folder.hpp"
 
 namespace zarvo::test {
 
-// A temporary folder, removed with everything in it when the object goes.
-class TempFolder {
-  public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& Path() const { return path_; }  // ends with "/"
-    void WriteFile(const std::string& name, const std::string& contents) const;
-    std::string ReadFile(const std::string& name) const;
-    bool Exists(const std::string& name) const;
-
-  private:
-    std::string path_;
-};
-
 struct TestGameOptions {
-    bool firstRun = false;     // no save file: the first-run window opens (and is answered)
-    bool withGameData = true;  // link the generated Data folder in, when it has been built
+    bool firstRun = false;           // no save file: the first-run window opens (and is answered)
+    bool withGameData = true;        // link the generated Data folder in, when it has been built
+    const char* language = nullptr;  // as --language gives it; nullptr: as the settings say
+    bool clickIntroOk = true;        // on a first run Start clicks OK; false: the test answers it
 };
 
 class TestGame {
@@ -42,7 +29,8 @@ class TestGame {
     void ClickButton(int index);
     // Handles queued events and ticks until the fake clock has moved on by `ms`.
     void RunFor(std::uint32_t ms);
-    // Handles every event queued now.
+    // Handles every event queued now, and lets the screen they asked for finish its build (the
+    // race's "Ready!" pause, the first-run window when its answer is queued).
     void Pump();
 
     // The frame the player sees (image and controls).
@@ -52,14 +40,15 @@ class TestGame {
     TempFolder folder;
     platform::FakePlatform platform;
     Game game{platform};
-    bool unloaded = false;  // the main window was unloaded (shutdown ran)
+    bool& unloaded = game.unloaded;  // the main window was unloaded (shutdown ran)
 
   private:
     TestGameOptions options_;
     present::Surface frame_;
 };
 
-// The folder of the generated data files ("<build>/Data/"), or empty when they are not built.
-std::string GeneratedDataFolder();
+// After a builder or a tick called directly, as the loop goes on after one: builds the screen
+// it asked for, and lets the build in progress finish.
+void Settle(Game& game);
 
 }  // namespace zarvo::test

@@ -1,7 +1,7 @@
 #include <cstdlib>
 
-#include "race/race_field.hpp"
-#include "race/race_rules.hpp"
+#include "core/race_field.hpp"
+#include "model/race_rules.hpp"
 #include "rider/scripted_rider.hpp"
 
 namespace zarvo::test {
@@ -52,7 +52,7 @@ RideCommand RidingStrategy::Next(const race::Field& f) {
 
     // The spurt, past 200 metres: a click waits for the next decision, so one at a time. A whip
     // repeated after its first time only keeps the ride state, the fastest there is.
-    if (f.RideInput != 0 || run <= 200) return command;
+    if (f.RideInput != race::Ride::OwnPace || run <= 200) return command;
     const int earlier = plan_.earlierPerStyle * f.RunnerStyle[p];
     if (phase == 0 && toGo <= plan_.firstWhipToGo + earlier) command.whip = Whip::Shoulder;
     if (phase == 1) command.whip = toGo <= plan_.secondWhipToGo + earlier ? Whip::Full : Whip::Shoulder;

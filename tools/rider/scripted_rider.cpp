@@ -2,7 +2,7 @@
 
 #include "core/event_loop.hpp"
 #include "core/game.hpp"
-#include "race/race_field.hpp"
+#include "core/race_field.hpp"
 
 namespace zarvo::test {
 
@@ -25,9 +25,10 @@ int RideRace(Game& game, RidingStrategy& strategy, int maxTicks) {
     game.rideInput = &rider;
     int ticks = 0;
     try {
-        while (s.ScreenMode == ScreenMode::Race && ticks < maxTicks) {
+        while (s.ScreenMode == ScreenMode::Race && ticks < maxTicks && !game.unloaded) {
             const std::uint32_t last = s.LastTick;
-            while (s.ScreenMode == ScreenMode::Race && s.LastTick == last) RunOnce(game, 500);
+            while (s.ScreenMode == ScreenMode::Race && s.LastTick == last && !game.unloaded)
+                RunOnce(game, 500);
             ++ticks;
         }
     } catch (...) {

@@ -8,14 +8,14 @@
 #include <string>
 
 #include "core/game.hpp"
-#include "core/surfaces.hpp"
+#include "core/race_field.hpp"
 #include "platform/fake_platform.hpp"
 #include "png_writer.hpp"
 #include "prep/runner_sprites.hpp"
+#include "prep/surfaces.hpp"
 #include "present/art/frame_table.hpp"
 #include "present/primitives.hpp"
 #include "present/resources.hpp"
-#include "race/race_field.hpp"
 
 namespace {
 

@@ -8,12 +8,13 @@
 #include <stdexcept>
 
 #include "app/shutdown.hpp"
+#include "core/event_loop.hpp"
 #include "core/game.hpp"
+#include "core/race_field.hpp"
 #include "core/save_file.hpp"
 #include "core/switchboard.hpp"
 #include "data/calendar.hpp"
 #include "platform/fake_platform.hpp"
-#include "race/race_field.hpp"
 #include "race/race_replay.hpp"
 #include "rider/scripted_rider.hpp"
 #include "screens/screens.hpp"
@@ -56,11 +57,37 @@ struct HeadlessGame::Impl {
     std::string folder;
     platform::FakePlatform platform;
     Game game{platform};
+    // What a freshly started game holds at its title, put back before each career so that
+    // nothing of one (the progress it made, the fractions of a metre its runners carried)
+    // reaches the next, without starting the game again.
+    GameState stateAtTitle;
+    race::Field fieldAtTitle;
+
+    void KeepStateAtTitle() {
+        stateAtTitle = game.state;
+        fieldAtTitle = race::FieldOf(game);
+    }
+
+    void BackToStartedGame() {
+        game.state = stateAtTitle;
+        race::FieldOf(game) = fieldAtTitle;
+        ShowTitle(game);
+        Settle();
+    }
 
     GameState& State() { return game.state; }
 
+    // The screen the last press asked for, built as the loop builds it.
+    void Settle() {
+        ApplyScreenRequests(game);
+        FinishBuilding(game);
+    }
+
     // A menu button, as a click on it would press it.
-    void Press(int index) { ButtonClick(game, index); }
+    void Press(int index) {
+        ButtonClick(game, index);
+        Settle();
+    }
 
     int VisibleResultButton() {
         for (int i = 0; i < 4; ++i) {
@@ -70,12 +97,15 @@ struct HeadlessGame::Impl {
     }
 
     void BackToTitle() {
-        if (State().ScreenMode != ScreenMode::Title) KeyRelease(game, platform::kKeyEscape, 0);
+        if (State().ScreenMode != ScreenMode::Title) {
+            KeyRelease(game, platform::kKeyEscape, 0);
+            Settle();
+        }
     }
 
     // Title → difficulty → scenario → 決定 → horse → 決定: the card of the first race.
     bool ToFirstRaceCard(const Settings& settings, long k) {
-        BackToTitle();
+        BackToStartedGame();
         // Every career starts from its own seed, as if the game had been started at another
         // moment.
         game.random.Seed(settings.seed * 0x100000001B3ull + static_cast<std::uint64_t>(k));
@@ -127,11 +157,13 @@ HeadlessGame::HeadlessGame(const std::string& dataFolder, const std::string& rep
     impl_->platform.folder = impl_->folder;
     impl_->game.window.SetHeadless(true);
     int exitCode = 0;
-    try {
-        started_ = StartUp(impl_->game, exitCode) && impl_->game.state.ScreenMode == ScreenMode::Title;
-    } catch (const MainWindowUnloaded&) {
-        started_ = false;
-    }
+    started_ = StartUp(impl_->game, exitCode);
+    FinishBuilding(impl_->game);
+    started_ = started_ && impl_->game.state.ScreenMode == ScreenMode::Title;
+    // The progress a career makes stays in that career: the file is neither merged back into
+    // the next one nor written.
+    impl_->game.saveBlocked = true;
+    if (started_) impl_->KeepStateAtTitle();
 }
 
 HeadlessGame::~HeadlessGame() {
@@ -175,7 +207,8 @@ void HeadlessGame::PlayRace(const Settings& settings, int race, long k, Tally& t
     // A new card for the chosen race, as the result screen builds it after a won race.
     s.RaceIndex = static_cast<std::uint8_t>(race);
     s.LostARace = false;
-    ShowRaceCard(g.game);
+    RequestScreen(g.game, ScreenMode::RaceCard);
+    g.Settle();
     ++tally.careers;
     const int place = g.RideThisRace(tally);
     if (place > 0) {

@@ -122,6 +122,10 @@ bool AudioOutput::Ready() {
         return false;
     }
     subsystemHeld_ = true;
+    // The disk driver starts its file afresh at each opening: closed, it would lose the capture.
+    // Known before the device opens, since its callback reads it from then on.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    closeWhenIdle_ = driver == nullptr || std::strcmp(driver, "disk") != 0;
     idleEvent_ = SDL_RegisterEvents(1);
     if (idleEvent_ == static_cast<std::uint32_t>(-1) || !OpenDevice()) {
         std::fprintf(stderr, "zarvo: no sound device (%s); playing in silence\n", SDL_GetError());
@@ -131,9 +135,6 @@ bool AudioOutput::Ready() {
         return false;
     }
     ok_ = true;
-    // The disk driver starts its file afresh at each opening: closed, it would lose the capture.
-    const char* driver = SDL_GetCurrentAudioDriver();
-    closeWhenIdle_ = driver == nullptr || std::strcmp(driver, "disk") != 0;
     soundFont_ = FindSoundFont();
     if (soundFont_.empty()) {
         std::fprintf(stderr,
@@ -182,8 +183,9 @@ void AudioOutput::Drain(std::uint32_t maxMs) {
 void AudioOutput::SetLevel(int percent) {
     WithMixer([percent](Mixer& m) { m.SetLevel(percent); });
     if (!ok_ || device_ != 0) return;
-    // No device runs the ramp: the level is there at once, and what sounds is heard again.
-    mixer_.SettleLevel();
+    // No device runs the ramp: silence is there at once. A level coming back ramps up once the
+    // device runs again, for what still sounds.
+    if (percent == 0) mixer_.SettleLevel();
     if (!mixer_.Silent()) OpenDevice();
 }
 
@@ -291,12 +293,12 @@ void SdlMusicDevice::Close() {
     ended_ = false;
 }
 
-int SdlMusicDevice::Mode() {
+MusicMode SdlMusicDevice::Mode() {
     if (playing_ && audio_.WithMixer([](Mixer& m) { return m.MusicFrame(); }) >= lengthFrames_) {
         playing_ = false;
         ended_ = true;
     }
-    return playing_ ? kModePlaying : kModeStopped;
+    return playing_ ? MusicMode::Playing : MusicMode::Stopped;
 }
 
 // ---- effects ----

@@ -90,7 +90,7 @@ class SdlMusicDevice final : public MusicDevice {
     void Play() override;
     void Stop() override;
     void Close() override;
-    int Mode() override;
+    MusicMode Mode() override;
 
   private:
     std::shared_ptr<PcmTrack> Prepare(const std::string& path, const std::vector<std::uint8_t>& bytes,
