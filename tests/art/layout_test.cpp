@@ -117,8 +117,8 @@ TEST(ResourcePictures, EachPosesMaskIsOnePiece) {
 TEST(ResourcePictures, CoatsShowTheirMainColours) {
     ResourcePictures r;
     const Surface& uma = r.window.picUMA.picture;
-    const Rgb main[6] = {MakeRgb(128, 64, 0),  MakeRgb(255, 128, 64),  MakeRgb(64, 64, 64),
-                         MakeRgb(128, 128, 0), MakeRgb(192, 192, 192), MakeRgb(255, 255, 255)};
+    const Rgb main[6] = {MakeRgb(128, 64, 0),   MakeRgb(255, 128, 64),  MakeRgb(64, 64, 64),
+                         MakeRgb(176, 166, 52), MakeRgb(192, 192, 192), MakeRgb(255, 255, 255)};
     for (int coat = 0; coat < 6; ++coat) {
         std::map<Rgb, int> count;
         for (int y = 0; y < 128; ++y)

@@ -2,6 +2,9 @@
 // 24 px, and the finish post at columns 458..462 and nowhere else.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
+
 #include "resource_pictures.hpp"
 
 namespace zarvo::test {
@@ -76,6 +79,38 @@ TEST(TurfStrip, TheTopIsTheRailAndTheRestIsGrass) {
             ASSERT_GT(present::GreenOf(c), present::RedOf(c)) << x << "," << y;
             ASSERT_GT(present::GreenOf(c), present::BlueOf(c)) << x << "," << y;
         }
+}
+
+int Luma(Rgb c) {
+    return (30 * present::RedOf(c) + 59 * present::GreenOf(c) + 11 * present::BlueOf(c)) / 100;
+}
+
+// Every coat must stand off the turf it runs on: its main colour at least 24 levels of luma
+// from each colour that covers a twentieth of the strip (the olive once matched the grass).
+TEST(TurfStrip, EveryCoatStandsOffTheGrass) {
+    ResourcePictures r;
+    const present::Surface& strip = r.window.picBACK.picture;
+    std::map<Rgb, int> turf;
+    for (int y = 0; y < strip.Height(); ++y)
+        for (int x = 0; x < 480; ++x) ++turf[strip.Pixel(x, y)];
+    const present::Surface& uma = r.window.picUMA.picture;
+    int grasses = 0;
+    for (int coat = 0; coat < 6; ++coat) {
+        std::map<Rgb, int> count;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 42; ++x)
+                if (const Rgb c = uma.Pixel(42 * coat + x, y); c != present::kBlack) ++count[c];
+        Rgb main = present::kBlack;
+        for (const auto& [c, n] : count)
+            if (main == present::kBlack || n > count[main]) main = c;
+        for (const auto& [grass, n] : turf) {
+            if (n * 20 < 480 * strip.Height()) continue;
+            grasses += coat == 0;
+            EXPECT_GE(std::abs(Luma(main) - Luma(grass)), 24)
+                << "coat " << coat << " against turf colour " << std::hex << grass;
+        }
+    }
+    EXPECT_GE(grasses, 2) << "the strip's grass was not found";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <set>
 
@@ -81,6 +82,44 @@ TEST(Backgrounds, StayInTheMiddleTonesBehindTheText) {
         EXPECT_LT(sum / n, 200);
         EXPECT_LT(glare, n / 10);
         EXPECT_GT(hi - lo, 80);
+    }
+}
+
+// The luma's standard deviation in each 16 x 16 block of rows y0..y1.
+std::vector<double> BlockSpreads(const platform::Picture& picture, int y0, int y1) {
+    std::vector<double> spreads;
+    for (int by = y0; by + 16 <= y1; by += 16) {
+        for (int bx = 0; bx + 16 <= picture.width; bx += 16) {
+            double sum = 0, squares = 0;
+            for (int y = by; y < by + 16; ++y)
+                for (int x = bx; x < bx + 16; ++x) {
+                    const double l = Luma(picture.pixels[static_cast<std::size_t>(y * picture.width + x)]);
+                    sum += l;
+                    squares += l * l;
+                }
+            const double mean = sum / 256;
+            spreads.push_back(std::sqrt(std::max(0.0, squares / 256 - mean * mean)));
+        }
+    }
+    return spreads;
+}
+
+// Below row 256 every screen puts its buttons, panels, labels and tables: the title's menu, the
+// selection boxes, the race's indicators, the result table. Nothing there may compete with
+// them (a rail, a horse, a fence), while above it each scene shows its subject.
+TEST(Backgrounds, AreCalmWhereTheScreensPutTheirButtonsAndTables) {
+    for (int i = 0; i < make_data::kBackgroundCount; ++i) {
+        SCOPED_TRACE(BackgroundName(i));
+        const auto picture = platform::DecodeBmp(ReadBuiltFile(BackgroundName(i)));
+        ASSERT_TRUE(picture.has_value());
+        const auto below = BlockSpreads(*picture, 256, 480);
+        double mean = 0;
+        for (double s : below) mean += s / static_cast<double>(below.size());
+        EXPECT_LE(*std::max_element(below.begin(), below.end()), 16.0);
+        EXPECT_LE(mean, 4.0);
+        const auto above = BlockSpreads(*picture, 0, 250);
+        EXPECT_GE(*std::max_element(above.begin(), above.end()), 20.0)
+            << "nothing to look at above the ground";
     }
 }
 

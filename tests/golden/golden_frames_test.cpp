@@ -77,23 +77,23 @@ struct RaceCase {
 // Every difficulty; 8 runners (the finals) and 13 to 16; sprints, middle and long distances.
 // Each ends on its result screen, replay hint included.
 constexpr RaceCase kRaces[] = {
-    {0, 0, 0, 0, 11, "15 runners, place 1, 241 ticks, 03962950c11de108"},
-    {1, 1, 3, 2, 12, "15 runners, place 1, 374 ticks, 938065bbd8953e22"},
-    {2, 2, 6, 4, 13, "8 runners, place 3, 469 ticks, 98684fbbb481e4d3"},
-    {0, 3, 5, 1, 14, "8 runners, place 3, 486 ticks, de8c57ca06c1a91e"},
-    {2, 5, 2, 3, 15, "16 runners, place 13, 478 ticks, 1a1ec2f4725f0429"},
-    {1, 4, 1, 2, 16, "13 runners, place 2, 324 ticks, de866ae4666772a1"},
+    {0, 0, 0, 0, 11, "15 runners, place 1, 241 ticks, 15f35e2629fe55de"},
+    {1, 1, 3, 2, 12, "15 runners, place 1, 374 ticks, 93da32d339db01d7"},
+    {2, 2, 6, 4, 13, "8 runners, place 3, 469 ticks, e7b40895f3bdad4b"},
+    {0, 3, 5, 1, 14, "8 runners, place 3, 486 ticks, 9ce492ceb45727d8"},
+    {2, 5, 2, 3, 15, "16 runners, place 13, 478 ticks, 019f9130c4b7bd7d"},
+    {1, 4, 1, 2, 16, "13 runners, place 2, 324 ticks, 1c993435341f7033"},
 };
 
 // The same races in English: the same draws and the same ride, other texts on the card, the
 // race screen and the result.
 constexpr RaceCase kEnglishRaces[] = {
-    {0, 0, 0, 0, 11, "15 runners, place 1, 241 ticks, 4341fbfa0124f083", "en"},
-    {1, 1, 3, 2, 12, "15 runners, place 1, 374 ticks, 8ddfefd0eadcab32", "en"},
-    {2, 2, 6, 4, 13, "8 runners, place 3, 469 ticks, 846cc624fb6cbd51", "en"},
-    {0, 3, 5, 1, 14, "8 runners, place 3, 486 ticks, def7a25eb0cca9fe", "en"},
-    {2, 5, 2, 3, 15, "16 runners, place 13, 478 ticks, 9009f5c262e2f7c5", "en"},
-    {1, 4, 1, 2, 16, "13 runners, place 2, 324 ticks, 96b796194ba6fe05", "en"},
+    {0, 0, 0, 0, 11, "15 runners, place 1, 241 ticks, 233f5ff07003ccb6", "en"},
+    {1, 1, 3, 2, 12, "15 runners, place 1, 374 ticks, 049a3b7e2d419e97", "en"},
+    {2, 2, 6, 4, 13, "8 runners, place 3, 469 ticks, 72a775dfd8abcffa", "en"},
+    {0, 3, 5, 1, 14, "8 runners, place 3, 486 ticks, a74f0984b42d73ec", "en"},
+    {2, 5, 2, 3, 15, "16 runners, place 13, 478 ticks, 174476c85c6e4821", "en"},
+    {1, 4, 1, 2, 16, "13 runners, place 2, 324 ticks, 4860b2f94b060a17", "en"},
 };
 
 // The pinned steps' file of a run: English runs have their own.
@@ -181,12 +181,12 @@ std::string TutorialFigures(const char* language) {
 
 TEST(GoldenTest, EveryFrameOfTheTutorialIsAsBefore) {
     if (test::GeneratedDataFolder().empty()) GTEST_SKIP() << "the generated data files are not built";
-    EXPECT_EQ(TutorialFigures(nullptr), "575 ticks, 900528a6b61f7fc5");
+    EXPECT_EQ(TutorialFigures(nullptr), "575 ticks, 4bf47038fd601ec9");
 }
 
 TEST(GoldenTest, EveryFrameOfTheEnglishTutorialIsAsBefore) {
     if (test::GeneratedDataFolder().empty()) GTEST_SKIP() << "the generated data files are not built";
-    EXPECT_EQ(TutorialFigures("en"), "575 ticks, 90f336d217210f70");
+    EXPECT_EQ(TutorialFigures("en"), "575 ticks, ebc9e752d5b69147");
 }
 
 // The epilogue as the career end of a completed world challenge starts it, to its end.
@@ -212,12 +212,12 @@ std::string EpilogueFigures(const char* language) {
 
 TEST(GoldenTest, EveryFrameOfTheEpilogueIsAsBefore) {
     if (test::GeneratedDataFolder().empty()) GTEST_SKIP() << "the generated data files are not built";
-    EXPECT_EQ(EpilogueFigures(nullptr), "1333 ticks, 5e13b6b7979be94d");
+    EXPECT_EQ(EpilogueFigures(nullptr), "1333 ticks, 532977f8d888eab9");
 }
 
 TEST(GoldenTest, EveryFrameOfTheEnglishEpilogueIsAsBefore) {
     if (test::GeneratedDataFolder().empty()) GTEST_SKIP() << "the generated data files are not built";
-    EXPECT_EQ(EpilogueFigures("en"), "1333 ticks, e6464b3ccaaeac53");
+    EXPECT_EQ(EpilogueFigures("en"), "1333 ticks, 8d2f11226ef8393c");
 }
 
 }  // namespace

@@ -8,6 +8,9 @@ namespace zarvo::make_data {
 inline constexpr int kBackgroundCount = 26;
 inline constexpr int kBackgroundWidth = 640;
 inline constexpr int kBackgroundHeight = 480;
+// Every scene keeps its subject above this row: below it lie the menus' buttons, the race's
+// panels and labels and the tables, over ground that is settled to a calm blur.
+inline constexpr int kCalmTop = 250;
 
 // Background `index` (0..25), painted from its own fixed seed.
 Image PaintBackground(int index);

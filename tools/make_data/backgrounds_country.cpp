@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "backgrounds.hpp"
 #include "scenery.hpp"
@@ -39,6 +40,36 @@ void CurvedTurf(Canvas& c, const std::function<float(float)>& top, const std::fu
     }
 }
 
+// A range of mountains with straight slopes through `ridge` (peaks and saddles in turn, from a
+// saddle), filled down to `baseY`: each peak's right face in shade and a cap of snow on it.
+template <std::size_t N>
+void Peaks(Canvas& c, const std::array<Point, N>& ridge, float baseY, Color rock, Color snow,
+           float capDepth) {
+    std::vector<Point> body(ridge.begin(), ridge.end());
+    body.push_back(Point{ridge.back().x, baseY});
+    body.push_back(Point{ridge.front().x, baseY});
+    c.FillPolygon(body, rock);
+    for (std::size_t i = 1; i + 1 < N; i += 2) {
+        const Point top = ridge[i], left = ridge[i - 1], right = ridge[i + 1];
+        const std::array<Point, 3> shade{top, right, Point{top.x + (right.x - top.x) * 0.3f, baseY}};
+        c.FillPolygon(shade, Shade(rock, -0.18f));
+        // The cap's lower edge zigzags between the two slopes.
+        auto along = [&](Point to, float t) {
+            return Point{top.x + (to.x - top.x) * t, top.y + (to.y - top.y) * t};
+        };
+        const float tl = capDepth / std::max(1.0f, left.y - top.y),
+                    tr = capDepth / std::max(1.0f, right.y - top.y);
+        const Point l = along(left, tl), r = along(right, tr);
+        const std::array<Point, 6> cap{top,
+                                       r,
+                                       Point{top.x + (r.x - top.x) * 0.5f, r.y - capDepth * 0.3f},
+                                       Point{top.x, top.y + capDepth * 0.8f},
+                                       Point{top.x + (l.x - top.x) * 0.5f, l.y - capDepth * 0.25f},
+                                       l};
+        c.FillPolygon(cap, snow);
+    }
+}
+
 }  // namespace
 
 void PaintEuropeanCourse(Canvas& c) {
@@ -73,51 +104,66 @@ void PaintEuropeanCourse(Canvas& c) {
     CurvedRail(c, top, 10, 28);
     for (int i = 0; i < 3; ++i) {
         const float x = 240 + 60.0f * static_cast<float>(i);
-        Horse(c, x, (top(x) + bottom(x)) / 2 + 6, 40, true, Gait::Galloping, 0.3f * static_cast<float>(i),
+        Horse(c, x, top(x) + 16, 36, true, Gait::Galloping, 0.3f * static_cast<float>(i),
               Rider(Rgb(110, 64, 40), i == 0 ? Rgb(30, 80, 50) : Rgb(200, 160, 40), Rgb(240, 240, 240)));
     }
     for (int x = 0; x < 640; ++x) {
         const float y0 = bottom(static_cast<float>(x));
         c.FillRect(static_cast<float>(x), y0, static_cast<float>(x + 1), 480, Rgb(88, 138, 70));
     }
-    CurvedRail(c, bottom, 22, 70);
     Calm(c, 0.9f, 0.92f);
 }
 
 void PaintBackstretchGate(Canvas& c) {
     Rng rng(110);
-    Camera cam{320, 220, 520, 3.0f};
-    Sky(c, 220, Rgb(80, 136, 200), Rgb(140, 180, 222), Rgb(210, 224, 236));
-    CloudLayer(c, 20, 130, 0.4f, Rgb(255, 255, 255), Rgb(190, 200, 216), 101);
-    Mountains(c, 222, 120, Rgb(110, 124, 150), Rgb(236, 240, 246), 0.35f, 102, 260);
-    Hills(c, 222, 30, 140, Rgb(80, 120, 90), Rgb(90, 130, 90), 226, 103);
-    c.FillRect(0, 222, 640, 480, Rgb(96, 150, 72));
-    Grass(c, 222, 480, Rgb(110, 160, 86), Rgb(80, 140, 62), 0, 104);
-    StraightTrack(c, cam, -14, 14, 2, 900, Rgb(100, 160, 76), Rgb(88, 148, 66), 8);
-    StraightRail(c, cam, -14.5f, 2, 900, 4, kRail);
-    StraightRail(c, cam, 14.5f, 2, 900, 4, kRail);
-    // The starting gate straddling the course, its doors open.
-    const float z = 17, x0 = -12, x1 = 12, stall = 1.6f;
-    const Color frame = Rgb(60, 110, 90), pad = Rgb(236, 236, 230);
-    auto box = [&](float ax, float ay, float bx, float by, Color col) {
-        const Point a = cam.Project(ax, ay, z), b = cam.Project(bx, by, z);
-        c.FillRect(a.x, b.y, b.x, a.y, col);
-    };
-    box(x0 - 0.6f, 3.2f, x1 + 0.6f, 4.2f, frame);
-    box(x0 - 0.6f, 3.6f, x1 + 0.6f, 3.8f, pad);
-    for (float x = x0; x <= x1 + 0.01f; x += stall) {
-        box(x - 0.12f, 0, x + 0.12f, 3.2f, frame);
-        box(x - 0.12f, 1.4f, x + 0.12f, 2.0f, pad);
+    Sky(c, 196, Rgb(80, 136, 200), Rgb(140, 180, 222), Rgb(210, 224, 236));
+    CloudLayer(c, 10, 100, 0.4f, Rgb(255, 255, 255), Rgb(190, 200, 216), 101);
+    Mountains(c, 196, 90, Rgb(110, 124, 150), Rgb(236, 240, 246), 0.35f, 102, 260);
+    Hills(c, 196, 18, 140, Rgb(80, 120, 90), Rgb(90, 130, 90), 200, 103);
+    Grass(c, 198, 480, Rgb(110, 160, 86), Rgb(80, 140, 62), 0, 104);
+    // The field loaded in the gate, seen from down the track: eight stalls, each a horse's
+    // head over its closed front doors and its rider crouched behind.
+    constexpr float kLeft = 96, kStall = 56, kTop = 132, kGround = 244;
+    constexpr int kStalls = 8;
+    const Color frame = Rgb(46, 100, 80), pad = Rgb(238, 238, 232), door = Rgb(226, 196, 60);
+    static constexpr std::array<Color, 8> kSilks{Rgb(250, 250, 250), Rgb(30, 30, 30),   Rgb(220, 40, 40),
+                                                 Rgb(40, 80, 190),   Rgb(240, 210, 40), Rgb(40, 140, 70),
+                                                 Rgb(240, 130, 40),  Rgb(230, 110, 170)};
+    static constexpr std::array<Color, 4> kCoats{Rgb(120, 68, 38), Rgb(70, 44, 30), Rgb(150, 92, 52),
+                                                 Rgb(110, 110, 112)};
+    const float right = kLeft + kStall * kStalls;
+    c.FillRect(kLeft - 10, kGround - 4, right + 10, kGround + 2, Shade(frame, -0.3f));  // its shadow
+    for (int k = 0; k < kStalls; ++k) {
+        const float x = kLeft + kStall * static_cast<float>(k), mid = x + kStall / 2;
+        const Color silk = kSilks[static_cast<std::size_t>(k)];
+        const Color coat = kCoats[static_cast<std::size_t>(rng.Int(0, 3))];
+        // The rider over the withers: back, shoulders and cap.
+        c.FillEllipse(mid, 172, 13, 9, silk);
+        c.FillEllipse(mid, 160, 6.5f, 6, silk);
+        c.FillRect(mid - 7, 154, mid + 7, 158, Shade(silk, -0.25f));
+        // The head from the front: long face, ears, a white blaze on some.
+        c.FillEllipse(mid, 188, 8, 17, coat);
+        c.FillEllipse(mid, 200, 6, 6, Shade(coat, -0.25f));
+        const std::array<Point, 3> earL{Point{mid - 7, 176}, Point{mid - 3, 174}, Point{mid - 7, 164}};
+        const std::array<Point, 3> earR{Point{mid + 7, 176}, Point{mid + 3, 174}, Point{mid + 7, 164}};
+        c.FillPolygon(earL, coat);
+        c.FillPolygon(earR, coat);
+        c.FillCircle(mid - 5, 182, 1.6f, Rgb(20, 16, 14));
+        c.FillCircle(mid + 5, 182, 1.6f, Rgb(20, 16, 14));
+        if (rng.Chance(0.5f)) c.FillRect(mid - 1.5f, 178, mid + 1.5f, 198, Rgb(240, 236, 228));
+        // The two front doors, padded, meeting in the middle.
+        c.FillRect(x + 4, 204, mid - 1, kGround - 6, door);
+        c.FillRect(mid + 1, 204, x + kStall - 4, kGround - 6, door);
+        c.FillRect(x + 4, 210, x + kStall - 4, 214, pad);
+        c.FillRect(x + 4, 228, x + kStall - 4, 232, pad);
     }
-    for (float x = x0; x < x1; x += stall) {
-        // Open doors, swung forward to each side.
-        const std::array<Point, 4> left{cam.Project(x + 0.12f, 0.4f, z), cam.Project(x + 0.12f, 2.2f, z),
-                                        cam.Project(x + 0.3f, 2.2f, z - 0.7f),
-                                        cam.Project(x + 0.3f, 0.4f, z - 0.7f)};
-        c.FillPolygon(left, Rgb(220, 200, 60), 0.9f);
+    for (int k = 0; k <= kStalls; ++k) {
+        const float x = kLeft + kStall * static_cast<float>(k);
+        c.FillRect(x - 4, kTop, x + 4, kGround, frame);
+        c.FillRect(x - 4, 190, x + 4, 200, pad);
     }
-    const Point num = cam.Project(x0 - 0.4f, 3.3f, z);
-    c.FillRect(num.x, num.y - 10, num.x + 26, num.y - 2, pad);
+    c.FillRect(kLeft - 8, kTop - 10, right + 8, kTop + 6, frame);
+    c.FillRect(kLeft - 8, kTop - 4, right + 8, kTop, pad);
     Calm(c, 0.9f, 0.92f);
 }
 
@@ -137,7 +183,6 @@ void PaintSpringBlossom(Canvas& c) {
               Gait::Galloping, 0.5f * static_cast<float>(i),
               Rider(Rgb(130, 80, 46), i ? Rgb(230, 120, 160) : Rgb(60, 90, 180), Rgb(250, 250, 250)));
     }
-    Rail(c, 430, 24, 90, kRail);
     for (int i = 0; i < 260; ++i) {
         c.FillEllipse(rng.Range(0, 640), rng.Range(0, 480), rng.Range(1.2f, 2.6f), rng.Range(0.8f, 1.5f),
                       Rgb(252, 214, 226), 0.8f);
@@ -163,7 +208,6 @@ void PaintAutumnCourse(Canvas& c) {
               Gait::Galloping, 0.3f * static_cast<float>(i),
               Rider(Rgb(100, 60, 40), kLeaves[static_cast<std::size_t>(i)], Rgb(40, 40, 60)));
     }
-    Rail(c, 432, 24, 90, kRail);
     for (int i = 0; i < 160; ++i) {
         c.FillEllipse(rng.Range(0, 640), rng.Range(300, 480), rng.Range(1.5f, 3), rng.Range(1, 1.8f),
                       kLeaves[static_cast<std::size_t>(rng.Int(0, 3))], 0.8f);
@@ -200,25 +244,31 @@ void PaintSeasideCourse(Canvas& c) {
     Rail(c, 306, 10, 30, kRail);
     Horse(c, 320, 392, 48, true, Gait::Galloping, 0.6f,
           Rider(Rgb(70, 44, 30), Rgb(250, 250, 250), Rgb(30, 80, 180)));
-    Rail(c, 432, 24, 90, kRail);
     Calm(c, 0.9f, 0.92f);
 }
 
 void PaintMountainCourse(Canvas& c) {
     Rng rng(114);
-    Sky(c, 250, Rgb(60, 110, 190), Rgb(120, 166, 220), Rgb(200, 220, 236));
-    CloudLayer(c, 10, 90, 0.3f, Rgb(255, 255, 255), Rgb(190, 200, 216), 141);
-    Mountains(c, 250, 160, Rgb(100, 110, 134), Rgb(240, 244, 250), 0.45f, 142, 240);
-    Hills(c, 262, 40, 160, Rgb(60, 100, 70), Rgb(56, 96, 64), 280, 143);
-    for (int i = 0; i < 40; ++i) {
-        Conifer(c, rng.Range(-10, 650), 282 + rng.Range(-14, 4), rng.Range(24, 46), Rgb(40, 76, 56),
-                Rgb(70, 54, 44));
+    Sky(c, 200, Rgb(64, 116, 192), Rgb(124, 168, 220), Rgb(206, 222, 236));
+    CloudLayer(c, 10, 80, 0.25f, Rgb(255, 255, 255), Rgb(196, 206, 220), 141);
+    // Clean ridges against the sky: a far range in the haze, a near one with snow on its peaks.
+    static constexpr std::array<Point, 9> kFar{Point{-20, 150}, Point{60, 112},  Point{130, 140},
+                                               Point{230, 86},  Point{330, 132}, Point{420, 104},
+                                               Point{500, 136}, Point{580, 96},  Point{660, 128}};
+    static constexpr std::array<Point, 7> kNear{Point{-20, 176}, Point{90, 118},  Point{200, 170},
+                                                Point{330, 100}, Point{450, 168}, Point{560, 124},
+                                                Point{660, 172}};
+    Peaks(c, kFar, 200, Rgb(150, 164, 190), Rgb(226, 232, 242), 14);
+    Peaks(c, kNear, 200, Rgb(96, 108, 132), Rgb(244, 246, 250), 26);
+    TreeLine(c, rng, 198, 14, Rgb(40, 76, 56), Rgb(70, 110, 80));
+    Grass(c, 200, 480, Rgb(104, 160, 84), Rgb(76, 140, 62), 0, 144);
+    Rail(c, 206, 7, 24, kRail);
+    for (int i = 0; i < 3; ++i) {
+        Horse(c, 230 + 80.0f * static_cast<float>(i), 236 + 4.0f * static_cast<float>(i % 2), 30, true,
+              Gait::Galloping, 0.3f * static_cast<float>(i),
+              Rider(i == 1 ? Rgb(70, 44, 30) : Rgb(128, 76, 42), i ? Rgb(220, 60, 40) : Rgb(40, 80, 170),
+                    Rgb(250, 250, 250)));
     }
-    Grass(c, 280, 480, Rgb(104, 160, 84), Rgb(76, 140, 62), 9, 144);
-    Rail(c, 286, 8, 26, kRail);
-    // A pond in the infield mirrors the peaks.
-    Reflection(c, 322, 400, Rgb(70, 120, 160), 0.3f, 145, 110, 530, true);
-    Rail(c, 430, 24, 90, kRail);
     Calm(c, 0.9f, 0.92f);
 }
 
@@ -251,7 +301,6 @@ void PaintDesertCourse(Canvas& c) {
               Gait::Galloping, 0.25f * static_cast<float>(i),
               Rider(Rgb(90, 54, 34), i % 2 ? Rgb(200, 30, 60) : Rgb(30, 60, 140), Rgb(250, 250, 250)));
     }
-    Rail(c, 432, 24, 90, kRail);
     Calm(c, 0.88f, 0.92f);
 }
 
@@ -273,17 +322,6 @@ void PaintSummerClouds(Canvas& c) {
         Horse(c, 230 + 100.0f * static_cast<float>(i), 380 + 10.0f * static_cast<float>(i), 48, false,
               Gait::Galloping, 0.45f * static_cast<float>(i),
               Rider(Rgb(140, 84, 44), i ? Rgb(240, 200, 30) : Rgb(30, 150, 80), Rgb(240, 240, 240)));
-    }
-    Rail(c, 430, 24, 90, kRail);
-    // Sunflowers along the bottom corner.
-    for (int i = 0; i < 9; ++i) {
-        const float x = 16 + 22.0f * static_cast<float>(i) + rng.Range(-4, 4), y = 440 + rng.Range(-10, 10);
-        c.Line(x, 480, x, y, 2.5f, Rgb(60, 110, 40));
-        for (int p = 0; p < 12; ++p) {
-            const float a = 6.2832f * static_cast<float>(p) / 12;
-            c.FillEllipse(x + 7 * std::cos(a), y + 7 * std::sin(a), 4, 4, Rgb(250, 200, 40));
-        }
-        c.FillCircle(x, y, 5, Rgb(110, 70, 30));
     }
     Calm(c, 0.88f, 0.92f);
 }

@@ -73,10 +73,9 @@ void PaintGrandstand(Canvas& c) {
     Rail(c, 312, 12, 36, kWhiteRail);
     for (int i = 0; i < 4; ++i) {
         HorseLook runner = Runner(rng);
-        Horse(c, 200 + 70.0f * static_cast<float>(i) + rng.Range(-10, 10), 398 + rng.Range(-6, 8), 36, false,
+        Horse(c, 200 + 70.0f * static_cast<float>(i) + rng.Range(-10, 10), 326 + rng.Range(-3, 3), 34, false,
               Gait::Galloping, rng.Unit(), runner);
     }
-    Rail(c, 436, 26, 90, kWhiteRail);
     Calm(c, 0.92f, 0.92f);
 }
 
@@ -120,7 +119,7 @@ void PaintParadeRing(Canvas& c) {
     for (float x = 206; x < 440; x += 26) c.FillRect(x, 112, x + 12, 140, Rgb(90, 96, 110));
     Grass(c, 152, 480, Rgb(104, 158, 82), Rgb(74, 134, 60), 0, 17);
     // Gravel path, lawn, flower bed.
-    const float cx = 0, cz = 34, rx = 21, rz = 12;
+    const float cx = 0, cz = 40, rx = 20, rz = 9;
     c.FillPolygon(GroundArc(cam, cx, cz, rx, rz, 0, 6.2832f), Rgb(196, 176, 140));
     c.FillPolygon(GroundArc(cam, cx, cz, rx - 3.2f, rz - 3.2f, 0, 6.2832f), Rgb(96, 156, 72));
     c.FillPolygon(GroundArc(cam, cx, cz, 5, 2.4f, 0, 6.2832f), Rgb(130, 90, 70));
@@ -157,12 +156,6 @@ void PaintParadeRing(Canvas& c) {
         }
     }
     RingRail(c, cam, cx, cz, rx + 0.4f, rz + 0.4f, false);
-    // Onlookers along the near rail.
-    for (float x = -24; x < 24; x += rng.Range(0.5f, 0.9f)) {
-        const float z = 19.5f + rng.Range(0.0f, 1.2f);
-        const Point p = cam.Project(x, 0, z);
-        if (rng.Chance(0.7f)) Person(c, rng, p.x, p.y, 1.7f * cam.PixelsPerMetre(z), CrowdColour(rng));
-    }
     Calm(c, 0.9f, 0.9f);
 }
 
@@ -230,8 +223,8 @@ void PaintStableYard(Canvas& c) {
     led.ridden = false;
     led.rug = true;
     led.silk = Rgb(40, 60, 120);
-    Horse(c, 420, 440, 110, false, Gait::Walking, 0.2f, led);
-    Person(c, rng, 330, 446, 118, Rgb(70, 90, 70));
+    Horse(c, 430, 306, 64, false, Gait::Walking, 0.2f, led);
+    Person(c, rng, 372, 308, 70, Rgb(70, 90, 70));
     Calm(c, 0.88f, 0.9f);
 }
 
@@ -253,12 +246,11 @@ void PaintWinningPost(Canvas& c) {
     c.FillPolygon(boxRoof, Rgb(200, 60, 50));
     for (int i = 0; i < 3; ++i) {
         HorseLook runner = Runner(rng);
-        Horse(c, 120 + 110.0f * static_cast<float>(i), 380 + 12.0f * static_cast<float>(i % 2),
-              58 + 4.0f * static_cast<float>(i), true, Gait::Galloping, 0.2f + 0.3f * static_cast<float>(i),
+        Horse(c, 120 + 110.0f * static_cast<float>(i), 336 + 8.0f * static_cast<float>(i % 2),
+              46 + 3.0f * static_cast<float>(i), true, Gait::Galloping, 0.2f + 0.3f * static_cast<float>(i),
               runner);
     }
-    Rail(c, 430, 40, 120, kWhiteRail);
-    FinishPost(c, 520, 452, 300);
+    FinishPost(c, 520, 350, 220);
     Calm(c, 0.92f, 0.92f);
 }
 
@@ -340,10 +332,6 @@ void PaintAerialCourse(Canvas& c) {
         const Point p = cam.Project(rng.Range(-215, 215), 0, rng.Range(453, 497));
         c.FillRect(p.x, p.y, p.x + 2.2f, p.y + 1.4f, CrowdColour(rng));
     }
-    for (int i = 0; i < 40; ++i) {
-        RoundTree(c, rng, rng.Range(0, 640), rng.Range(440, 500), rng.Range(26, 44), Rgb(60, 110, 60),
-                  Rgb(80, 60, 40));
-    }
     Fog(c, skyline - 40, skyline + 2, Rgb(206, 218, 226), 0.0f);
     for (int y = skyline; y < skyline + 90; ++y) {
         for (int x = 0; x < 640; ++x)
@@ -353,33 +341,25 @@ void PaintAerialCourse(Canvas& c) {
 }
 
 void PaintInfieldLake(Canvas& c) {
+    // Across the infield lake the stands stand at the water's edge and lie mirrored in it; the
+    // course runs along this side of the lake on dry turf.
     Rng rng(120);
-    Sky(c, 260, Rgb(84, 140, 206), Rgb(134, 182, 226), Rgb(212, 228, 240));
-    PuffyCloud(c, rng, 160, 70, 140, Rgb(253, 253, 253), Rgb(198, 210, 226));
-    PuffyCloud(c, rng, 500, 110, 100, Rgb(253, 253, 253), Rgb(198, 210, 226));
-    TreeLine(c, rng, 230, 30, Rgb(58, 96, 66), Rgb(96, 140, 96));
+    Sky(c, 150, Rgb(84, 140, 206), Rgb(134, 182, 226), Rgb(212, 228, 240));
+    PuffyCloud(c, rng, 160, 60, 130, Rgb(253, 253, 253), Rgb(198, 210, 226));
+    PuffyCloud(c, rng, 500, 86, 90, Rgb(253, 253, 253), Rgb(198, 210, 226));
+    TreeLine(c, rng, 152, 24, Rgb(58, 96, 66), Rgb(96, 140, 96));
     StandLook look;
-    FlatStand(c, rng, 40, 600, 262, 110, look);
-    Grass(c, 262, 330, Rgb(112, 166, 86), Rgb(96, 156, 76), 0, 81);
-    Rail(c, 268, 5, 14, kWhiteRail);
-    Rail(c, 292, 6, 16, kWhiteRail);
-    // The tote board on its legs in the infield.
-    c.FillRect(470, 250, 476, 318, Rgb(70, 70, 76));
-    c.FillRect(566, 250, 572, 318, Rgb(70, 70, 76));
-    c.FillRect(450, 222, 592, 284, Rgb(34, 38, 46));
-    for (int row = 0; row < 4; ++row) {
-        for (int col = 0; col < 10; ++col) {
-            if (rng.Chance(0.75f))
-                c.FillRect(458 + 13.0f * static_cast<float>(col), 230 + 13.0f * static_cast<float>(row),
-                           466 + 13.0f * static_cast<float>(col), 238 + 13.0f * static_cast<float>(row),
-                           Rgb(250, 180, 60));
-        }
-    }
-    Reflection(c, 330, 440, Rgb(60, 110, 150), 0.35f, 82);
-    Grass(c, 440, 480, Rgb(80, 138, 62), Rgb(62, 118, 50), 0, 83);
-    for (int i = 0; i < 90; ++i) {
-        const float x = rng.Range(0, 640), h = rng.Range(10, 34);
-        c.Line(x, 446, x + rng.Range(-4, 4), 446 - h, 1.4f, Rgb(70, 112, 54));
+    look.flags = false;
+    FlatStand(c, rng, 60, 580, 162, 56, look);
+    c.FillRect(0, 158, 640, 162, Rgb(150, 160, 140));  // the far bank
+    Reflection(c, 162, 220, Rgb(60, 110, 150), 0.3f, 82);
+    Grass(c, 220, 480, Rgb(112, 166, 86), Rgb(84, 146, 68), 0, 81);
+    c.FillRect(0, 220, 640, 223, Rgb(90, 130, 76));  // the near bank's edge
+    Rail(c, 228, 6, 22, kWhiteRail);
+    for (int i = 0; i < 3; ++i) {
+        HorseLook runner = Runner(rng);
+        Horse(c, 220 + 90.0f * static_cast<float>(i), 246 + 2.0f * static_cast<float>(i % 2), 26, true,
+              Gait::Galloping, 0.35f * static_cast<float>(i), runner);
     }
     Calm(c, 0.92f, 0.92f);
 }
@@ -404,7 +384,6 @@ void PaintCityCourse(Canvas& c) {
         c.Glow(x, 330, 60, Rgb(255, 230, 180), 0.4f);
         c.FillCircle(x, 330, 4, Rgb(255, 250, 230));
     }
-    Rail(c, 420, 24, 90, Rgb(220, 220, 226));
     Calm(c, 0.95f, 0.95f);
 }
 
@@ -430,7 +409,6 @@ void PaintFireworks(Canvas& c) {
     c.Glow(420, 440, 110, Rgb(140, 200, 255), 0.12f);
     c.Glow(560, 400, 70, Rgb(255, 220, 110), 0.12f);
     Rail(c, 350, 8, 28, Rgb(200, 200, 210));
-    Rail(c, 440, 22, 90, Rgb(200, 200, 210));
     Calm(c, 0.95f, 0.95f);
 }
 

@@ -77,9 +77,8 @@ void PaintSnowyDay(Canvas& c) {
     b.mane = Rgb(90, 50, 30);
     b.ridden = true;
     b.silk = Rgb(200, 40, 40);
-    Horse(c, 250, 372, 44, true, Gait::Galloping, 0.3f, a);
-    Horse(c, 350, 380, 46, true, Gait::Galloping, 0.75f, b);
-    Rail(c, 400, 24, 90, Rgb(244, 244, 240));
+    Horse(c, 250, 338, 40, true, Gait::Galloping, 0.3f, a);
+    Horse(c, 350, 344, 42, true, Gait::Galloping, 0.75f, b);
     Calm(c, 0.85f, 0.88f, -10);
     Snowfall(c, rng, 900, 2.6f, 0.8f);
 }
@@ -184,7 +183,7 @@ void PaintMoonlitCourse(Canvas& c) {
     Grass(c, 300, 480, Rgb(36, 56, 56), Rgb(20, 36, 34), 9, 133);
     // Moonlight picks out the rails.
     Rail(c, 318, 10, 34, Rgb(170, 180, 200));
-    Rail(c, 420, 26, 90, Rgb(180, 190, 210));
+
     c.Glow(470, 360, 160, Rgb(120, 140, 170), 0.12f);
     Calm(c, 1.0f, 0.95f);
 }
@@ -193,7 +192,7 @@ void PaintRainbow(Canvas& c) {
     Rng rng(124);
     Sky(c, 280, Rgb(76, 110, 160), Rgb(140, 170, 200), Rgb(214, 222, 226));
     CloudLayer(c, 0, 110, 0.55f, Rgb(230, 234, 240), Rgb(110, 118, 134), 141, 4);
-    Rainbow(c, 380, 330, 250, 34, 0.45f, 280);
+    Rainbow(c, 380, 390, 280, 34, 0.45f, 280);
     Hills(c, 270, 34, 150, Rgb(90, 140, 90), Rgb(84, 134, 80), 290, 142);
     TreeLine(c, rng, 282, 22, Rgb(50, 90, 60), Rgb(96, 140, 96));
     Grass(c, 282, 480, Rgb(116, 170, 90), Rgb(76, 140, 62), 9, 143);
@@ -206,10 +205,9 @@ void PaintRainbow(Canvas& c) {
         look.ridden = true;
         look.silk = i ? Rgb(40, 100, 180) : Rgb(230, 200, 40);
         look.cap = Rgb(240, 240, 240);
-        Horse(c, 260 + 110.0f * static_cast<float>(i), 384 + 8.0f * static_cast<float>(i), 44, false,
+        Horse(c, 260 + 110.0f * static_cast<float>(i), 330 + 6.0f * static_cast<float>(i), 40, false,
               Gait::Galloping, 0.4f * static_cast<float>(i) + 0.1f, look);
     }
-    Rail(c, 430, 24, 90, Rgb(244, 244, 240));
     Calm(c, 0.92f, 0.92f);
 }
 
@@ -227,7 +225,7 @@ void PaintDawnGallop(Canvas& c) {
               58 + 6.0f * static_cast<float>(i), false, Gait::Galloping, 0.33f * static_cast<float>(i),
               Silhouette(Rgb(40, 30, 40)));
     }
-    Rail(c, 420, 24, 80, Rgb(120, 100, 100));
+
     Calm(c, 0.95f, 0.95f);
 }
 

@@ -137,6 +137,9 @@ void Reflection(Canvas& canvas, int waterTop, int waterBottom, Color tint, float
                 std::uint32_t seed, int x0 = 0, int x1 = 640, bool oval = false);
 // One firework burst: sparks flung out from (x, y) and drooping as they fall.
 void Firework(Canvas& canvas, Rng& rng, float x, float y, float radius, Color c);
+// Softens every row from y0 down towards a wide blur of itself, fading in over 8 rows: the
+// menus' buttons, the race's panels and the tables sit there, over calm ground.
+void SettleGround(Canvas& canvas, int y0);
 // Pulls colours towards their grey and towards mid-tones, so printed text stays legible.
 void Calm(Canvas& canvas, float saturation, float contrast, float brightness = 0);
 

@@ -1,6 +1,7 @@
 // Rain, snow, fog and the final grading that keeps every scene calm behind the text.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "scenery.hpp"
 
@@ -88,6 +89,45 @@ void Calm(Canvas& canvas, float saturation, float contrast, float brightness) {
             Color s = Mix(Color{grey, grey, grey}, c, saturation);
             auto k = [&](float v) { return 128 + (v - 128) * contrast + brightness; };
             canvas.Set(x, y, Color{k(s.r), k(s.g), k(s.b)});
+        }
+    }
+}
+
+void SettleGround(Canvas& canvas, int y0) {
+    // A wide box blur, horizontal then vertical, from prefix sums.
+    const int w = canvas.Width(), h = canvas.Height();
+    constexpr int kAcross = 48, kDown = 20, kRamp = 8;
+    std::vector<Color> across(static_cast<std::size_t>(w * h)), sums(static_cast<std::size_t>(w + 1));
+    for (int y = std::max(0, y0 - kDown); y < h; ++y) {
+        sums[0] = {};
+        for (int x = 0; x < w; ++x) {
+            const Color c = canvas.Get(x, y), p = sums[static_cast<std::size_t>(x)];
+            sums[static_cast<std::size_t>(x + 1)] = Color{p.r + c.r, p.g + c.g, p.b + c.b};
+        }
+        for (int x = 0; x < w; ++x) {
+            const int a = std::max(0, x - kAcross), b = std::min(w, x + kAcross + 1);
+            const Color lo = sums[static_cast<std::size_t>(a)], hi = sums[static_cast<std::size_t>(b)];
+            const float n = static_cast<float>(b - a);
+            across[static_cast<std::size_t>(y * w + x)] =
+                Color{(hi.r - lo.r) / n, (hi.g - lo.g) / n, (hi.b - lo.b) / n};
+        }
+    }
+    std::vector<Color> settled(static_cast<std::size_t>(w * h));
+    for (int y = y0; y < h; ++y) {
+        const int a = std::max(std::max(0, y0 - kDown), y - kDown), b = std::min(h - 1, y + kDown);
+        for (int x = 0; x < w; ++x) {
+            Color sum{};
+            for (int yy = a; yy <= b; ++yy) {
+                const Color c = across[static_cast<std::size_t>(yy * w + x)];
+                sum = Color{sum.r + c.r, sum.g + c.g, sum.b + c.b};
+            }
+            settled[static_cast<std::size_t>(y * w + x)] = Scale(sum, 1.0f / static_cast<float>(b - a + 1));
+        }
+    }
+    for (int y = y0; y < h; ++y) {
+        const float t = 0.9f * std::min(1.0f, static_cast<float>(y - y0 + 1) / kRamp);
+        for (int x = 0; x < w; ++x) {
+            canvas.Set(x, y, Mix(canvas.Get(x, y), settled[static_cast<std::size_t>(y * w + x)], t));
         }
     }
 }

@@ -1,6 +1,7 @@
-// The starting gate seen from the side: sixteen stalls, one every 10 rows where the runners
-// stand at the start, each with its rear door, its front door with the stall number, and the
-// overhead bar. Between the bars the field shows through.
+// The starting gate seen from the side: sixteen stalls, one every 10 rows, each framing the
+// body of the runner that starts in it, with its rear door, its front door and the overhead
+// bar. Between the bars the field shows through. Only the stalls every field fills carry a
+// number: the picture is the same whatever the field, and a numbered empty stall would lie.
 #include <array>
 #include <string_view>
 
@@ -13,11 +14,14 @@ namespace {
 constexpr int kGateHeight = kTurfHeight;  // as tall as the race view
 constexpr int kStalls = 16;
 constexpr int kStallPitch = 10;
-constexpr int kFirstStallRow = 8;  // the sprite row of lane 0
+// A runner's sprite starts at row lane + 8 and its body lies 12 to 24 rows below that, so the
+// stall round the body of lane 0 starts 10 rows below the sprite.
+constexpr int kFirstStallRow = 18;
+constexpr int kNumberedStalls = 8;  // the smallest field
 
-// One stall, 44 columns wide, from its runner's sprite row; the next stall covers all but its
-// first ten rows. The overhead bar runs above the runner, the stall number sits on the rear door
-// clear of the heads, and the front door is two bars the heads show between.
+// One stall, 44 columns wide, from 10 rows below its runner's sprite row; the next stall covers all but its
+// first ten rows. The overhead bar runs along the runner's back, the stall number sits on the
+// rear door beside the body, and the front door is two bars the heads show between.
 // o outline, m metal, s metal in shadow, n number plate.
 // clang-format off
 constexpr std::array<std::string_view, 10> kStall = {
@@ -50,15 +54,9 @@ constexpr std::array<std::string_view, 8> kRoof = {
 
 // The outer wall of the last stall, down to the sill the gate stands on.
 // clang-format off
-constexpr std::array<std::string_view, 28> kOuterWall = {
+constexpr std::array<std::string_view, 22> kOuterWall = {
     ".mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm.",
     ".ssssssssssssssssssssssssssssssssssssssssss.",
-    ".om.................................om..om..",
-    ".om.................................om..om..",
-    ".om.................................om..om..",
-    ".om.................................om..om..",
-    ".om.................................om..om..",
-    ".om.................................om..om..",
     ".om.................................om..om..",
     ".om.................................om..om..",
     ".om.................................om..om..",
@@ -122,12 +120,12 @@ void PaintGate(Surface& picture) {
         PaintGrid(picture, 0, top, rows, inks);
         PaintGridMask(picture, kGateWidth, top, rows);
     };
-    paint(0, kRoof);
+    paint(kFirstStallRow - static_cast<int>(kRoof.size()), kRoof);
     // Outer stalls are nearer the stands, so each stall covers the one inside it.
     for (int k = 0; k < kStalls; ++k) {
         const int top = kFirstStallRow + kStallPitch * k;
         paint(top, kStall);
-        PaintNumber(picture, 8, top + 3, k + 1);
+        if (k < kNumberedStalls) PaintNumber(picture, 8, top + 3, k + 1);
     }
     paint(kFirstStallRow + kStallPitch * kStalls, kOuterWall);
 }

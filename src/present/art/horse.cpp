@@ -175,7 +175,7 @@ constexpr std::array<CoatColours, 6> kCoats = {{
     {MakeRgb(128, 64, 0), MakeRgb(96, 44, 0), MakeRgb(72, 32, 0), MakeRgb(168, 96, 32), MakeRgb(128, 0, 0), MakeRgb(168, 24, 16)},  // 0: brown with a dark red mane and tail
     {MakeRgb(255, 128, 64), MakeRgb(216, 96, 40), MakeRgb(176, 72, 32), MakeRgb(255, 176, 120), MakeRgb(255, 216, 144), MakeRgb(255, 240, 200)},  // 1: light chestnut
     {MakeRgb(64, 64, 64), MakeRgb(44, 44, 44), MakeRgb(32, 32, 32), MakeRgb(104, 104, 104), MakeRgb(16, 16, 16), MakeRgb(40, 40, 40)},  // 2: dark grey
-    {MakeRgb(128, 128, 0), MakeRgb(96, 96, 0), MakeRgb(72, 72, 0), MakeRgb(168, 168, 48), MakeRgb(64, 48, 0), MakeRgb(96, 80, 16)},  // 3: olive
+    {MakeRgb(176, 166, 52), MakeRgb(138, 128, 34), MakeRgb(104, 94, 22), MakeRgb(212, 202, 96), MakeRgb(64, 48, 0), MakeRgb(96, 80, 16)},  // 3: olive, light and yellow enough to stand off the turf
     {MakeRgb(192, 192, 192), MakeRgb(152, 152, 152), MakeRgb(120, 120, 120), MakeRgb(232, 232, 232), MakeRgb(96, 96, 96), MakeRgb(136, 136, 136)},  // 4: light grey
     {MakeRgb(255, 255, 255), MakeRgb(192, 192, 192), MakeRgb(160, 160, 160), MakeRgb(255, 255, 255), MakeRgb(208, 208, 208), MakeRgb(232, 232, 232)},  // 5: white with light grey shading
 }};
