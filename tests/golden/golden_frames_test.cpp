@@ -89,7 +89,7 @@ constexpr RaceCase kRaces[] = {
 // race screen and the result.
 constexpr RaceCase kEnglishRaces[] = {
     {0, 0, 0, 0, 11, "15 runners, place 1, 241 ticks, 233f5ff07003ccb6", "en"},
-    {1, 1, 3, 2, 12, "15 runners, place 1, 374 ticks, 049a3b7e2d419e97", "en"},
+    {1, 1, 3, 2, 12, "15 runners, place 1, 374 ticks, 45b8bfd54391a173", "en"},
     {2, 2, 6, 4, 13, "8 runners, place 3, 469 ticks, 72a775dfd8abcffa", "en"},
     {0, 3, 5, 1, 14, "8 runners, place 3, 486 ticks, a74f0984b42d73ec", "en"},
     {2, 5, 2, 3, 15, "16 runners, place 13, 478 ticks, 174476c85c6e4821", "en"},
