@@ -16,6 +16,13 @@ inline constexpr int kKeyReturn = 13;
 inline constexpr int kKeyF4 = 115;
 inline constexpr int kKeyF11 = 122;
 inline constexpr int kKeyM = 'M';
+inline constexpr int kKeyTab = 9;
+inline constexpr int kKeyPause = 19;
+inline constexpr int kKeySpace = 32;
+inline constexpr int kKeyLeft = 37;
+inline constexpr int kKeyUp = 38;
+inline constexpr int kKeyRight = 39;
+inline constexpr int kKeyDown = 40;
 // Shift-state bits of a key event.
 inline constexpr int kShiftBit = 1;
 inline constexpr int kCtrlBit = 2;

@@ -1,6 +1,7 @@
 // Recording every race and playing it back through the race's own tick.
 #include "race/race_replay.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -27,16 +28,59 @@ const data::RaceEntry& CurrentRace(const Game& game) {
     return game.tables.Race(game.state.SelectedScenario, game.state.RaceIndex);
 }
 
+std::string_view SpeedMark(ReplaySpeed speed) {
+    switch (speed) {
+        case ReplaySpeed::Half:
+            return "リプレイ ½×";
+        case ReplaySpeed::Fast:
+            return "リプレイ 4×";
+        case ReplaySpeed::Normal:
+            break;
+    }
+    return "リプレイ 1×";
+}
+
+std::uint32_t StepMs(ReplaySpeed speed) {
+    switch (speed) {
+        case ReplaySpeed::Half:
+            return 2 * kRaceTickMs;
+        case ReplaySpeed::Fast:
+            return kFastReplayTickMs;
+        case ReplaySpeed::Normal:
+            break;
+    }
+    return kRaceTickMs;
+}
+
+ReplaySpeed Faster(ReplaySpeed speed) {
+    return speed == ReplaySpeed::Half ? ReplaySpeed::Normal : ReplaySpeed::Fast;
+}
+
+ReplaySpeed Slower(ReplaySpeed speed) {
+    return speed == ReplaySpeed::Fast ? ReplaySpeed::Normal : ReplaySpeed::Half;
+}
+
+// The race's screen at its gate, as the replay began.
+void DrawReplayGate(Game& game) {
+    GameState& s = game.state;
+    ReplayKeeper& r = race::Keeper(game);
+    // The result screen has moved the career on to its next race; the screen shows this one.
+    const std::uint8_t raceIndex = s.RaceIndex;
+    s.RaceIndex = r.data.raceIndex;
+    DrawRaceScreen(game);
+    s.RaceIndex = raceIndex;
+}
+
 void DrawReplayMark(Game& game) {
     ReplayKeeper& r = race::Keeper(game);
     present::Window& w = game.window;
     const present::Rect& box = kReplayMarkBox;
     present::Blit(w.image, box.left, box.top, box.Width(), box.Height(), r.markUnder, 0, 0);
     w.MarkDirty(box);
-    present::PrintOutlined(w, r.fast ? "リプレイ 4×" : "リプレイ 1×", 14, present::kWhite, box.left + 6,
-                           box.top + 4);
+    present::PrintOutlined(w, SpeedMark(r.speed), 14, present::kWhite, box.left + 6, box.top + 4);
     present::PrintOutlined(w, "Space：速さ　Esc：戻る", 10.5, present::kLightGrey, box.left + 6,
                            box.top + 28);
+    present::PrintOutlined(w, "↑↓：½×～4×　←→：5秒", 10.5, present::kLightGrey, box.left + 6, box.top + 46);
 }
 
 // The race screen as it stood at the start, and the generator as the first tick found it.
@@ -47,12 +91,10 @@ void SetUpReplay(Game& game) {
     present::SuspendMusic(game.music);
     f = r.start;
     game.random.SetWords(r.data.raceGenerator);
-    // The result screen has moved the career on to its next race; the screen shows this one.
-    const std::uint8_t raceIndex = s.RaceIndex;
-    s.RaceIndex = r.data.raceIndex;
-    DrawRaceScreen(game);
-    s.RaceIndex = raceIndex;
+    DrawReplayGate(game);
     r.firstTick = game.random.Words();
+    r.seekFrom = f;
+    r.gate = game.window.image;
     const present::Rect& box = kReplayMarkBox;
     r.markUnder.Resize(box.Width(), box.Height());
     present::Blit(r.markUnder, 0, 0, box.Width(), box.Height(), game.window.image, box.left, box.top);
@@ -62,7 +104,7 @@ void SetUpReplay(Game& game) {
     f.RaceStartTime = now;
     f.RaceSoundStage = RaceSound::None;
     r.next = 0;
-    r.fast = false;
+    r.speed = ReplaySpeed::Normal;
     r.lastStep = now;
     DrawReplayMark(game);
     s.ScreenMode = ScreenMode::Replay;
@@ -173,7 +215,7 @@ void StartReplay(Game& game) {
 void ReplayTick(Game& game) {
     ReplayKeeper& r = race::Keeper(game);
     const std::uint32_t now = game.Now();
-    if (now - r.lastStep < (r.fast ? kFastReplayTickMs : kRaceTickMs)) return;
+    if (now - r.lastStep < StepMs(r.speed)) return;
     r.lastStep = now;
     const bool finished = r.next < r.data.commands.size() &&
                           StepRace(game, UnpackCommand(r.data.commands[r.next++]).value_or(RideCommand{}));
@@ -196,10 +238,18 @@ void ReplayTick(Game& game) {
 bool ReplayKey(Game& game, int key) {
     const ScreenMode mode = game.state.ScreenMode;
     if (mode == ScreenMode::Replay) {
-        if (key == ' ') {
-            race::Keeper(game).fast = !race::Keeper(game).fast;
+        ReplayKeeper& r = race::Keeper(game);
+        const ReplaySpeed speed = r.speed;
+        if (key == ' ') r.speed = speed == ReplaySpeed::Fast ? ReplaySpeed::Normal : ReplaySpeed::Fast;
+        if (key == platform::kKeyUp) r.speed = Faster(speed);
+        if (key == platform::kKeyDown) r.speed = Slower(speed);
+        if (r.speed != speed) {
             DrawReplayMark(game);
+            game.window.Refresh();
         }
+        // The tick just shown is counted from: back five seconds from tick 10 is the gate.
+        if (key == platform::kKeyLeft) SeekReplay(game, r.next > kSeekTicks ? r.next - kSeekTicks : 0);
+        if (key == platform::kKeyRight) SeekReplay(game, r.next + kSeekTicks);
         if (key == platform::kKeyEscape) EndReplay(game);
     } else if (mode == ScreenMode::Analysis) {
         if (key == 'A' || key == platform::kKeyEscape) RequestBuild(game, BackToResult);
@@ -227,6 +277,45 @@ void EndReplay(Game& game) {
     }
     present::ResumeMusic(game.music, game.Now());
     RequestBuild(game, BackToResult);
+}
+
+void SeekReplay(Game& game, std::size_t tick) {
+    ReplayKeeper& r = race::Keeper(game);
+    Field& f = FieldOf(game);
+    if (game.state.ScreenMode != ScreenMode::Replay || r.data.commands.empty()) return;
+    // The last tick stays for the replay's own step, which ends it and checks its outcome.
+    tick = std::min(tick, r.data.commands.size() - 1);
+    if (tick == r.next) return;
+    const std::uint32_t startTime = f.RaceStartTime;
+    const bool inStretch = f.RaceSoundStage == RaceSound::FinalStretch;
+    const RaceSound sound = f.RaceSoundStage;
+    f = r.seekFrom;
+    game.random.SetWords(r.firstTick);
+    int steering = SteerStraight;
+    for (std::size_t k = 0; k < tick; ++k) {
+        steering = RunField(game, UnpackCommand(r.data.commands[k]).value_or(RideCommand{}));
+        FollowCourseSection(f, f.DistanceRun[f.PlayerSlot]);
+        PlaceFinishers(f);
+    }
+    if (tick > 0) {
+        DrawRaceTick(game, steering);
+    } else {
+        game.window.image = r.gate;
+        game.window.MarkDirty();
+        DrawCourseMap(game, f.DistanceRun[f.PlayerSlot]);
+    }
+    r.next = tick;
+    f.RaceStartTime = startTime;
+    f.RaceSoundStage = sound;
+    // The hoofbeats of the part of the race reached.
+    const bool stretch = f.DistanceRun[f.PlayerSlot] > f.RaceDistance - 480;
+    if (stretch != inStretch && sound != RaceSound::None) {
+        f.RaceSoundStage = stretch ? RaceSound::FinalStretch : RaceSound::Gallop;
+        present::PlayEffect(game.music, stretch ? present::kStretchEffect : present::kGallopEffect);
+    }
+    r.lastStep = game.Now();
+    DrawReplayMark(game);
+    game.window.Refresh();
 }
 
 void BackToResult(Game& game) {
