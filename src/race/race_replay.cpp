@@ -148,6 +148,7 @@ void StartRecording(Game& game) {
     r.firstTick = game.random.Words();
     r.start = FieldOf(game);
     r.recording = true;
+    r.playerTicks = 0;
 }
 
 void RecordTick(Game& game, const RideCommand& command) {
@@ -157,6 +158,9 @@ void RecordTick(Game& game, const RideCommand& command) {
         r.recording = false;  // a race this long cannot be a real one; keep nothing of it
         return;
     }
+    const Field& f = FieldOf(game);
+    if (r.playerTicks == 0 && f.Place[f.PlayerSlot] != 0)
+        r.playerTicks = static_cast<std::uint16_t>(r.data.commands.size());
     r.data.commands.push_back(PackCommand(command));
 }
 
@@ -170,6 +174,8 @@ void FinishRecording(Game& game) {
     r.data.runners = static_cast<std::uint8_t>(f.LastRunner + 1);
     for (int k = 0; k <= f.LastRunner; ++k)
         r.data.finishOrder[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(f.FinishOrder[k]);
+    if (r.playerTicks == 0) r.playerTicks = static_cast<std::uint16_t>(r.data.commands.size());
+    NoteRecordedRide(game, r.playerTicks);
     if (r.folder.empty()) return;
     std::string problem;
     r.lastSaved = SaveReplay(r.folder, r.data, r.keep, &problem);

@@ -10,6 +10,7 @@
 #include "data/game_tables.hpp"
 #include "present/surface.hpp"
 #include "present/window.hpp"
+#include "race/personal_bests.hpp"
 #include "race/race_field.hpp"
 #include "race/replay_file.hpp"
 
@@ -66,6 +67,8 @@ struct ReplayKeeper {
 
     ReplayData data;  // the race being recorded or the last one run
     bool recording = false;
+    std::uint16_t playerTicks = 0;  // the tick the player's horse crossed the line on, 0 before
+    RecordsKeeper bests;
     bool available = false;      // a whole race is recorded: R and A work on the result screen
     GeneratorWords firstTick{};  // the generator at the race's first tick
     Field start;                 // the field at the race's first tick
