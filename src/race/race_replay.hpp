@@ -13,6 +13,7 @@
 #include "race/personal_bests.hpp"
 #include "race/race_field.hpp"
 #include "race/replay_file.hpp"
+#include "race/replay_shelf.hpp"
 
 namespace zarvo {
 struct Game;
@@ -69,6 +70,7 @@ struct ReplayKeeper {
     bool recording = false;
     std::uint16_t playerTicks = 0;  // the tick the player's horse crossed the line on, 0 before
     RecordsKeeper bests;
+    Shelf shelf;                 // while the shelf is open
     bool available = false;      // a whole race is recorded: R and A work on the result screen
     GeneratorWords firstTick{};  // the generator at the race's first tick
     Field start;                 // the field at the race's first tick
