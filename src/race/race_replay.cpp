@@ -81,6 +81,9 @@ void DrawReplayMark(Game& game) {
     present::PrintOutlined(w, "Space：速さ　Esc：戻る", 10.5, present::kLightGrey, box.left + 6,
                            box.top + 28);
     present::PrintOutlined(w, "↑↓：½×～4×　←→：5秒", 10.5, present::kLightGrey, box.left + 6, box.top + 46);
+    // A kept ride has no result screen to analyse it from.
+    if (r.toTitle)
+        present::PrintOutlined(w, "A：レース分析", 10.5, present::kLightGrey, box.left + 6, box.top + 64);
 }
 
 // The race screen as it stood at the start, and the generator as the first tick found it.
@@ -240,6 +243,22 @@ void ReplayTick(Game& game) {
     game.window.Refresh();
 }
 
+namespace {
+
+// Back to the result screen it was asked from, or to the title from a kept ride's.
+void LeaveAnalysis(Game& game) {
+    ReplayKeeper& r = race::Keeper(game);
+    if (!r.toTitle) {
+        RequestBuild(game, BackToResult);
+        return;
+    }
+    r.toTitle = false;
+    r.available = false;
+    RequestScreen(game, ScreenMode::Title);
+}
+
+}  // namespace
+
 // Esc here goes back to the result screen, not to the title.
 bool ReplayKey(Game& game, int key) {
     const ScreenMode mode = game.state.ScreenMode;
@@ -257,15 +276,20 @@ bool ReplayKey(Game& game, int key) {
         if (key == platform::kKeyLeft) SeekReplay(game, r.next > kSeekTicks ? r.next - kSeekTicks : 0);
         if (key == platform::kKeyRight) SeekReplay(game, r.next + kSeekTicks);
         if (key == platform::kKeyEscape) EndReplay(game);
+        if (key == 'A' && r.toTitle) {
+            present::PlayEffect(game.music, present::kChimeEffect);
+            CloseCourseMap(game.window);
+            RequestScreen(game, ScreenMode::Analysis);
+        }
     } else if (mode == ScreenMode::Analysis) {
-        if (key == 'A' || key == platform::kKeyEscape) RequestBuild(game, BackToResult);
+        if (key == 'A' || key == platform::kKeyEscape) LeaveAnalysis(game);
     }
     return true;
 }
 
 void ReplayRelease(Game& game, int) {
     if (game.state.ScreenMode == ScreenMode::Replay) EndReplay(game);
-    if (game.state.ScreenMode == ScreenMode::Analysis) RequestBuild(game, BackToResult);
+    if (game.state.ScreenMode == ScreenMode::Analysis) LeaveAnalysis(game);
 }
 
 void EndReplay(Game& game) {

@@ -25,7 +25,7 @@ namespace zarvo::race {
 inline constexpr unsigned kFastReplayTickMs = 25;
 // Where a replay says it is one, its speed and its keys: over the background, clear of the race
 // view, the panels and the race's name, so that the rest of every frame is the live race's.
-inline constexpr present::Rect kReplayMarkBox{440, 6, 636, 70};
+inline constexpr present::Rect kReplayMarkBox{440, 6, 636, 88};
 inline constexpr std::size_t kKeptReplays = 50;
 // How far the arrow keys move a replay: five seconds of race.
 inline constexpr std::size_t kSeekTicks = 50;
