@@ -4,7 +4,7 @@ BUILD := build
 TESTBUILD := build/asan
 TSANBUILD := build/tsan
 
-.PHONY: all deps deps-tests configure game run test tsan bench art-preview soak fuzz clean
+.PHONY: all deps deps-tests configure game run test tsan deb bench art-preview soak fuzz po clean
 
 all: game
 
@@ -31,9 +31,12 @@ game: deps $(BUILD)/CMakeCache.txt
 run: game
 	./$(BUILD)/zarvo
 
+# The package test (deb.package) builds the game twice beside the other tests, each build with
+# DEB_JOBS of the JOBS cores: one each on two cores.
+DEB_JOBS ?= $(shell echo $$(( ($(JOBS) + 3) / 4 )))
 test: deps-tests game $(TESTBUILD)/CMakeCache.txt
 	cmake --build $(TESTBUILD) -j $(JOBS)
-	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(TESTBUILD) && ZARVO_DEB_JOBS=$(DEB_JOBS) ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory tsan
 
 # The threaded parts (mixer, music renderer, audio callback) and their tests under
@@ -48,6 +51,11 @@ tsan: deps-tests game $(TSANBUILD)/CMakeCache.txt
 	TSAN_OPTIONS="halt_on_error=1 log_path=$(CURDIR)/$(TSANBUILD)/tsan-report" \
 	  ./$(TSANBUILD)/tests/zarvo-tests-threads || { cat $(TSANBUILD)/tsan-report.* 2>/dev/null; exit 1; }
 
+# The Debian packages in build/deb/, built without root from a copy of the tree
+# (scripts/build-deb). A missing build dependency stops it with dpkg's list.
+deb:
+	bash scripts/build-deb $(BUILD)/deb $(JOBS)
+
 # Every figure also as a ratio to a 640 x 480 frame copy of the same run; the real-window ones
 # on Xvfb desktops of 640 x 480, 1280 x 960 and 1920 x 1440 (scripts/bench.sh).
 bench: deps-tests game
@@ -58,14 +66,14 @@ bench: deps-tests game
 art-preview: game
 	cmake --build $(BUILD) --target art-preview sheet-preview
 
-# The long monkey run: four runs side by side, SOAK_EVENTS random events each, from a new seed
-# unless SOAK_SEED gives one (each run prints its seed).
+# The long monkey run: five runs side by side (the last in English), SOAK_EVENTS random events
+# each, from a new seed unless SOAK_SEED gives one (each run prints its seed).
 SOAK_EVENTS ?= 50000
 SOAK_SEED ?= random
 soak: deps-tests game $(TESTBUILD)/CMakeCache.txt
 	cmake --build $(TESTBUILD) -j $(JOBS) --target zarvo-tests-monkey
 	cd $(TESTBUILD) && ZARVO_MONKEY_EVENTS=$(SOAK_EVENTS) ZARVO_MONKEY_SEED=$(SOAK_SEED) \
-	  ctest -L monkey -j 4 --timeout 14400 --output-on-failure
+	  ctest -L monkey -j 5 --timeout 14400 --output-on-failure
 
 # libFuzzer targets of the file readers, each run FUZZ_SECONDS from tests/fuzz/corpus/.
 FUZZBUILD := $(BUILD)/fuzz
@@ -74,6 +82,13 @@ fuzz: deps-tests
 	cmake -S tests/fuzz -B $(FUZZBUILD) -DCMAKE_CXX_COMPILER=clang++-14
 	cmake --build $(FUZZBUILD) -j $(JOBS)
 	bash tests/fuzz/run_fuzzers.sh $(FUZZBUILD) $(FUZZ_SECONDS)
+
+# The translations: the template of every text the game shows, refreshed from the code and the
+# tables, and each po/<language>.po merged with it (new texts come in untranslated or fuzzy,
+# which po.complete in make test then lists).
+po: deps
+	bash scripts/po-template po/zarvo.pot
+	for po in po/*.po; do msgmerge --quiet --update --backup=none --no-wrap "$$po" po/zarvo.pot; done
 
 clean:
 	rm -rf $(BUILD)

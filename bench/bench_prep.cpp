@@ -7,12 +7,12 @@
 #include "app/load_game_data.hpp"
 #include "core/event_loop.hpp"
 #include "core/game.hpp"
+#include "core/race_field.hpp"
 #include "platform/fake_platform.hpp"
 #include "prep/field_assembly.hpp"
 #include "prep/runner_sprites.hpp"
 #include "present/primitives.hpp"
 #include "present/resources.hpp"
-#include "race/race_field.hpp"
 #include "screens/screens.hpp"
 
 namespace {

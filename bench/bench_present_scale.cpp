@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "platform/sdl/trivial_window.hpp"
+#include "platform/sdl/display_probe.hpp"
 #include "window_at_scale.hpp"
 
 namespace {

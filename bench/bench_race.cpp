@@ -10,8 +10,8 @@
 #include <string>
 
 #include "core/game.hpp"
+#include "core/race_field.hpp"
 #include "platform/fake_platform.hpp"
-#include "race/race_field.hpp"
 #include "race/race_layout.hpp"
 #include "race/race_replay.hpp"
 #include "race/race_tick.hpp"

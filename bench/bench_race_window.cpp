@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "core/game.hpp"
+#include "core/race_field.hpp"
 #include "core/ride_command.hpp"
-#include "platform/sdl/trivial_window.hpp"
-#include "race/race_field.hpp"
+#include "platform/sdl/display_probe.hpp"
 #include "race/race_tick.hpp"
 #include "race_setup.hpp"
 #include "window_at_scale.hpp"

@@ -1,22 +1,32 @@
-// Start-up: its phases on the fake platform, and in a real window the whole way to a drawn
-// title against a trivial SDL program that opens a 640 x 480 window (the least any game
-// pays). The real-window pair needs a display and skips without one; sound goes wherever
-// SDL_AUDIODRIVER says (dummy: no sound card needed, mixing at the real rate).
+// Start-up: its phases on the fake platform, and in a real window the game's whole process to
+// a drawn title against a plain SDL program's to its first frame (a 640 x 480 window without
+// GL and an audio device, as the game has). The real-window pair needs a display and skips
+// without one; sound goes wherever SDL_AUDIODRIVER says (dummy: no sound card needed, mixing
+// at the real rate).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/load_game_data.hpp"
 #include "app/shutdown.hpp"
 #include "core/game.hpp"
 #include "platform/fake_platform.hpp"
+#include "platform/sdl/display_probe.hpp"
 #include "platform/sdl/sdl_platform.hpp"
-#include "platform/sdl/trivial_window.hpp"
 #include "present/resources.hpp"
 #include "scratch_game_folder.hpp"
 
@@ -72,9 +82,9 @@ bool HaveDisplay(benchmark::State& state) {
     return false;
 }
 
-// Both start-ups are timed to their first frame on the screen. What closing costs after that is
-// no part of starting (for the game it is mostly the sound device: the music's fade-out and
-// SDL's audio thread winding down), so it is left out of both and shown as a counter.
+// Both start-ups are whole processes, started by us and timed from the spawn to their first
+// frame on the screen: the plain SDL program's black frame, the game's drawn title. Each tells
+// us through a pipe (ZARVO_SHOWN_FD) and is then killed: closing is no part of starting.
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration d) {
@@ -84,89 +94,104 @@ double Seconds(Clock::duration d) {
 // Xvfb now and then refuses a connection made just after another one closed (about one in
 // fifteen here, plain XOpenDisplay alike): such an attempt is made again, not counted.
 constexpr int kAttempts = 5;
+constexpr int kShownFd = 9;
 
-// The trivial program (see trivial_window.hpp).
-void BM_StartUpTrivialSdlWindow(benchmark::State& state) {
-    if (!HaveDisplay(state)) return;
-    double closing = 0;
+// The folder this benchmark program is in: the game and the plain program are built beside it.
+std::string OwnFolder() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string("./") : self.parent_path().string() + "/";
+}
+
+// Our environment with `extra` ("NAME=value") laid over it.
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& extra) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string_view entry(*e);
+        const auto named = [&entry](const std::string& x) {
+            return entry.substr(0, entry.find('=') + 1) == x.substr(0, x.find('=') + 1);
+        };
+        if (std::none_of(extra.begin(), extra.end(), named)) env.emplace_back(entry);
+    }
+    env.insert(env.end(), extra.begin(), extra.end());
+    return env;
+}
+
+// Seconds from the spawn to the byte on the pipe; nothing when the program ended without
+// showing anything (no display, or a refused connection) or took longer than 30 s.
+std::optional<double> SecondsToShown(const std::string& program, std::vector<std::string> args,
+                                     std::vector<std::string> env) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
+    if (fds[1] == kShownFd || fds[0] == kShownFd) {  // dup2 onto itself would keep O_CLOEXEC
+        close(fds[0]);
+        close(fds[1]);
+        return std::nullopt;
+    }
+    env.push_back("ZARVO_SHOWN_FD=" + std::to_string(kShownFd));
+    args.insert(args.begin(), program);
+    std::vector<char*> argv;
+    std::vector<char*> envp;
+    for (std::string& a : args) argv.push_back(a.data());
+    for (std::string& e : env) envp.push_back(e.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], kShownFd);
+    pid_t pid = -1;
+    const Clock::time_point start = Clock::now();
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::optional<double> took;
+    if (spawned == 0) {
+        pollfd wait{fds[0], POLLIN, 0};
+        char byte = 0;
+        if (poll(&wait, 1, 30000) == 1 && read(fds[0], &byte, 1) == 1) took = Seconds(Clock::now() - start);
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+    close(fds[0]);
+    return took;
+}
+
+void TimeWholeProcess(benchmark::State& state, const std::string& program,
+                      const std::vector<std::string>& args, const std::vector<std::string>& env) {
     for (auto _ : state) {
-        Clock::time_point start;
-        Clock::time_point shown;
-        bool ok = false;
-        for (int attempt = 0; attempt < kAttempts && !ok; ++attempt) {
-            start = Clock::now();
-            shown = start;
-            ok = zarvo::platform::ShowTrivialWindow([&shown] { shown = Clock::now(); });
-        }
-        if (!ok) {
-            state.SkipWithError("SDL cannot open a window");
+        std::optional<double> took;
+        for (int attempt = 0; attempt < kAttempts && !took; ++attempt)
+            took = SecondsToShown(program, args, env);
+        if (!took) {
+            state.SkipWithError(("nothing shown by " + program).c_str());
             return;
         }
-        closing += Seconds(Clock::now() - shown);
-        state.SetIterationTime(Seconds(shown - start));
+        state.SetIterationTime(*took);
     }
-    state.counters["closing_ms"] = benchmark::Counter(closing * 1000, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_StartUpTrivialSdlWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
-// The real platform in a folder of our own: no lock shared with a game that may be running.
-class BenchPlatform final : public Platform {
-  public:
-    BenchPlatform(std::unique_ptr<Platform> real, std::string folder)
-        : real_(std::move(real)), folder_(std::move(folder)) {}
-    std::uint32_t TickCount() override { return real_->TickCount(); }
-    bool WaitEvent(zarvo::platform::InputEvent& e, std::uint32_t ms) override {
-        return real_->WaitEvent(e, ms);
-    }
-    void ShowWindow(bool fullscreen, int scale) override { real_->ShowWindow(fullscreen, scale); }
-    void SetFullscreen(bool fullscreen) override { real_->SetFullscreen(fullscreen); }
-    bool Fullscreen() override { return real_->Fullscreen(); }
-    bool MakeTopMost() override { return real_->MakeTopMost(); }
-    void SetWindowIcon(int side, const std::uint32_t* argb) override { real_->SetWindowIcon(side, argb); }
-    void Present(const std::uint32_t* pixels, const zarvo::platform::ImageRect& changed) override {
-        real_->Present(pixels, changed);
-    }
-    void CursorPosition(int& x, int& y) override { real_->CursorPosition(x, y); }
-    void WarpCursor(int x, int y) override { real_->WarpCursor(x, y); }
-    void SetCursorHidden(bool hidden) override { real_->SetCursorHidden(hidden); }
-    bool AcquireInstanceLock(const std::string&) override { return true; }
-    std::string ExecutableFolder() override { return folder_; }
-    zarvo::platform::MusicDevice& Music() override { return real_->Music(); }
-    zarvo::platform::WavePlayer& Waves() override { return real_->Waves(); }
-    void SetSoundLevel(int percent) override { real_->SetSoundLevel(percent); }
+// The plain SDL program (src/platform/sdl/plain/plain_sdl_program.cpp).
+void BM_StartUpPlainSdlProgram(benchmark::State& state) {
+    if (!HaveDisplay(state)) return;
+    TimeWholeProcess(state, OwnFolder() + "zarvo-plain-sdl", {}, EnvironmentWith({}));
+}
+BENCHMARK(BM_StartUpPlainSdlProgram)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
-  private:
-    std::unique_ptr<Platform> real_;
-    std::string folder_;
-};
-
-// The game's own start-up, from SDL's start to the title drawn in its window, music included.
+// The game as a player starts it, in a folder of its own (its save file there, so the title
+// comes, its settings and instance lock too); the music from the player's cache as usual.
 void BM_StartUpToDrawnTitle(benchmark::State& state) {
     if (!HaveDisplay(state)) return;
     zarvo::bench::ScratchGameFolder folder;
-    double closing = 0;
-    for (auto _ : state) {
-        Clock::time_point start;
-        std::unique_ptr<Platform> real;
-        for (int attempt = 0; attempt < kAttempts && !real; ++attempt) {
-            start = Clock::now();
-            real = zarvo::platform::CreateSdlPlatform();
-        }
-        if (!real) {
-            state.SkipWithError("SDL cannot start");
-            return;
-        }
-        auto platform = std::make_unique<BenchPlatform>(std::move(real), folder.Path());
-        auto game = std::make_unique<zarvo::Game>(*platform);
-        int exitCode = 0;
-        benchmark::DoNotOptimize(zarvo::StartUp(*game, exitCode));
-        const Clock::time_point shown = Clock::now();
-        game.reset();
-        platform.reset();
-        closing += Seconds(Clock::now() - shown);
-        state.SetIterationTime(Seconds(shown - start));
+    std::error_code error;
+    std::filesystem::copy_file(OwnFolder() + "zarvo", folder.Path() + "zarvo", error);
+    if (folder.Path().empty() || error) {
+        state.SkipWithError("cannot make a game folder");
+        return;
     }
-    state.counters["closing_ms"] = benchmark::Counter(closing * 1000, benchmark::Counter::kAvgIterations);
+    TimeWholeProcess(
+        state, folder.Path() + "zarvo", {"--window", "--scale", "1"},
+        EnvironmentWith({"XDG_RUNTIME_DIR=" + folder.Path(), "XDG_CONFIG_HOME=" + folder.Path()}));
 }
 BENCHMARK(BM_StartUpToDrawnTitle)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 

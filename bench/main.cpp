@@ -105,15 +105,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
         }
         std::optional<double> startUp;
         const Figure* game = Find("BM_StartUpToDrawnTitle");
-        const Figure* trivial = Find("BM_StartUpTrivialSdlWindow");
-        if (game != nullptr && trivial != nullptr && trivial->real > 0) startUp = game->real / trivial->real;
+        const Figure* plain = Find("BM_StartUpPlainSdlProgram");
+        if (game != nullptr && plain != nullptr && plain->real > 0) startUp = game->real / plain->real;
 
         const Goal goals[] = {
             {"building the title screen", FrameCopies("BM_BuildTitleScreen"), 20, "frame copies"},
             {"building the race card", FrameCopies("BM_BuildRaceCard"), 20, "frame copies"},
-            {"one whole career headless", FrameCopies("BM_HeadlessCareer"), 1000, "frame copies"},
+            {"one whole career headless", FrameCopies("BM_HeadlessCareer"), 150, "frame copies"},
             {"a race tick, 16 runners (the dearer view)", tick, 2, "frame copies"},
-            {"start-up to a drawn title (wall time)", startUp, 1.5, "x the trivial SDL program"},
+            {"start-up to a drawn title (wall time)", startUp, 1.5, "x the plain SDL program"},
             {"a race tick in the window at x 2", ScaledRaceTick(2), 1.5, "x the same at x 1"},
             {"a race tick in the window at x 3", ScaledRaceTick(3), 1.5, "x the same at x 1"},
         };

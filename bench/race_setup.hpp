@@ -6,9 +6,9 @@
 
 #include "app/load_game_data.hpp"
 #include "core/game.hpp"
+#include "core/race_field.hpp"
 #include "prep/field_assembly.hpp"
 #include "present/resources.hpp"
-#include "race/race_field.hpp"
 #include "race/race_layout.hpp"
 
 namespace zarvo::bench {

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/sdl/display_probe.hpp"
 #include "platform/sdl/sdl_platform.hpp"
-#include "platform/sdl/trivial_window.hpp"
 
 namespace zarvo::bench {
 

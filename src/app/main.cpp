@@ -2,12 +2,14 @@
 // follow starts nothing.
 #include <unistd.h>
 
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/shutdown.hpp"
 #include "app/standard_files.hpp"
@@ -34,6 +36,21 @@ std::string ProgramFolder() {
     if (n <= 0 || static_cast<std::size_t>(n) >= sizeof path) return "./";
     std::string folder(path, static_cast<std::size_t>(n));
     return folder.substr(0, folder.rfind('/') + 1);
+}
+
+// A program that starts the game to time its start (zarvo-bench) names a descriptor in
+// ZARVO_SHOWN_FD and hears one byte on it once the first screen is drawn and shown.
+void TellStarterShown() {
+    const char* named = std::getenv("ZARVO_SHOWN_FD");
+    if (named == nullptr) return;
+    const std::string_view text(named);
+    int fd = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), fd);
+    unsetenv("ZARVO_SHOWN_FD");
+    if (error != std::errc{} || end != text.data() + text.size() || fd <= STDERR_FILENO) return;
+    const char byte = '\n';
+    [[maybe_unused]] const ssize_t told = write(fd, &byte, 1);  // a starter that has gone hears nothing
+    close(fd);
 }
 
 }  // namespace
@@ -84,6 +101,7 @@ int main(int argc, char** argv) {
     }
     int exitCode = 0;
     if (!zarvo::StartUp(*game, exitCode, replay ? &*replay : nullptr)) return exitCode;
+    TellStarterShown();
     runningGame = game.get();
     std::atexit(SaveOnExit);
     zarvo::RunEventLoop(*game);

@@ -18,7 +18,9 @@ using enum ScreenMode;
 // Each row names its mode, so that a row out of place or a mode without one cannot build.
 constexpr ScreenEntry kRows[] = {
     {Building},
-    {Title, ShowTitle, TitleTick, 101, TitleButton, race::TitleKey},
+    // The career's keys, then the shelf's.
+    {Title, ShowTitle, TitleTick, 101, TitleButton,
+     [](Game& game, int key) { return TitleKey(game, key) || race::TitleKey(game, key); }},
     {ScenarioSelect, ShowScenarioSelect, nullptr, 0, ScenarioButton},
     {HorseSelect, ShowHorseSelect, HorseSelectTick, 81, HorseButton},
     {RaceCard, ShowRaceCard, RaceCardTick, 81, RaceCardButton},

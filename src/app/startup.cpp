@@ -66,6 +66,7 @@ bool StartUp(Game& game, int& exitCode, const race::ReplayData* replay) {
         platform::RemoveStaleTemporaries(game.settingsPath.substr(0, slash));
     LoadSettings(game);
     StartSound(game);
+    StartLanguage(game);
 
     if (!game.window.LoadFonts()) {
         exitCode = 1;

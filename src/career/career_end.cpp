@@ -25,11 +25,13 @@ struct Farewell {
 // By CareerOutcome: game over, game end, complete.
 constexpr std::array<Farewell, 3> kFarewells = {
     {{"Game over...",
-      {"惜しくも敗れ去ってしまいました。", "しかしチャンスはいくらでもあります。", "また頑張りましょう。"}},
-     {"Game end...", {"厳しい戦いを見事な成績でこなしました。", "今度はさらに好成績を目指しましょう。"}},
+      {Mark("惜しくも敗れ去ってしまいました。"), Mark("しかしチャンスはいくらでもあります。"),
+       Mark("また頑張りましょう。")}},
      {"Game end...",
-      {"厳しい戦いを見事に勝ち続けました。", "さあ他の馬達が名騎手を待っていますよ。",
-       "次なる愛馬とのコンビを楽しみにしています。"}}}};
+      {Mark("厳しい戦いを見事な成績でこなしました。"), Mark("今度はさらに好成績を目指しましょう。")}},
+     {"Game end...",
+      {Mark("厳しい戦いを見事に勝ち続けました。"), Mark("さあ他の馬達が名騎手を待っていますよ。"),
+       Mark("次なる愛馬とのコンビを楽しみにしています。")}}}};
 
 }  // namespace
 
@@ -41,7 +43,8 @@ void ShowCareerEnd(Game& game) {
     present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
 
     const data::HorseText horse = game.tables.Rideable(s.SelectedScenario, s.SelectedHorse);
-    lines[0] = "あなたと" + data::HorseNameOf(horse) + "は";
+    // The sentence goes on in the next line: a translation starts that one with its verb.
+    lines[0] = TrFormat(game, "あなたと%sは", {TrName(game, data::HorseNameOf(horse))});
 
     const auto outcome = static_cast<std::size_t>(s.CareerOutcome);
     if (s.CareerOutcome == CareerOutcome::Complete) {
@@ -57,7 +60,8 @@ void ShowCareerEnd(Game& game) {
         }
     }
     const Farewell& farewell = kFarewells[outcome];
-    for (std::size_t j = 0; j < farewell.lines.size(); ++j) lines[j + 1] = std::string(farewell.lines[j]);
+    for (std::size_t j = 0; j < farewell.lines.size(); ++j)
+        lines[j + 1] = std::string(Tr(game, farewell.lines[j]));
 
     const present::Rgb white = present::kWhite;
     present::PrintOutlined(w, farewell.heading, 20, white, 0, 0);

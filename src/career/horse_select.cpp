@@ -8,13 +8,13 @@
 
 #include "career/framed_box.hpp"
 #include "core/game.hpp"
+#include "core/race_field.hpp"
 #include "core/switchboard.hpp"
 #include "data/horse_record.hpp"
 #include "data/rosters.hpp"
 #include "prep/runner_sprites.hpp"
 #include "present/art/frame_table.hpp"
 #include "present/primitives.hpp"
-#include "race/race_field.hpp"
 #include "screens/screens.hpp"
 
 namespace zarvo {
@@ -55,14 +55,14 @@ void ShowHorseSelect(Game& game) {
 
     for (int k = 0; k < data::kRideablePerScenario; ++k) {
         const data::HorseText text = game.tables.Rideable(s.SelectedScenario, k);
-        present::ShowButton(w, k, data::HorseNameOf(text), 10, 50 + 33 * k, 620, 33);
+        present::ShowButton(w, k, ColumnName(game, data::HorseNameOf(text)), 10, 50 + 33 * k, 620, 33);
         data::ParseHorseRecord(f.Runners[static_cast<std::size_t>(k)], text);
     }
     prep::ComposeRunnerSprites(game, data::kRideablePerScenario - 1);
 
     present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
-    present::PrintOutlined(w, "騎乗馬を選んで下さい", 24, present::kWhite, 0, 0);
-    present::ShowButton(w, kBackButton, "戻る", 550, 440, 80, 33);
+    present::PrintOutlined(w, Tr(game, "騎乗馬を選んで下さい"), 24, present::kWhite, 0, 0);
+    present::ShowButton(w, kBackButton, Tr(game, "戻る"), 550, 440, 80, 33);
 
     w.Refresh();
     EndScreen(game, ScreenMode::HorseSelect);
@@ -89,15 +89,20 @@ void HorseButton(Game& game, int index) {
     const data::HorseRecord& horse = f.Runners[static_cast<std::size_t>(index)];
     const present::Rgb white = present::kWhite;
     DrawFramedBox(w, 10, 250, 200, 330);
-    present::PrintAt(w, horse.Name, 16, present::kYellow, 10, 250);
-    present::PrintAt(w, "脚質：" + std::string(data::StyleName(horse.RunningStyle)), 14, white, 10, 270);
-    present::PrintAt(w, "能力：" + std::string(AbilityBoxes(horse.Ability)), 14, white, 10, 290);
+    present::PrintAt(w, TrName(game, horse.Name), 16, present::kYellow, 10, 250);
+    // English words are longer than the Japanese labels: the details are printed smaller to
+    // stay inside the box.
+    const double points = game.texts.Latin() ? 12 : 14;
+    present::PrintAt(w, TrFormat(game, "脚質：%s", {Tr(game, data::StyleName(horse.RunningStyle))}), points,
+                     white, 10, 270);
+    present::PrintAt(w, TrFormat(game, "能力：%s", {AbilityBoxes(horse.Ability)}), points, white, 10, 290);
     present::PrintAt(w,
-                     "距離：" + std::to_string(horse.MinDistance) + "～" + std::to_string(horse.MaxDistance),
-                     14, white, 10, 310);
+                     TrFormat(game, "距離：%d～%d",
+                              {std::to_string(horse.MinDistance), std::to_string(horse.MaxDistance)}),
+                     points, white, 10, 310);
     // The animation changes horse at its next tick and keeps its place in the cycle.
     HorseSelectCountersOf(game).ShownHorse = index + 1;
-    present::ShowButton(w, kDecideButton, "決定", 250, 440, 300, 33);
+    present::ShowButton(w, kDecideButton, Tr(game, "決定"), 250, 440, 300, 33);
 }
 
 void HorseSelectTick(Game& game) {

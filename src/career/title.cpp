@@ -14,16 +14,16 @@ namespace zarvo {
 namespace {
 
 struct MenuEntry {
-    const char* caption;
+    std::string_view caption;
     int top;
 };
 
 constexpr std::array<MenuEntry, 5> kMenu = {{
-    {"ゲームスタート　難易度：低", 280},
-    {"ゲームスタート　難易度：中", 320},
-    {"ゲームスタート　難易度：高", 360},
-    {"チュートリアル（操作説明）", 400},
-    {"終了", 440},
+    {Mark("ゲームスタート　難易度：低"), 280},
+    {Mark("ゲームスタート　難易度：中"), 320},
+    {Mark("ゲームスタート　難易度：高"), 360},
+    {Mark("チュートリアル（操作説明）"), 400},
+    {Mark("終了"), 440},
 }};
 
 void EndTitle(Game& game) {
@@ -38,11 +38,16 @@ void AfterIntroWindow(Game& game) {
     EndTitle(game);
 }
 
+void ShowMenu(Game& game) {
+    for (std::size_t i = 0; i < kMenu.size(); ++i) {
+        present::ShowButton(game.window, static_cast<int>(i), Tr(game, kMenu[i].caption), 10, kMenu[i].top,
+                            620, 33);
+    }
+}
+
 void ShowTitleMenu(Game& game) {
     present::Window& w = game.window;
-    for (std::size_t i = 0; i < kMenu.size(); ++i) {
-        present::ShowButton(w, static_cast<int>(i), kMenu[i].caption, 10, kMenu[i].top, 620, 33);
-    }
+    ShowMenu(game);
     w.Refresh();
 
     if (!SaveFileExists(game.saveFolder) && !SaveFileExists(game.oldSaveFolder)) {
@@ -92,6 +97,15 @@ void TitleTick(Game& game) {
     }
     const int v = c.PulseValue;
     present::PrintAt(game.window, "Zarvo", 72, present::MakeRgb(255 - v, 255 - v, v), 11, 11);
+}
+
+bool TitleKey(Game& game, int key) {
+    if (key != platform::kKeyL) return false;
+    // Only the buttons have words: the new language shows at once, the picture stays.
+    SwitchLanguage(game);
+    ShowMenu(game);
+    game.window.Refresh();
+    return true;
 }
 
 void TitleButton(Game& game, int index) {

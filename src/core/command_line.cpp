@@ -5,12 +5,22 @@
 #include <charconv>
 #include <string_view>
 
+#include "core/texts.hpp"
+
 #ifndef ZARVO_VERSION
 #define ZARVO_VERSION "unknown"
 #endif
 
 namespace zarvo {
 namespace {
+
+// The languages as the help and the messages list them: "ja, en".
+std::string LanguageList(std::string_view separator) {
+    std::string list;
+    for (const std::string& code : KnownLanguages())
+        list += (list.empty() ? "" : std::string(separator)) + code;
+    return list;
+}
 
 struct Option {
     std::string_view name;
@@ -43,8 +53,16 @@ std::string VolumeOption(std::string_view argument, Settings& settings, CommandL
     return {};
 }
 
+std::string LanguageOption(std::string_view argument, Settings& settings, CommandLine&) {
+    if (!IsKnownLanguage(argument)) {
+        return "--language takes " + LanguageList(", ") + ", not \"" + std::string(argument) + "\"";
+    }
+    settings.language = argument;
+    return {};
+}
+
 // Adding an option: one line here (and, for a new setting, its key in settings.cpp).
-constexpr std::array<Option, 8> kOptions{{
+constexpr std::array<Option, 9> kOptions{{
     {"--fullscreen", "", "", "full screen (the default)",
      [](std::string_view, Settings& s, CommandLine&) {
          s.display = DisplayChoice::Fullscreen;
@@ -62,6 +80,7 @@ constexpr std::array<Option, 8> kOptions{{
          s.muted = true;
          return std::string();
      }},
+    {"--language", "", "LANG", "the language of the texts (kept; L on the title switches)", LanguageOption},
     {"--replay", "", "FILE", "watch a saved race (a .zrp file), then go on to the title",
      [](std::string_view file, Settings&, CommandLine& line) {
          if (file.empty()) return std::string("--replay needs a file");
@@ -142,7 +161,11 @@ std::string HelpText(const std::string& gameFolder, const std::string& saveFolde
         "Options:\n";
     for (const Option& option : kOptions) {
         std::string left = "  " + std::string(option.name);
-        if (!option.argument.empty()) left += " " + std::string(option.argument);
+        if (option.apply == LanguageOption) {
+            left += " " + LanguageList("|");
+        } else if (!option.argument.empty()) {
+            left += " " + std::string(option.argument);
+        }
         if (!option.alias.empty()) left += ", " + std::string(option.alias);
         left.resize(std::max<std::size_t>(left.size() + 2, 21), ' ');
         text += left + std::string(option.help) + "\n";
@@ -159,6 +182,7 @@ std::string HelpText(const std::string& gameFolder, const std::string& saveFolde
         "  right button       the whip, while riding\n"
         "  Alt+Enter, F11     switch between full screen and a window\n"
         "  M                  sound off and on\n"
+        "  L                  on the title: the next language (kept for later runs)\n"
         "  R                  on the result screen: the race again, tick for tick\n"
         "  Space              while it plays: 1x or 4x speed; Esc or a click ends it\n"
         "  A                  the ride analysis, on the result screen (A or Esc: back)\n"

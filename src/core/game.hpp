@@ -14,6 +14,7 @@
 #include "core/random.hpp"
 #include "core/screen_table.hpp"
 #include "core/settings.hpp"
+#include "core/texts.hpp"
 #include "data/game_tables.hpp"
 #include "platform/platform.hpp"
 #include "present/music.hpp"
@@ -59,6 +60,7 @@ struct Game {
     Settings settings;             // what this run uses: the file's, the options over it
     bool settingsWarned = false;   // "cannot keep the settings" is said once
     bool settingsBlocked = false;  // the file could not be read whole: it is never replaced
+    Texts texts;                   // the language of the texts, and its catalogue
     bool unloaded = false;         // shutdown has run: the loop returns, nothing more is built
     // The screen asked for, built by the loop once the handler or tick that asked has returned,
     // and the rest of a build in progress.
@@ -71,10 +73,12 @@ struct Game {
 
     RideInput& Rider() { return rideInput != nullptr ? *rideInput : liveMouse; }
 
-    // While another window has the focus the race, its replay, the tutorial and the epilogue
-    // are held: their clock stands still, so that they go on from the same tick as if no time
-    // had passed.
+    // While another window has the focus, or the player has paused, the race, its replay, the
+    // tutorial and the epilogue are held: their clock stands still, so that they go on from the
+    // same tick as if no time had passed.
     bool focused = true;
+    bool paused = false;  // P or Pause; ends with the screen it was pressed on
+    bool cursorHiddenBeforePause = false;
     bool held = false;
     bool heldMusic = false;      // the music was playing when the hold began
     std::uint32_t heldAtMs = 0;  // the game's clock when the hold began

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/texts.hpp"
 #include "platform/safe_file.hpp"
 
 namespace zarvo {
@@ -93,11 +94,23 @@ constexpr std::array<std::pair<std::string_view, DisplayChoice>, 2> kDisplayWord
     {"window", DisplayChoice::Window},
 }};
 
+// "auto" or a language the game has.
+constexpr Key LanguageKey(std::string_view name) {
+    return {name,
+            [](std::string_view value, Settings& s) {
+                if (value != "auto" && !IsKnownLanguage(value)) return false;
+                s.language = value;
+                return true;
+            },
+            [](const Settings& s) { return s.language; }};
+}
+
 constexpr std::array kKeys{
     Choice<&Settings::display, kDisplayWords>("display"),
     NumberOrAuto<&Settings::scale, 1, kMaxScale>("scale"),
     Number<&Settings::volume, 0, 100>("volume"),
     Switch<&Settings::muted>("mute"),
+    LanguageKey("language"),
 };
 
 std::string_view Trim(std::string_view text) {
@@ -178,7 +191,8 @@ std::string FormatSettings(const Settings& settings, std::string_view previous) 
         const std::size_t end = previous.find('\n');
         std::string_view line = previous.substr(0, end);
         previous = end == std::string_view::npos ? std::string_view{} : previous.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        // Written back with LF alone, however many CRs ended it: a second rewrite changes nothing.
+        while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         const std::string_view trimmed = Trim(line);
         const std::size_t equals = trimmed.find('=');
         if (trimmed.empty() || trimmed[0] == '#') {

@@ -14,9 +14,10 @@ inline constexpr int kMaxScale = 9;  // 5760 x 4320: more than any desktop we kn
 // settings.cpp.
 struct Settings {
     DisplayChoice display = DisplayChoice::Fullscreen;
-    int scale = 0;       // whole factor the 640 x 480 image is shown at; 0: the largest that fits
-    int volume = 100;    // of the music and the effects together, 0 to 100
-    bool muted = false;  // M switches it
+    int scale = 0;                  // whole factor the 640 x 480 image is shown at; 0: the largest that fits
+    int volume = 100;               // of the music and the effects together, 0 to 100
+    bool muted = false;             // M switches it
+    std::string language = "auto";  // "auto" (from the environment) or a language code; L switches it
 
     bool operator==(const Settings&) const = default;
 };

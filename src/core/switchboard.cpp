@@ -2,6 +2,7 @@
 
 #include "core/game.hpp"
 #include "core/game_settings.hpp"
+#include "core/keyboard_menu.hpp"
 #include "core/window_focus.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
@@ -44,6 +45,7 @@ void BeginScreen(Game& game) {
 void EndScreen(Game& game, ScreenMode mode) {
     game.state.ScreenMode = mode;
     game.state.LastTick = game.Now();
+    FocusFirstButton(game);
 }
 
 void RequestScreen(Game& game, ScreenMode mode) {
@@ -100,8 +102,10 @@ void KeyRelease(Game& game, int key, int shift) {
         ToggleMute(game);
         return;
     }
+    if (PauseKey(game, key, shift)) return;
     const ScreenEntry& screen = ActiveScreen(game);
     if (screen.key != nullptr && screen.key(game, key)) return;
+    if (MenuKey(game, key, shift)) return;
     if (key == platform::kKeyEscape) {
         if (game.state.ScreenMode == ScreenMode::Building || game.state.ScreenMode == ScreenMode::Title)
             return;
@@ -119,7 +123,8 @@ void MouseRelease(Game& game, int button) {
         screen.release(game, button);
         return;
     }
-    if (game.state.ScreenMode != ScreenMode::Race) return;
+    // A held race takes no whip: a click while paused is not kept for later.
+    if (game.state.ScreenMode != ScreenMode::Race || game.held) return;
     game.Rider().ButtonReleased(button);
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kFieldCount = 15;
 constexpr std::size_t kNameCharacters = 9;
-constexpr std::string_view kStyleNames = "逃げ先行差し追込";
+constexpr std::array<std::string_view, 4> kStyleNames = {"逃げ", "先行", "差し", "追込"};
 
 [[noreturn]] void Malformed(HorseText text, std::string_view why) {
     throw std::logic_error("malformed horse text (" + std::string(why) + "): \"" + std::string(text) + "\"");
@@ -131,7 +131,7 @@ std::string_view StyleName(int runningStyle) {
     if (runningStyle < 0 || styleClass > 3) {
         throw std::logic_error("no running style " + std::to_string(runningStyle));
     }
-    return text::CharacterSlice(kStyleNames, 2 * static_cast<std::size_t>(styleClass), 2);
+    return kStyleNames[static_cast<std::size_t>(styleClass)];
 }
 
 }  // namespace zarvo::data

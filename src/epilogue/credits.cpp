@@ -10,21 +10,15 @@
 namespace zarvo::epilogue {
 namespace {
 
-struct CreditLine {
-    int x0;
-    int y0;
-    std::string_view text;
-};
-
 // Role headings on the left, the people behind them on the right.
 constexpr std::array<CreditLine, 8> kCredits = {{
-    {50, 200, "背景画像協力"},
-    {260, 200, "Zarvo team（Zarvo背景工房）"},
-    {50, 255, "楽曲提供"},
+    {50, 200, Mark("背景画像協力")},
+    {260, 200, Mark("Zarvo team（Zarvo背景工房）")},
+    {50, 255, Mark("楽曲提供")},
     {260, 240, "Zarvo team"},
-    {260, 265, "Zarvo音楽隊"},
-    {50, 305, "プログラム"},
-    {50, 330, "グラフィック"},
+    {260, 265, Mark("Zarvo音楽隊")},
+    {50, 305, Mark("プログラム")},
+    {50, 330, Mark("グラフィック")},
     {260, 320, "Zarvo team"},
 }};
 
@@ -38,6 +32,10 @@ void ShowCreditsButton(Game& game) {
 
 }  // namespace
 
+std::span<const CreditLine> CreditLines() {
+    return kCredits;
+}
+
 void ShowCredits(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
@@ -45,7 +43,7 @@ void ShowCredits(Game& game) {
     present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
     present::PrintShadowed(w, "You are super zarvo!", 24, 10, 10);
     for (const CreditLine& line : kCredits) {
-        present::PrintOutlined(w, line.text, 16, present::kWhite, line.x0, line.y0);
+        present::PrintOutlined(w, Tr(game, line.text), 16, present::kWhite, line.x0, line.y0);
     }
 
     // The page paints, and the input that came meanwhile is handled, before the button shows;

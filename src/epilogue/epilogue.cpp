@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/game.hpp"
+#include "core/race_field.hpp"
 #include "core/switchboard.hpp"
 #include "epilogue/epilogue_steps.hpp"
 #include "epilogue/historic_races.hpp"
@@ -12,7 +13,6 @@
 #include "present/art/frame_table.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
-#include "race/race_field.hpp"
 #include "screens/screens.hpp"
 
 namespace zarvo {
@@ -36,8 +36,9 @@ void SetUpReplay(EpilogueCounters& c, int episode) {
     c.ReplayEpisode = episode;
 }
 
-void PrintCaption(Game& game, std::string_view caption, int grey) {
+void PrintCaption(Game& game, std::string_view japanese, int grey) {
     present::Window& w = game.window;
+    const std::string_view caption = Tr(game, japanese);
     const int x = CaptionLeft(present::MeasureCaption(w, caption));
     present::PrintAt(w, caption, 24, present::MakeRgb(grey, grey, grey), x, kCaptionTop);
 }
@@ -122,13 +123,13 @@ int EpisodeOfStep(int step) {
 std::string_view CaptionOfStep(int step) {
     switch (step) {
         case 1:
-            return "いくつもの人知を超えた名勝負";
+            return Mark("いくつもの人知を超えた名勝負");
         case 27:
-            return "主役の唯一のパートナーであり、";
+            return Mark("主役の唯一のパートナーであり、");
         case 29:
-            return "真実を知る唯一の歴史の証人。";
+            return Mark("真実を知る唯一の歴史の証人。");
         case 31:
-            return "それが、ジョッキー。";
+            return Mark("それが、ジョッキー。");
         default:
             return HistoricEpisode(EpisodeOfStep(step)).Caption;
     }

@@ -1,6 +1,7 @@
 // The epilogue's script: what each of its 34 steps is.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 namespace zarvo {
@@ -27,6 +28,14 @@ StepKind KindOfStep(int step);
 int EpisodeOfStep(int step);
 // The caption shown by a caption step.
 std::string_view CaptionOfStep(int step);
+
+// A line of the credits page, the coloured copy of its outlined text at (x0 + 1, y0 + 1).
+struct CreditLine {
+    int x0;
+    int y0;
+    std::string_view text;
+};
+std::span<const CreditLine> CreditLines();
 
 // The credits page; its button shows, and the epilogue idles, once the page has painted.
 void ShowCredits(Game& game);

@@ -1,5 +1,7 @@
 #include "epilogue/historic_races.hpp"
 
+#include "core/texts.hpp"
+
 namespace zarvo::epilogue {
 namespace {
 
@@ -7,7 +9,7 @@ namespace {
 // clang-format off
 constexpr std::array<Episode, kEpisodeCount> kEpisodes = {{
     {
-        "スーパースターの終幕",
+        Mark("スーパースターの終幕"),
         6,
         "040100050302",
         {{
@@ -28,7 +30,7 @@ constexpr std::array<Episode, kEpisodeCount> kEpisodes = {{
         }},
     },
     {
-        "鉄板が打ち砕かれた瞬間",
+        Mark("鉄板が打ち砕かれた瞬間"),
         3,
         "010002",
         {{
@@ -43,7 +45,7 @@ constexpr std::array<Episode, kEpisodeCount> kEpisodes = {{
         }},
     },
     {
-        "音速を超えて静寂の音を聴いた者",
+        Mark("音速を超えて静寂の音を聴いた者"),
         2,
         "0001",
         {{
@@ -56,7 +58,7 @@ constexpr std::array<Episode, kEpisodeCount> kEpisodes = {{
         }},
     },
     {
-        "意地と意地",
+        Mark("意地と意地"),
         2,
         "0001",
         {{
@@ -69,7 +71,7 @@ constexpr std::array<Episode, kEpisodeCount> kEpisodes = {{
         }},
     },
     {
-        "奇跡の復活",
+        Mark("奇跡の復活"),
         5,
         "0200010403",
         {{
@@ -88,7 +90,7 @@ constexpr std::array<Episode, kEpisodeCount> kEpisodes = {{
         }},
     },
     {
-        "駆け引きが生んだ４センチ",
+        Mark("駆け引きが生んだ４センチ"),
         6,
         "040100020305",
         {{

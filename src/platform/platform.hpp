@@ -16,6 +16,7 @@ inline constexpr int kKeyReturn = 13;
 inline constexpr int kKeyF4 = 115;
 inline constexpr int kKeyF11 = 122;
 inline constexpr int kKeyM = 'M';
+inline constexpr int kKeyL = 'L';
 inline constexpr int kKeyTab = 9;
 inline constexpr int kKeyPause = 19;
 inline constexpr int kKeySpace = 32;

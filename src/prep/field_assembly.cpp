@@ -6,11 +6,11 @@
 #include <string>
 
 #include "core/game.hpp"
+#include "core/race_field.hpp"
 #include "data/calendar.hpp"
 #include "data/horse_record.hpp"
 #include "data/rosters.hpp"
 #include "prep/runner_sprites.hpp"
-#include "race/race_field.hpp"
 
 namespace zarvo::prep {
 namespace {

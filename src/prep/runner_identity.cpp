@@ -2,8 +2,9 @@
 
 #include <array>
 
+#include "core/race_field.hpp"
+#include "core/texts.hpp"
 #include "present/primitives.hpp"
-#include "race/race_field.hpp"
 
 namespace zarvo::prep {
 namespace {
@@ -64,6 +65,45 @@ constexpr std::array<present::Rgb, 14> kSilkColours = {
 
 static_assert(kFirstBracketRow + kBracketTable.size() == 16);
 
+// clang-format off
+constexpr std::array<std::string_view, 16> kPlaceTexts = {
+    Mark("１着"),
+    Mark("２着"),
+    Mark("３着"),
+    Mark("４着"),
+    Mark("５着"),
+    Mark("６着"),
+    Mark("７着"),
+    Mark("８着"),
+    Mark("９着"),
+    Mark("１０着"),
+    Mark("１１着"),
+    Mark("１２着"),
+    Mark("１３着"),
+    Mark("１４着"),
+    Mark("１５着"),
+    Mark("１６着"),
+};
+constexpr std::array<std::string_view, 16> kPopularityTexts = {
+    Mark("１番人気"),
+    Mark("２番人気"),
+    Mark("３番人気"),
+    Mark("４番人気"),
+    Mark("５番人気"),
+    Mark("６番人気"),
+    Mark("７番人気"),
+    Mark("８番人気"),
+    Mark("９番人気"),
+    Mark("１０番人気"),
+    Mark("１１番人気"),
+    Mark("１２番人気"),
+    Mark("１３番人気"),
+    Mark("１４番人気"),
+    Mark("１５番人気"),
+    Mark("１６番人気"),
+};
+// clang-format on
+
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -106,6 +146,14 @@ std::string FullWidthNumber(int n) {
     if (n >= 1 && n <= 9) return digit(n);
     if (n >= 10 && n <= 19) return digit(1) + digit(n - 10);
     return {};
+}
+
+std::string_view PlaceText(int n) {
+    return n >= 1 && n <= 16 ? kPlaceTexts[static_cast<std::size_t>(n - 1)] : std::string_view{};
+}
+
+std::string_view PopularityText(int n) {
+    return n >= 1 && n <= 16 ? kPopularityTexts[static_cast<std::size_t>(n - 1)] : std::string_view{};
 }
 
 int PopularityRank(const race::Field& f, int slot) {

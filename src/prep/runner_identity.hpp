@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/race_field.hpp"
 #include "present/surface.hpp"
-#include "race/race_field.hpp"
 
 namespace zarvo::prep {
 
@@ -20,6 +20,10 @@ present::Rgb SilkColour(int index);
 // 1..19 in full-width digits, as the card and the result print gates, places and ranks; empty
 // for anything else.
 std::string FullWidthNumber(int n);
+// "１着" and "１番人気" for 1..16, whole, for a language that words them its own way ("1st");
+// empty beyond.
+std::string_view PlaceText(int n);
+std::string_view PopularityText(int n);
 
 // 1 for the favourite: the place of `slot` in the field's PopularityOrder, 0 when it is not in it.
 int PopularityRank(const race::Field& f, int slot);

@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "core/game.hpp"
+#include "core/race_field.hpp"
 #include "prep/runner_identity.hpp"
 #include "prep/silk_pixel_lists.hpp"
 #include "present/art/frame_table.hpp"
 #include "present/surface.hpp"
-#include "race/race_field.hpp"
 
 namespace zarvo::prep {
 namespace {
@@ -179,6 +179,7 @@ void ComposeRunnerSprites(Game& game, const race::PerRunner<data::HorseRecord>& 
 }
 
 void ComposeCardFrames(Game& game) {
+    if (game.window.Headless()) return;  // no frame is ever shown
     const int lastSlot = race::FieldOf(game).LastRunner;
     ComposeFrames(game, race::FieldOf(game).Runners, lastSlot, 0, kCardFrames);
     game.owned.Of<PendingFrames>() = {true, lastSlot};

@@ -1,8 +1,8 @@
 // Painting every runner's fourteen frames (horse, gear, jockey, cap, silks) into SheetSurface.
 #pragma once
 
+#include "core/race_field.hpp"
 #include "data/horse_record.hpp"
-#include "race/race_field.hpp"
 
 namespace zarvo::prep {
 

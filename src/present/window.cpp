@@ -58,7 +58,7 @@ void Window::SetCursorHidden(bool hidden) {
     platform_.SetCursorHidden(hidden);
 }
 
-void Window::PaintButtonFace(Surface& face, const Button& b, Font& font) {
+void Window::PaintButtonFace(Surface& face, const Button& b, bool focused, Font& font) {
     const int x2 = b.width - 1;
     const int y2 = b.height - 1;
     face.Reset(b.width, b.height, kFace);
@@ -81,17 +81,32 @@ void Window::PaintButtonFace(Surface& face, const Button& b, Font& font) {
     // The caption is clipped to the face.
     font.Draw(face, b.caption, px, kBlack, (b.width - font.Measure(b.caption, px)) / 2 + shift,
               (b.height - px) / 2 + shift);
+    if (focused) {
+        // Every other pixel of a frame four pixels inside the edges.
+        const int fx2 = x2 - 4;
+        const int fy2 = y2 - 4;
+        for (int x = 4; x <= fx2; ++x) {
+            if ((x + 4) % 2 == 0) face.SetPixel(x, 4, kBlack);
+            if ((x + fy2) % 2 == 0) face.SetPixel(x, fy2, kBlack);
+        }
+        for (int y = 5; y < fy2; ++y) {
+            if ((4 + y) % 2 == 0) face.SetPixel(4, y, kBlack);
+            if ((fx2 + y) % 2 == 0) face.SetPixel(fx2, y, kBlack);
+        }
+    }
 }
 
-void Window::DrawButton(Surface& frame, const Rect& area, const Button& b, Font& font, ButtonFace& cache) {
+void Window::DrawButton(Surface& frame, const Rect& area, const Button& b, bool focused, Font& font,
+                        ButtonFace& cache) {
     if (b.width <= 0 || b.height <= 0) return;
     if (cache.caption != b.caption || cache.width != b.width || cache.height != b.height ||
-        cache.pressed != b.pressed || cache.font != &font) {
-        PaintButtonFace(cache.pixels, b, font);
+        cache.pressed != b.pressed || cache.focused != focused || cache.font != &font) {
+        PaintButtonFace(cache.pixels, b, focused, font);
         cache.caption = b.caption;
         cache.width = b.width;
         cache.height = b.height;
         cache.pressed = b.pressed;
+        cache.focused = focused;
         cache.font = &font;
     }
     BlitWithin(frame, area, b.left, b.top, b.width, b.height, cache.pixels);
@@ -144,7 +159,13 @@ void Window::DrawControls(Surface& frame, const Rect& area) {
     if (study.visible) DrawStudy(frame, area);
     for (int i = 0; i < kButtonCount; ++i) {
         const Button& b = buttons[static_cast<std::size_t>(i)];
-        if (b.visible) DrawButton(frame, area, b, gothic_, faces_[static_cast<std::size_t>(i)]);
+        if (b.visible)
+            DrawButton(frame, area, b, focusMarkShown && focus == i, gothic_,
+                       faces_[static_cast<std::size_t>(i)]);
+    }
+    if (topMark.visible) {
+        const Surface& pic = topMark.picture;
+        BlitWithin(frame, area, topMark.left, topMark.top, pic.Width(), pic.Height(), pic);
     }
     if (intro.visible) {
         const Surface& pic = intro.picture;
@@ -152,7 +173,8 @@ void Window::DrawControls(Surface& frame, const Rect& area) {
         Button ok = intro.ok;
         ok.left += intro.left;
         ok.top += intro.top;
-        DrawButton(frame, area, ok, proportional_.Loaded() ? proportional_ : gothic_, faces_[kButtonCount]);
+        DrawButton(frame, area, ok, focusMarkShown && focus == kIntroOk,
+                   proportional_.Loaded() ? proportional_ : gothic_, faces_[kButtonCount]);
     }
 }
 
@@ -170,6 +192,7 @@ void Window::SaveUnderControls(const Rect& area) {
     for (const Button& b : buttons) {
         if (b.visible) keep(b.left, b.top, b.width, b.height);
     }
+    if (topMark.visible) keep(topMark.left, topMark.top, topMark.picture.Width(), topMark.picture.Height());
     if (intro.visible) {
         keep(intro.left, intro.top, intro.picture.Width(), intro.picture.Height());
         keep(intro.left + intro.ok.left, intro.top + intro.ok.top, intro.ok.width, intro.ok.height);
@@ -195,7 +218,7 @@ void Window::RestoreUnderControls() {
 }
 
 bool Window::ControlsShown() const {
-    if (mapBox.visible || study.visible || intro.visible) return true;
+    if (mapBox.visible || study.visible || intro.visible || topMark.visible) return true;
     for (const Button& b : buttons) {
         if (b.visible) return true;
     }
@@ -225,6 +248,26 @@ void Window::Present(Rect area) {
     } putBack{*this};
     DrawControls(image, area);
     platform_.Present(image.Pixels().data(), changed);
+}
+
+void Window::ShowTopMark(std::string_view text) {
+    constexpr int kPixels = 12;
+    constexpr int kMargin = 8;
+    Surface& pic = topMark.picture;
+    pic.Reset(gothic_.Measure(text, kPixels) + 8, kPixels + 6, kBlack);
+    DrawBox(pic, 0, 0, pic.Width() - 1, pic.Height() - 1, kWhite);
+    gothic_.Draw(pic, text, kPixels, kWhite, 4, 3);
+    topMark.left = (kWindowWidth - pic.Width()) / 2;
+    topMark.top = kMargin;
+    topMark.visible = true;
+    MarkDirty(Rect{topMark.left, topMark.top, topMark.left + pic.Width(), topMark.top + pic.Height()});
+}
+
+void Window::HideTopMark() {
+    if (!topMark.visible) return;
+    topMark.visible = false;
+    const Surface& pic = topMark.picture;
+    MarkDirty(Rect{topMark.left, topMark.top, topMark.left + pic.Width(), topMark.top + pic.Height()});
 }
 
 void Window::Refresh() {

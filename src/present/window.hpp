@@ -18,6 +18,8 @@ namespace zarvo::present {
 inline constexpr int kWindowWidth = 640;
 inline constexpr int kWindowHeight = 480;
 inline constexpr int kButtonCount = 10;
+// The first-run window's OK, where a button index would be.
+inline constexpr int kIntroOk = kButtonCount;
 
 struct Button {
     std::string caption;
@@ -76,6 +78,16 @@ struct IntroWindowControl {
     Button ok{"OK", 8, 160, 369, 33, true, false};
 };
 
+// A small opaque mark at the top of the window, in the middle: the race, its replay, the
+// tutorial and the epilogue leave that place to their background (the replay's own mark is on
+// the right, the race's and the tutorial's titles on the left).
+struct TopMark {
+    bool visible = false;
+    int left = 0;
+    int top = 0;
+    Surface picture;
+};
+
 class Window {
   public:
     explicit Window(platform::Platform& platform);
@@ -113,6 +125,14 @@ class Window {
     MapBox mapBox;
     StudyShape study;
     IntroWindowControl intro;
+    TopMark topMark;
+    // The keyboard's focus: a button's index, kIntroOk, or -1. Its mark, a dotted frame inside
+    // the button, shows once a menu key has been used, so that mouse play looks as it always did.
+    int focus = -1;
+    bool focusMarkShown = false;
+    // White text in a black box with a white edge, at the top in the middle.
+    void ShowTopMark(std::string_view text);
+    void HideTopMark();
 
     // The hidden picture holders.
     PictureHolder picTEMP;
@@ -155,11 +175,13 @@ class Window {
         int width = 0;
         int height = 0;
         bool pressed = false;
+        bool focused = false;
         const Font* font = nullptr;
         Surface pixels;
     };
-    void DrawButton(Surface& frame, const Rect& area, const Button& button, Font& font, ButtonFace& cache);
-    static void PaintButtonFace(Surface& face, const Button& button, Font& font);
+    void DrawButton(Surface& frame, const Rect& area, const Button& button, bool focused, Font& font,
+                    ButtonFace& cache);
+    static void PaintButtonFace(Surface& face, const Button& button, bool focused, Font& font);
     std::array<ButtonFace, kButtonCount + 1> faces_;
     void DrawStudy(Surface& frame, const Rect& area) const;
     platform::Platform& platform_;
@@ -170,7 +192,7 @@ class Window {
     void SaveUnderControls(const Rect& area);
     void RestoreUnderControls();
     struct UnderControls {
-        std::array<Rect, kButtonCount + 4> rects;
+        std::array<Rect, kButtonCount + 5> rects;
         int count = 0;
         std::vector<Rgb> pixels;
     };

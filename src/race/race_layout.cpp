@@ -15,13 +15,13 @@ constexpr int kLampY = 360;
 
 }  // namespace
 
-void DrawRiderLabels(present::Window& window, std::string_view horseName, int runningStyle) {
+void DrawRiderLabels(present::Window& window, std::string_view horseName, std::string_view styleName) {
     const present::Rgb white = present::kWhite;
     present::PrintOutlined(window, "DIRECTION", 12, white, 10, 353);
     present::PrintOutlined(window, "FRONT", 12, white, 130, 353);
     present::PrintOutlined(window, "STAMINA", 12, white, 10, 383);
     present::PrintOutlined(window, horseName, 12, white, 10, 413);
-    present::PrintOutlined(window, data::StyleName(runningStyle), 12, white, 210, 413);
+    present::PrintOutlined(window, styleName, 12, white, 210, 413);
 }
 
 void DrawRacePanels(present::Window& window) {

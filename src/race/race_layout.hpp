@@ -11,7 +11,7 @@ namespace zarvo::race {
 enum Steering : int { SteerInward = 1, SteerStraight = 2, SteerOutward = 3 };
 
 // "DIRECTION", "FRONT", "STAMINA", the horse's name and its running style, white with a black rim.
-void DrawRiderLabels(present::Window& window, std::string_view horseName, int runningStyle);
+void DrawRiderLabels(present::Window& window, std::string_view horseName, std::string_view styleName);
 
 // The view panel, the direction box, the front lamp's double ring, the stamina panel and the map panel.
 void DrawRacePanels(present::Window& window);

@@ -21,7 +21,7 @@ namespace zarvo::race {
 namespace {
 
 // The result screen's hint, in the empty band between the table and the button.
-constexpr std::string_view kHint = "R：リプレイ　A：レース分析";
+constexpr std::string_view kHint = Mark("R：リプレイ　A：レース分析");
 constexpr int kHintTop = 412;
 
 const data::RaceEntry& CurrentRace(const Game& game) {
@@ -77,13 +77,15 @@ void DrawReplayMark(Game& game) {
     const present::Rect& box = kReplayMarkBox;
     present::Blit(w.image, box.left, box.top, box.Width(), box.Height(), r.markUnder, 0, 0);
     w.MarkDirty(box);
-    present::PrintOutlined(w, SpeedMark(r.speed), 14, present::kWhite, box.left + 6, box.top + 4);
-    present::PrintOutlined(w, "Space：速さ　Esc：戻る", 10.5, present::kLightGrey, box.left + 6,
+    present::PrintOutlined(w, Tr(game, SpeedMark(r.speed)), 14, present::kWhite, box.left + 6, box.top + 4);
+    present::PrintOutlined(w, Tr(game, "Space：速さ　Esc：戻る"), 10.5, present::kLightGrey, box.left + 6,
                            box.top + 28);
-    present::PrintOutlined(w, "↑↓：½×～4×　←→：5秒", 10.5, present::kLightGrey, box.left + 6, box.top + 46);
+    present::PrintOutlined(w, Tr(game, "↑↓：½×～4×　←→：5秒"), 10.5, present::kLightGrey, box.left + 6,
+                           box.top + 46);
     // A kept ride has no result screen to analyse it from.
     if (r.toTitle)
-        present::PrintOutlined(w, "A：レース分析", 10.5, present::kLightGrey, box.left + 6, box.top + 64);
+        present::PrintOutlined(w, Tr(game, "A：レース分析"), 10.5, present::kLightGrey, box.left + 6,
+                               box.top + 64);
 }
 
 // The race screen as it stood at the start, and the generator as the first tick found it.
@@ -196,13 +198,14 @@ void KeepResultScreen(Game& game) {
         // Small grey text, centred in the band no runner's row reaches; the rim keeps it
         // readable on the snow and the sky.
         const double points = 10.5;
-        const int width = w.GothicFont().Measure(kHint, present::PointsToPixels(points));
-        present::PrintOutlined(w, kHint, points, present::kLightGrey, (present::kWindowWidth - width) / 2,
+        const std::string_view hint = Tr(game, kHint);
+        const int width = w.GothicFont().Measure(hint, present::PointsToPixels(points));
+        present::PrintOutlined(w, hint, points, present::kLightGrey, (present::kWindowWidth - width) / 2,
                                kHintTop);
     }
     r.end = FieldOf(game);
     r.resultGenerator = game.random.Words();
-    r.resultImage = w.image;
+    if (!w.Headless()) r.resultImage = w.image;
     r.resultButtons = w.buttons;
 }
 

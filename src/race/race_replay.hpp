@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "core/race_field.hpp"
+#include "core/texts.hpp"
 #include "data/game_tables.hpp"
 #include "present/surface.hpp"
 #include "present/window.hpp"
 #include "race/personal_bests.hpp"
-#include "race/race_field.hpp"
 #include "race/replay_file.hpp"
 #include "race/replay_shelf.hpp"
 
@@ -140,6 +141,8 @@ bool PlayReplayFile(Game& game, const ReplayData& replay, std::string& error);
 // left as it was.
 RideAnalysis AnalyseRide(Game& game);
 // The advice lines for a measured ride.
-std::vector<std::string> RideAdvice(const RideAnalysis& analysis, int raceDistance);
+// In the language of `texts` (Japanese by default).
+std::vector<std::string> RideAdvice(const RideAnalysis& analysis, int raceDistance,
+                                    const Texts& texts = Texts{});
 
 }  // namespace zarvo::race

@@ -34,6 +34,19 @@ void DrawResultTable(Game& game) {
         const int y = 62 + 20 * k;
         present::WindowFilledBox(w, 111, top + 1, 170, top + 19, present::kWhite);
         present::WindowFilledBox(w, 171, top + 1, 529, top + 19, prep::BracketColour(bracket));
+        if (game.texts.Latin()) {
+            for (const int x : {170, 370, 430}) present::WindowLine(w, x, top, x, top + 20, black);
+            // "1st" and "3rd fav." are whole texts in English, not a digit and a word.
+            PrintColumnText(game, Tr(game, prep::PlaceText(k + 1)), black, 120, y);
+            PrintColumnText(game, TrName(game, f.Runners[slot].Name), text, 174, y);
+            const std::string_view rider = slot == f.PlayerSlot
+                                               ? Tr(game, "ＹＯＵ")
+                                               : TrName(game, game.tables.Rider(f.RunnerJockey[slot]).Name);
+            PrintColumnText(game, rider, text, 373, y, 9);
+            const int rank = prep::PopularityRank(f, slot);
+            if (rank > 0) PrintColumnText(game, Tr(game, prep::PopularityText(rank)), text, 436, y);
+            continue;
+        }
         PrintNumber(w, k + 1, black, 112, y);
         present::PrintSpaced(w, "着", black, 152, y);
         for (const int x : {170, 370, 430}) present::WindowLine(w, x, top, x, top + 20, black);
@@ -75,9 +88,9 @@ void ShowResult(Game& game) {
 
     const data::RaceEntry& race = game.tables.Race(s.SelectedScenario, s.RaceIndex);
     const present::Rgb white = present::kWhite;
-    present::PrintOutlined(w, race.Name, 20, white, 0, 0);
+    present::PrintOutlined(w, Tr(game, race.Name), 20, white, 0, 0);
     if (const std::string_view line = data::ClearConditionLine(race.ClearCondition); !line.empty()) {
-        present::PrintOutlined(w, line, 14, white, 40, 30);
+        present::PrintOutlined(w, Tr(game, line), 14, white, 40, 30);
     }
     DrawResultTable(game);
 

@@ -1,6 +1,7 @@
 // The race screen: the fixed layout, the field in the gate with "Ready!", the pause, the start.
 #include "core/game.hpp"
 #include "core/switchboard.hpp"
+#include "data/horse_record.hpp"
 #include "prep/runner_sprites.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
@@ -16,13 +17,22 @@ void race::DrawRaceScreen(Game& game) {
     race::Field& f = race::FieldOf(game);
     present::Window& w = game.window;
     BeginScreen(game);
+    if (w.Headless()) {
+        // Nothing is shown, but the background's draw and the map's section are part of the
+        // race as the player sees it.
+        game.random.Draw(present::kBackgroundCount);
+        race::OpenCourseMap(w);
+        race::FollowCourseSection(f, f.DistanceRun[f.PlayerSlot]);
+        return;
+    }
     prep::FinishRunnerSprites(game);
     present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
 
     const data::RaceEntry& race = game.tables.Race(s.SelectedScenario, s.RaceIndex);
     const data::HorseRecord& horse = f.Runners[f.PlayerSlot];
-    present::PrintOutlined(w, race.Name, 20, present::kWhite, 0, 40);
-    race::DrawRiderLabels(w, horse.Name, horse.RunningStyle);
+    present::PrintOutlined(w, Tr(game, race.Name), 20, present::kWhite, 0, 40);
+    race::DrawRiderLabels(w, TrName(game, horse.Name),
+                          TrContext(game, "race card", data::StyleName(horse.RunningStyle)));
     race::DrawRacePanels(w);
 
     w.SetCursorHidden(true);

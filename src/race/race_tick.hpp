@@ -1,9 +1,9 @@
 // The pieces of one race tick, for the tick itself, the benchmark and the tests.
 #pragma once
 
+#include "core/race_field.hpp"
 #include "core/ride_command.hpp"
 #include "model/race_rules.hpp"
-#include "race/race_field.hpp"
 
 namespace zarvo::race {
 

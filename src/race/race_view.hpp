@@ -1,7 +1,7 @@
 // The side-on race view, the course map and the pose rows shared by race, tutorial and epilogue.
 #pragma once
 
-#include "race/race_field.hpp"
+#include "core/race_field.hpp"
 
 namespace zarvo::race {
 

@@ -137,7 +137,7 @@ RideAnalysis AnalyseRide(Game& game) {
         a.trace[k].rivalLane = wt.lane;
         a.trace[k].rivalGap = wt.gap;
     }
-    a.advice = RideAdvice(a, a.distance);
+    a.advice = RideAdvice(a, a.distance, game.texts);
 
     f = now;
     game.random.SetWords(words);
@@ -206,70 +206,68 @@ constexpr int kTooFarBack = 40;
 // A first whip this near the line leaves the spurt no room.
 constexpr int kLateRunHome = 200;
 
-std::string Format(const char* format, auto... values) {
-    char text[160];
-    std::snprintf(text, sizeof text, format, values...);
-    return text;
-}
-
 // Each rule: whether it speaks of this ride, and what it says. The first three that speak are
 // shown, in this order.
 struct AdviceRule {
     bool (*applies)(const RideFacts&);
-    std::string (*says)(const RideFacts&);
+    std::string (*says)(const Texts&, const RideFacts&);
 };
 
 constexpr AdviceRule kAdviceRules[] = {
     {[](const RideFacts& f) { return f.outToGo > kSpentWell && f.outByUrging; },
-     [](const RideFacts& f) {
-         return Format("スタミナ切れ：残り%dm。道中は追いすぎず温存を", RoundTo10(f.outToGo));
+     [](const Texts& t, const RideFacts& f) {
+         return TrFormat(t, "スタミナ切れ：残り%dm。道中は追いすぎず温存を", RoundTo10(f.outToGo));
      }},
     {[](const RideFacts& f) { return f.outToGo > kSpentWell && !f.outByUrging; },
-     [](const RideFacts& f) {
-         return Format("スタミナ切れ：残り%dm。ムチが早く末脚が持たない", RoundTo10(f.outToGo));
+     [](const Texts& t, const RideFacts& f) {
+         return TrFormat(t, "スタミナ切れ：残り%dm。ムチが早く末脚が持たない", RoundTo10(f.outToGo));
      }},
     {[](const RideFacts& f) { return f.outToGo > kSpentWell && f.outByUrging && f.urgedEarlyPercent > 50; },
-     [](const RideFacts& f) {
-         return Format("道中の%d%%で追った：マウスを止めて馬なりに", f.urgedEarlyPercent);
+     [](const Texts& t, const RideFacts& f) {
+         return TrFormat(t, "道中の%d%%で追った：マウスを止めて馬なりに", f.urgedEarlyPercent);
      }},
     {[](const RideFacts& f) { return f.earlyWhips > 0 && (f.outToGo <= kSpentWell || f.outByUrging); },
-     [](const RideFacts& f) {
-         return Format("直線（残り%dm）より前にムチ%d回：早すぎ", kFinalStretch, f.earlyWhips);
+     [](const Texts& t, const RideFacts& f) {
+         return TrFormat(t, "直線（残り%dm）より前にムチ%d回：早すぎ", kFinalStretch, f.earlyWhips);
      }},
     {[](const RideFacts& f) { return f.place != 1 && f.outToGo < 0 && f.staminaAtLine >= kUnusedStamina; },
-     [](const RideFacts& f) {
+     [](const Texts& t, const RideFacts& f) {
          return f.firstWhipToGo >= 0 && f.firstWhipToGo < kLateRunHome
-                    ? Format("スタミナ%dが残った：残り%dmのムチは遅い", f.staminaAtLine,
-                             RoundTo10(f.firstWhipToGo))
-                    : Format("スタミナ%dが残った：もっと早く追い出せる", f.staminaAtLine);
+                    ? TrFormat(t, "スタミナ%dが残った：残り%dmのムチは遅い", f.staminaAtLine,
+                               RoundTo10(f.firstWhipToGo))
+                    : TrFormat(t, "スタミナ%dが残った：もっと早く追い出せる", f.staminaAtLine);
      }},
     {[](const RideFacts& f) { return f.place != 1 && f.gapAtStraight >= kTooFarBack; },
-     [](const RideFacts& f) {
-         return Format("直線の入口で先頭から%dm：道中はもっと前に", RoundTo10(f.gapAtStraight));
+     [](const Texts& t, const RideFacts& f) {
+         return TrFormat(t, "直線の入口で先頭から%dm：道中はもっと前に", RoundTo10(f.gapAtStraight));
      }},
     {[](const RideFacts& f) { return f.firstWhipToGo < 0; },
-     [](const RideFacts&) { return std::string("ムチなし：直線で左クリック、続けて右クリック"); }},
+     [](const Texts& t, const RideFacts&) {
+         return std::string(Tr(t, "ムチなし：直線で左クリック、続けて右クリック"));
+     }},
     {[](const RideFacts& f) { return f.boxedTicks >= 20; },
-     [](const RideFacts& f) {
-         return Format("前と外をふさがれた時間：%d.%d秒。早めに外へ", f.boxedTicks / 10, f.boxedTicks % 10);
+     [](const Texts& t, const RideFacts& f) {
+         return TrFormat(t, "前と外をふさがれた時間：%d.%d秒。早めに外へ", f.boxedTicks / 10,
+                         f.boxedTicks % 10);
      }},
 };
 
 }  // namespace
 
-std::vector<std::string> RideAdvice(const RideAnalysis& a, int d) {
+std::vector<std::string> RideAdvice(const RideAnalysis& a, int d, const Texts& texts) {
     const RideFacts facts = GatherFacts(a, d);
     std::vector<std::string> lines;
     for (const AdviceRule& rule : kAdviceRules) {
-        if (lines.size() < 3 && rule.applies(facts)) lines.push_back(rule.says(facts));
+        if (lines.size() < 3 && rule.applies(facts)) lines.push_back(rule.says(texts, facts));
     }
     if (facts.place == 1) {
         // Praise stands alone; a win with something to mend says so first.
-        if (lines.empty()) return {"1着！この乗り方を次のレースでも"};
-        lines.insert(lines.begin(), "1着！さらに楽に勝つには：");
+        if (lines.empty()) return {std::string(Tr(texts, "1着！この乗り方を次のレースでも"))};
+        lines.insert(lines.begin(), std::string(Tr(texts, "1着！さらに楽に勝つには：")));
         lines.resize(std::min<std::size_t>(lines.size(), 3));
     } else if (lines.size() < 3 && !a.trace.empty()) {
-        lines.push_back(Format("%d着：勝ち馬との差%dm", facts.place, facts.behindWinner));
+        lines.push_back(TrFormat(texts, "%d着：勝ち馬との差%dm",
+                                 {std::to_string(facts.place), std::to_string(facts.behindWinner)}));
     }
     return lines;
 }
@@ -297,20 +295,21 @@ void ShowRideAnalysis(Game& game) {
 
     const data::RaceEntry& race = game.tables.Race(s.SelectedScenario, race::Keeper(game).data.raceIndex);
     char text[160];
-    std::snprintf(text, sizeof text, "レース分析　%.*s %dm", static_cast<int>(race.Name.size()),
-                  race.Name.data(), a.distance);
-    present::PrintOutlined(w, text, 16, white, 4, 4);
-    std::snprintf(text, sizeof text, "あなた %d着", a.place);
-    Label(w, text, 12, mine, 4, 30);
+    present::PrintOutlined(
+        w, TrFormat(game, "レース分析　%s %dm", {Tr(game, race.Name), std::to_string(a.distance)}), 16, white,
+        4, 4);
+    const std::string placeLine = TrFormat(game, "あなた %d着", {std::to_string(a.place)});
+    Label(w, placeLine, 12, mine, 4, 30);
     const Field& f = FieldOf(game);
     const bool won = a.winnerSlot == f.PlayerSlot;
     const bool rival = a.rivalSlot != f.PlayerSlot;
-    int headerEnd = 4 + w.GothicFont().Measure(text, present::PointsToPixels(12));
+    int headerEnd = 4 + w.GothicFont().Measure(placeLine, present::PointsToPixels(12));
     if (rival) {
-        std::snprintf(text, sizeof text, won ? "2着馬 %s" : "勝ち馬 %s",
-                      f.Runners[static_cast<std::size_t>(a.rivalSlot)].Name.c_str());
-        Label(w, text, 12, winner, 120, 30);
-        headerEnd = 120 + w.GothicFont().Measure(text, present::PointsToPixels(12));
+        const std::string_view name = TrName(game, f.Runners[static_cast<std::size_t>(a.rivalSlot)].Name);
+        const std::string line =
+            won ? TrFormat(game, "2着馬 %s", {name}) : TrFormat(game, "勝ち馬 %s", {name});
+        Label(w, line, 12, winner, 120, 30);
+        headerEnd = 120 + w.GothicFont().Measure(line, present::PointsToPixels(12));
     }
 
     // The final stretch, shaded the same in every band.
@@ -319,14 +318,18 @@ void ShowRideAnalysis(Game& game) {
         Frame(w, band, "");
         present::WindowFilledBox(w, stretch, band.top, kRight, band.bottom, present::MakeRgb(32, 40, 24));
     }
-    Label(w, "スタミナ", 10.5, white, 4, kStaminaBand.top);
-    Label(w, "騎乗", 10.5, white, 4, kRideBand.top - 1);
-    Label(w, "先頭", 10.5, white, 4, kGapBand.top);
-    Label(w, "との差", 10.5, white, 4, kGapBand.top + 15);
-    Label(w, "進路", 10.5, white, 4, kLaneBand.top);
-    Label(w, "内", 9, grey, kLeft - 14, kLaneBand.top);
-    Label(w, "外", 9, grey, kLeft - 14, kLaneBand.bottom - 12);
-    Label(w, "直線", 9, grey, stretch + 2, kStaminaBand.top + 1);
+    Label(w, Tr(game, "スタミナ"), 10.5, white, 4, kStaminaBand.top);
+    Label(w, Tr(game, "騎乗"), 10.5, white, 4, kRideBand.top - 1);
+    Label(w, Tr(game, "先頭"), 10.5, white, 4, kGapBand.top);
+    Label(w, Tr(game, "との差"), 10.5, white, 4, kGapBand.top + 15);
+    Label(w, Tr(game, "進路"), 10.5, white, 4, kLaneBand.top);
+    // The lane's ends stand left of the axis: a longer word ends where the Japanese one does.
+    for (const auto& [end, y] :
+         {std::pair{Tr(game, "内"), kLaneBand.top}, std::pair{Tr(game, "外"), kLaneBand.bottom - 12}}) {
+        const int width = w.GothicFont().Measure(end, present::PointsToPixels(9));
+        Label(w, end, 9, grey, std::min(kLeft - 14, kLeft - 2 - width), y);
+    }
+    Label(w, Tr(game, "直線"), 9, grey, stretch + 2, kStaminaBand.top + 1);
 
     // Stamina can pass 100 after a whip.
     double staminaTop = 100;
@@ -398,10 +401,11 @@ void ShowRideAnalysis(Game& game) {
             for (int y = band.top; y < band.bottom; y += 4) present::WindowLine(w, x, y, x, y + 2, white);
         }
         // Named in the header row, clear of the traces and the whip marks.
-        std::snprintf(text, sizeof text, "スタミナ切れ：残り%dm", RoundTo10(d - a.staminaOutAt));
-        const int width = w.GothicFont().Measure(text, present::PointsToPixels(10.5));
+        const std::string out =
+            TrFormat(game, "スタミナ切れ：残り%dm", {std::to_string(RoundTo10(d - a.staminaOutAt))});
+        const int width = w.GothicFont().Measure(out, present::PointsToPixels(10.5));
         const int lx = std::clamp(x - width / 2, headerEnd + 12, kRight - width);
-        Label(w, text, 10.5, white, lx, 32);
+        Label(w, out, 10.5, white, lx, 32);
     }
 
     // The distance axis in metres to go, as the race and the advice count them.
@@ -412,7 +416,7 @@ void ShowRideAnalysis(Game& game) {
         const int width = w.GothicFont().Measure(text, present::PointsToPixels(9));
         Label(w, text, 9, grey, std::clamp(x - width / 2, kLeft, kRight - width), kLaneBand.bottom + 5);
     }
-    Label(w, "残り(m)", 9, grey, 4, kLaneBand.bottom + 5);
+    Label(w, Tr(game, "残り(m)"), 9, grey, 4, kLaneBand.bottom + 5);
 
     // The advice.
     present::DrawPanel(w, 8, 380, 631, 458);
@@ -421,17 +425,17 @@ void ShowRideAnalysis(Game& game) {
         present::PrintAt(w, line, 14, yellow, 20, y);
         y += 22;
     }
-    Label(w, "A・Esc・クリック：結果に戻る", 9, grey, 470, 464);
+    Label(w, Tr(game, "A・Esc・クリック：結果に戻る"), 9, grey, 470, 464);
     Label(w,
-          !rival ? "赤線：あなた"
-          : won  ? "赤線：あなた　青線：2着馬"
-                 : "赤線：あなた　青線：勝ち馬",
+          !rival ? Tr(game, "赤線：あなた")
+          : won  ? Tr(game, "赤線：あなた　青線：2着馬")
+                 : Tr(game, "赤線：あなた　青線：勝ち馬"),
           9, grey, 8, 464);
     // The ride band's colours.
     int x = 190;
     for (const auto& [colour, name] :
-         {std::pair{present::kDarkGrey, "馬なり"}, std::pair{present::kYellow, "追う"},
-          std::pair{present::kRed, "ムチ"}}) {
+         {std::pair{present::kDarkGrey, Tr(game, "馬なり")}, std::pair{present::kYellow, Tr(game, "追う")},
+          std::pair{present::kRed, Tr(game, "ムチ")}}) {
         present::WindowFilledBox(w, x, 467, x + 9, 475, colour);
         Label(w, name, 9, grey, x + 12, 464);
         x += 12 + w.GothicFont().Measure(name, present::PointsToPixels(9)) + 10;

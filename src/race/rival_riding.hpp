@@ -1,8 +1,8 @@
 // How the game rides every runner the player does not: its line and its ride state.
 #pragma once
 
+#include "core/race_field.hpp"
 #include "model/race_rules.hpp"
-#include "race/race_field.hpp"
 
 namespace zarvo::race {
 

@@ -10,6 +10,8 @@ struct Game;
 void ShowTitle(Game& game);
 void TitleTick(Game& game);
 void TitleButton(Game& game, int index);
+// L: the next language.
+bool TitleKey(Game& game, int key);
 // Opens the first-run window over the title; it takes every click until its OK is pressed.
 void ShowIntroWindow(Game& game);
 

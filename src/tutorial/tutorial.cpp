@@ -3,13 +3,13 @@
 #include "tutorial/tutorial.hpp"
 
 #include "core/game.hpp"
+#include "core/race_field.hpp"
 #include "core/switchboard.hpp"
 #include "data/horse_record.hpp"
 #include "prep/runner_sprites.hpp"
 #include "present/art/art.hpp"
 #include "present/art/frame_table.hpp"
 #include "present/primitives.hpp"
-#include "race/race_field.hpp"
 #include "race/race_layout.hpp"
 #include "race/race_view.hpp"
 #include "screens/screens.hpp"
@@ -27,7 +27,8 @@ using present::art::kMouseHeight;
 using present::art::kMouseWidth;
 constexpr int kDemoDistance = 2800;
 
-void ShowMessage(present::Window& w, const Page& page) {
+void ShowMessage(Game& game, const Page& page) {
+    present::Window& w = game.window;
     const present::Rgb white = present::kWhite;
     const present::Rgb red = present::kRed;
     const present::Rgb yellow = present::kYellow;
@@ -36,13 +37,14 @@ void ShowMessage(present::Window& w, const Page& page) {
     // The welcome is written straight onto the fresh panel.
     if (page.kind != PageKind::Welcome) present::WindowFilledBox(w, 20, 40, 619, 100, present::kBlack);
     const bool redTitle = page.kind == PageKind::Screen || page.kind == PageKind::Technique;
-    present::PrintSpaced(w, page.title, redTitle ? red : white, 20, 40);
+    PrintColumnText(game, Tr(game, page.title), redTitle ? red : white, 20, 40);
     if (!page.subtitle.empty()) {
-        present::PrintSpaced(w, page.subtitle, yellow, page.kind == PageKind::Technique ? 180 : 200, 40);
+        PrintColumnText(game, Tr(game, page.subtitle), yellow, page.kind == PageKind::Technique ? 180 : 200,
+                        40);
     }
     if (!page.line2.empty())
-        present::PrintSpaced(w, page.line2, page.kind == PageKind::Technique ? cyan : white, 20, 60);
-    if (!page.line3.empty()) present::PrintSpaced(w, page.line3, white, 20, 80);
+        PrintColumnText(game, Tr(game, page.line2), page.kind == PageKind::Technique ? cyan : white, 20, 60);
+    if (!page.line3.empty()) PrintColumnText(game, Tr(game, page.line3), white, 20, 80);
 }
 
 // Runs the current step for this tick. Returns the steering of the tick, or 0 when the
@@ -59,7 +61,7 @@ int RunScript(Game& game) {
         RequestScreen(game, ScreenMode::Title);
         return 0;
     }
-    ShowMessage(game.window, step.page);
+    ShowMessage(game, step.page);
     present::StudyShape& oval = game.window.study;
     if (step.highlight == Highlight::Show) {
         oval.left = step.oval.left;
@@ -159,9 +161,10 @@ void TutorialScreen(Game& game) {
     prep::ComposeRunnerSprites(game, 0);
 
     const present::Rgb white = present::kWhite;
-    present::PrintOutlined(w, "チュートリアル", 24, white, 0, 0);
+    present::PrintOutlined(w, Tr(game, "チュートリアル"), 24, white, 0, 0);
     present::DrawPanel(w, 17, 37, 622, 103);
-    race::DrawRiderLabels(w, f.Runners[0].Name, f.Runners[0].RunningStyle);
+    race::DrawRiderLabels(w, TrName(game, f.Runners[0].Name),
+                          TrContext(game, "race card", data::StyleName(f.Runners[0].RunningStyle)));
     race::DrawRacePanels(w);
     race::OpenCourseMap(w);
 

@@ -114,11 +114,27 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLineTest, HelpNamesEveryOptionTheControlsAndTheFiles) {
     const std::string help =
         HelpText("/opt/zarvo/", "/home/p/.local/share/zarvo/", "/home/p/.config/zarvo/zarvo.conf");
-    for (const char* part :
-         {"--window", "--fullscreen", "--scale N", "--volume N", "--mute", "--help", "--version",
-          "--replay FILE", "Esc", "Alt+F4", "M ", "F11", "whip", "Space", "the ride analysis",
-          "/home/p/.local/share/zarvo/replays/", "/opt/zarvo/Zarvo_01.Dat when that folder is writable",
-          "otherwise /home/p/.local/share/zarvo/Zarvo_01.Dat", "/home/p/.config/zarvo/zarvo.conf"}) {
+    for (const char* part : {"--window",
+                             "--fullscreen",
+                             "--scale N",
+                             "--volume N",
+                             "--mute",
+                             "--help",
+                             "--version",
+                             "--replay FILE",
+                             "--language ja|en",
+                             "L  ",
+                             "Esc",
+                             "Alt+F4",
+                             "M ",
+                             "F11",
+                             "whip",
+                             "Space",
+                             "the ride analysis",
+                             "/home/p/.local/share/zarvo/replays/",
+                             "/opt/zarvo/Zarvo_01.Dat when that folder is writable",
+                             "otherwise /home/p/.local/share/zarvo/Zarvo_01.Dat",
+                             "/home/p/.config/zarvo/zarvo.conf"}) {
         EXPECT_NE(help.find(part), std::string::npos) << part;
     }
     // Every line fits a terminal of 80 columns.

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "career/title.hpp"
+#include "core/race_field.hpp"
 #include "core/switchboard.hpp"
-#include "race/race_field.hpp"
 #include "support/test_game.hpp"
 
 namespace zarvo {

@@ -114,15 +114,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RewriteCase{"new_file", "",
                     "# Zarvo's settings. The game rewrites this file when you change one in play.\n"
-                    "display = window\nscale = 3\nvolume = 100\nmute = off\n"},
+                    "display = window\nscale = 3\nvolume = 100\nmute = off\nlanguage = auto\n"},
         RewriteCase{"in_place_with_comments", "# big screen\nscale = 2\n\n# mine\ndisplay = fullscreen\n",
-                    "# big screen\nscale = 3\n\n# mine\ndisplay = window\nvolume = 100\nmute = off\n"},
+                    "# big screen\nscale = 3\n\n# mine\ndisplay = window\nvolume = 100\nmute = off\nlanguage "
+                    "= auto\n"},
         RewriteCase{"missing_key_added", "scale=1\r\n",
-                    "scale = 3\ndisplay = window\nvolume = 100\nmute = off\n"},
+                    "scale = 3\ndisplay = window\nvolume = 100\nmute = off\nlanguage = auto\n"},
         RewriteCase{"unknown_kept_damaged_dropped", "sparkle = 40\ngarbage\nscale = huge\ndisplay = window\n",
-                    "sparkle = 40\nscale = 3\ndisplay = window\nvolume = 100\nmute = off\n"},
+                    "sparkle = 40\nscale = 3\ndisplay = window\nvolume = 100\nmute = off\nlanguage = auto\n"},
         RewriteCase{"repeats_go", "scale = 1\nscale = 2\ndisplay = window\nscale = 5\nmute = on\n",
-                    "scale = 3\ndisplay = window\nmute = off\nvolume = 100\n"}),
+                    "scale = 3\ndisplay = window\nmute = off\nvolume = 100\nlanguage = auto\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct EnvCase {
@@ -172,7 +173,7 @@ TEST(SettingsTest, WriteMakesTheFolderReplacesTheFileAndLeavesNothingElse) {
     ASSERT_EQ(WriteSettings(path, Make(kWin, 3)), "");
     EXPECT_EQ(ReadSettings(path), Make(kWin, 3));
     EXPECT_EQ(home.ReadFile("config/zarvo/zarvo.conf"),
-              "# edited by hand\nscale = 3\ndisplay = window\nvolume = 100\nmute = off\n");
+              "# edited by hand\nscale = 3\ndisplay = window\nvolume = 100\nmute = off\nlanguage = auto\n");
     EXPECT_EQ(EntriesIn(home.Path() + "config/zarvo/"), 1);
     struct stat info {};
     ASSERT_EQ(stat(path.c_str(), &info), 0);

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/race_field.hpp"
 #include "data/horse_record.hpp"
 #include "present/font.hpp"
 #include "present/primitives.hpp"
-#include "race/race_field.hpp"
 #include "screens/screens.hpp"
 #include "support/field_fixtures.hpp"
 #include "support/screen_text.hpp"

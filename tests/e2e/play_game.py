@@ -8,6 +8,7 @@
                           the same on Xorg's dummy driver, 640 x 480 listed too or not
     play_game.py openbox  under a window manager, where Alt+F4 is a close request
     play_game.py focus    another window takes the focus mid-race, and gives it back
+    play_game.py keys     the menus from the keyboard, and the pause
     play_game.py sound    SDL's disk audio driver: the title music, its pause in the race, its loop
     play_game.py levels   the same with the game's own music and sounds: peaks and loudness
 
@@ -510,6 +511,82 @@ def focus_away(x):
     quit_with_alt_f4(x, close_request=True)
 
 
+def focus_frame_on(shot, left, top):
+    """The dotted focus frame on the button whose top-left corner is (left, top): every other
+    pixel of its top edge, four pixels inside the button's, on the face."""
+    return all(shot.px(left + k, top + 4) == (S.BLACK if k % 2 == 0 else S.FACE) for k in range(4, 12))
+
+
+def title_with_focus(shot, focused):
+    """The title's five buttons, the dotted frame on the `focused` one alone."""
+    return all(shot.px(600, t + 16) == S.FACE and focus_frame_on(shot, 10, t) == (i == focused)
+               for i, t in enumerate(S.TITLE_TOPS))
+
+
+def keys(x):
+    """The keyboard alone, through SDL as a player's keys come: Enter on the first-run window
+    shows the focus on OK, a second Enter presses it; Tab and the arrows move the frame over the
+    title's buttons, Enter presses the framed one; P and the Pause key hold the tutorial with
+    the PAUSE mark shown and let it go on."""
+    x.start_game()
+    x.wait_for_screen(S.intro_shown, 20, "the first-run window shows its OK button")
+    wid = game_window(x)
+    x.watch_window(wid, x.settled_geometry(wid, 10, "the game's window holds still"))
+    ok_left, ok_top = (640 - 389) // 2 + 8, (480 - 200) // 2 + 160
+    x.key("Return")
+    x.wait_for_screen(lambda s: focus_frame_on(s, ok_left, ok_top), 10, "the focus frame on OK")
+    if os.path.exists(x.save_path()):
+        fail("the first Enter pressed OK")
+    x.key("Return")
+    x.wait_until(lambda: os.path.exists(x.save_path()), 5, "Enter on OK has written the save file")
+    x.wait_for_screen(lambda s: not S.intro_shown(s) and title_with_focus(s, 0), 10,
+                      "the title, the focus on its first button")
+    for key, focused in (("Tab", 1), ("Down", 2), ("Right", 3), ("shift+Tab", 2), ("Up", 1), ("Left", 0),
+                         ("Left", 4), ("Tab", 0), ("Tab", 1)):
+        x.key(key)
+        x.wait_for_screen(lambda s: title_with_focus(s, focused), 10, "%s: the focus on button %d" % (key, focused))
+    x.keep("02-title-focus")
+    x.key("Return")
+    x.wait_for_screen(lambda s: s.px(600, 56) == S.FACE and s.px(600, 296) != S.FACE and focus_frame_on(s, 10, 40),
+                      10, "Enter: the scenario selection, the focus on its first button")
+    x.key("Escape")
+    x.wait_for_screen(lambda s: title_with_focus(s, 0), 10, "the title after Esc")
+
+    # The tutorial, paused and going on.
+    x.key("Up")
+    x.key("Up")
+    x.wait_for_screen(lambda s: title_with_focus(s, 3), 10, "the focus on the tutorial's button")
+    x.key("space")
+    x.wait_for_screen(lambda s: S.is_tutorial(s) and S.map_dot(s) is not None, 10, "the tutorial")
+
+    def mark_shown(s):
+        # The PAUSE mark: a black box with white edges at the top in the middle, 38 x 18 from
+        # (301, 8), white text inside.
+        return (s.px(301, 16) == S.WHITE and s.px(338, 16) == S.WHITE and s.px(320, 8) == S.WHITE
+                and s.px(302, 16) == S.BLACK and S.WHITE in s.row(16, 305, 334))
+
+    for pause, go_on in (("p", "p"), ("Pause", "Pause")):
+        x.key(pause)
+        seen = {"dot": None, "since": time.time()}
+
+        def settled():
+            s = x.shot()
+            dot = S.map_dot(s)
+            if dot != seen["dot"] or not mark_shown(s):
+                seen["dot"], seen["since"] = dot, time.time()
+            return dot is not None and time.time() - seen["since"] > 1.5
+        x.wait_until(settled, 15, "%s: the tutorial stands still with the PAUSE mark" % pause)
+        x.keep("03-paused-" + pause)
+        held = seen["dot"]
+        x.key(go_on)
+        x.wait_for_screen(lambda s: S.map_dot(s) not in (None, held) and not mark_shown(s), 10,
+                          "%s again: the tutorial going on without the mark" % go_on)
+        log("%s: the tutorial held at map %s and went on" % (pause, held))
+    x.key("Escape")
+    x.wait_for_screen(lambda s: title_with_focus(s, 0), 10, "the title after Esc in the tutorial")
+    quit_with_alt_f4(x)
+
+
 def under_openbox(x):
     """The window manager manages the game's window, which covers the 640 x 480 screen, and
     keeps Alt+F4 for itself."""
@@ -530,6 +607,7 @@ RUNS = {
     "window": (on_a_desktop, {"width": 1280, "height": 1024}),
     "openbox": (under_openbox, {"window_manager": True}),
     "focus": (focus_away, {"window_manager": True}),
+    "keys": (keys, {}),
 }
 # Desktops like real monitors' (Xorg's dummy driver): the size, whether 640 x 480 is listed too,
 # and whether a window manager runs.

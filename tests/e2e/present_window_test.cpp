@@ -2,12 +2,15 @@
 // pixel by pixel: the image scaled by a whole factor, nearest neighbour, black around, after
 // partial frames, an uncovering, window and full-screen changes. present_window_test.sh runs it
 // on an Xvfb of its own, once as the server comes, once without shared memory and once without
-// RENDER (where we scale ourselves); ZARVO_EXPECT_PRESENT says which way the pixels must take.
+// RENDER (where we scale ourselves), and as a native client of a weston shown in the Xvfb;
+// ZARVO_EXPECT_PRESENT says which way the pixels must take.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -15,6 +18,7 @@
 
 #include "platform/sdl/image_layout.hpp"
 #include "platform/sdl/sdl_platform.hpp"
+#include "platform/sdl/wayland_present.hpp"
 #include "platform/sdl/x11_present.hpp"
 
 // Last: Xlib's macros (None, Bool) would break the headers above.
@@ -27,6 +31,10 @@ namespace {
 std::string ExpectedPath() {
     const char* path = std::getenv("ZARVO_EXPECT_PRESENT");
     return path != nullptr ? path : "";
+}
+
+bool OnWayland() {
+    return ExpectedPath() == "wayland";
 }
 
 std::vector<std::uint32_t> Noise(std::uint32_t seed) {
@@ -104,15 +112,13 @@ class Screen {
 
 // Waits, handling the window's events, until the screen at (x, y) shows `want` (`width` pixels
 // a row); says where it differs when it never does.
-testing::AssertionResult Shows(Platform& platform, const Screen& screen, int x, int y, int width,
-                               const std::vector<std::uint32_t>& want) {
+testing::AssertionResult Shows(const std::function<void()>& pump, const Screen& screen, int x, int y,
+                               int width, const std::vector<std::uint32_t>& want) {
     const int height = static_cast<int>(want.size()) / width;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     std::vector<std::uint32_t> got;
     do {
-        InputEvent e;
-        while (platform.WaitEvent(e, 20)) {
-        }
+        pump();
         got = screen.Read(x, y, width, height);
         if (got == want) return testing::AssertionSuccess();
     } while (std::chrono::steady_clock::now() < until);
@@ -127,6 +133,17 @@ testing::AssertionResult Shows(Platform& platform, const Screen& screen, int x, 
     return testing::AssertionFailure() << "the screen could not be read";
 }
 
+testing::AssertionResult Shows(Platform& platform, const Screen& screen, int x, int y, int width,
+                               const std::vector<std::uint32_t>& want) {
+    return Shows(
+        [&] {
+            InputEvent e;
+            while (platform.WaitEvent(e, 20)) {
+            }
+        },
+        screen, x, y, width, want);
+}
+
 class PresentWindow : public testing::Test {
   protected:
     void SetUp() override {
@@ -137,6 +154,7 @@ class PresentWindow : public testing::Test {
 };
 
 TEST_F(PresentWindow, TakesTheWayTheServerOffers) {
+    if (OnWayland()) GTEST_SKIP() << "for an X server";
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("probe", 0, 0, kImageWidth, kImageHeight, SDL_WINDOW_HIDDEN);
     ASSERT_NE(window, nullptr) << SDL_GetError();
@@ -153,7 +171,93 @@ TEST_F(PresentWindow, TakesTheWayTheServerOffers) {
     SDL_Quit();
 }
 
+// The image on a sub-surface of its own over a stretched black pixel, as the game shows it on
+// weston, after partial frames, more of them than there are buffers.
+TEST_F(PresentWindow, OnWaylandShowsEveryFrameScaledWholeWithBlackAround) {
+    if (!OnWayland()) GTEST_SKIP() << "for weston";
+    const int w = screen_.Width();
+    const int h = screen_.Height();
+    auto platform = CreateSdlPlatform();
+    ASSERT_NE(platform, nullptr);
+    std::vector<std::uint32_t> image = Noise(20);
+    platform->Present(image.data(), ImageRect{});
+    platform->ShowWindow(true, 0);
+    platform->SetCursorHidden(true);  // weston draws the pointer into what is read back
+    EXPECT_TRUE(Shows(*platform, screen_, 0, 0, w, Scaled(image, w, h))) << "full screen";
+    for (const ImageRect& changed : {ImageRect{100, 50, 137, 71}, ImageRect{601, 433, 640, 480},
+                                     ImageRect{0, 0, 3, 480}, ImageRect{300, 200, 301, 201}}) {
+        Paint(image, changed, 30 + changed.left);
+        platform->Present(image.data(), changed);
+    }
+    EXPECT_TRUE(Shows(*platform, screen_, 0, 0, w, Scaled(image, w, h))) << "after partial frames";
+}
+
+// Waits, pumping SDL's events, until SDL says the window is `width` x `height`.
+bool SizedTo(SDL_Window* window, int width, int height) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int w = 0;
+    int h = 0;
+    do {
+        SDL_Event e;
+        while (SDL_WaitEventTimeout(&e, 20)) {
+        }
+        SDL_GetWindowSize(window, &w, &h);
+    } while ((w != width || h != height) && std::chrono::steady_clock::now() < until);
+    return w == width && h == height;
+}
+
+// Without the viewporter: buffers of the whole window's size, the image scaled into them.
+TEST_F(PresentWindow, OnWaylandWithoutTheViewporterShowsEveryFrameScaledWhole) {
+    if (!OnWayland()) GTEST_SKIP() << "for weston";
+    const int w = screen_.Width();
+    const int h = screen_.Height();
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("Zarvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          kImageWidth, kImageHeight, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        auto present = WaylandPresent::Open(window, false);
+        ASSERT_NE(present, nullptr);
+        EXPECT_FALSE(present->ImageOnItsOwn());
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_ShowWindow(window);
+        SDL_ShowCursor(SDL_DISABLE);
+        ASSERT_TRUE(SizedTo(window, w, h));
+        const ImageLayout layout = ImageLayout::Fit(w, h);
+        std::vector<std::uint32_t> image = Noise(21);
+        auto show = [&](const ImageRect& changed) {
+            for (int y = changed.top; y < changed.bottom; ++y) {
+                std::memcpy(present->Image() + y * kImageWidth + changed.left,
+                            image.data() + y * kImageWidth + changed.left,
+                            static_cast<std::size_t>(changed.right - changed.left) * 4);
+            }
+            present->Upload(changed);
+            present->Show(layout, changed);
+            present->Finish();
+        };
+        present->ClearBorders(layout);
+        show(ImageRect{});
+        const auto pump = [] {
+            SDL_Event e;
+            while (SDL_WaitEventTimeout(&e, 20)) {
+            }
+        };
+        EXPECT_TRUE(Shows(pump, screen_, 0, 0, w, Scaled(image, w, h))) << "full screen";
+        for (const ImageRect& changed : {ImageRect{100, 50, 137, 71}, ImageRect{601, 433, 640, 480},
+                                         ImageRect{0, 0, 3, 480}, ImageRect{300, 200, 301, 201}}) {
+            Paint(image, changed, 40 + changed.left);
+            show(changed);
+        }
+        EXPECT_TRUE(Shows(pump, screen_, 0, 0, w, Scaled(image, w, h))) << "after partial frames";
+    }
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+}
+
 TEST_F(PresentWindow, ShowsEveryFrameScaledWholeWithBlackAround) {
+    if (OnWayland()) GTEST_SKIP() << "for an X server: weston places windows itself";
     const int w = screen_.Width();
     const int h = screen_.Height();
     // The script's screen leaves borders at x3 full screen, and room for windows at x1 and x2.

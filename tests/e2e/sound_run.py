@@ -6,6 +6,7 @@ which note and which effect sound in it. The run stays on the title for two loop
 piece, rides a whole race, and waits on the result for the music to come back.
 """
 
+import itertools
 import math
 import os
 import shutil
@@ -173,7 +174,11 @@ def sound(x):
         fail("the title music is barely audible: %.0f rms at its loudest" % loud)
     first = heard[0]
     order = [a.note(w) for w in range(first, first + int(PIECE_S / seconds(1)) - 2) if a.note(w) is not None]
-    if [n for i, n in enumerate(order) if i == 0 or n != order[i - 1]] != [0, 1, 2, 3]:
+    # Rendered with FluidR3, the held F# now and then reads as D# for one lone 50 ms window
+    # (two runs in five here); no ear hears a note that short: runs of two windows or more count.
+    runs = [[n, sum(1 for _ in group)] for n, group in itertools.groupby(order)]
+    heard_notes = [n for n, length in runs if length >= 2]
+    if [n for i, n in enumerate(heard_notes) if i == 0 or n != heard_notes[i - 1]] != [0, 1, 2, 3]:
         fail("the piece's notes come as %s, not A C D# F#" % order)
     starts = [first] + starts_of_piece(a, first + 1, w_suspend)
     if len(starts) < 3:

@@ -202,9 +202,13 @@ MODELINES = {
 }
 
 
-def xorg_dummy_config(width, height, list_640):
+def xorg_dummy_config(width, height, list_640, more_modes=()):
     modes = ['"%dx%d"' % (width, height)]
     lines = ["Modeline " + MODELINES[(width, height)]]
+    # Further sizes the desktop can be switched to with xrandr -s.
+    for size in more_modes:
+        modes.append('"%dx%d"' % size)
+        lines.append("Modeline " + MODELINES[size])
     if (width, height) != (640, 480):
         lines.append("Modeline " + MODELINES[(640, 480)])
         if list_640:
@@ -260,13 +264,20 @@ def require_xorg_dummy():
 
 class XSession:
     def __init__(self, name, width=640, height=480, window_manager=False, env=None, xorg=False, list_640=True,
-                 args=(), server_args=()):
+                 args=(), server_args=(), more_modes=(), compositor=None):
         self.name = name
         self.width = width
         self.height = height
         self.window_manager = window_manager
         self.xorg = xorg
         self.list_640 = list_640
+        self.more_modes = list(more_modes)
+        # "wayland": the game is a native client of a weston shown in the X server; "xwayland":
+        # the game is an X client of that weston's XWayland. The screenshots and the input stay
+        # on the X server, which shows weston's output.
+        self.compositor = compositor
+        self.weston = None
+        self.game_env = None
         self.args = list(args)
         self.server_args = list(server_args)  # given to the X server, e.g. "-extension", "RENDER"
         # Where the image is on the screen, as (left, top, scale): shot() cuts it out and the
@@ -302,7 +313,7 @@ class XSession:
         if self.xorg:
             config = os.path.join(self.work, "xorg.conf")
             with open(config, "w") as f:
-                f.write(xorg_dummy_config(self.width, self.height, self.list_640))
+                f.write(xorg_dummy_config(self.width, self.height, self.list_640, self.more_modes))
             # An empty folder for -configdir, so that the system's snippets stay out of it.
             snippets = os.path.join(self.work, "xorg.conf.d")
             os.makedirs(snippets, exist_ok=True)
@@ -312,8 +323,10 @@ class XSession:
             # -noreset: by default the server resets when its last client leaves, and a client
             # connecting meanwhile (the pointer probe right after xdpyinfo, a game started after
             # another quit) is dropped half-way through its greeting.
+            # Under weston, a row below its output lets the pointer leave it and come back.
             command = ["Xvfb", free_display(), "-displayfd", str(write_fd), "-screen", "0",
-                       "%dx%dx24" % (self.width, self.height), "-noreset", "-nolisten", "tcp"]
+                       "%dx%dx24" % (self.width, self.height + (1 if self.compositor else 0)), "-noreset",
+                       "-nolisten", "tcp"]
         command += self.server_args
         self.xvfb = subprocess.Popen(
             command, pass_fds=(write_fd,), preexec_fn=_die_with_us, stdout=subprocess.DEVNULL,
@@ -380,7 +393,51 @@ class XSession:
                                        stdout=subprocess.DEVNULL,
                                        stderr=open(os.path.join(self.work, "openbox.log"), "w"))
             self.wait_until(self._wm_running, 10, "openbox is running")
+        self.game_env = env
+        if self.compositor:
+            self._start_weston()
         self.probe = CursorProbe(display)
+
+    def _start_weston(self):
+        socket = "zarvo-wayland"
+        log = os.path.join(self.work, "weston.log")
+        command = ["weston", "--backend=x11-backend.so", "--width=%d" % self.width, "--height=%d" % self.height,
+                   "--socket=" + socket, "--idle-time=0", "--use-pixman", "--log=" + log]
+        if self.compositor == "xwayland":
+            command.append("--xwayland")
+        self.weston = subprocess.Popen(command, env=self.env, preexec_fn=_die_with_us, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL)
+        run = self.env["XDG_RUNTIME_DIR"]
+        self.wait_until(lambda: os.path.exists(os.path.join(run, socket)) or self.weston.poll() is not None, 10,
+                        "weston listens")
+        if self.weston.poll() is not None:
+            fail("weston did not start: " + open(log, errors="replace").read())
+        # The keys go to weston's window wherever the pointer is.
+        found = []
+        self.wait_until(lambda: found.extend(subprocess.run(
+            ["xdotool", "search", "--class", "^Weston Compositor$"], env=self.env, capture_output=True,
+            text=True).stdout.split()) or found, 10, "weston's window is up")
+        self.xdo("windowfocus", found[0])
+        env = dict(self.env)
+        del env["DISPLAY"]
+        env["WAYLAND_DISPLAY"] = socket
+        if self.compositor == "wayland":
+            env["SDL_VIDEODRIVER"] = "wayland"
+        else:
+            # weston names its X display in its log once it listens.
+            found = []
+
+            def named():
+                for line in open(log, errors="replace"):
+                    if "xserver listening on display" in line:
+                        found.append(line.rsplit(" ", 1)[-1].strip())
+                        return True
+                return False
+
+            self.wait_until(named, 10, "weston's XWayland listens")
+            env["DISPLAY"] = found[0]
+            env["SDL_VIDEODRIVER"] = "x11"
+        self.game_env = env
 
     def managed_windows(self):
         """The window manager's client windows: (id, WM_NAME, _NET_WM_STATE)."""
@@ -461,7 +518,7 @@ class XSession:
     def start_game(self):
         self.game_log = open(os.path.join(self.work, "game.log"), "w")
         self.started = time.time()
-        self.game = subprocess.Popen(["./zarvo"] + self.args, cwd=self.game_dir, env=self.env, stdout=self.game_log,
+        self.game = subprocess.Popen(["./zarvo"] + self.args, cwd=self.game_dir, env=self.game_env, stdout=self.game_log,
                                      stderr=subprocess.STDOUT, preexec_fn=_die_with_us)
 
     def game_running(self):
@@ -513,6 +570,10 @@ class XSession:
         if not self.placed_as_watched():
             wid, geometry = self.watched
             fail("the window moved from %s to %s before a click" % (geometry, self.window_geometry(wid)))
+        if self.compositor:
+            # weston's X backend moves its pointer by the X pointer's motion, and not while a
+            # client has it locked: coming in from outside puts it where the X pointer is.
+            self.xdo("mousemove", 0, self.height)
         self.xdo("mousemove", *self.to_screen(x, y), "click", button)
 
     def key(self, name):
@@ -557,7 +618,7 @@ class XSession:
     def close(self, keep_work=False):
         if self.probe is not None:
             self.probe.close()
-        for proc in (self.game, self.wm, self.xvfb):
+        for proc in (self.game, self.weston, self.wm, self.xvfb):
             if proc is not None and proc.poll() is None:
                 proc.terminate()
                 try:
@@ -589,6 +650,10 @@ def run(name, scenario, **session_args):
         require_xorg_dummy()
     if session_args.get("window_manager"):
         require_tools("openbox")
+    if session_args.get("compositor"):
+        require_tools("weston")
+    if session_args.get("compositor") == "xwayland":
+        require_tools("Xwayland")
     session = XSession(name, **session_args)
     ok = False
     try:

@@ -7,14 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "core/race_field.hpp"
 #include "core/save_file.hpp"
 #include "core/switchboard.hpp"
 #include "epilogue/epilogue.hpp"
 #include "epilogue/historic_races.hpp"
 #include "prep/runner_sprites.hpp"
 #include "present/primitives.hpp"
-#include "race/race_field.hpp"
 #include "screens/screens.hpp"
+#include "support/hold.hpp"
 #include "support/test_game.hpp"
 
 namespace zarvo {
@@ -146,6 +147,48 @@ TEST_F(EpilogueTest, TheWholeScriptRunsItsStepsForTheirTicksThenWaitsOnTheCredit
     EXPECT_EQ(t.game.music.CurrentMusic, "Bgm_00.dat");
     EXPECT_EQ(t.folder.ReadFile(kSaveFileName), saveBefore);
 }
+
+// Another window has the focus, or the player has paused, for 30 s in the middle of a replay:
+// the epilogue and its music stand still, then go on from the same tick, and the script still
+// takes its ticks.
+class EpilogueHoldTest : public EpilogueTest, public ::testing::WithParamInterface<test::HoldKind> {};
+
+TEST_P(EpilogueHoldTest, ItAndItsMusicStandStillAndGoOnFromTheSameTick) {
+    int total = 0;
+    while (!(e.EpilogueStep == 5 && e.StepTicks == 40) && total < 5000) {
+        NextTick();
+        ++total;
+    }
+    ASSERT_TRUE(t.platform.music.playing);
+    const std::uint32_t lastTick = s.LastTick;
+    const std::uint32_t clock = t.game.Now();
+    const present::Surface before = t.Frame();
+    const int waitsBefore = t.platform.waits;
+    test::BeginHold(t, GetParam());
+    t.RunFor(30000);
+    EXPECT_EQ(s.LastTick, lastTick);
+    EXPECT_EQ(t.game.Now(), clock);
+    EXPECT_EQ(e.EpilogueStep, 5);
+    EXPECT_EQ(e.StepTicks, 40);
+    EXPECT_FALSE(t.platform.music.playing);
+    EXPECT_LE(t.platform.waits - waitsBefore, 80) << "the held loop does not sleep";
+    EXPECT_EQ(t.game.window.topMark.visible, GetParam() == test::HoldKind::Paused);
+    EXPECT_EQ(test::ChangedBesidesTheMark(t.game.window, before, t.Frame()), 0)
+        << "the screen moved on while held";
+
+    test::EndHold(t, GetParam());
+    EXPECT_TRUE(t.platform.music.playing);
+    EXPECT_FALSE(t.game.window.topMark.visible);
+    EXPECT_EQ(test::ChangedBesidesTheMark(t.game.window, before, t.Frame()), 0) << "the mark left a trace";
+    while (e.EpilogueStep < 33 && total < 5000) {
+        NextTick();
+        ++total;
+    }
+    EXPECT_EQ(total, 10 * 71 + 6 * 101 + 17);
+}
+
+INSTANTIATE_TEST_SUITE_P(Holds, EpilogueHoldTest,
+                         ::testing::Values(test::HoldKind::FocusLost, test::HoldKind::Paused));
 
 // The historic runners are the epilogue's own: the sheet shows the episode's horses whatever
 // the last race left in its field, and that field comes out of the epilogue as it went in.

@@ -21,7 +21,20 @@ std::string CheckPictureLoader(Bytes bytes);
 std::string CheckHorseText(Bytes bytes);
 // MidiLengthMs: refuses or measures, never strays.
 std::string CheckMidi(Bytes bytes);
-// DecodeReplay: refuses with a reason, or accepts exactly the bytes it would write itself.
+// DecodeReplay: refuses with a reason, or accepts exactly the bytes it would write itself, and
+// never a generator without a state or an unsound finishing order.
 std::string CheckReplay(Bytes bytes);
+// A replay made of the bytes (race, generators, carries, commands) played through a game on
+// the fake platform: it ends, back on the title, whatever the field and the ride.
+std::string CheckReplayGame(Bytes bytes);
+// ParseSettings and FormatSettings: the values survive a rewrite, and a rewrite of a rewrite
+// changes nothing.
+std::string CheckSettings(Bytes bytes);
+// PcmCache::LoadInto on the bytes as a cache file: what it publishes is the file's samples,
+// and a refusal publishes nothing it did not check.
+std::string CheckMusicCache(Bytes bytes);
+// ParseCommandLine on the bytes cut at each NUL: refused with a reason, or options that lay
+// sane settings over the file's.
+std::string CheckCommandLine(Bytes bytes);
 
 }  // namespace zarvo::fuzz

@@ -7,7 +7,8 @@ set -u
 build=${1:?usage: run_fuzzers.sh BUILD_FOLDER [SECONDS]}
 seconds=${2:-60}
 here=$(cd "$(dirname "$0")" && pwd)
-targets=(save_file bmp picture_loader horse_record midi_length replay)
+targets=(save_file bmp picture_loader horse_record midi_length replay replay_game settings music_cache
+    command_line)
 
 pids=()
 for target in "${targets[@]}"; do

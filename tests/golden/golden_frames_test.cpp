@@ -11,12 +11,12 @@
 #include <ostream>
 #include <string>
 
+#include "core/race_field.hpp"
 #include "core/save_file.hpp"
 #include "core/switchboard.hpp"
 #include "epilogue/epilogue.hpp"
 #include "epilogue/epilogue_steps.hpp"
 #include "golden/golden_steps.hpp"
-#include "race/race_field.hpp"
 #include "rider/scripted_rider.hpp"
 #include "screens/screens.hpp"
 #include "support/test_game.hpp"
@@ -71,6 +71,7 @@ struct RaceCase {
     int horse;
     std::uint64_t seed;
     const char* figures;
+    const char* language = nullptr;  // as --language gives it; the environment's (Japanese) by default
 };
 
 // Every difficulty; 8 runners (the finals) and 13 to 16; sprints, middle and long distances.
@@ -84,6 +85,22 @@ constexpr RaceCase kRaces[] = {
     {1, 4, 1, 2, 16, "13 runners, place 2, 324 ticks, de866ae4666772a1"},
 };
 
+// The same races in English: the same draws and the same ride, other texts on the card, the
+// race screen and the result.
+constexpr RaceCase kEnglishRaces[] = {
+    {0, 0, 0, 0, 11, "15 runners, place 1, 241 ticks, 4341fbfa0124f083", "en"},
+    {1, 1, 3, 2, 12, "15 runners, place 1, 374 ticks, cf6e6b5c6b1c3f42", "en"},
+    {2, 2, 6, 4, 13, "8 runners, place 3, 469 ticks, 846cc624fb6cbd51", "en"},
+    {0, 3, 5, 1, 14, "8 runners, place 3, 486 ticks, def7a25eb0cca9fe", "en"},
+    {2, 5, 2, 3, 15, "16 runners, place 13, 478 ticks, 9009f5c262e2f7c5", "en"},
+    {1, 4, 1, 2, 16, "13 runners, place 2, 324 ticks, 96b796194ba6fe05", "en"},
+};
+
+// The pinned steps' file of a run: English runs have their own.
+std::string StepsName(std::string name, const char* language) {
+    return language == nullptr ? name : name + "-" + language;
+}
+
 void PrintTo(const RaceCase& c, std::ostream* out) {
     *out << "seed " << c.seed;
 }
@@ -92,7 +109,7 @@ class GoldenRaceTest : public ::testing::TestWithParam<RaceCase> {};
 
 TEST_P(GoldenRaceTest, EveryFrameOfTheRaceIsAsBefore) {
     const RaceCase& c = GetParam();
-    test::TestGame t;
+    test::TestGame t{{.language = c.language}};
     if (test::GeneratedDataFolder().empty()) GTEST_SKIP() << "the generated data files are not built";
     // Five scenarios cleared, so that the world challenge is offered.
     t.folder.WriteFile(kSaveFileName, FormatSaveFile(Progress{1, 1, 1, 1, 1, 0}));
@@ -111,8 +128,9 @@ TEST_P(GoldenRaceTest, EveryFrameOfTheRaceIsAsBefore) {
     s.LostARace = false;
     ShowRaceCard(t.game);
     test::Settle(t.game);
-    StepRecorder steps(t.game, "race-s" + std::to_string(c.scenario) + "-r" + std::to_string(c.race) + "-d" +
-                                   std::to_string(c.difficulty));
+    StepRecorder steps(t.game, StepsName("race-s" + std::to_string(c.scenario) + "-r" +
+                                             std::to_string(c.race) + "-d" + std::to_string(c.difficulty),
+                                         c.language));
     HashTicks(t, ScreenMode::RaceCard, 40, steps, "race card", 0,
               [] { return true; });  // the card's animation
     t.ClickButton(0);
@@ -137,48 +155,69 @@ TEST_P(GoldenRaceTest, EveryFrameOfTheRaceIsAsBefore) {
     steps.Finish();
 }
 
-INSTANTIATE_TEST_SUITE_P(Races, GoldenRaceTest, ::testing::ValuesIn(kRaces),
-                         [](const ::testing::TestParamInfo<RaceCase>& info) {
-                             const RaceCase& c = info.param;
-                             return "Scenario" + std::to_string(c.scenario) + "Race" +
-                                    std::to_string(c.race) + "Difficulty" + std::to_string(c.difficulty);
-                         });
+std::string RaceCaseName(const ::testing::TestParamInfo<RaceCase>& info) {
+    const RaceCase& c = info.param;
+    return "Scenario" + std::to_string(c.scenario) + "Race" + std::to_string(c.race) + "Difficulty" +
+           std::to_string(c.difficulty);
+}
 
-TEST(GoldenTest, EveryFrameOfTheTutorialIsAsBefore) {
-    test::TestGame t;
-    if (test::GeneratedDataFolder().empty()) GTEST_SKIP() << "the generated data files are not built";
+INSTANTIATE_TEST_SUITE_P(Races, GoldenRaceTest, ::testing::ValuesIn(kRaces), RaceCaseName);
+INSTANTIATE_TEST_SUITE_P(EnglishRaces, GoldenRaceTest, ::testing::ValuesIn(kEnglishRaces), RaceCaseName);
+
+// The tutorial from the title's button to its end, as the figures of its run.
+std::string TutorialFigures(const char* language) {
+    test::TestGame t{{.language = language}};
     t.Start();
     t.game.random.Seed(21);
     t.ClickButton(3);
-    ASSERT_EQ(t.game.state.ScreenMode, ScreenMode::Tutorial);
-    StepRecorder steps(t.game, "tutorial");
+    if (t.game.state.ScreenMode != ScreenMode::Tutorial) return "the tutorial did not start";
+    StepRecorder steps(t.game, StepsName("tutorial", language));
     steps.Add(t.Frame(), "tutorial start");
     const Ticks run = HashTicks(t, ScreenMode::Tutorial, 20000, steps, "tutorial", 0, [] { return true; });
     EXPECT_EQ(t.game.state.ScreenMode, ScreenMode::Title) << "the tutorial did not end at the title";
-    EXPECT_EQ(Figures(run.ticks, run.hash), "575 ticks, 900528a6b61f7fc5");
     steps.Finish();
+    return Figures(run.ticks, run.hash);
 }
 
-TEST(GoldenTest, EveryFrameOfTheEpilogueIsAsBefore) {
-    test::TestGame t;
+TEST(GoldenTest, EveryFrameOfTheTutorialIsAsBefore) {
     if (test::GeneratedDataFolder().empty()) GTEST_SKIP() << "the generated data files are not built";
+    EXPECT_EQ(TutorialFigures(nullptr), "575 ticks, 900528a6b61f7fc5");
+}
+
+TEST(GoldenTest, EveryFrameOfTheEnglishTutorialIsAsBefore) {
+    if (test::GeneratedDataFolder().empty()) GTEST_SKIP() << "the generated data files are not built";
+    EXPECT_EQ(TutorialFigures("en"), "575 ticks, 90f336d217210f70");
+}
+
+// The epilogue as the career end of a completed world challenge starts it, to its end.
+std::string EpilogueFigures(const char* language) {
+    test::TestGame t{{.language = language}};
     t.Start();
     GameState& s = t.game.state;
     t.game.random.Seed(22);
-    // As the game comes here: the career end of a completed world challenge.
     s.SelectedScenario = 5;
     s.CareerOutcome = CareerOutcome::Complete;
     ShowCareerEnd(t.game);
     test::Settle(t.game);
-    ASSERT_EQ(s.ScreenMode, ScreenMode::Epilogue);
-    StepRecorder steps(t.game, "epilogue");
+    if (s.ScreenMode != ScreenMode::Epilogue) return "the epilogue did not start";
+    StepRecorder steps(t.game, StepsName("epilogue", language));
     const Ticks run = HashTicks(t, ScreenMode::Epilogue, 20000, steps, "epilogue", 0, [&] {
         return epilogue::EpilogueCountersOf(t.game).EpilogueStep != epilogue::kIdleStep;
     });
     EXPECT_EQ(epilogue::EpilogueCountersOf(t.game).EpilogueStep, epilogue::kIdleStep)
         << "the epilogue did not reach its end";
-    EXPECT_EQ(Figures(run.ticks, run.hash), "1333 ticks, 5e13b6b7979be94d");
     steps.Finish();
+    return Figures(run.ticks, run.hash);
+}
+
+TEST(GoldenTest, EveryFrameOfTheEpilogueIsAsBefore) {
+    if (test::GeneratedDataFolder().empty()) GTEST_SKIP() << "the generated data files are not built";
+    EXPECT_EQ(EpilogueFigures(nullptr), "1333 ticks, 5e13b6b7979be94d");
+}
+
+TEST(GoldenTest, EveryFrameOfTheEnglishEpilogueIsAsBefore) {
+    if (test::GeneratedDataFolder().empty()) GTEST_SKIP() << "the generated data files are not built";
+    EXPECT_EQ(EpilogueFigures("en"), "1333 ticks, e6464b3ccaaeac53");
 }
 
 }  // namespace

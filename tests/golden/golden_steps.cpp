@@ -13,10 +13,10 @@
 
 #include "career/horse_select.hpp"
 #include "career/title.hpp"
+#include "core/race_field.hpp"
 #include "epilogue/epilogue.hpp"
 #include "png/png.hpp"
-#include "prep/race_card.hpp"
-#include "race/race_field.hpp"
+#include "race/race_card.hpp"
 #include "tutorial/tutorial.hpp"
 
 namespace zarvo::golden {
@@ -150,7 +150,7 @@ std::uint64_t StateHash(Game& game) {
     const HorseSelectCounters& horses = HorseSelectCountersOf(game);
     Mix(fnv, horses.ShownHorse);
     Mix(fnv, horses.AnimStep);
-    Mix(fnv, prep::RaceCardCountersOf(game).CardStep);
+    Mix(fnv, race::RaceCardCountersOf(game).CardStep);
     const tutorial::TutorialCounters& tutor = tutorial::TutorialCountersOf(game);
     Mix(fnv, tutor.PageTicks);
     Mix(fnv, tutor.DemoAction);

@@ -75,24 +75,34 @@ run user-with-sudo "cmake" STUB_UID=1000 --
 [ "$status" -eq 0 ] || fail "status $status"
 grep -qx "sudo apt-get install -y -qq --no-install-recommends cmake" "$work/calls" || fail "did not go through sudo"
 
+# $1 the reason said; $2 the last words ("run make again" under make, "run it again" when run
+# directly); $3 "su" when the command is offered through su -c (to a user who is not root).
 paragraph_check() {
     [ "$status" -eq 1 ] || fail "status $status, not 1"
     grep -q "$1" "$work/err" || fail "does not say \"$1\""
     grep -q "still missing: cmake sox\." "$work/err" || fail "does not name the missing packages"
-    grep -qF "apt-get update && apt-get install cmake sox" "$work/err" || fail "does not give the command"
+    if [ "${3:-}" = su ]; then
+        grep -qF "su -c 'apt-get update && apt-get install cmake sox'" "$work/err" || fail "does not offer su -c"
+    else
+        grep -qF "apt-get update && apt-get install cmake sox" "$work/err" || fail "does not give the command"
+        grep -qF "su -c" "$work/err" && fail "offers su to root"
+    fi
+    grep -qF "then $2." "$work/err" || fail "does not end with \"then $2.\""
     grep -q "apt-get install" "$work/calls" && fail "tried to install anyway"
 }
 
 mv "$work/bin/sudo" "$work/bin/sudo.off"
 run user-without-sudo "cmake sox" STUB_UID=1000 -- --tests
+paragraph_check "sudo is not installed" "run it again" su
+run user-without-sudo-under-make "cmake sox" STUB_UID=1000 MAKELEVEL=1 -- --tests
+paragraph_check "sudo is not installed" "run make again" su
 mv "$work/bin/sudo.off" "$work/bin/sudo"
-paragraph_check "sudo is not installed"
 
 run user-refused-by-sudo "cmake sox" STUB_UID=1000 STUB_SUDO_FAILS=1 -- --tests
-paragraph_check "cannot use sudo"
+paragraph_check "cannot use sudo" "run it again" su
 
-run offline "cmake sox" STUB_OFFLINE=1 -- --tests
-paragraph_check "no package source could be reached"
+run offline "cmake sox" STUB_OFFLINE=1 MAKELEVEL=1 -- --tests
+paragraph_check "no package source could be reached" "run make again"
 
 run unknown-argument "" -- --everything
 [ "$status" -eq 2 ] || fail "status $status, not 2"

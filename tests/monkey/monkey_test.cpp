@@ -17,9 +17,9 @@
 
 #include "core/event_loop.hpp"
 #include "core/game.hpp"
+#include "core/race_field.hpp"
 #include "core/save_file.hpp"
 #include "core/switchboard.hpp"
-#include "race/race_field.hpp"
 #include "rider/scripted_rider.hpp"
 #include "screens/screens.hpp"
 #include "support/test_game.hpp"
@@ -82,7 +82,8 @@ struct ButtonRule {
 
 class Runner {
   public:
-    explicit Runner(std::uint64_t seed) : seed_(seed), rng_(seed) {}
+    // `language` as --language gives it, or nullptr for the one the environment gives.
+    Runner(std::uint64_t seed, const char* language) : seed_(seed), rng_(seed), language_(language) {}
 
     // Runs `events` random events; returns the first broken invariant, or "".
     std::string Run(long events) {
@@ -101,7 +102,7 @@ class Runner {
         return error_;
     }
 
-    const std::array<long, 10>& Visits() const { return visits_; }
+    const std::array<long, kScreenModes>& Visits() const { return visits_; }
     int Restarts() const { return restarts_; }
 
   private:
@@ -179,6 +180,11 @@ class Runner {
             Kind("the scripted rider rides the race out");
             test::RidingStrategy rider;
             test::RideRace(t_->game, rider, 4000);
+        } else if (roll < 40 && s.ScreenMode == ScreenMode::Result) {
+            // The replay and the ride analysis, which random keys seldom find.
+            Kind("R or A on the result screen");
+            t_->platform.QueueKeyRelease(Uniform(0, 1) == 0 ? 'R' : 'A');
+            t_->Pump();
         } else if (roll < 150 && s.ScreenMode == ScreenMode::Result) {
             // As if the career had ended in this race: every other time with the world challenge
             // won, the way into the epilogue, which no random rider would ever earn.
@@ -214,6 +220,7 @@ class Runner {
         ++restarts_;
         test::TestGameOptions options;
         options.firstRun = saved_.empty() || Chance(0.1);
+        options.language = language_;
         t_ = std::make_unique<test::TestGame>(options);
         if (!options.firstRun) {
             // The progress of the last run, or now and then a random one, so that the world
@@ -374,11 +381,11 @@ class Runner {
     void Check() {
         if (!error_.empty()) return;
         const int mode = static_cast<int>(t_->game.state.ScreenMode);
-        if (mode > 9) return Fail("screen mode out of range");
+        if (mode >= static_cast<int>(kScreenModes)) return Fail("screen mode out of range");
         if (mode == 0) return Fail("screen mode 0 outside a build");
         ++visits_[static_cast<std::size_t>(mode)];
         CheckButtons(mode);
-        if (mode >= 4 && mode <= 6) CheckField(mode);
+        if ((mode >= 4 && mode <= 6) || mode == static_cast<int>(ScreenMode::Replay)) CheckField(mode);
     }
 
     std::uint64_t seed_;
@@ -387,12 +394,14 @@ class Runner {
     std::string saved_;
     std::string error_;
     long index_ = 0;
-    std::array<long, 10> visits_{};
+    std::array<long, kScreenModes> visits_{};
     int restarts_ = 0;
     int careerEnds_ = 0;
+    const char* language_ = nullptr;
 };
 
-// Four runs side by side (CTest runs them in parallel), each from its own seed.
+// Five runs side by side (CTest runs them in parallel), each from its own seed; the last one
+// plays in English.
 class Monkey : public testing::TestWithParam<int> {};
 
 TEST_P(Monkey, RandomInputAcrossEveryScreenKeepsTheGameWhole) {
@@ -404,11 +413,11 @@ TEST_P(Monkey, RandomInputAcrossEveryScreenKeepsTheGameWhole) {
 #endif
     std::printf("monkey: seed %llu, %ld events\n", static_cast<unsigned long long>(gSeed), events);
     std::fflush(stdout);
-    Runner monkey(gSeed);
+    Runner monkey(gSeed, GetParam() == 4 ? "en" : nullptr);
     const std::string error = monkey.Run(events);
     ASSERT_EQ(error, "");
     std::printf("monkey: %d starts; events per screen:", monkey.Restarts());
-    for (int mode = 1; mode <= 9; ++mode)
+    for (int mode = 1; mode < static_cast<int>(kScreenModes); ++mode)
         std::printf(" %d:%ld", mode, monkey.Visits()[static_cast<std::size_t>(mode)]);
     std::printf("\n");
     for (int mode = 1; mode <= 9; ++mode) {
@@ -417,7 +426,7 @@ TEST_P(Monkey, RandomInputAcrossEveryScreenKeepsTheGameWhole) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shards, Monkey, testing::Range(0, 4));
+INSTANTIATE_TEST_SUITE_P(Shards, Monkey, testing::Range(0, 5));
 
 }  // namespace
 }  // namespace zarvo

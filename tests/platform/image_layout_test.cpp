@@ -118,5 +118,32 @@ TEST(CapturedPointer, MovesByWholeImagePixelsKeepingTheRestAndComesBackFromTheEd
     EXPECT_EQ(x, 0);
 }
 
+TEST(CapturedPointer, LockedMovesByTheReportedMotionAsAFreeOneDoes) {
+    const ImageLayout l = ImageLayout::Fit(1280, 960);  // x2
+    CapturedPointer p;
+    p.Begin(0, 0);
+    int x = 320, y = 240;
+    // Odd motions at x2: the halves add up, in either direction.
+    p.MoveBy(3, -1, l, x, y);
+    EXPECT_EQ(x, 321);
+    EXPECT_EQ(y, 240);
+    p.MoveBy(1, -1, l, x, y);
+    EXPECT_EQ(x, 322);
+    EXPECT_EQ(y, 239);
+    p.MoveBy(-5, 0, l, x, y);
+    EXPECT_EQ(x, 320);
+    // Held at the image's edge.
+    p.MoveBy(5000, 5000, l, x, y);
+    EXPECT_EQ(x, 639);
+    EXPECT_EQ(y, 479);
+    p.MoveBy(-3, 0, l, x, y);
+    EXPECT_EQ(x, 638);
+    // Starting again forgets the half kept.
+    p.MoveBy(1, 0, l, x, y);
+    p.Begin(0, 0);
+    p.MoveBy(1, 0, l, x, y);
+    EXPECT_EQ(x, 638);
+}
+
 }  // namespace
 }  // namespace zarvo::platform

@@ -201,6 +201,20 @@ TEST(Mixer, AnEffectTakingOverFromAnotherCrossFades) {
     EXPECT_EQ(out.back(), 24000);
 }
 
+// A render that has heard its whole piece sets the track's level: the piece playing meanwhile
+// follows it over about a second, never in a step.
+TEST(Mixer, APieceFollowsItsTracksGainGradually) {
+    Mixer m;
+    auto track = Level(10000);
+    m.StartMusic(track);
+    EXPECT_EQ(MixFrames(m, 1000).back(), 10000);
+    track->gain = 1.5f;
+    const std::vector<int> out = MixFrames(m, kMixRateHz);
+    for (std::size_t i = 1; i < out.size(); ++i) ASSERT_LE(std::abs(out[i] - out[i - 1]), 1) << i;
+    EXPECT_GT(out[kMixRateHz / 4], 11000);
+    EXPECT_EQ(out.back(), 15000);
+}
+
 // The race card pauses the piece; "Ready!" is a second and a half of silence before the start
 // sound. The device must still be open then, and may close after a while of true silence.
 TEST(Mixer, TheDeviceMayCloseOnlyAfterThreeSecondsOfSilenceAndNotDuringARace) {

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/midi_length.hpp"
 #include "robust/stderr_lines.hpp"
@@ -85,7 +87,7 @@ TEST_F(Render, AFortissimoChordStaysUnderTheCeilingAndTheTrackEndsInSilence) {
     EXPECT_EQ(track.ready.load(), track.Frames());
     const float peak = Peak(track, 0, track.Frames());
     EXPECT_GT(peak, 0.5f) << "the chord is barely there";
-    EXPECT_LE(peak, std::pow(10.0f, -1.0f / 20)) << "peaks above -1 dBFS";
+    EXPECT_LE(peak * track.gain.load(), std::pow(10.0f, -1.0f / 20)) << "peaks above -1 dBFS as played";
     EXPECT_EQ(Peak(track, track.Frames() - 10, track.Frames()), 0.0f);
 }
 
@@ -104,7 +106,12 @@ TEST_F(Render, TheWorkerStoresTheRenderAndTheNextStartReadsTheSameSamples) {
     ASSERT_TRUE(renderer.LastRenderMs());
     auto kept = Kept(cache, "Bgm_00", key, RenderedFrames(length));
     ASSERT_NE(kept, nullptr);
-    EXPECT_EQ(kept->samples, track->samples);
+    // Kept as it was heard, at the level its render settled on.
+    EXPECT_EQ(kept->gain.load(), 1.0f);
+    ASSERT_EQ(kept->samples.size(), track->samples.size());
+    for (std::size_t i = 0; i < kept->samples.size(); ++i) {
+        ASSERT_NEAR(kept->samples[i], track->samples[i] * track->gain.load(), 1.0) << "at sample " << i;
+    }
     // Another length or key is another render.
     EXPECT_EQ(Kept(cache, "Bgm_00", key, RenderedFrames(length) + 1), nullptr);
     EXPECT_EQ(Kept(cache, "Bgm_00", key ^ 1, RenderedFrames(length)), nullptr);
@@ -115,7 +122,7 @@ TEST_F(Render, TheWorkerStoresTheRenderAndTheNextStartReadsTheSameSamples) {
     later.Wait();
     EXPECT_FALSE(later.LastRenderMs());
     EXPECT_EQ(again->ready.load(), again->Frames());
-    EXPECT_EQ(again->samples, track->samples);
+    EXPECT_EQ(again->samples, kept->samples);
 }
 
 // The game's own pieces, a whole pass each: near -18 dBFS, and no accent clips.
@@ -132,11 +139,12 @@ TEST_F(Render, TheGamesPiecesSitNearMinus18DbfsAndNeverReachFullScale) {
         test::StderrLines err;
         ASSERT_TRUE(RenderMidi(midi, font, track, cancel)) << name;
         EXPECT_TRUE(err.Take().empty()) << name << " made the synthesiser speak: " << err.Text();
-        double sum = 0;
-        int peak = 0;
+        // As played: the samples at the track's gain.
+        const double gain = track.gain.load();
+        double sum = 0, peak = 0;
         for (std::int16_t v : track.samples) {
-            sum += static_cast<double>(v) * v;
-            peak = std::max(peak, std::abs(static_cast<int>(v)));
+            sum += v * gain * v * gain;
+            peak = std::max(peak, std::abs(v * gain));
         }
         const double rmsDb =
             10 * std::log10(sum / static_cast<double>(track.samples.size()) / (32767.0 * 32767.0));
@@ -267,7 +275,12 @@ TEST_F(Render, ADamagedFileIsRenderedAgainAndStoredAnew) {
     const auto again = renderer.Start(midi, length, font, cache, "Bgm_00", key);
     renderer.Wait();
     EXPECT_TRUE(renderer.LastRenderMs()) << "the damaged file was taken as it was";
-    EXPECT_EQ(again->samples, first->samples);
+    // The same piece at the same level, the kept seconds and the rendered rest alike.
+    ASSERT_EQ(again->samples.size(), first->samples.size());
+    for (std::size_t i = 0; i < again->samples.size(); ++i) {
+        ASSERT_NEAR(again->samples[i] * again->gain.load(), first->samples[i] * first->gain.load(), 2.0)
+            << "at sample " << i;
+    }
     ASSERT_NE(Kept(cache, "Bgm_00", key, RenderedFrames(length)), nullptr);
 }
 
@@ -303,6 +316,34 @@ TEST(PcmCache, APipeInTheFilesPlaceIsRefusedAtOnce) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_FALSE(WIFSIGNALED(status)) << "it hung";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A worker stuck where no time limit reaches (here the synthesiser opening a pipe as its sound
+// font) is let go: a new piece and the game's exit wait a few seconds at most.
+TEST(MusicRendererCancel, WaitsForAStuckWorkerAFewSecondsAtMost) {
+    test::TempFolder folder;
+    const std::string pipe = folder.Path() + "font.sf2";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(20);
+        const auto midi = Chord({60}, 1);
+        MusicRenderer renderer;
+        renderer.Start(midi, *MidiLengthMs(midi), pipe, PcmCache(""), "Bgm_00", 1);
+        // Time for the worker to reach the pipe; should it not, the test proves nothing but
+        // cannot fail.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const auto start = std::chrono::steady_clock::now();
+        renderer.Cancel();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        _exit(seconds < 10 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "Cancel waited for the stuck worker";
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 

@@ -8,12 +8,12 @@
 #include <stdexcept>
 
 #include "core/game.hpp"
+#include "core/race_field.hpp"
 #include "platform/fake_platform.hpp"
 #include "prep/runner_identity.hpp"
 #include "prep/surfaces.hpp"
 #include "present/primitives.hpp"
 #include "present/resources.hpp"
-#include "race/race_field.hpp"
 #include "support/field_fixtures.hpp"
 
 namespace zarvo {

@@ -1,4 +1,4 @@
-#include "prep/race_card.hpp"
+#include "race/race_card.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/race_field.hpp"
 #include "data/calendar.hpp"
 #include "data/horse_record.hpp"
 #include "prep/runner_identity.hpp"
 #include "prep/runner_sprites.hpp"
 #include "present/primitives.hpp"
-#include "race/race_field.hpp"
 #include "screens/screens.hpp"
 #include "support/screen_text.hpp"
 #include "support/test_game.hpp"
@@ -42,7 +42,7 @@ struct OnRaceCard {
     }
     GameState& g() { return t.game.state; }
     race::Field& f() { return race::FieldOf(t.game); }
-    prep::RaceCardCounters& card() { return prep::RaceCardCountersOf(t.game); }
+    race::RaceCardCounters& card() { return race::RaceCardCountersOf(t.game); }
     bool Spaced(std::string_view text, present::Rgb colour, int x, int y) {
         return test::ShowsSpacedText(t.game.window, t.Frame(), text, colour, x, y);
     }
@@ -54,8 +54,8 @@ struct OnRaceCard {
     }
     // Runs until the card's animation has made exactly one more step.
     void NextStep() {
-        const int before = prep::RaceCardCountersOf(t.game).CardStep;
-        for (int i = 0; i < 20 && prep::RaceCardCountersOf(t.game).CardStep == before; ++i) t.RunFor(10);
+        const int before = race::RaceCardCountersOf(t.game).CardStep;
+        for (int i = 0; i < 20 && race::RaceCardCountersOf(t.game).CardStep == before; ++i) t.RunFor(10);
     }
     test::TestGame t{{.withGameData = false}};
 };

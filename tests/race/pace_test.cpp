@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/race_field.hpp"
 #include "model/race_rules.hpp"
-#include "race/race_field.hpp"
 #include "support/race_field.hpp"
 
 namespace zarvo {

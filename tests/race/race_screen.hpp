@@ -6,8 +6,8 @@
 
 #include "core/event_loop.hpp"
 #include "core/game.hpp"
+#include "core/race_field.hpp"
 #include "core/switchboard.hpp"
-#include "race/race_field.hpp"
 #include "screens/screens.hpp"
 #include "support/race_field.hpp"
 #include "support/test_game.hpp"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/race_field.hpp"
 #include "present/primitives.hpp"
-#include "race/race_field.hpp"
 #include "race_screen.hpp"
 
 namespace zarvo {

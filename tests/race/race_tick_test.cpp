@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "race/race_field.hpp"
+#include "core/race_field.hpp"
 #include "race/race_layout.hpp"
 #include "race_screen.hpp"
 

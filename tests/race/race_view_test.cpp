@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "core/race_field.hpp"
 #include "present/primitives.hpp"
-#include "race/race_field.hpp"
 #include "race/race_layout.hpp"
 #include "race/race_tick.hpp"
 #include "race_screen.hpp"

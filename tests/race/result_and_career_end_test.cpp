@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "core/race_field.hpp"
 #include "core/save_file.hpp"
 #include "core/switchboard.hpp"
 #include "prep/runner_identity.hpp"
 #include "present/primitives.hpp"
-#include "race/race_field.hpp"
 #include "race_screen.hpp"
 #include "support/screen_text.hpp"
 

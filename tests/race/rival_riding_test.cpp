@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/game.hpp"
+#include "core/race_field.hpp"
 #include "platform/fake_platform.hpp"
-#include "race/race_field.hpp"
 #include "race/race_tick.hpp"
 #include "support/race_field.hpp"
 #include "support/test_tables.hpp"

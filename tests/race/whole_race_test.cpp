@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "race/race_field.hpp"
+#include "core/race_field.hpp"
 #include "race_screen.hpp"
 #include "rider/scripted_rider.hpp"
 

@@ -6,8 +6,9 @@
 #include <new>
 
 #include "core/game.hpp"
+#include "core/race_field.hpp"
 #include "core/switchboard.hpp"
-#include "race/race_field.hpp"
+#include "platform/safe_file.hpp"
 #include "race/race_replay.hpp"
 #include "screens/screens.hpp"
 #include "support/race_field.hpp"
@@ -150,6 +151,43 @@ TEST_F(NoAllocationTest, PlayingAReplayBack) {
     EXPECT_EQ(r.next, 294u);
     EXPECT_EQ(f.RaceSoundStage, race::RaceSound::Gallop);
     ASSERT_EQ(s.ScreenMode, ScreenMode::Replay);
+}
+
+// In English the replay mark's texts come from the catalogue: looked up, never copied.
+TEST_F(NoAllocationTest, InEnglishToo) {
+    const std::string data = test::GeneratedDataFolder();
+    std::vector<std::uint8_t> bytes;
+    if (data.empty() ||
+        platform::ReadRegularFile(data + "locale/en.mo", 1 << 24, bytes) != platform::FileRead::Ok)
+        GTEST_SKIP() << "the catalogue is not built";
+    std::string why;
+    ASSERT_TRUE(t.game.texts.catalogue.Load(std::string(bytes.begin(), bytes.end()), why)) << why;
+    t.game.texts.code = "en";
+    Ticks(12);
+    EXPECT_EQ(CountedTicks(300), 0);
+    race::ReplayKeeper& r = race::Keeper(t.game);
+    r.recording = false;
+    r.available = true;
+    s.ScreenMode = ScreenMode::Result;
+    race::KeepResultScreen(t.game);
+    race::StartReplay(t.game);
+    ASSERT_EQ(s.ScreenMode, ScreenMode::Replay);
+    for (int i = 0; i < 44; ++i) {
+        t.platform.now += 25;
+        race::ReplayTick(t.game);
+    }
+    // Both marks once, so that their glyphs are cached, as the race's are above.
+    race::ReplayKey(t.game, ' ');
+    race::ReplayKey(t.game, ' ');
+    allocations = 0;
+    counting = true;
+    for (int i = 0; i < 100; ++i) {
+        if (i % 10 == 0) race::ReplayKey(t.game, ' ');  // the mark is drawn again at every change of speed
+        t.platform.now += 25;
+        race::ReplayTick(t.game);
+    }
+    counting = false;
+    EXPECT_EQ(allocations, 0);
 }
 
 TEST_F(NoAllocationTest, TheCounterSeesAllocations) {

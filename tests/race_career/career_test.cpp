@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/race_field.hpp"
 #include "core/save_file.hpp"
 #include "data/calendar.hpp"
-#include "race/race_field.hpp"
 #include "rider/scripted_rider.hpp"
 #include "support/test_game.hpp"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/event_loop.hpp"
+#include "core/race_field.hpp"
 #include "core/switchboard.hpp"
-#include "race/race_field.hpp"
 #include "race/race_replay.hpp"
 #include "rider/scripted_rider.hpp"
 #include "support/test_game.hpp"

@@ -9,15 +9,16 @@
 
 #include "app/shutdown.hpp"
 #include "core/event_loop.hpp"
+#include "core/race_field.hpp"
 #include "core/save_file.hpp"
 #include "core/switchboard.hpp"
 #include "present/primitives.hpp"
-#include "race/race_field.hpp"
 #include "race/race_replay.hpp"
 #include "replay_game.hpp"
 #include "rider/scripted_rider.hpp"
 #include "robust/stderr_lines.hpp"
 #include "screens/screens.hpp"
+#include "support/hold.hpp"
 #include "support/screen_text.hpp"
 #include "support/test_game.hpp"
 
@@ -221,9 +222,11 @@ TEST(ReplayTest, EveryRaceIsSavedAndTheFileReplaysTheSameFramesThenTheTitle) {
     for (std::size_t k = 0; k < frames.size(); ++k) ASSERT_EQ(frames[k], live[k]) << "frame " << k;
 }
 
-// Thirty seconds in another window half-way through: the replay stands still and goes on
-// from the same tick.
-TEST(ReplayTest, ThirtySecondsWithoutTheFocusChangeNoFrame) {
+// Thirty seconds in another window, or paused, half-way through: the replay stands still and
+// goes on from the same tick.
+class ReplayHoldTest : public ::testing::TestWithParam<test::HoldKind> {};
+
+TEST_P(ReplayHoldTest, ThirtySecondsHeldChangeNoFrame) {
     ReplayGame g({13, 1, 1, 2});
     g.RideLive();
     g.Key('R');
@@ -243,9 +246,10 @@ TEST(ReplayTest, ThirtySecondsWithoutTheFocusChangeNoFrame) {
         frames.push_back(g.s.ScreenMode == ScreenMode::Replay ? test::HashOutsideMark(g.t.Frame())
                                                               : Hash(g.t.Frame()));
         if (frames.size() != 60) continue;
-        // Between two steps, as a real focus change comes.
-        g.t.platform.QueueFocus(false, 40);
-        runLoopFor(50);
+        // Between two steps, as a real focus change or key comes.
+        runLoopFor(40);
+        test::BeginHold(g.t, GetParam());
+        runLoopFor(10);
         const std::size_t held = race::Keeper(g.t.game).next;
         const std::uint32_t clock = g.t.game.Now();
         const std::uint64_t frame = Hash(g.t.Frame());
@@ -255,13 +259,16 @@ TEST(ReplayTest, ThirtySecondsWithoutTheFocusChangeNoFrame) {
         EXPECT_EQ(race::Keeper(g.t.game).next, held) << "the replay stepped without the focus";
         EXPECT_EQ(g.t.game.Now(), clock);
         EXPECT_EQ(Hash(g.t.Frame()), frame);
+        EXPECT_EQ(g.t.game.window.topMark.visible, GetParam() == test::HoldKind::Paused);
         EXPECT_FALSE(g.t.platform.music.playing);
         EXPECT_LE(g.t.platform.waits - waitsBefore, 80) << "the held loop does not sleep";
-        g.t.platform.QueueFocus(true);
-        g.t.Pump();
+        test::EndHold(g.t, GetParam());
     }
     EXPECT_EQ(frames, plain);
 }
+
+INSTANTIATE_TEST_SUITE_P(Holds, ReplayHoldTest,
+                         ::testing::Values(test::HoldKind::FocusLost, test::HoldKind::Paused));
 
 // The file comes first even on a first run; the first-run window waits for the title.
 TEST(ReplayTest, AFileAskedForOnAFirstRunPlaysBeforeTheFirstRunWindow) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/race_field.hpp"
 #include "present/primitives.hpp"
-#include "race/race_field.hpp"
 #include "race/race_replay.hpp"
 #include "replay_game.hpp"
 #include "support/screen_text.hpp"

@@ -37,13 +37,33 @@ done <<'CASES'
 --window --scale 12|--scale takes a whole number from 1 to 9, not "12"
 --scale|--scale needs N
 save.dat|unexpected argument "save.dat"
+--language fr|--language takes ja, en, not "fr"
 CASES
 
-# A replay that cannot be played: one line saying why, status 2, still before anything starts.
+# A replay that cannot be played: one line saying why, status 2, still before anything starts:
+# whatever is in the file's place, and whatever field of it is wrong, a picture named for what
+# it is however large, and a race the calendar does not hold.
 printf 'ZARVORPL\001\000' >"$work/cut.zrp"
 head -c 300 /dev/urandom >"$work/noise.zrp"
+mkfifo "$work/pipe.zrp"
+mkdir "$work/folder.zrp"
+{ printf '\211PNG\r\n\032\n'; head -c 200000 /dev/zero; } >"$work/picture.zrp"
+# A replay sound in every field but its race's distance, and one whose generator has no state.
+replay() {
+    python3 - "$@" <<'PY'
+import struct, sys, zlib
+path, distance, words = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+body = b'ZARVORPL' + struct.pack('<HBBBBHBB', 2, 0, 0, 0, 0, distance, 1, 0)
+body += struct.pack('<8I', *([words] * 8)) + struct.pack('<16d', *([0.0] * 16))
+body += struct.pack('<I', 3) + bytes([1, 1, 1]) + bytes([0] * 17)
+open(path, 'wb').write(body + struct.pack('<I', zlib.crc32(body)))
+PY
+}
+replay "$work/elsewhere.zrp" 1234 7
+replay "$work/stuck.zrp" 1000 0
 while IFS='|' read -r file message; do
-    run --replay "$file"
+    timeout 20 env -i PATH="$PATH" HOME="$work/home" XDG_RUNTIME_DIR="$work/run" "$game" --replay "$file" \
+        >"$work/out" 2>"$work/err"
     status=$?
     [ "$status" -eq 2 ] || fail "zarvo --replay $file: exit status $status, not 2"
     [ "$(cat "$work/err")" = "zarvo: cannot play the replay $file: $message" ] ||
@@ -52,6 +72,11 @@ done <<CASES
 $work/cut.zrp|the file is cut short
 $work/noise.zrp|not a Zarvo replay
 $work/missing.zrp|cannot open it: No such file or directory
+$work/pipe.zrp|not a file
+$work/folder.zrp|not a file
+$work/picture.zrp|not a Zarvo replay
+$work/elsewhere.zrp|its race is not in this game's calendar
+$work/stuck.zrp|the file is damaged (a generator without a state)
 CASES
 
 left=$(find "$work/home" "$work/run" -mindepth 1 | head -5)

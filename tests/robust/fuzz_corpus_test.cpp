@@ -38,14 +38,14 @@ TEST_P(FuzzCorpus, EveryCommittedInputIsHandledSoundly) {
     EXPECT_GE(inputs, 5) << "the corpus of " << GetParam().corpus << " has shrunk";
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus,
-                         testing::Values(Target{"save_file", CheckSaveFile}, Target{"bmp", CheckBmp},
-                                         Target{"picture_loader", CheckPictureLoader},
-                                         Target{"horse_record", CheckHorseText},
-                                         Target{"midi_length", CheckMidi}, Target{"replay", CheckReplay}),
-                         [](const testing::TestParamInfo<Target>& info) {
-                             return std::string(info.param.corpus);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Targets, FuzzCorpus,
+    testing::Values(Target{"save_file", CheckSaveFile}, Target{"bmp", CheckBmp},
+                    Target{"picture_loader", CheckPictureLoader}, Target{"horse_record", CheckHorseText},
+                    Target{"midi_length", CheckMidi}, Target{"replay", CheckReplay},
+                    Target{"replay_game", CheckReplayGame}, Target{"settings", CheckSettings},
+                    Target{"music_cache", CheckMusicCache}, Target{"command_line", CheckCommandLine}),
+    [](const testing::TestParamInfo<Target>& info) { return std::string(info.param.corpus); });
 
 }  // namespace
 }  // namespace zarvo::fuzz

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "race/race_field.hpp"
+#include "core/race_field.hpp"
 
 namespace zarvo::test {
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "core/game_state.hpp"
+#include "core/race_field.hpp"
 #include "present/surface.hpp"
-#include "race/race_field.hpp"
 
 namespace zarvo::test {
 

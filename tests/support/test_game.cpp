@@ -23,11 +23,16 @@ TestGame::TestGame(TestGameOptions options) : options_(options) {
         if (!data.empty()) std::filesystem::create_directory_symlink(data, folder.Path() + "Data");
     }
     if (!options.firstRun) folder.WriteFile(kSaveFileName, FormatSaveFile(Progress{}));
+    if (options.language != nullptr) {
+        const char* argv[] = {"zarvo", "--language", options.language};
+        game.commandLine = ParseCommandLine(3, argv);
+    }
 }
 
 void TestGame::Start() {
     // On a first run the first-run window waits for OK: answer it once it has opened.
-    if (options_.firstRun) platform.QueueClick(125 + 8 + 100, 140 + 160 + 10, platform::kLeftButton, 1);
+    if (options_.firstRun && options_.clickIntroOk)
+        platform.QueueClick(125 + 8 + 100, 140 + 160 + 10, platform::kLeftButton, 1);
     int exitCode = 0;
     StartUp(game, exitCode);
     FinishBuilding(game);

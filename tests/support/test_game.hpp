@@ -11,8 +11,10 @@
 namespace zarvo::test {
 
 struct TestGameOptions {
-    bool firstRun = false;     // no save file: the first-run window opens (and is answered)
-    bool withGameData = true;  // link the generated Data folder in, when it has been built
+    bool firstRun = false;           // no save file: the first-run window opens (and is answered)
+    bool withGameData = true;        // link the generated Data folder in, when it has been built
+    const char* language = nullptr;  // as --language gives it; nullptr: as the settings say
+    bool clickIntroOk = true;        // on a first run Start clicks OK; false: the test answers it
 };
 
 class TestGame {

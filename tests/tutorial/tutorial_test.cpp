@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "core/race_field.hpp"
 #include "core/switchboard.hpp"
 #include "data/horse_record.hpp"
 #include "data/rosters.hpp"
 #include "present/font.hpp"
 #include "present/primitives.hpp"
-#include "race/race_field.hpp"
 #include "screens/screens.hpp"
+#include "support/hold.hpp"
 #include "support/test_game.hpp"
 #include "text/utf8.hpp"
 
@@ -135,32 +136,40 @@ TEST_F(TutorialTest, TheFirstPageComesAtOnceEachNextOne41TicksLaterAnd575TicksIn
     EXPECT_EQ(t.game.music.CurrentMusic, "Bgm_00.dat");
 }
 
-// Another window has the focus for 30 s: the tutorial and its music stand still, then go on
-// from the same tick, and it still ends 575 ticks after it began.
-TEST_F(TutorialTest, WithoutTheFocusItAndItsMusicStandStill) {
+// Another window has the focus, or the player has paused, for 30 s: the tutorial and its music
+// stand still, then go on from the same tick, and it still ends 575 ticks after it began.
+class TutorialHoldTest : public TutorialTest, public ::testing::WithParamInterface<test::HoldKind> {};
+
+TEST_P(TutorialHoldTest, ItAndItsMusicStandStill) {
     RunToTick(100);
     ASSERT_TRUE(t.platform.music.playing);
     const std::uint32_t lastTick = s.LastTick;
     const int page = counters.TutorialPage;
     const present::Surface before = t.Frame();
-    t.platform.QueueFocus(false);
+    test::BeginHold(t, GetParam());
     t.RunFor(30000);
     EXPECT_EQ(s.LastTick, lastTick);
     EXPECT_EQ(counters.TutorialPage, page);
     EXPECT_FALSE(t.platform.music.playing);
-    const present::Surface& held = t.Frame();
-    int changed = 0;
-    for (int y = 0; y < held.Height(); ++y)
-        for (int x = 0; x < held.Width(); ++x) changed += held.Pixel(x, y) != before.Pixel(x, y);
-    EXPECT_EQ(changed, 0) << "the screen moved on without the focus";
+    EXPECT_EQ(t.game.window.topMark.visible, GetParam() == test::HoldKind::Paused);
+    // Clear of the tutorial's title on the left.
+    if (GetParam() == test::HoldKind::Paused) {
+        EXPECT_GT(t.game.window.topMark.left,
+                  t.game.window.GothicFont().Measure("チュートリアル", present::PointsToPixels(24)));
+    }
+    EXPECT_EQ(test::ChangedBesidesTheMark(t.game.window, before, t.Frame()), 0)
+        << "the screen moved on while held";
 
-    t.platform.QueueFocus(true);
-    t.Pump();
+    test::EndHold(t, GetParam());
     EXPECT_TRUE(t.platform.music.playing);
     EXPECT_EQ(t.platform.music.playsFromStart, 1) << "the music started again from its beginning";
+    EXPECT_FALSE(t.game.window.topMark.visible);
     while (s.ScreenMode == ScreenMode::Tutorial && ticks < 700) NextTick();
     EXPECT_EQ(ticks, 575);
 }
+
+INSTANTIATE_TEST_SUITE_P(Holds, TutorialHoldTest,
+                         ::testing::Values(test::HoldKind::FocusLost, test::HoldKind::Paused));
 
 TEST_F(TutorialTest, EveryPageIsPrintedInItsPlacesAndColours) {
     struct Line {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/game_state.hpp"
+#include "core/race_field.hpp"
 #include "platform/bmp.hpp"
 #include "platform/fake_platform.hpp"
 #include "png_writer.hpp"
@@ -22,7 +23,6 @@
 #include "present/primitives.hpp"
 #include "present/resources.hpp"
 #include "present/window.hpp"
-#include "race/race_field.hpp"
 
 namespace fs = std::filesystem;
 using namespace zarvo;

@@ -1,7 +1,7 @@
 #include <cstdlib>
 
+#include "core/race_field.hpp"
 #include "model/race_rules.hpp"
-#include "race/race_field.hpp"
 #include "rider/scripted_rider.hpp"
 
 namespace zarvo::test {

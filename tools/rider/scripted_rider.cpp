@@ -2,7 +2,7 @@
 
 #include "core/event_loop.hpp"
 #include "core/game.hpp"
-#include "race/race_field.hpp"
+#include "core/race_field.hpp"
 
 namespace zarvo::test {
 

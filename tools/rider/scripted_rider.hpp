@@ -2,8 +2,8 @@
 // tests put in the live mouse's place, and a driver that rides a race with it.
 #pragma once
 
+#include "core/race_field.hpp"
 #include "core/ride_command.hpp"
-#include "race/race_field.hpp"
 
 namespace zarvo::test {
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/game.hpp"
+#include "core/race_field.hpp"
 #include "platform/fake_platform.hpp"
 #include "png_writer.hpp"
 #include "prep/runner_sprites.hpp"
@@ -15,7 +16,6 @@
 #include "present/art/frame_table.hpp"
 #include "present/primitives.hpp"
 #include "present/resources.hpp"
-#include "race/race_field.hpp"
 
 namespace {
 

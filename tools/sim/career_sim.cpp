@@ -10,11 +10,11 @@
 #include "app/shutdown.hpp"
 #include "core/event_loop.hpp"
 #include "core/game.hpp"
+#include "core/race_field.hpp"
 #include "core/save_file.hpp"
 #include "core/switchboard.hpp"
 #include "data/calendar.hpp"
 #include "platform/fake_platform.hpp"
-#include "race/race_field.hpp"
 #include "race/race_replay.hpp"
 #include "rider/scripted_rider.hpp"
 #include "screens/screens.hpp"
@@ -57,6 +57,23 @@ struct HeadlessGame::Impl {
     std::string folder;
     platform::FakePlatform platform;
     Game game{platform};
+    // What a freshly started game holds at its title, put back before each career so that
+    // nothing of one (the progress it made, the fractions of a metre its runners carried)
+    // reaches the next, without starting the game again.
+    GameState stateAtTitle;
+    race::Field fieldAtTitle;
+
+    void KeepStateAtTitle() {
+        stateAtTitle = game.state;
+        fieldAtTitle = race::FieldOf(game);
+    }
+
+    void BackToStartedGame() {
+        game.state = stateAtTitle;
+        race::FieldOf(game) = fieldAtTitle;
+        ShowTitle(game);
+        Settle();
+    }
 
     GameState& State() { return game.state; }
 
@@ -88,7 +105,7 @@ struct HeadlessGame::Impl {
 
     // Title → difficulty → scenario → 決定 → horse → 決定: the card of the first race.
     bool ToFirstRaceCard(const Settings& settings, long k) {
-        BackToTitle();
+        BackToStartedGame();
         // Every career starts from its own seed, as if the game had been started at another
         // moment.
         game.random.Seed(settings.seed * 0x100000001B3ull + static_cast<std::uint64_t>(k));
@@ -143,6 +160,10 @@ HeadlessGame::HeadlessGame(const std::string& dataFolder, const std::string& rep
     started_ = StartUp(impl_->game, exitCode);
     FinishBuilding(impl_->game);
     started_ = started_ && impl_->game.state.ScreenMode == ScreenMode::Title;
+    // The progress a career makes stays in that career: the file is neither merged back into
+    // the next one nor written.
+    impl_->game.saveBlocked = true;
+    if (started_) impl_->KeepStateAtTitle();
 }
 
 HeadlessGame::~HeadlessGame() {

@@ -117,16 +117,11 @@ struct Job {
     long last;
 };
 
-Tally RunJob(const Options& o, const Settings& settings, const Job& job) {
+// Careers (or races) one after another on one started game: each begins from the game as it
+// stood at its title (HeadlessGame puts it back), so the tallies are those of fresh games.
+Tally RunJob(const Options& o, HeadlessGame& game, const Settings& settings, const Job& job) {
     Tally tally;
     for (long k = job.first; k < job.last; ++k) {
-        // A fresh game for each: nothing of one career (a carried fraction of a metre, the
-        // music's state) reaches the next.
-        HeadlessGame game(o.data, o.replays);
-        if (!game.Started()) {
-            std::fprintf(stderr, "zarvo-sim: the game did not start (no Japanese font?)\n");
-            std::_Exit(1);
-        }
         if (o.races > 0) {
             game.PlayRace(settings, o.race, k, tally);
         } else {
@@ -151,6 +146,12 @@ std::vector<Tally> RunAll(const Options& o, const std::vector<Settings>& configs
     };
     std::vector<Worker> running;
     std::size_t next = 0;
+    // Started once here: every worker forks with the game already at its title.
+    HeadlessGame game(o.data, o.replays);
+    if (!game.Started()) {
+        std::fprintf(stderr, "zarvo-sim: the game did not start (no Japanese font?)\n");
+        return {};
+    }
     std::fflush(nullptr);
     while (next < jobs.size() || !running.empty()) {
         while (next < jobs.size() && static_cast<int>(running.size()) < o.jobs) {
@@ -167,7 +168,7 @@ std::vector<Tally> RunAll(const Options& o, const std::vector<Settings>& configs
             }
             if (pid == 0) {
                 close(fds[0]);
-                const Tally t = RunJob(o, configs[static_cast<std::size_t>(job.config)], job);
+                const Tally t = RunJob(o, game, configs[static_cast<std::size_t>(job.config)], job);
                 const char* bytes = reinterpret_cast<const char*>(&t);
                 std::size_t done = 0;
                 while (done < sizeof t) {
@@ -288,6 +289,7 @@ int main(int argc, char** argv) {
     }
     const long count = o.races > 0 ? o.races : o.careers;
     const std::vector<Tally> tallies = RunAll(o, configs, count);
+    if (tallies.empty()) return 1;
 
     if (!o.all || o.details) {
         for (std::size_t c = 0; c < configs.size(); ++c)

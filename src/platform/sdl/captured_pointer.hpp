@@ -17,10 +17,13 @@ class CapturedPointer {
     // whole image pixels as it went. True when the real pointer should be put back at
     // (centreX, centreY), which this already counts as its position.
     bool Move(int windowX, int windowY, const ImageLayout& layout, int& x, int& y);
+    // The real pointer, locked, moved by (dx, dy) window pixels: moves (x, y) likewise.
+    void MoveBy(int dx, int dy, const ImageLayout& layout, int& x, int& y);
     int centreX = 0;
     int centreY = 0;
 
   private:
+    void Step(const ImageLayout& layout, int& x, int& y);
     int realX_ = 0;
     int realY_ = 0;
     int leftoverX_ = 0;  // window pixels not yet a whole image pixel

@@ -14,6 +14,7 @@ constexpr float kLimiterRelease = 1.0f / (0.05f * kMixRateHz);
 // The music steps back quickly and comes back unhurried once the effect has ended.
 constexpr float kDuckStep = (1 - kDuckGain) / static_cast<float>(kDuckFrames);
 constexpr float kUnduckStep = (1 - kDuckGain) / (0.25f * kMixRateHz);
+constexpr float kTrackGainStep = 1.0f / kMixRateHz;
 
 float Toward(float value, float target, float step = kRampStep) {
     if (value < target) return std::min(target, value + step);
@@ -69,6 +70,7 @@ Mixer::Voice& Mixer::FreeVoice() {
 void Mixer::StartMusic(std::shared_ptr<const PcmTrack> track) {
     FadeOutCurrent(Role::Music, AtSilence::Drop);
     Voice& v = FreeVoice();
+    v.trackGain = track->gain.load(std::memory_order_relaxed);
     v.track = std::move(track);
     v.role = Role::Music;
     v.current = true;
@@ -116,6 +118,7 @@ void Mixer::StartEffect(std::shared_ptr<const PcmTrack> track, bool loop) {
     // late, when the level comes back. A loop goes on sounding and is heard from then.
     if (Muted() && !loop) return;
     Voice& v = FreeVoice();
+    v.trackGain = track->gain.load(std::memory_order_relaxed);
     v.track = std::move(track);
     v.role = Role::Effect;
     v.current = true;
@@ -167,6 +170,7 @@ void Mixer::MixVoice(Voice& v, float* acc, const float* duck, std::size_t frames
     const std::int16_t* s = t.samples.data();
     std::size_t i = std::min(v.delay, frames);
     v.delay -= i;
+    const float trackGain = t.gain.load(std::memory_order_relaxed);
     for (; i < frames; ++i) {
         if (v.frame >= total) {
             if (!v.loop || total == 0) {
@@ -178,7 +182,8 @@ void Mixer::MixVoice(Voice& v, float* acc, const float* duck, std::size_t frames
         // A piece still being rendered waits where it is rather than skip ahead.
         if (v.frame >= t.ready.load(std::memory_order_acquire)) return;
         if (v.gain != v.target) v.gain = Toward(v.gain, v.target);
-        const float gain = duck != nullptr ? v.gain * duck[i] : v.gain;
+        if (v.trackGain != trackGain) v.trackGain = Toward(v.trackGain, trackGain, kTrackGainStep);
+        const float gain = (duck != nullptr ? v.gain * duck[i] : v.gain) * v.trackGain;
         acc[2 * i] += static_cast<float>(s[2 * v.frame]) * gain;
         acc[2 * i + 1] += static_cast<float>(s[2 * v.frame + 1]) * gain;
         ++v.frame;

@@ -31,6 +31,9 @@ struct PcmTrack {
     std::size_t Frames() const { return samples.size() / 2; }
     std::vector<std::int16_t> samples;
     std::atomic<std::size_t> ready{0};
+    // How loud the samples are played. A render sets it once it has heard the whole piece; the
+    // mixer follows a change over about a second.
+    std::atomic<float> gain{1};
 };
 
 // The level as a gain: a square law, so that the steps of 0..100 sound even.
@@ -85,6 +88,7 @@ class Mixer {
         bool held = false;      // paused at its position
         bool finished = false;  // waits for ReleaseFinished
         std::size_t delay = 0;  // frames of silence before the first sample
+        float trackGain = 1;    // following the track's own gain
         std::size_t frame = 0;
         float gain = 1;
         float target = 1;

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 
 #include "platform/safe_file.hpp"
 
@@ -22,13 +23,18 @@ namespace zarvo::platform {
 namespace {
 
 // Bump when anything below changes what a render sounds like: old cache files then miss.
-constexpr std::uint64_t kRenderVersion = 1;
+constexpr std::uint64_t kRenderVersion = 2;
 
-// FluidSynth's own gain, then ours: the pieces come out near -18 dBFS RMS, and the limiter
-// keeps their accents under its ceiling instead of clipping.
+// FluidSynth's own gain, then ours: the title piece comes out near -18 dBFS RMS with either
+// font (FluidR3's instruments are softer than TimGM6mb's), and the limiter keeps the accents
+// under its ceiling instead of clipping. Once the whole piece is rendered, its own loudness
+// sets the track's gain to -18 dBFS exactly.
 constexpr double kSynthGain = 0.2;
 constexpr float kMusicGain = 3.35f;
+constexpr float kFullerFontGain = 4.36f;
 constexpr float kCeiling = 0.84f;  // -1.5 dBFS
+constexpr double kMusicRmsDb = -18;
+constexpr float kMostLift = 4.0f;  // +12 dB: a piece of long silences is not blown up
 constexpr float kReleasePerFrame = 1.0f / (0.08f * kMixRateHz);
 constexpr std::size_t kEndFadeFrames = kMixRateHz / 10;
 constexpr int kBlockFrames = 512;
@@ -48,7 +54,10 @@ std::size_t CacheBlocks(std::size_t frames) {
     return (frames + kCacheBlockFrames - 1) / kCacheBlockFrames;
 }
 
-constexpr const char* kPreferredSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+// Debian's FluidR3 (fluid-soundfont-gm) where installed: compared with TimGM6mb on both pieces
+// its brass, strings and piano are fuller, with a real low end and a steady stereo image.
+constexpr const char* kFullerSoundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+constexpr const char* kSmallSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 constexpr const char* kDefaultSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
 
 bool IsFile(const std::string& path) {
@@ -126,8 +135,10 @@ std::string FindSoundFont() {
             at = end + 1;
         }
     }
-    // The small font is a 6 MB load where a larger system default costs 150 MB and a pause.
-    if (IsFile(kPreferredSoundFont)) return kPreferredSoundFont;
+    // FluidR3 is a 150 MB load, but only for the first render of each piece: the cache keeps
+    // the result.
+    if (IsFile(kFullerSoundFont)) return kFullerSoundFont;
+    if (IsFile(kSmallSoundFont)) return kSmallSoundFont;
     if (IsFile(kDefaultSoundFont)) return kDefaultSoundFont;
     return {};
 }
@@ -308,12 +319,21 @@ bool RenderMidi(std::span<const std::uint8_t> midi, const std::string& soundFont
     std::int16_t* out = track.samples.data();
     float left[kBlockFrames], right[kBlockFrames];
     Limiter limiter;
+    const bool fuller = std::string_view(soundFont).ends_with("/FluidR3_GM.sf2");
+    const float musicGain = fuller ? kFullerFontGain : kMusicGain;
+    double sum = 0;
+    int peak = 1;
+    // Frames read from a cache file are at their final level: the rest is rendered to match,
+    // by the ratio of the two over what they share.
+    double keptSum = 0, renderedSum = 0;
+    float match = 1;
+    bool matched = published == 0;
     for (std::size_t done = 0; done < total;) {
         if (cancel.load(std::memory_order_relaxed)) return false;
         const int n = static_cast<int>(std::min<std::size_t>(kBlockFrames, total - done));
         if (fluid_synth_write_float(s.synth, n, left, 0, 1, right, 0, 1) != FLUID_OK) return false;
         for (int i = 0; i < n; ++i) {
-            float l = left[i] * kMusicGain, r = right[i] * kMusicGain;
+            float l = left[i] * musicGain, r = right[i] * musicGain;
             limiter.Run(l, r);
             // The tail fades out, so the track ends in silence whatever still rings.
             const std::size_t frame = done + static_cast<std::size_t>(i);
@@ -322,12 +342,34 @@ bool RenderMidi(std::span<const std::uint8_t> midi, const std::string& soundFont
                 l *= fade;
                 r *= fade;
             }
-            if (frame < published) continue;  // playing already
-            out[2 * frame] = ToSample(l);
-            out[2 * frame + 1] = ToSample(r);
+            if (frame < published) {  // playing already
+                renderedSum += l * l + r * r;
+                const float kl = out[2 * frame] / 32767.0f, kr = out[2 * frame + 1] / 32767.0f;
+                keptSum += kl * kl + kr * kr;
+                continue;
+            }
+            if (!matched) {
+                match = renderedSum > 0 ? static_cast<float>(std::sqrt(keptSum / renderedSum)) : 1.0f;
+                matched = true;
+            }
+            out[2 * frame] = ToSample(l * match);
+            out[2 * frame + 1] = ToSample(r * match);
+            for (std::size_t c = 0; c < 2; ++c) {
+                const double v = out[2 * frame + c];
+                sum += v * v;
+                peak = std::max(peak, std::abs(static_cast<int>(out[2 * frame + c])));
+            }
         }
         done += static_cast<std::size_t>(n);
         if (done > published) track.ready.store(done, std::memory_order_release);
+    }
+    // The piece as a whole to -18 dBFS, its loudest accent still under the ceiling.
+    const double rms = std::sqrt(sum / static_cast<double>(std::max<std::size_t>(1, 2 * total))) / 32767;
+    if (published == 0 && rms > 0) {
+        const double wanted = std::pow(10.0, kMusicRmsDb / 20) / rms;
+        const double room = kCeiling * 32767 / peak;
+        track.gain.store(static_cast<float>(std::min({wanted, room, static_cast<double>(kMostLift)})),
+                         std::memory_order_relaxed);
     }
     return true;
 }
@@ -366,7 +408,12 @@ std::shared_ptr<PcmTrack> MusicRenderer::Start(std::vector<std::uint8_t> midi, s
         }
         work->renderMs =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        cache.Store(name, key, *track);
+        // Kept at its final level: the next start reads it at gain 1.
+        PcmTrack level(track->Frames());
+        const float gain = track->gain.load(std::memory_order_relaxed);
+        for (std::size_t i = 0; i < level.samples.size(); ++i)
+            level.samples[i] = ToSample(static_cast<float>(track->samples[i]) * gain / 32767.0f);
+        cache.Store(name, key, level);
     });
     return track;
 }

@@ -23,7 +23,8 @@ namespace zarvo::platform {
 inline constexpr std::uint32_t kRenderTailMs = 1200;
 
 // The General MIDI sound font to render with: $SDL_SOUNDFONTS when set (the first of its
-// list that exists), else Debian's small TimGM6mb, else the system default. Empty when none.
+// list that exists), else Debian's FluidR3, else its small TimGM6mb, else the system default.
+// Empty when none.
 std::string FindSoundFont();
 
 // The key of a rendered piece: the file's bytes, the sound font (path, size, modification
@@ -94,8 +95,9 @@ class MusicRenderer {
     std::shared_ptr<Work> work_;
 };
 
-// Renders a whole piece in this thread (the worker's body; also for measuring). Frames the
-// track already publishes (from a cache file found damaged further on) are left as they are.
+// Renders a whole piece in this thread (the worker's body; also for measuring), and sets the
+// track's gain to bring it to -18 dBFS. Frames the track already publishes (from a cache file
+// found damaged further on) are left as they are.
 bool RenderMidi(std::span<const std::uint8_t> midi, const std::string& soundFont, PcmTrack& track,
                 const std::atomic<bool>& cancel);
 

@@ -183,8 +183,9 @@ void AudioOutput::Drain(std::uint32_t maxMs) {
 void AudioOutput::SetLevel(int percent) {
     WithMixer([percent](Mixer& m) { m.SetLevel(percent); });
     if (!ok_ || device_ != 0) return;
-    // No device runs the ramp: the level is there at once, and what sounds is heard again.
-    mixer_.SettleLevel();
+    // No device runs the ramp: silence is there at once. A level coming back ramps up once the
+    // device runs again, for what still sounds.
+    if (percent == 0) mixer_.SettleLevel();
     if (!mixer_.Silent()) OpenDevice();
 }
 

@@ -19,6 +19,7 @@
 #include "platform/sdl/key_memory.hpp"
 #include "platform/sdl/quiet_stderr.hpp"
 #include "platform/sdl/sdl_audio.hpp"
+#include "platform/sdl/wayland_present.hpp"
 #include "platform/sdl/x11_desktop.hpp"
 #include "platform/sdl/x11_present.hpp"
 
@@ -164,6 +165,7 @@ class SdlPlatform final : public Platform {
 
   private:
     void Place();
+    void FollowDesktop();
     void Redraw();
     void Draw(const ImageRect& area);
     bool Translate(const SDL_Event& e, InputEvent& event);
@@ -174,9 +176,13 @@ class SdlPlatform final : public Platform {
     SdlSession session_;
     std::uint64_t tickOffsetMs_ = 0;
     SDL_Window* window_ = nullptr;
-    // The X server scales the image where it can: what a frame costs us then does not grow
-    // with the window.
-    std::unique_ptr<X11Present> server_;
+    // On X, the screen's size as the server has it now; SDL keeps the one it started with.
+    std::unique_ptr<X11DesktopWatch> desktop_;
+    // The desktop changed: placed again once the events it came with are all read.
+    bool desktopChanged_ = false;
+    // The X server or the Wayland compositor scales the image where it can: what a frame costs
+    // us then does not grow with the window.
+    std::unique_ptr<WindowPresent> server_;
     // Otherwise we scale into the window's own pixels (X's shared-memory image): the borders
     // are cleared when it is made, and then only the image's part of it is written and sent.
     SDL_Surface* surface_ = nullptr;
@@ -192,6 +198,11 @@ class SdlPlatform final : public Platform {
     // While the cursor is hidden and the window has the focus the game has the pointer: it is
     // kept inside the window and the cursor below is moved by its motion.
     bool captured_ = false;
+    // On Wayland a pointer cannot be put back in the middle: SDL makes the warp a pointer lock
+    // and reports positions it builds from the motion. There the captured pointer is locked and
+    // moves by the motion the compositor reports.
+    bool relativeMotion_ = false;
+    bool surfaceFailureTold_ = false;
     CapturedPointer capture_;
     int cursorX_ = kImageWidth / 2;
     int cursorY_ = kImageHeight / 2;
@@ -216,6 +227,7 @@ SdlPlatform::SdlPlatform() : frame_(static_cast<std::size_t>(kImageWidth) * kIma
 SdlPlatform::~SdlPlatform() {
     // The window goes at once; the leaving chime is heard out before the process ends.
     server_.reset();
+    desktop_.reset();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     if (icon_ != nullptr) SDL_FreeSurface(icon_);
     music_.Close();
@@ -236,7 +248,20 @@ void SdlPlatform::ShowWindow(bool fullscreen, int scale) {
             std::exit(1);
         }
         if (icon_ != nullptr) SDL_SetWindowIcon(window_, icon_);
+        desktop_ = X11DesktopWatch::Start(window_);
         server_ = X11Present::Open(window_);
+        if (server_ == nullptr) server_ = WaylandPresent::Open(window_);
+        const char* driver = SDL_GetCurrentVideoDriver();
+        relativeMotion_ = driver != nullptr && std::strcmp(driver, "wayland") == 0;
+        if (server_ == nullptr && driver != nullptr && std::strcmp(driver, "x11") != 0) {
+            // Only X gives SDL a window surface of its own without GL: elsewhere SDL's GL one
+            // shows what nothing else would, at a higher cost.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+            std::fprintf(stderr,
+                         "zarvo: the %s display takes none of our own buffers; drawing through SDL's GL "
+                         "surface, which costs more\n",
+                         driver);
+        }
         if (server_ != nullptr) {
             // What was presented before there was a window is kept from here on.
             std::memcpy(server_->Image(), frame_.data(), frame_.size() * 4);
@@ -268,6 +293,7 @@ void SdlPlatform::Place() {
     const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
     SDL_Rect bounds{0, 0, kImageWidth, kImageHeight};
     SDL_GetDisplayBounds(display, &bounds);
+    if (desktop_ != nullptr) bounds = desktop_->MonitorBounds(window_);
     const bool managed = WindowManagerRunning(window_);
     if (fullscreen_) {
         if (managed) {
@@ -284,7 +310,11 @@ void SdlPlatform::Place() {
         SDL_SetWindowFullscreen(window_, 0);
         SDL_SetWindowBordered(window_, SDL_TRUE);
         SDL_Rect usable = bounds;
-        SDL_GetDisplayUsableBounds(display, &usable);
+        if (SDL_Rect work{}; SDL_GetDisplayUsableBounds(display, &work) == 0) {
+            // Clipped to the monitor as it is now: SDL's own bounds may be those of before.
+            SDL_IntersectRect(&work, &bounds, &usable);
+            if (SDL_RectEmpty(&usable)) usable = bounds;
+        }
         // The window manager frames the window: leave room for the frame when the scale is
         // ours to choose. Its size is known only once it has framed a window, not when leaving
         // full screen, so a title bar and thin edges are assumed until then.
@@ -298,10 +328,35 @@ void SdlPlatform::Place() {
         const int width = kImageWidth * scale;
         const int height = kImageHeight * scale;
         SDL_SetWindowSize(window_, width, height);
-        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
-                              SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+        SDL_SetWindowPosition(window_, bounds.x + (bounds.w - width) / 2, bounds.y + (bounds.h - height) / 2);
     }
     surface_ = nullptr;
+}
+
+// The screen changed size, a monitor came or went, or the window went to another monitor: a
+// full-screen window covers its monitor as it is now, and a window that no longer fits is
+// placed and scaled again. One left where it fits stays where the player put it.
+void SdlPlatform::FollowDesktop() {
+    if (window_ == nullptr) return;
+    if (!fullscreen_) {
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+        SDL_Rect bounds{0, 0, kImageWidth, kImageHeight};
+        SDL_GetDisplayBounds(display, &bounds);
+        if (desktop_ != nullptr) bounds = desktop_->MonitorBounds(window_);
+        SDL_Rect at{};
+        SDL_GetWindowPosition(window_, &at.x, &at.y);
+        SDL_GetWindowSize(window_, &at.w, &at.h);
+        SDL_Rect inside{};
+        if (SDL_IntersectRect(&at, &bounds, &inside) && inside.w == at.w && inside.h == at.h) return;
+    }
+    Place();
+    Redraw();
+    if (captured_) {
+        int x = 0;
+        int y = 0;
+        SDL_GetMouseState(&x, &y);
+        capture_.Begin(x, y);
+    }
 }
 
 bool SdlPlatform::MakeTopMost() {
@@ -386,7 +441,13 @@ void SdlPlatform::Redraw() {
     }
     if (surface_ == nullptr) {
         surface_ = SDL_GetWindowSurface(window_);
-        if (surface_ == nullptr) return;
+        if (surface_ == nullptr) {
+            if (!surfaceFailureTold_) {
+                surfaceFailureTold_ = true;
+                std::fprintf(stderr, "zarvo: the window cannot be drawn: %s\n", SDL_GetError());
+            }
+            return;
+        }
         layout_ = ImageLayout::Fit(surface_->w, surface_->h);
         SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
         Draw(ImageRect{});
@@ -404,6 +465,14 @@ bool SdlPlatform::WaitEvent(InputEvent& event, std::uint32_t timeoutMs) {
             event = InputEvent{};
             event.type = EventType::CloseRequest;
             return true;
+        }
+        if (desktopChanged_) {
+            // One change of the screen comes as several events: act once, after the last.
+            SDL_PumpEvents();
+            if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+                desktopChanged_ = false;
+                FollowDesktop();
+            }
         }
         SDL_Event e;
         const std::uint64_t now = SDL_GetTicks64();
@@ -433,6 +502,14 @@ void SdlPlatform::UpdatePointerMode() {
     const bool capture = window_ != nullptr && cursorHidden_ && focused_;
     if (capture == captured_) return;
     captured_ = capture;
+    if (relativeMotion_) {
+        // Locked where it is; the arrow comes back there when it is let go.
+        if (SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE) == 0 || !capture) {
+            if (capture) capture_.Begin(0, 0);
+            return;
+        }
+        relativeMotion_ = false;  // no lock on this compositor: kept in the window as on X
+    }
     SDL_SetWindowGrab(window_, capture ? SDL_TRUE : SDL_FALSE);
     if (capture) {
         int x = 0;
@@ -453,7 +530,9 @@ bool SdlPlatform::Translate(const SDL_Event& e, InputEvent& event) {
     if (audio_.Housekeeping(e.type)) return false;
     switch (e.type) {
         case SDL_MOUSEMOTION:
-            if (captured_) {
+            if (captured_ && relativeMotion_) {
+                capture_.MoveBy(e.motion.xrel, e.motion.yrel, layout_, cursorX_, cursorY_);
+            } else if (captured_) {
                 if (capture_.Move(e.motion.x, e.motion.y, layout_, cursorX_, cursorY_)) {
                     SDL_WarpMouseInWindow(window_, capture_.centreX, capture_.centreY);
                 }
@@ -518,6 +597,9 @@ bool SdlPlatform::Translate(const SDL_Event& e, InputEvent& event) {
                     surface_ = nullptr;
                     Redraw();
                     return false;
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    desktopChanged_ = true;
+                    return false;
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_RESTORED:
@@ -527,7 +609,11 @@ bool SdlPlatform::Translate(const SDL_Event& e, InputEvent& event) {
                 default:
                     return false;
             }
+        case SDL_DISPLAYEVENT:
+            desktopChanged_ = true;
+            return false;
         default:
+            if (desktop_ != nullptr && desktop_->Changed(e)) desktopChanged_ = true;
             return false;
     }
 }

@@ -6,37 +6,32 @@
 
 #include <memory>
 
-#include "platform/sdl/image_layout.hpp"
+#include "platform/sdl/window_present.hpp"
 
 struct SDL_Window;
 
 namespace zarvo::platform {
 
-class X11Present {
+class X11Present final : public WindowPresent {
   public:
     // Null, and the caller scales by itself, when the window is not an X window or the server
     // lacks RENDER or a 24-bit true-colour visual laid out like our pixels.
     static std::unique_ptr<X11Present> Open(SDL_Window* window);
-    ~X11Present();
+    ~X11Present() override;
     X11Present(const X11Present&) = delete;
     X11Present& operator=(const X11Present&) = delete;
 
     // True when the pixels travel through shared memory (MIT-SHM), not the socket.
     bool SharedMemory() const;
 
-    // The 640 x 480 image (0x00RRGGBB) the server's copy is made from: the game's frame is
-    // written here, so that a frame is copied once in our process whatever the scale.
-    std::uint32_t* Image();
-    // Sends `area` of Image() to the server's copy of it.
-    void Upload(const ImageRect& area);
-    // Shows `area` of the server's copy where `layout` puts it, each pixel a square.
-    void Show(const ImageLayout& layout, const ImageRect& area);
-    // Clears the window around the image to black.
-    void ClearBorders(const ImageLayout& layout);
+    std::uint32_t* Image() override;
+    void Upload(const ImageRect& area) override;
+    void Show(const ImageLayout& layout, const ImageRect& area) override;
+    void ClearBorders(const ImageLayout& layout) override;
     // Waits until the server has done what was asked. Left to work on while the game draws the
     // next frame, a server without a GPU would slow our drawing down, both copying through
     // the memory at once; and the frame is on the screen when the tick ends, as it should be.
-    void Finish();
+    void Finish() override;
 
     struct State;
 

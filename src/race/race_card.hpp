@@ -5,7 +5,7 @@
 
 #include "core/game.hpp"
 
-namespace zarvo::prep {
+namespace zarvo::race {
 
 struct RaceCardCounters {
     std::int32_t CardStep = 0;  // 0..3
@@ -15,4 +15,4 @@ inline RaceCardCounters& RaceCardCountersOf(Game& game) {
     return game.owned.Of<RaceCardCounters>();
 }
 
-}  // namespace zarvo::prep
+}  // namespace zarvo::race

@@ -1,12 +1,13 @@
 // The race card: a new field for every visit, the runners in gate order on rows of their bracket
 // colours, the field galloping in place beside the table and the player's row blinking.
-#include "prep/race_card.hpp"
+#include "race/race_card.hpp"
 
 #include <array>
 #include <string>
 #include <string_view>
 
 #include "core/game.hpp"
+#include "core/race_field.hpp"
 #include "core/switchboard.hpp"
 #include "data/calendar.hpp"
 #include "data/horse_record.hpp"
@@ -16,7 +17,6 @@
 #include "present/art/frame_table.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
-#include "race/race_field.hpp"
 #include "race/race_replay.hpp"
 #include "screens/screens.hpp"
 #include "text/utf8.hpp"
@@ -42,6 +42,27 @@ int StripHeight(int lastRunner) {
     return 20 * lastRunner - 12 * (lastRunner % 2) + 32;
 }
 
+// The Latin layout's row: half-width digits, the names at their own width, the short columns
+// (style, rider) at 9 points so that their English words fit.
+void DrawLatinRow(Game& game, int i, present::Rgb ink) {
+    race::Field& f = race::FieldOf(game);
+    present::Window& w = game.window;
+    const auto slot = static_cast<std::size_t>(i);
+    const int textY = 62 + 20 * i;
+    const std::string bracket = std::to_string(prep::BracketOf(i, f.LastRunner) + 1);
+    present::PrintAt(w, bracket, 12, ink, 55, textY);
+    const std::string gate = std::to_string(i + 1);
+    present::PrintAt(w, gate, 12, ink, 100 - 8 * static_cast<int>(gate.size()), textY);
+    PrintColumnText(game, TrName(game, f.Runners[slot].Name), ink, 112, textY);
+    // The column is two full-width characters wide: the catalogue has short forms for it.
+    PrintColumnText(game, TrContext(game, "race card", data::StyleName(f.Runners[slot].RunningStyle)), ink,
+                    311, textY);
+    const std::string_view rider =
+        i == f.PlayerSlot ? Tr(game, "ＹＯＵ") : TrName(game, game.tables.Rider(f.RunnerJockey[slot]).Name);
+    PrintColumnText(game, rider, ink, 351, textY, 9);
+    PrintColumnText(game, Tr(game, prep::PopularityText(prep::PopularityRank(f, i))), ink, 414, textY);
+}
+
 void DrawRow(Game& game, int i) {
     race::Field& f = race::FieldOf(game);
     present::Window& w = game.window;
@@ -54,6 +75,11 @@ void DrawRow(Game& game, int i) {
     auto separator = [&](int x) { present::WindowLine(w, x, top, x, top + 20, black); };
 
     present::WindowFilledBox(w, 49, 61 + 20 * i, 507, 79 + 20 * i, prep::BracketColour(bracket));
+    if (game.texts.Latin()) {
+        for (const int x : {68, 108, 308, 348, 408}) separator(x);
+        DrawLatinRow(game, i, ink);
+        return;
+    }
     present::PrintSpaced(w, text::CharacterSlice(kBracketDigits, static_cast<std::size_t>(bracket), 1), ink,
                          50, textY);
     separator(68);
@@ -80,11 +106,11 @@ void DrawRaceCard(Game& game) {
 
     const data::RaceEntry& race = game.tables.Race(s.SelectedScenario, s.RaceIndex);
     const present::Rgb white = present::kWhite;
-    present::PrintOutlined(w, std::string(race.Name) + "(" + std::to_string(f.RaceDistance) + "m)", 20, white,
-                           0, 0);
+    present::PrintOutlined(
+        w, TrFormat(game, "%s(%dm)", {Tr(game, race.Name), std::to_string(f.RaceDistance)}), 20, white, 0, 0);
     // The final race has no condition to show.
     if (const std::string_view line = data::ClearConditionLine(race.ClearCondition); !line.empty()) {
-        present::PrintOutlined(w, line, 14, white, 40, 30);
+        present::PrintOutlined(w, Tr(game, line), 14, white, 40, 30);
     }
     race::PrintBests(game);
 
@@ -106,7 +132,7 @@ void DrawRaceCard(Game& game) {
     present::ShowButton(w, kStartButton, "Race Start", 10, 440, 620, 33);
     w.Refresh();
     EndScreen(game, ScreenMode::RaceCard);
-    prep::RaceCardCountersOf(game) = {};
+    race::RaceCardCountersOf(game) = {};
 }
 
 }  // namespace
@@ -128,7 +154,7 @@ void ShowRaceCard(Game& game) {
 void RaceCardTick(Game& game) {
     const GameState& s = game.state;
     const race::Field& f = race::FieldOf(game);
-    std::int32_t& step = prep::RaceCardCountersOf(game).CardStep;
+    std::int32_t& step = race::RaceCardCountersOf(game).CardStep;
     present::Window& w = game.window;
     const present::Surface& strip = w.picTEMP.Image();
     present::Blit(w.image, kStripX, kStripY, strip.Width(), strip.Height(), strip, 0, 0);

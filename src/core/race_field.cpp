@@ -1,4 +1,4 @@
-#include "race/race_field.hpp"
+#include "core/race_field.hpp"
 
 #include "core/game.hpp"
 
