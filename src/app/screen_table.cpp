@@ -31,7 +31,7 @@ constexpr ScreenEntry kRows[] = {
     {Epilogue, EpilogueScreen, EpilogueTick, 100, EpilogueButton},
     // Steps at ½x, 1x or 4x on a beat of its own
     {Replay, race::StartReplay, race::ReplayTick, race::kFastReplayTickMs, nullptr, race::ReplayKey,
-     race::ReplayRelease},
+     race::ReplayRelease, race::ReplayPaused},
     {Analysis, race::ShowRideAnalysis, nullptr, 0, nullptr, race::ReplayKey, race::ReplayRelease},
     {Shelf, race::ShowShelf, nullptr, 0, nullptr, race::ShelfKey},
 };

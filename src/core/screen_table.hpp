@@ -41,6 +41,8 @@ struct ScreenEntry {
     // over the window, not over a menu button.
     bool (*key)(Game&, int key) = nullptr;
     void (*release)(Game&, int button) = nullptr;
+    // The player's pause began or ended on this screen (P, Pause).
+    void (*paused)(Game&) = nullptr;
 };
 
 struct ScreenTable {

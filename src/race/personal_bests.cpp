@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/game.hpp"
+#include "core/texts.hpp"
 #include "platform/safe_file.hpp"
 #include "present/primitives.hpp"
 #include "race/race_replay.hpp"
@@ -147,13 +148,12 @@ std::optional<Records> ParseRecords(std::string_view text) {
     return records;
 }
 
-std::string BestText(const BestRide& ride) {
-    std::string text = std::to_string(ride.place) + "着";
-    if (ride.ticks == 0) return text;
+std::string BestTime(const BestRide& ride) {
+    if (ride.ticks == 0) return {};
     char time[24];
     std::snprintf(time, sizeof time, " %u:%02u.%u", ride.ticks / 600u, ride.ticks / 10u % 60u,
                   ride.ticks % 10u);
-    return text + time;
+    return time;
 }
 
 RecordsKeeper& LoadRecords(Game& game) {
@@ -211,9 +211,11 @@ void PrintBests(Game& game) {
     };
     const BestRide overall = k.records.Overall(s.SelectedScenario, s.RaceIndex);
     if (overall.place == 0) return;
-    right("自己ベスト " + BestText(overall), 4);
+    right(TrFormat(game.texts, "自己ベスト %d着", int{overall.place}) + BestTime(overall), 4);
     const BestRide mine = k.records.With(s.SelectedScenario, s.RaceIndex, s.SelectedHorse);
-    right(mine.place == 0 ? std::string("この馬では初めて") : "この馬で " + BestText(mine), 30);
+    right(mine.place == 0 ? std::string(Tr(game, "この馬では初めて"))
+                          : TrFormat(game.texts, "この馬で %d着", int{mine.place}) + BestTime(mine),
+          30);
 }
 
 }  // namespace zarvo::race

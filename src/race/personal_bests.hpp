@@ -43,8 +43,8 @@ std::string FormatRecords(const Records& records);
 // Nothing when the text is not one FormatRecords could have written.
 std::optional<Records> ParseRecords(std::string_view text);
 
-// "1着 1:12.3", or only the place when the time is not known.
-std::string BestText(const BestRide& ride);
+// " 1:12.3" after the place, or nothing when the time is not known.
+std::string BestTime(const BestRide& ride);
 
 struct RecordsKeeper {
     std::string path;  // empty: kept in memory only

@@ -31,13 +31,13 @@ const data::RaceEntry& CurrentRace(const Game& game) {
 std::string_view SpeedMark(ReplaySpeed speed) {
     switch (speed) {
         case ReplaySpeed::Half:
-            return "リプレイ ½×";
+            return Mark("リプレイ ½×");
         case ReplaySpeed::Fast:
-            return "リプレイ 4×";
+            return Mark("リプレイ 4×");
         case ReplaySpeed::Normal:
             break;
     }
-    return "リプレイ 1×";
+    return Mark("リプレイ 1×");
 }
 
 std::uint32_t StepMs(ReplaySpeed speed) {
@@ -78,14 +78,18 @@ void DrawReplayMark(Game& game) {
     present::Blit(w.image, box.left, box.top, box.Width(), box.Height(), r.markUnder, 0, 0);
     w.MarkDirty(box);
     present::PrintOutlined(w, Tr(game, SpeedMark(r.speed)), 14, present::kWhite, box.left + 6, box.top + 4);
+    if (game.paused) {
+        const int x =
+            box.left + 12 + w.GothicFont().Measure(Tr(game, SpeedMark(r.speed)), present::PointsToPixels(14));
+        present::PrintOutlined(w, Tr(game, "停止中"), 14, present::kYellow, x, box.top + 4);
+    }
     present::PrintOutlined(w, Tr(game, "Space：速さ　Esc：戻る"), 10.5, present::kLightGrey, box.left + 6,
                            box.top + 28);
     present::PrintOutlined(w, Tr(game, "↑↓：½×～4×　←→：5秒"), 10.5, present::kLightGrey, box.left + 6,
                            box.top + 46);
     // A kept ride has no result screen to analyse it from.
-    if (r.toTitle)
-        present::PrintOutlined(w, Tr(game, "A：レース分析"), 10.5, present::kLightGrey, box.left + 6,
-                               box.top + 64);
+    present::PrintOutlined(w, r.toTitle ? Tr(game, "P：一時停止　A：レース分析") : Tr(game, "P：一時停止"),
+                           10.5, present::kLightGrey, box.left + 6, box.top + 64);
 }
 
 // The race screen as it stood at the start, and the generator as the first tick found it.
@@ -288,6 +292,12 @@ bool ReplayKey(Game& game, int key) {
         if (key == 'A' || key == platform::kKeyEscape) LeaveAnalysis(game);
     }
     return true;
+}
+
+void ReplayPaused(Game& game) {
+    if (game.state.ScreenMode != ScreenMode::Replay) return;
+    DrawReplayMark(game);
+    game.window.Refresh();
 }
 
 void ReplayRelease(Game& game, int) {

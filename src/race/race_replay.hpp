@@ -119,6 +119,8 @@ void ShowRideAnalysis(Game& game);
 void ReplayTick(Game& game);
 bool ReplayKey(Game& game, int key);
 void ReplayRelease(Game& game, int button);
+// The mark says whether the player has paused it.
+void ReplayPaused(Game& game);
 void EndReplay(Game& game);
 // Moves the replay to its tick `tick` (at most the last but one): the race is run again from
 // its start without drawing, and the tick reached is drawn as the race drew it.

@@ -10,6 +10,7 @@
 
 #include "core/game.hpp"
 #include "core/switchboard.hpp"
+#include "core/texts.hpp"
 #include "data/calendar.hpp"
 #include "data/horse_record.hpp"
 #include "present/primitives.hpp"
@@ -23,7 +24,7 @@ namespace {
 constexpr std::size_t kMostShelved = 500;
 constexpr int kRowTop = 48;
 constexpr int kRowHeight = 26;
-constexpr std::string_view kDifficulty[] = {"低", "中", "高"};
+constexpr std::string_view kDifficulty[] = {Mark("難易度低"), Mark("難易度中"), Mark("難易度高")};
 
 // "...-kept.zrp" is shelved as the name it was saved under.
 bool ShelfName(std::string_view name, bool& won, bool& kept) {
@@ -47,14 +48,14 @@ void DrawShelf(Game& game) {
     const present::Rgb grey = present::kLightGrey;
     present::WindowFilledBox(w, 0, 0, present::kWindowWidth - 1, present::kWindowHeight - 1,
                              present::MakeRgb(8, 12, 20));
-    present::PrintOutlined(w, "リプレイ一覧", 20, white, 8, 6);
+    present::PrintOutlined(w, Tr(game, "リプレイ一覧"), 20, white, 8, 6);
     const std::size_t pages = std::max<std::size_t>(1, (shelf.rides.size() + kShelfRows - 1) / kShelfRows);
     const std::size_t page = shelf.selected / kShelfRows;
+    present::PrintOutlined(w, TrFormat(game.texts, "%d件　%d/%dページ", shelf.rides.size(), page + 1, pages),
+                           12, grey, 400, 14);
     char text[96];
-    std::snprintf(text, sizeof text, "%zu件　%zu/%zuページ", shelf.rides.size(), page + 1, pages);
-    present::PrintOutlined(w, text, 12, grey, 400, 14);
     if (shelf.rides.empty())
-        present::PrintOutlined(w, "残っているレースはありません", 14, white, 40, kRowTop + 8);
+        present::PrintOutlined(w, Tr(game, "残っているレースはありません"), 14, white, 40, kRowTop + 8);
     for (std::size_t k = 0; k < kShelfRows; ++k) {
         const std::size_t i = page * kShelfRows + k;
         if (i >= shelf.rides.size()) break;
@@ -71,23 +72,22 @@ void DrawShelf(Game& game) {
         const int y = top + 4;
         present::PrintOutlined(w, text, 12, grey, 10, y);
         const bool known = ReplayRaceProblem(game.tables, d).empty();
-        present::PrintOutlined(
-            w, known ? std::string(game.tables.Race(d.scenario, d.raceIndex).Name) : "（不明なレース）", 12,
-            white, 104, y);
+        present::PrintOutlined(w,
+                               known ? std::string(TrName(game, game.tables.Race(d.scenario, d.raceIndex).Name))
+                                     : std::string(Tr(game, "（不明なレース）")),
+                               12, white, 104, y);
         if (known && d.horse < 5)
-            present::PrintOutlined(w, data::HorseNameOf(game.tables.Rideable(d.scenario, d.horse)), 12, white,
-                                   262, y);
-        present::PrintOutlined(
-            w, std::string("難易度") + std::string(kDifficulty[std::min<int>(d.difficulty, 2)]), 12, grey,
-            420, y);
-        std::snprintf(text, sizeof text, "%d着", d.place);
-        present::PrintOutlined(w, text, 12, white, 494, y);
-        if (e.won) present::PrintOutlined(w, "★優勝", 12, present::kYellow, 540, y);
-        if (e.kept) present::PrintOutlined(w, "保存", 12, grey, 596, y);
+            present::PrintOutlined(
+                w, std::string(TrName(game, data::HorseNameOf(game.tables.Rideable(d.scenario, d.horse)))),
+                12, white, 262, y);
+        present::PrintOutlined(w, Tr(game, kDifficulty[std::min<int>(d.difficulty, 2)]), 12, grey, 420, y);
+        present::PrintOutlined(w, TrFormat(game.texts, "%d着", int{d.place}), 12, white, 494, y);
+        if (e.won) present::PrintOutlined(w, Tr(game, "★優勝"), 12, present::kYellow, 540, y);
+        if (e.kept) present::PrintOutlined(w, Tr(game, "保存"), 12, grey, 596, y);
     }
     const int bottom = kRowTop + static_cast<int>(kShelfRows) * kRowHeight + 6;
-    present::PrintOutlined(w, "↑↓：選ぶ　←→：ページ　Enter：見る　K：保存　D：削除　Esc：戻る", 10.5, grey, 8,
-                           bottom);
+    present::PrintOutlined(w, Tr(game, "↑↓：選ぶ　←→：ページ　Enter：見る　K：保存　D：削除　Esc：戻る"),
+                           10.5, grey, 8, bottom);
     if (!shelf.status.empty()) present::PrintOutlined(w, shelf.status, 12, present::kYellow, 8, bottom + 20);
     w.MarkDirty();
     w.Refresh();
@@ -99,7 +99,7 @@ void WatchSelected(Game& game) {
     const ReplayData data = shelf.rides[shelf.selected].data;
     std::string error;
     if (!PlayReplayFile(game, data, error)) {
-        shelf.status = "このレースは見られません：" + error;
+        shelf.status = std::string(Tr(game, "このレースは見られません：")) + error;
         DrawShelf(game);
     }
 }
@@ -108,36 +108,36 @@ void KeepSelected(Game& game) {
     Shelf& shelf = Keeper(game).shelf;
     ShelfEntry& e = shelf.rides[shelf.selected];
     if (e.kept || e.won) {
-        shelf.status = "このレースは消えずに残ります";
+        shelf.status = Tr(game, "このレースは消えずに残ります");
         return;
     }
     const std::string folder = Folder(game);
     const std::string name = e.name.substr(0, e.name.size() - 4) + std::string(kKeptSuffix);
     if (renameat2(AT_FDCWD, (folder + e.name).c_str(), AT_FDCWD, (folder + name).c_str(), RENAME_NOREPLACE) !=
         0) {
-        shelf.status = "保存できませんでした";
+        shelf.status = Tr(game, "保存できませんでした");
         return;
     }
     e.name = name;
     e.kept = true;
-    shelf.status = "保存しました：消えずに残ります";
+    shelf.status = Tr(game, "保存しました：消えずに残ります");
 }
 
 void DeleteSelected(Game& game) {
     Shelf& shelf = Keeper(game).shelf;
     if (!shelf.confirmDelete) {
         shelf.confirmDelete = true;
-        shelf.status = "もう一度Dで削除します";
+        shelf.status = Tr(game, "もう一度Dで削除します");
         return;
     }
     shelf.confirmDelete = false;
     if (unlink((Folder(game) + shelf.rides[shelf.selected].name).c_str()) != 0) {
-        shelf.status = "削除できませんでした";
+        shelf.status = Tr(game, "削除できませんでした");
         return;
     }
     shelf.rides.erase(shelf.rides.begin() + static_cast<std::ptrdiff_t>(shelf.selected));
     if (shelf.selected >= shelf.rides.size() && shelf.selected > 0) --shelf.selected;
-    shelf.status = "削除しました";
+    shelf.status = Tr(game, "削除しました");
 }
 
 }  // namespace
@@ -181,7 +181,8 @@ void ShowShelf(Game& game) {
     BeginScreen(game);
     Shelf& shelf = Keeper(game).shelf;
     shelf = ReadShelf(Keeper(game).folder);
-    if (shelf.unread > 0) shelf.status = std::to_string(shelf.unread) + "件のファイルは読めませんでした";
+    if (shelf.unread > 0)
+        shelf.status = TrFormat(game.texts, "%d件のファイルは読めませんでした", shelf.unread);
     DrawShelf(game);
     EndScreen(game, ScreenMode::Shelf);
 }

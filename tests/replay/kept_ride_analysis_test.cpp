@@ -31,7 +31,7 @@ TEST(KeptRideAnalysisTest, AInTheReplayOfAFileShowsTheLivePageAndEscGoesToTheTit
         test::Settle(other.game);
         ASSERT_EQ(other.game.state.ScreenMode, ScreenMode::Replay);
         const present::Rect& box = race::kReplayMarkBox;
-        EXPECT_TRUE(test::ShowsText(other.game.window, other.Frame(), "A：レース分析", 10.5,
+        EXPECT_TRUE(test::ShowsText(other.game.window, other.Frame(), "P：一時停止　A：レース分析", 10.5,
                                     present::kLightGrey, box.left + 7, box.top + 65));
         other.RunFor(watched);
         other.platform.QueueKeyRelease('A');
@@ -51,8 +51,8 @@ TEST(KeptRideAnalysisTest, TheRaceJustRunHasNoAInItsReplay) {
     g.RideLive();
     g.Key('R');
     const present::Rect& box = race::kReplayMarkBox;
-    EXPECT_FALSE(test::ShowsText(g.t.game.window, g.t.Frame(), "A：レース分析", 10.5, present::kLightGrey,
-                                 box.left + 7, box.top + 65));
+    EXPECT_FALSE(test::ShowsText(g.t.game.window, g.t.Frame(), "P：一時停止　A：レース分析", 10.5,
+                                 present::kLightGrey, box.left + 7, box.top + 65));
     g.Key('A');
     EXPECT_EQ(g.s.ScreenMode, ScreenMode::Replay);
 }

@@ -83,9 +83,10 @@ TEST(BestRideTest, APlaceFirstThenAKnownShorterTime) {
     EXPECT_EQ(records.Overall(1, 2), (BestRide{2, 900}));
     EXPECT_EQ(records.With(1, 2, 3), (BestRide{4, 800}));
     EXPECT_FALSE(records.Note(6, 0, 0, {1, 1}));
-    EXPECT_EQ(race::BestText({3, 0}), "3着");
-    EXPECT_EQ(race::BestText({1, 723}), "1着 1:12.3");
-    EXPECT_EQ(race::BestText({12, 1500}), "12着 2:30.0");
+    EXPECT_EQ(race::BestTime({3, 0}), "");
+    EXPECT_EQ(race::BestTime({1, 723}), " 1:12.3");
+    EXPECT_EQ(race::BestTime({12, 1500}), " 2:30.0");
+    EXPECT_EQ(race::BestTime({12, 65535}), " 109:13.5");
 }
 
 std::string ReadText(const std::string& path) {

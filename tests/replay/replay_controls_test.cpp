@@ -118,5 +118,37 @@ TEST(ReplaySeekTest, TheTickReachedIsShownForAWholeStep) {
     EXPECT_EQ(race::Keeper(g.t.game).next, at - race::kSeekTicks + 1);
 }
 
+// P holds the replay as it holds the race (the game's own pause), and the mark says so; the
+// arrows still move it while it stands.
+TEST(ReplayPauseTest, PHoldsTheReplayTheMarkSaysSoAndTheArrowsStillMoveIt) {
+    ReplayGame g({});
+    const std::vector<std::uint64_t> live = g.RideLive();
+    g.Key('R');
+    g.t.RunFor(1000);
+    const present::Rect& box = race::kReplayMarkBox;
+    present::Window& w = g.t.game.window;
+    const int x = box.left + 12 + w.GothicFont().Measure("リプレイ 1×", present::PointsToPixels(14)) + 1;
+    const auto pausedShown = [&] {
+        return test::ShowsText(w, g.t.Frame(), "停止中", 14, present::kYellow, x, box.top + 5);
+    };
+    EXPECT_FALSE(pausedShown());
+    g.Key('P');
+    EXPECT_TRUE(pausedShown());
+    const std::size_t at = race::Keeper(g.t.game).next;
+    g.t.RunFor(5000);
+    EXPECT_EQ(race::Keeper(g.t.game).next, at);
+    g.Key(kKeyRight);
+    EXPECT_EQ(race::Keeper(g.t.game).next, at + race::kSeekTicks);
+    EXPECT_TRUE(pausedShown());
+    g.t.RunFor(5000);
+    EXPECT_EQ(race::Keeper(g.t.game).next, at + race::kSeekTicks);
+    g.Key('P');
+    EXPECT_FALSE(pausedShown());
+    // The window's "PAUSE" gone, the tick reached is the live race's frame.
+    EXPECT_EQ(test::HashOutsideMark(g.t.Frame()), live[at + race::kSeekTicks]);
+    g.t.RunFor(1000);
+    EXPECT_EQ(race::Keeper(g.t.game).next, at + race::kSeekTicks + 10);
+}
+
 }  // namespace
 }  // namespace zarvo
