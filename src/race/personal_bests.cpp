@@ -74,7 +74,9 @@ Records FromReplays(const std::string& folder, const data::GameTables& tables) {
 
 void Write(RecordsKeeper& k) {
     if (k.path.empty() || k.off) return;
-    if (platform::WriteFileAtomically(k.path, FormatRecords(k.records)) != 0 && !k.warned) {
+    // The game's data folder may not be there before its first replay is saved.
+    const bool folder = platform::MakeFolders(std::filesystem::path(k.path).parent_path().string(), 0700);
+    if ((!folder || platform::WriteFileAtomically(k.path, FormatRecords(k.records)) != 0) && !k.warned) {
         std::fprintf(stderr, "zarvo: cannot write the personal bests to %s\n", k.path.c_str());
         k.warned = true;
     }

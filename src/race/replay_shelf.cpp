@@ -73,8 +73,9 @@ void DrawShelf(Game& game) {
         present::PrintOutlined(w, text, 12, grey, 10, y);
         const bool known = ReplayRaceProblem(game.tables, d).empty();
         present::PrintOutlined(w,
-                               known ? std::string(TrName(game, game.tables.Race(d.scenario, d.raceIndex).Name))
-                                     : std::string(Tr(game, "（不明なレース）")),
+                               known
+                                   ? std::string(TrName(game, game.tables.Race(d.scenario, d.raceIndex).Name))
+                                   : std::string(Tr(game, "（不明なレース）")),
                                12, white, 104, y);
         if (known && d.horse < 5)
             present::PrintOutlined(

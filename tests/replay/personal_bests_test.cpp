@@ -194,5 +194,18 @@ TEST(PersonalBestsTest, AGameWithoutFilesKeepsAndShowsNone) {
     EXPECT_EQ(race::LoadRecords(g.t.game).records, Records{});
 }
 
+// A first ride on a new machine: neither the replays folder nor the one above it is there yet.
+TEST(PersonalBestsTest, TheFirstRideMakesTheFoldersAndSaysNothing) {
+    test::ReplayGame g({7, 1, 0, 0});
+    race::Keeper(g.t.game).folder = g.t.folder.Path() + "new/zarvo/replays/";
+    race::Keeper(g.t.game).bests = {};
+    test::StderrLines said;
+    g.RideLive();
+    EXPECT_EQ(said.Take(), std::vector<std::string>{});
+    const std::optional<Records> file = race::ParseRecords(ReadText(g.t.folder.Path() + "new/zarvo/records"));
+    ASSERT_TRUE(file);
+    EXPECT_NE(file->With(0, 0, 0).place, 0);
+}
+
 }  // namespace
 }  // namespace zarvo
