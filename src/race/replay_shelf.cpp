@@ -43,7 +43,12 @@ std::string Folder(Game& game) {
 
 void DrawShelf(Game& game) {
     present::Window& w = game.window;
-    const Shelf& shelf = Keeper(game).shelf;
+    Shelf& shelf = Keeper(game).shelf;
+    // Only the page shown is read: opening the shelf costs the same however many rides it holds.
+    const int unreadBefore = shelf.unread;
+    ReadPage(shelf, Keeper(game).folder);
+    if (shelf.unread > unreadBefore)
+        shelf.status = TrFormat(game.texts, "%d件のファイルは読めませんでした", shelf.unread - unreadBefore);
     const present::Rgb white = present::kWhite;
     const present::Rgb grey = present::kLightGrey;
     present::WindowFilledBox(w, 0, 0, present::kWindowWidth - 1, present::kWindowHeight - 1,
@@ -71,7 +76,7 @@ void DrawShelf(Game& game) {
                       n.c_str() + 11);
         const int y = top + 4;
         present::PrintOutlined(w, text, 12, grey, 10, y);
-        const bool known = ReplayRaceProblem(game.tables, d).empty();
+        const bool known = !e.unreadable && ReplayRaceProblem(game.tables, d).empty();
         present::PrintOutlined(w,
                                known
                                    ? std::string(TrName(game, game.tables.Race(d.scenario, d.raceIndex).Name))
@@ -81,8 +86,11 @@ void DrawShelf(Game& game) {
             present::PrintOutlined(
                 w, std::string(TrName(game, data::HorseNameOf(game.tables.Rideable(d.scenario, d.horse)))),
                 12, white, 262, y);
-        present::PrintOutlined(w, Tr(game, kDifficulty[std::min<int>(d.difficulty, 2)]), 12, grey, 420, y);
-        present::PrintOutlined(w, TrFormat(game.texts, "%d着", int{d.place}), 12, white, 494, y);
+        if (!e.unreadable)
+            present::PrintOutlined(w, Tr(game, kDifficulty[std::min<int>(d.difficulty, 2)]), 12, grey, 420,
+                                   y);
+        if (!e.unreadable)
+            present::PrintOutlined(w, TrFormat(game.texts, "%d着", int{d.place}), 12, white, 494, y);
         if (e.won) present::PrintOutlined(w, Tr(game, "★優勝"), 12, present::kYellow, 540, y);
         if (e.kept) present::PrintOutlined(w, Tr(game, "保存"), 12, grey, 596, y);
     }
@@ -159,17 +167,25 @@ Shelf ReadShelf(const std::string& folder) {
     closedir(dir);
     std::sort(found.begin(), found.end(),
               [](const ShelfEntry& a, const ShelfEntry& b) { return a.name > b.name; });
-    for (ShelfEntry& e : found) {
-        std::string error;
-        std::optional<ReplayData> data = ReadReplayFile(base + e.name, error);
-        if (!data) {
-            ++shelf.unread;
-            continue;
-        }
-        e.data = std::move(*data);
-        shelf.rides.push_back(std::move(e));
-    }
+    shelf.rides = std::move(found);
     return shelf;
+}
+
+void ReadPage(Shelf& shelf, const std::string& folder) {
+    const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    const std::size_t first = shelf.selected / kShelfRows * kShelfRows;
+    for (std::size_t i = first; i < std::min(shelf.rides.size(), first + kShelfRows); ++i) {
+        ShelfEntry& e = shelf.rides[i];
+        if (e.read) continue;
+        e.read = true;
+        std::string error;
+        if (std::optional<ReplayData> data = ReadReplayFile(base + e.name, error)) {
+            e.data = std::move(*data);
+        } else {
+            e.unreadable = true;
+            ++shelf.unread;
+        }
+    }
 }
 
 bool TitleKey(Game& game, int key) {
@@ -182,8 +198,6 @@ void ShowShelf(Game& game) {
     BeginScreen(game);
     Shelf& shelf = Keeper(game).shelf;
     shelf = ReadShelf(Keeper(game).folder);
-    if (shelf.unread > 0)
-        shelf.status = TrFormat(game.texts, "%d件のファイルは読めませんでした", shelf.unread);
     DrawShelf(game);
     EndScreen(game, ScreenMode::Shelf);
 }

@@ -22,8 +22,10 @@ inline constexpr std::string_view kKeptSuffix = "-kept.zrp";
 struct ShelfEntry {
     std::string name;
     ReplayData data;
-    bool won = false;   // a won final: kept whatever pruning does
-    bool kept = false;  // kept for good by the player
+    bool won = false;         // a won final: kept whatever pruning does
+    bool kept = false;        // kept for good by the player
+    bool read = false;        // `data` holds the file: read when its page is first shown
+    bool unreadable = false;  // and it could not be
 };
 
 struct Shelf {
@@ -34,8 +36,10 @@ struct Shelf {
     int unread = 0;      // files that look like rides but could not be read
 };
 
-// The rides in `folder`, newest first (their names carry the time they were saved).
+// The rides in `folder`, newest first (their names carry the time they were saved), unread.
 Shelf ReadShelf(const std::string& folder);
+// Reads the rides of the selected one's page that have not been read.
+void ReadPage(Shelf& shelf, const std::string& folder);
 
 // The title's key: R opens the shelf (true when taken).
 bool TitleKey(Game& game, int key);

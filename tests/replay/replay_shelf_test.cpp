@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,24 @@ TEST(ReplayShelfTest, AGameWithoutAReplayFolderHasNoShelf) {
     ASSERT_EQ(g.s.ScreenMode, ScreenMode::Title);
     g.Key('R');
     EXPECT_EQ(g.s.ScreenMode, ScreenMode::Title);
+}
+
+// A damaged file among the rides: listed as unknown and said once when its page is shown, the
+// others as they are; only the page shown is read.
+TEST(ReplayShelfTest, ADamagedRideIsSaidOnItsPageAndOnlyThePageShownIsRead) {
+    ShelfGame s(20);
+    { std::ofstream(s.folder + "20260101-000000-01-s0r00.zrp") << "not a ride"; }
+    s.Key('R');
+    ASSERT_EQ(s.Shelf().rides.size(), 21u);
+    EXPECT_TRUE(s.Shelf().status.empty());
+    EXPECT_FALSE(s.Shelf().rides[race::kShelfRows].read);
+    s.Key(kKeyRight);
+    EXPECT_TRUE(s.Shelf().rides[race::kShelfRows].read);
+    EXPECT_TRUE(s.Shelf().rides.back().unreadable);
+    EXPECT_NE(s.Shelf().status.find("1件のファイルは読めませんでした"), std::string::npos)
+        << s.Shelf().status;
+    EXPECT_FALSE(s.Shelf().rides[race::kShelfRows].unreadable);
+    EXPECT_EQ(s.Shelf().rides[race::kShelfRows].data.horse, s.ride.horse);
 }
 
 }  // namespace
