@@ -5,6 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
 
 #include "core/game.hpp"
 #include "core/race_field.hpp"
@@ -13,7 +16,9 @@
 #include "race/race_layout.hpp"
 #include "race/race_replay.hpp"
 #include "race/race_tick.hpp"
+#include "race/replay_shelf.hpp"
 #include "race_setup.hpp"
+#include "scratch_game_folder.hpp"
 
 namespace {
 
@@ -147,5 +152,44 @@ void BM_RideAnalysis3200(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RideAnalysis3200)->Unit(benchmark::kMicrosecond);
+
+// ← and → in a replay: the 3200 m race run again unseen from its start to its last tick but
+// one, and that tick drawn.
+void BM_ReplaySeekToTheEnd3200(benchmark::State& state) {
+    RecordedRace r;
+    zarvo::race::StartReplay(r.game);
+    const std::size_t last = zarvo::race::Keeper(r.game).data.commands.size() - 1;
+    for (auto _ : state) {
+        zarvo::race::SeekReplay(r.game, last);
+        state.PauseTiming();
+        zarvo::race::SeekReplay(r.game, 0);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ReplaySeekToTheEnd3200)->Unit(benchmark::kMicrosecond);
+
+// R on the title with a full shelf: fifty kept 3200 m rides read, sorted and the first page drawn.
+void BM_ShelfOpen50(benchmark::State& state) {
+    RecordedRace r;
+    zarvo::bench::ScratchGameFolder folder;
+    const std::string replays = folder.Path() + "replays/";
+    // The bench's field was not drawn by a race card: any generator with a state will do.
+    zarvo::race::ReplayData ride = zarvo::race::Keeper(r.game).data;
+    ride.fieldGenerator = ride.raceGenerator;
+    std::filesystem::create_directories(replays);
+    for (int k = 0; k < 50; ++k) {
+        char name[64];
+        std::snprintf(name, sizeof name, "20270101-00%02d00-01-s2r01.zrp", k);
+        if (zarvo::race::WriteReplayFile(replays, name, ride) != 0) {
+            state.SkipWithError("cannot write the rides");
+            return;
+        }
+    }
+    zarvo::race::Keeper(r.game).folder = replays;
+    for (auto _ : state) zarvo::race::ShowShelf(r.game);
+    state.counters["rides"] = static_cast<double>(zarvo::race::Keeper(r.game).shelf.rides.size());
+    state.counters["unread"] = static_cast<double>(zarvo::race::Keeper(r.game).shelf.unread);
+}
+BENCHMARK(BM_ShelfOpen50)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/shutdown.hpp"
 #include "core/game.hpp"
 #include "race/race_replay.hpp"
+#include "race/replay_shelf.hpp"
 #include "screens/screens.hpp"
 
 namespace zarvo {
@@ -17,7 +18,9 @@ using enum ScreenMode;
 // Each row names its mode, so that a row out of place or a mode without one cannot build.
 constexpr ScreenEntry kRows[] = {
     {Building},
-    {Title, ShowTitle, TitleTick, 101, TitleButton, TitleKey},
+    // The career's keys, then the shelf's.
+    {Title, ShowTitle, TitleTick, 101, TitleButton,
+     [](Game& game, int key) { return TitleKey(game, key) || race::TitleKey(game, key); }},
     {ScenarioSelect, ShowScenarioSelect, nullptr, 0, ScenarioButton},
     {HorseSelect, ShowHorseSelect, HorseSelectTick, 81, HorseButton},
     {RaceCard, ShowRaceCard, RaceCardTick, 81, RaceCardButton},
@@ -26,10 +29,11 @@ constexpr ScreenEntry kRows[] = {
     {CareerEnd, ShowCareerEnd, nullptr, 0, CareerEndButton},
     {Tutorial, TutorialScreen, TutorialTick, 100, nullptr},
     {Epilogue, EpilogueScreen, EpilogueTick, 100, EpilogueButton},
-    // 1x or 4x
+    // Steps at ½x, 1x or 4x on a beat of its own
     {Replay, race::StartReplay, race::ReplayTick, race::kFastReplayTickMs, nullptr, race::ReplayKey,
-     race::ReplayRelease},
+     race::ReplayRelease, race::ReplayPaused},
     {Analysis, race::ShowRideAnalysis, nullptr, 0, nullptr, race::ReplayKey, race::ReplayRelease},
+    {Shelf, race::ShowShelf, nullptr, 0, nullptr, race::ShelfKey},
 };
 static_assert(std::size(kRows) == kScreenModes, "every ScreenMode has its row");
 

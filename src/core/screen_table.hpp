@@ -26,6 +26,7 @@ enum class ScreenMode : std::uint8_t {
     Epilogue,
     Replay,    // the last race again, from the result screen
     Analysis,  // the last ride analysed, from the result screen
+    Shelf,     // the kept rides, from the title
     Count,     // not a mode: how many there are
 };
 inline constexpr std::size_t kScreenModes = static_cast<std::size_t>(ScreenMode::Count);
@@ -40,6 +41,8 @@ struct ScreenEntry {
     // over the window, not over a menu button.
     bool (*key)(Game&, int key) = nullptr;
     void (*release)(Game&, int button) = nullptr;
+    // The player's pause began or ended on this screen (P, Pause).
+    void (*paused)(Game&) = nullptr;
 };
 
 struct ScreenTable {

@@ -102,7 +102,10 @@ void KeyRelease(Game& game, int key, int shift) {
         ToggleMute(game);
         return;
     }
-    if (PauseKey(game, key, shift)) return;
+    if (PauseKey(game, key, shift)) {
+        if (const ScreenEntry& screen = ActiveScreen(game); screen.paused != nullptr) screen.paused(game);
+        return;
+    }
     const ScreenEntry& screen = ActiveScreen(game);
     if (screen.key != nullptr && screen.key(game, key)) return;
     if (MenuKey(game, key, shift)) return;

@@ -112,6 +112,7 @@ void DrawRaceCard(Game& game) {
     if (const std::string_view line = data::ClearConditionLine(race.ClearCondition); !line.empty()) {
         present::PrintOutlined(w, Tr(game, line), 14, white, 40, 30);
     }
+    race::PrintBests(game);
 
     // The table's black ground shows only between the rows and at their ends: each row covers
     // the rest in its colour, so only those lines are blackened.

@@ -1,6 +1,7 @@
 // Recording every race and playing it back through the race's own tick.
 #include "race/race_replay.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -27,16 +28,68 @@ const data::RaceEntry& CurrentRace(const Game& game) {
     return game.tables.Race(game.state.SelectedScenario, game.state.RaceIndex);
 }
 
+std::string_view SpeedMark(ReplaySpeed speed) {
+    switch (speed) {
+        case ReplaySpeed::Half:
+            return Mark("リプレイ ½×");
+        case ReplaySpeed::Fast:
+            return Mark("リプレイ 4×");
+        case ReplaySpeed::Normal:
+            break;
+    }
+    return Mark("リプレイ 1×");
+}
+
+std::uint32_t StepMs(ReplaySpeed speed) {
+    switch (speed) {
+        case ReplaySpeed::Half:
+            return 2 * kRaceTickMs;
+        case ReplaySpeed::Fast:
+            return kFastReplayTickMs;
+        case ReplaySpeed::Normal:
+            break;
+    }
+    return kRaceTickMs;
+}
+
+ReplaySpeed Faster(ReplaySpeed speed) {
+    return speed == ReplaySpeed::Half ? ReplaySpeed::Normal : ReplaySpeed::Fast;
+}
+
+ReplaySpeed Slower(ReplaySpeed speed) {
+    return speed == ReplaySpeed::Fast ? ReplaySpeed::Normal : ReplaySpeed::Half;
+}
+
+// The race's screen at its gate, as the replay began.
+void DrawReplayGate(Game& game) {
+    GameState& s = game.state;
+    ReplayKeeper& r = race::Keeper(game);
+    // The result screen has moved the career on to its next race; the screen shows this one.
+    const std::uint8_t raceIndex = s.RaceIndex;
+    s.RaceIndex = r.data.raceIndex;
+    DrawRaceScreen(game);
+    s.RaceIndex = raceIndex;
+}
+
 void DrawReplayMark(Game& game) {
     ReplayKeeper& r = race::Keeper(game);
     present::Window& w = game.window;
     const present::Rect& box = kReplayMarkBox;
     present::Blit(w.image, box.left, box.top, box.Width(), box.Height(), r.markUnder, 0, 0);
     w.MarkDirty(box);
-    present::PrintOutlined(w, r.fast ? Tr(game, "リプレイ 4×") : Tr(game, "リプレイ 1×"), 14, present::kWhite,
-                           box.left + 6, box.top + 4);
+    present::PrintOutlined(w, Tr(game, SpeedMark(r.speed)), 14, present::kWhite, box.left + 6, box.top + 4);
+    if (game.paused) {
+        const int x =
+            box.left + 12 + w.GothicFont().Measure(Tr(game, SpeedMark(r.speed)), present::PointsToPixels(14));
+        present::PrintOutlined(w, Tr(game, "停止中"), 14, present::kYellow, x, box.top + 4);
+    }
     present::PrintOutlined(w, Tr(game, "Space：速さ　Esc：戻る"), 10.5, present::kLightGrey, box.left + 6,
                            box.top + 28);
+    present::PrintOutlined(w, Tr(game, "↑↓：½×～4×　←→：5秒"), 10.5, present::kLightGrey, box.left + 6,
+                           box.top + 46);
+    // A kept ride has no result screen to analyse it from.
+    present::PrintOutlined(w, r.toTitle ? Tr(game, "P：一時停止　A：レース分析") : Tr(game, "P：一時停止"),
+                           10.5, present::kLightGrey, box.left + 6, box.top + 64);
 }
 
 // The race screen as it stood at the start, and the generator as the first tick found it.
@@ -47,12 +100,10 @@ void SetUpReplay(Game& game) {
     present::SuspendMusic(game.music);
     f = r.start;
     game.random.SetWords(r.data.raceGenerator);
-    // The result screen has moved the career on to its next race; the screen shows this one.
-    const std::uint8_t raceIndex = s.RaceIndex;
-    s.RaceIndex = r.data.raceIndex;
-    DrawRaceScreen(game);
-    s.RaceIndex = raceIndex;
+    DrawReplayGate(game);
     r.firstTick = game.random.Words();
+    r.seekFrom = f;
+    r.gate = game.window.image;
     const present::Rect& box = kReplayMarkBox;
     r.markUnder.Resize(box.Width(), box.Height());
     present::Blit(r.markUnder, 0, 0, box.Width(), box.Height(), game.window.image, box.left, box.top);
@@ -62,7 +113,7 @@ void SetUpReplay(Game& game) {
     f.RaceStartTime = now;
     f.RaceSoundStage = RaceSound::None;
     r.next = 0;
-    r.fast = false;
+    r.speed = ReplaySpeed::Normal;
     r.lastStep = now;
     DrawReplayMark(game);
     s.ScreenMode = ScreenMode::Replay;
@@ -106,6 +157,7 @@ void StartRecording(Game& game) {
     r.firstTick = game.random.Words();
     r.start = FieldOf(game);
     r.recording = true;
+    r.playerTicks = 0;
 }
 
 void RecordTick(Game& game, const RideCommand& command) {
@@ -115,6 +167,9 @@ void RecordTick(Game& game, const RideCommand& command) {
         r.recording = false;  // a race this long cannot be a real one; keep nothing of it
         return;
     }
+    const Field& f = FieldOf(game);
+    if (r.playerTicks == 0 && f.Place[f.PlayerSlot] != 0)
+        r.playerTicks = static_cast<std::uint16_t>(r.data.commands.size());
     r.data.commands.push_back(PackCommand(command));
 }
 
@@ -128,6 +183,8 @@ void FinishRecording(Game& game) {
     r.data.runners = static_cast<std::uint8_t>(f.LastRunner + 1);
     for (int k = 0; k <= f.LastRunner; ++k)
         r.data.finishOrder[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(f.FinishOrder[k]);
+    if (r.playerTicks == 0) r.playerTicks = static_cast<std::uint16_t>(r.data.commands.size());
+    NoteRecordedRide(game, r.playerTicks);
     if (r.folder.empty()) return;
     std::string problem;
     r.lastSaved = SaveReplay(r.folder, r.data, r.keep, &problem);
@@ -174,7 +231,7 @@ void StartReplay(Game& game) {
 void ReplayTick(Game& game) {
     ReplayKeeper& r = race::Keeper(game);
     const std::uint32_t now = game.Now();
-    if (now - r.lastStep < (r.fast ? kFastReplayTickMs : kRaceTickMs)) return;
+    if (now - r.lastStep < StepMs(r.speed)) return;
     r.lastStep = now;
     const bool finished = r.next < r.data.commands.size() &&
                           StepRace(game, UnpackCommand(r.data.commands[r.next++]).value_or(RideCommand{}));
@@ -193,24 +250,59 @@ void ReplayTick(Game& game) {
     game.window.Refresh();
 }
 
+namespace {
+
+// Back to the result screen it was asked from, or to the title from a kept ride's.
+void LeaveAnalysis(Game& game) {
+    ReplayKeeper& r = race::Keeper(game);
+    if (!r.toTitle) {
+        RequestBuild(game, BackToResult);
+        return;
+    }
+    r.toTitle = false;
+    r.available = false;
+    RequestScreen(game, ScreenMode::Title);
+}
+
+}  // namespace
+
 // Esc here goes back to the result screen, not to the title.
 bool ReplayKey(Game& game, int key) {
     const ScreenMode mode = game.state.ScreenMode;
     if (mode == ScreenMode::Replay) {
-        if (key == ' ') {
-            race::Keeper(game).fast = !race::Keeper(game).fast;
+        ReplayKeeper& r = race::Keeper(game);
+        const ReplaySpeed speed = r.speed;
+        if (key == ' ') r.speed = speed == ReplaySpeed::Fast ? ReplaySpeed::Normal : ReplaySpeed::Fast;
+        if (key == platform::kKeyUp) r.speed = Faster(speed);
+        if (key == platform::kKeyDown) r.speed = Slower(speed);
+        if (r.speed != speed) {
             DrawReplayMark(game);
+            game.window.Refresh();
         }
+        // The tick just shown is counted from: back five seconds from tick 10 is the gate.
+        if (key == platform::kKeyLeft) SeekReplay(game, r.next > kSeekTicks ? r.next - kSeekTicks : 0);
+        if (key == platform::kKeyRight) SeekReplay(game, r.next + kSeekTicks);
         if (key == platform::kKeyEscape) EndReplay(game);
+        if (key == 'A' && r.toTitle) {
+            present::PlayEffect(game.music, present::kChimeEffect);
+            CloseCourseMap(game.window);
+            RequestScreen(game, ScreenMode::Analysis);
+        }
     } else if (mode == ScreenMode::Analysis) {
-        if (key == 'A' || key == platform::kKeyEscape) RequestBuild(game, BackToResult);
+        if (key == 'A' || key == platform::kKeyEscape) LeaveAnalysis(game);
     }
     return true;
 }
 
+void ReplayPaused(Game& game) {
+    if (game.state.ScreenMode != ScreenMode::Replay) return;
+    DrawReplayMark(game);
+    game.window.Refresh();
+}
+
 void ReplayRelease(Game& game, int) {
     if (game.state.ScreenMode == ScreenMode::Replay) EndReplay(game);
-    if (game.state.ScreenMode == ScreenMode::Analysis) RequestBuild(game, BackToResult);
+    if (game.state.ScreenMode == ScreenMode::Analysis) LeaveAnalysis(game);
 }
 
 void EndReplay(Game& game) {
@@ -228,6 +320,45 @@ void EndReplay(Game& game) {
     }
     present::ResumeMusic(game.music, game.Now());
     RequestBuild(game, BackToResult);
+}
+
+void SeekReplay(Game& game, std::size_t tick) {
+    ReplayKeeper& r = race::Keeper(game);
+    Field& f = FieldOf(game);
+    if (game.state.ScreenMode != ScreenMode::Replay || r.data.commands.empty()) return;
+    // The last tick stays for the replay's own step, which ends it and checks its outcome.
+    tick = std::min(tick, r.data.commands.size() - 1);
+    if (tick == r.next) return;
+    const std::uint32_t startTime = f.RaceStartTime;
+    const bool inStretch = f.RaceSoundStage == RaceSound::FinalStretch;
+    const RaceSound sound = f.RaceSoundStage;
+    f = r.seekFrom;
+    game.random.SetWords(r.firstTick);
+    int steering = SteerStraight;
+    for (std::size_t k = 0; k < tick; ++k) {
+        steering = RunField(game, UnpackCommand(r.data.commands[k]).value_or(RideCommand{}));
+        FollowCourseSection(f, f.DistanceRun[f.PlayerSlot]);
+        PlaceFinishers(f);
+    }
+    if (tick > 0) {
+        DrawRaceTick(game, steering);
+    } else {
+        game.window.image = r.gate;
+        game.window.MarkDirty();
+        DrawCourseMap(game, f.DistanceRun[f.PlayerSlot]);
+    }
+    r.next = tick;
+    f.RaceStartTime = startTime;
+    f.RaceSoundStage = sound;
+    // The hoofbeats of the part of the race reached.
+    const bool stretch = f.DistanceRun[f.PlayerSlot] > f.RaceDistance - 480;
+    if (stretch != inStretch && sound != RaceSound::None) {
+        f.RaceSoundStage = stretch ? RaceSound::FinalStretch : RaceSound::Gallop;
+        present::PlayEffect(game.music, stretch ? present::kStretchEffect : present::kGallopEffect);
+    }
+    r.lastStep = game.Now();
+    DrawReplayMark(game);
+    game.window.Refresh();
 }
 
 void BackToResult(Game& game) {

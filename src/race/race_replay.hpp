@@ -12,7 +12,9 @@
 #include "data/game_tables.hpp"
 #include "present/surface.hpp"
 #include "present/window.hpp"
+#include "race/personal_bests.hpp"
 #include "race/replay_file.hpp"
+#include "race/replay_shelf.hpp"
 
 namespace zarvo {
 struct Game;
@@ -24,8 +26,12 @@ namespace zarvo::race {
 inline constexpr unsigned kFastReplayTickMs = 25;
 // Where a replay says it is one, its speed and its keys: over the background, clear of the race
 // view, the panels and the race's name, so that the rest of every frame is the live race's.
-inline constexpr present::Rect kReplayMarkBox{440, 6, 636, 52};
+inline constexpr present::Rect kReplayMarkBox{440, 6, 636, 88};
 inline constexpr std::size_t kKeptReplays = 50;
+// How far the arrow keys move a replay: five seconds of race.
+inline constexpr std::size_t kSeekTicks = 50;
+
+enum class ReplaySpeed : std::uint8_t { Half, Normal, Fast };
 
 // One tick of the ride as the analysis page draws it.
 struct TracePoint {
@@ -63,6 +69,9 @@ struct ReplayKeeper {
 
     ReplayData data;  // the race being recorded or the last one run
     bool recording = false;
+    std::uint16_t playerTicks = 0;  // the tick the player's horse crossed the line on, 0 before
+    RecordsKeeper bests;
+    Shelf shelf;                 // while the shelf is open
     bool available = false;      // a whole race is recorded: R and A work on the result screen
     GeneratorWords firstTick{};  // the generator at the race's first tick
     Field start;                 // the field at the race's first tick
@@ -75,7 +84,9 @@ struct ReplayKeeper {
 
     // Playing back.
     std::size_t next = 0;
-    bool fast = false;
+    ReplaySpeed speed = ReplaySpeed::Normal;
+    Field seekFrom;         // the field as the replay's first tick finds it, to seek from
+    present::Surface gate;  // and the screen then, without the mark
     std::uint32_t lastStep = 0;
     present::Surface markUnder;  // the background under the mark, to redraw it on a change of speed
     bool toTitle = false;        // a replay from a file goes back to the title at its end
@@ -108,7 +119,12 @@ void ShowRideAnalysis(Game& game);
 void ReplayTick(Game& game);
 bool ReplayKey(Game& game, int key);
 void ReplayRelease(Game& game, int button);
+// The mark says whether the player has paused it.
+void ReplayPaused(Game& game);
 void EndReplay(Game& game);
+// Moves the replay to its tick `tick` (at most the last but one): the race is run again from
+// its start without drawing, and the tick reached is drawn as the race drew it.
+void SeekReplay(Game& game, std::size_t tick);
 void BackToResult(Game& game);
 
 // Whether the game's calendar holds the replay's race: empty, or why not. Asked before any

@@ -88,7 +88,7 @@ RideAnalysis AnalyseRide(Game& game) {
     Field& f = FieldOf(game);
     ReplayKeeper& r = race::Keeper(game);
     RideAnalysis a;
-    if (!r.available) return a;
+    if (!r.available && !r.toTitle) return a;
     const Field now = f;
     const GeneratorWords words = game.random.Words();
 
@@ -275,7 +275,11 @@ std::vector<std::string> RideAdvice(const RideAnalysis& a, int d, const Texts& t
 void ShowRideAnalysis(Game& game) {
     GameState& s = game.state;
     present::Window& w = game.window;
-    if (!race::Keeper(game).available || s.ScreenMode != ScreenMode::Result) return;
+    // From the result screen, or from a kept ride's replay.
+    const ReplayKeeper& r = race::Keeper(game);
+    if (!(r.available && s.ScreenMode == ScreenMode::Result) &&
+        !(r.toTitle && s.ScreenMode == ScreenMode::Replay))
+        return;
     BeginScreen(game);
     const RideAnalysis a = AnalyseRide(game);
     const int d = std::max(a.distance, 1);

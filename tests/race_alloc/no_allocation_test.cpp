@@ -134,7 +134,7 @@ TEST_F(NoAllocationTest, PlayingAReplayBack) {
     race::StartReplay(t.game);
     test::Settle(t.game);
     ASSERT_EQ(s.ScreenMode, ScreenMode::Replay);
-    r.fast = true;
+    r.speed = race::ReplaySpeed::Fast;
     // Past the start of the hoof loop, as the live tests are.
     for (int i = 0; i < 44; ++i) {
         t.platform.now += 25;

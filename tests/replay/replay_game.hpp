@@ -46,8 +46,10 @@ struct Career {
 // A game taken from the title to the first race card of a seeded career.
 class ReplayGame {
   public:
-    explicit ReplayGame(const Career& c) {
+    // `keepFiles`: the replays and the personal bests go to the game's folder, as a player's do.
+    explicit ReplayGame(const Career& c, bool keepFiles = false) {
         t.Start();
+        if (keepFiles) race::Keeper(t.game).folder = t.folder.Path() + "replays/";
         t.game.random.Seed(c.seed);
         ButtonClick(t.game, c.difficulty);
         test::Settle(t.game);
