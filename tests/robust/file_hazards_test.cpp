@@ -15,6 +15,7 @@
 #include "platform/safe_file.hpp"
 #include "platform/sdl/music_render.hpp"
 #include "race/replay_file.hpp"
+#include "support/finishes_soon.hpp"
 #include "support/test_game.hpp"
 
 namespace zarvo {
@@ -22,20 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs `body` in a child, which fails when it does not finish within a few seconds.
-void FinishesSoon(const std::function<void()>& body) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        alarm(5);
-        body();
-        _exit(testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_FALSE(WIFSIGNALED(status)) << "hung or crashed (signal " << WTERMSIG(status) << ")";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "see the child's failures above";
-}
+using test::FinishesSoon;
 
 race::ReplayData AReplay() {
     race::ReplayData r;

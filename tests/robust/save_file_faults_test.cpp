@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "core/save_file.hpp"
+#include "support/finishes_soon.hpp"
 #include "support/test_game.hpp"
 
 namespace {
@@ -30,21 +31,7 @@ extern "C" int fchmod(int fd, mode_t mode) {
 namespace zarvo {
 namespace {
 
-// Runs `body` in a child and fails when it does not finish within a few seconds: the faults
-// here used to hang the game.
-void FinishesSoon(const std::function<void()>& body) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        alarm(5);
-        body();
-        _exit(testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_FALSE(WIFSIGNALED(status)) << "hung or crashed (signal " << WTERMSIG(status) << ")";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "see the child's failures above";
-}
+using test::FinishesSoon;
 
 struct Planted {
     const char* name;

@@ -163,6 +163,8 @@ class SdlPlatform final : public Platform {
   private:
     void Place();
     void FollowDesktop();
+    // Placed and drawn again, a captured pointer counted from where it is now.
+    void PlaceAgain();
     void Redraw();
     void Draw(const ImageRect& area);
     bool Translate(const SDL_Event& e, InputEvent& event);
@@ -275,9 +277,7 @@ void SdlPlatform::ShowWindow(bool fullscreen, int scale) {
     Redraw();
 }
 
-void SdlPlatform::SetFullscreen(bool fullscreen) {
-    if (window_ == nullptr || fullscreen == fullscreen_) return;
-    fullscreen_ = fullscreen;
+void SdlPlatform::PlaceAgain() {
     Place();
     Redraw();
     if (captured_) {
@@ -287,6 +287,12 @@ void SdlPlatform::SetFullscreen(bool fullscreen) {
         SDL_GetMouseState(&x, &y);
         capture_.Begin(x, y);
     }
+}
+
+void SdlPlatform::SetFullscreen(bool fullscreen) {
+    if (window_ == nullptr || fullscreen == fullscreen_) return;
+    fullscreen_ = fullscreen;
+    PlaceAgain();
 }
 
 void SdlPlatform::Place() {
@@ -349,14 +355,7 @@ void SdlPlatform::FollowDesktop() {
         SDL_Rect inside{};
         if (SDL_IntersectRect(&at, &bounds, &inside) && inside.w == at.w && inside.h == at.h) return;
     }
-    Place();
-    Redraw();
-    if (captured_) {
-        int x = 0;
-        int y = 0;
-        SDL_GetMouseState(&x, &y);
-        capture_.Begin(x, y);
-    }
+    PlaceAgain();
 }
 
 bool SdlPlatform::MakeTopMost() {
