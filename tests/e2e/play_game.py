@@ -140,9 +140,10 @@ def start_race(x, keep_as=None):
     return shot
 
 
-def ride(x, ready, seconds=None, keep_prefix=None):
+def ride(x, ready, seconds=None, keep_prefix=None, after_whips=None):
     """Rides: the mouse up and down before every tick, out and then in, both whips in the last
-    480 metres. Until the result shows, or for `seconds` after the start."""
+    480 metres. Until the result shows, or for `seconds` after the start. `after_whips(x)` is
+    called once the stamina bar shows both whips taken."""
     r = Ride()
     r.ready = ready
     ready_map = S.map_region(ready)
@@ -180,6 +181,9 @@ def ride(x, ready, seconds=None, keep_prefix=None):
         if lane is not None:
             r.lanes.append((phase, lane))
         r.reach.append((whips, S.spurt_bar_reach(shot)))
+        if after_whips and any(w == 2 and reach in (289, 290) for w, reach in r.reach):
+            after_whips(x)
+            after_whips = None
         if step % 30 == 0 and x.cursor_visible():
             # The race may have ended since the screenshot: the result brings the arrow back.
             ended = None

@@ -9,6 +9,7 @@ Exit 77 (skipped) without the game, weston, XWayland or the X tools.
 """
 
 import os
+import signal
 import subprocess
 import sys
 import time
@@ -117,7 +118,9 @@ def wayland(x):
     focus_held(x)
     P.to_race_card(x, keep=False)
     ready = P.start_race(x)
-    r = P.ride(x, ready)
+    r = P.ride(x, ready, after_whips=compositor_stopped)
+    if not x.stopped_for:
+        fail("the race ended before weston could be stopped in its last metres")
     P.check_ride(r)
     x.keep("03-result")
     x.click(320, 440 + 16)
@@ -129,6 +132,8 @@ def wayland(x):
 
 
 class Session(xsession.XSession):
+    stopped_for = False
+
     def move(self, x, y):
         """While the game holds the pointer the compositor reports its motion only, and the race
         puts its cursor back in the middle as it starts: the pointer is swept across the whole
@@ -137,6 +142,26 @@ class Session(xsession.XSession):
         sx, sy = self.to_screen(x, y)
         first, second = (0, self.width - 1) if x > 320 else (self.width - 1, 0)
         self.xdo("mousemove", first, sy, "mousemove", second, sy, "mousemove", sx, sy)
+
+
+def compositor_stopped(x):
+    """weston stops answering for the rest of the race: the game's last frames and its result
+    go into buffers weston does not give back, and nothing more is drawn once the result
+    shows. When weston answers again the result must show all the same (the ride waits for it).
+    The replay, written as the race ends, says when the result is drawn."""
+    replays = os.path.join(x.env["XDG_DATA_HOME"], "zarvo", "replays")
+    before = set(os.listdir(replays)) if os.path.isdir(replays) else set()
+    x.weston.send_signal(signal.SIGSTOP)
+    try:
+        x.wait_until(lambda: os.path.isdir(replays) and set(os.listdir(replays)) - before, 60,
+                     "the race's replay, written with weston stopped")
+        # The result is drawn just after the replay is written, and a frame the game waited a
+        # second for would have been given up by then; the screen cannot say so now.
+        time.sleep(2)
+    finally:
+        x.weston.send_signal(signal.SIGCONT)
+    x.stopped_for = True
+    P.log("weston stopped from the last whip to the race's end")
 
 
 def focus_held(x):

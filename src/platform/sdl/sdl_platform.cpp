@@ -488,14 +488,22 @@ bool SdlPlatform::WaitEvent(InputEvent& event, std::uint32_t timeoutMs) {
                 FollowDesktop();
             }
         }
+        bool held = false;
+        if (server_ != nullptr && server_->HoldsFrame()) {
+            server_->ShowHeld(layout_);
+            server_->Finish();
+            held = server_->HoldsFrame();
+        }
         SDL_Event e;
         const std::uint64_t now = SDL_GetTicks64();
         int got = 0;
         if (now >= deadline) {
             got = SDL_PollEvent(&e);
         } else {
-            got =
-                SDL_WaitEventTimeout(&e, static_cast<int>(std::min<std::uint64_t>(deadline - now, INT_MAX)));
+            // A frame the compositor had no buffer for is tried again soon.
+            const std::uint64_t wait = std::min<std::uint64_t>(deadline - now, held ? 10 : INT_MAX);
+            got = SDL_WaitEventTimeout(&e, static_cast<int>(wait));
+            if (got == 0 && held && SDL_GetTicks64() < deadline) continue;
         }
         if (got == 0) return false;
         // Window housekeeping (a repaint, the pointer entering) is done here and the wait goes on.

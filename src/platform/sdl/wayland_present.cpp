@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -92,7 +93,7 @@ struct WaylandPresent::State {
 
     ~State();
     bool MakeBuffer(Buffer& b, int width, int height);
-    Buffer* FreeBuffer();
+    Buffer* FreeBuffer(int waitMs);
     void Damage(wl_surface* surface, const WindowRect& area) const;
 };
 
@@ -142,21 +143,27 @@ bool WaylandPresent::State::MakeBuffer(Buffer& b, int width, int height) {
 }
 
 // A buffer the compositor is not reading. When it holds all of them it gives one back once it
-// has the newer frame: sleep on the connection until then, a second at most.
-Buffer* WaylandPresent::State::FreeBuffer() {
+// has the newer frame: sleep on the connection until then, `waitMs` at most. The connection
+// also wakes for SDL's events (the pointer's motion), so the bound is the clock's.
+Buffer* WaylandPresent::State::FreeBuffer(int waitMs) {
     wl_display_dispatch_queue_pending(display, queue);
-    for (int waits = 0;; ++waits) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    for (bool first = true;; first = false) {
         for (int i = 0; i < bufferCount; ++i) {
             if (!buffers[i].busy) return &buffers[i];
         }
-        if (waits == 10 || wl_display_get_error(display) != 0) break;
+        // What has come is read at least once, without waiting when there is no time.
+        const auto left = std::max<std::int64_t>(
+            0, std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now())
+                   .count());
+        if ((left == 0 && !first) || wl_display_get_error(display) != 0) break;
         if (wl_display_prepare_read_queue(display, queue) != 0) {
             wl_display_dispatch_queue_pending(display, queue);
             continue;
         }
         wl_display_flush(display);
         pollfd connection{wl_display_get_fd(display), POLLIN, 0};
-        if (poll(&connection, 1, 100) > 0) {
+        if (poll(&connection, 1, static_cast<int>(left)) > 0) {
             wl_display_read_events(display);
         } else {
             wl_display_cancel_read(display);
@@ -257,12 +264,25 @@ void WaylandPresent::Upload(const ImageRect& area) {
 }
 
 void WaylandPresent::Show(const ImageLayout& layout, const ImageRect& area) {
+    state_->unshown = Union(state_->unshown, area);
+    // A short wait: a frame that finds no buffer is shown later, and the game is not held up.
+    Commit(layout, 4);
+}
+
+bool WaylandPresent::HoldsFrame() const {
+    return !Empty(state_->unshown);
+}
+
+void WaylandPresent::ShowHeld(const ImageLayout& layout) {
+    Commit(layout, 0);
+}
+
+void WaylandPresent::Commit(const ImageLayout& layout, int waitMs) {
     State& s = *state_;
-    s.unshown = Union(s.unshown, area);
     const WindowRect visible = layout.WindowArea(ImageRect{});
     if (visible.width == 0 || Empty(s.unshown)) return;
-    Buffer* b = s.FreeBuffer();
-    if (b == nullptr) return;  // kept in `unshown` for the next frame
+    Buffer* b = s.FreeBuffer(waitMs);
+    if (b == nullptr) return;  // kept in `unshown` until a buffer comes back (ShowHeld)
     const bool moved = !s.everShown || !SameLayout(layout, s.shown);
     if (s.picture != nullptr) {
         // The image's own rectangle, scaled by us: the compositor may filter what it scales

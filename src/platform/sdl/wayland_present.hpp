@@ -36,11 +36,15 @@ class WaylandPresent final : public WindowPresent {
     // Sends what was asked; the compositor answers in its own time.
     void Finish() override;
     bool ImageIsShownFrame() const override { return false; }
+    bool HoldsFrame() const override;
+    void ShowHeld(const ImageLayout& layout) override;
 
     struct State;
 
   private:
     explicit WaylandPresent(std::unique_ptr<State> state);
+    // Gives the compositor what is not shown yet, waiting `waitMs` at most for a buffer.
+    void Commit(const ImageLayout& layout, int waitMs);
     std::unique_ptr<State> state_;
 };
 

@@ -27,6 +27,11 @@ class WindowPresent {
     // True when Image() is always the frame on the screen, so that what differs from it is
     // all that needs sending; false when buffers take turns and one may hold an older frame.
     virtual bool ImageIsShownFrame() const { return true; }
+    // True when a frame waits for the server to give a buffer back: a busy compositor can
+    // hold every one. ShowHeld shows it if one has come back, without waiting; the frame must
+    // not wait for the game's next, as a still screen has none.
+    virtual bool HoldsFrame() const { return false; }
+    virtual void ShowHeld(const ImageLayout& /*layout*/) {}
 };
 
 }  // namespace zarvo::platform
