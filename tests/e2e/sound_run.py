@@ -238,8 +238,10 @@ def sound(x):
     resumed = [w for w in range(w_end, total) if a.note(w) is not None]
     if not paused_on or not resumed:
         fail("cannot tell where the music paused (%s) or resumed (%s)" % (paused_on, resumed[:1]))
-    # The synthesiser can take a moment to pick the piece up again on a busy machine.
-    if seconds(resumed[0] - w_end) > 1.0:
+    # The synthesiser can take a moment to pick the piece up again on a busy machine (1.05 s
+    # was seen at a load of 55 on 15 cores); a piece started again from its top, or left
+    # until its next loop, fails the note check below.
+    if seconds(resumed[0] - w_end) > 2.0:
         fail("the music came back %.2f s after the result sound" % seconds(resumed[0] - w_end))
     if a.note(resumed[0]) not in (paused_on[-1], (paused_on[-1] + 1) % 4):
         fail("the music paused on note %d and came back on note %d: it did not go on where it stopped"
