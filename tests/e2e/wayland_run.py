@@ -212,7 +212,7 @@ def session(name, compositor, scenario):
 
 
 def main():
-    xsession.require_tools("Xvfb", "xdpyinfo", "xdotool", "import", "xprop", "xwininfo", "weston", "Xwayland",
+    xsession.require_tools("Xvfb", "xdpyinfo", "xdotool", "xprop", "xwininfo", "weston", "Xwayland",
                            "weston-simple-shm")
     reference = session("wayland-xwayland", "xwayland", xwayland)
     native = session("wayland", "wayland", wayland)

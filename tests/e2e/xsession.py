@@ -44,6 +44,82 @@ def hex6(colour):
 
 # ---- screenshots ----
 
+class _XImage(ctypes.Structure):
+    # The leading fields of Xlib's XImage, as far as the pixels.
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                ("bits_per_pixel", ctypes.c_int), ("red_mask", ctypes.c_ulong),
+                ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong)]
+
+
+class ScreenGrab:
+    """The root window's pixels over our own connection. A screenshot is taken many times a
+    second while a test waits on the screen: a new ImageMagick process for each cost about
+    ten times as much, which a machine of two cores felt in every test beside."""
+
+    Z_PIXMAP = 2
+
+    def __init__(self, x11, display):
+        self.x11 = x11
+        self.display = display
+        x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x11.XGetImage.restype = ctypes.POINTER(_XImage)
+        x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                  ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        u = ctypes.POINTER(ctypes.c_uint)
+        x11.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                     ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int), u, u, u, u]
+        self.root = x11.XDefaultRootWindow(display)
+        # Xlib's own handler ends the process on an error: a screen that shrank between asking
+        # its size and reading it is an error to read it again after.
+        self.errors = []
+        self._handler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(
+            lambda d, e: self.errors.append(e) or 0)
+        x11.XSetErrorHandler.argtypes = [ctypes.c_void_p]
+        x11.XSetErrorHandler(ctypes.cast(self._handler, ctypes.c_void_p))
+
+    def shot(self):
+        for _ in range(5):
+            image = self._read()
+            if image is not None:
+                return image
+        fail("the root window could not be read: X errors %d" % len(self.errors))
+
+    def _read(self):
+        # Asked each time: the desktop tests change the screen's size under us.
+        root, x, y = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int()
+        w, h, border, depth = ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint()
+        if not self.x11.XGetGeometry(self.display, self.root, ctypes.byref(root), ctypes.byref(x), ctypes.byref(y),
+                                     ctypes.byref(w), ctypes.byref(h), ctypes.byref(border), ctypes.byref(depth)):
+            fail("XGetGeometry of the root window failed")
+        width, height = w.value, h.value
+        image = self.x11.XGetImage(self.display, self.root, 0, 0, width, height, ctypes.c_ulong(-1).value,
+                                   self.Z_PIXMAP)
+        if not image:
+            return None
+        try:
+            i = image.contents
+            if i.bits_per_pixel != 32 or i.byte_order != 0 or (i.red_mask, i.green_mask, i.blue_mask) != (
+                    0xFF0000, 0xFF00, 0xFF):
+                fail("unexpected screen format: %d bits, masks %x %x %x"
+                     % (i.bits_per_pixel, i.red_mask, i.green_mask, i.blue_mask))
+            raw = ctypes.string_at(i.data, i.bytes_per_line * height)
+        finally:
+            self.x11.XFree(image.contents.data)
+            self.x11.XFree(image)
+        if i.bytes_per_line != 4 * width:
+            raw = b"".join(raw[y * i.bytes_per_line:y * i.bytes_per_line + 4 * width] for y in range(height))
+        # B, G, R, unused in each word: the three colours picked out by slices.
+        rgb = bytearray(3 * width * height)
+        rgb[0::3] = raw[2::4]
+        rgb[1::3] = raw[1::4]
+        rgb[2::3] = raw[0::4]
+        return Shot(width, height, bytes(rgb))
+
+
 class Shot:
     """One screenshot: RGB bytes, row by row from the top."""
 
@@ -65,7 +141,11 @@ class Shot:
             if scale == 1:
                 rows.append(row)
             else:
-                rows.append(b"".join(row[3 * scale * x:3 * scale * x + 3] for x in range(640)))
+                # The first of every `scale` pixels, each colour picked out by a slice.
+                picked = bytearray(3 * 640)
+                for c in range(3):
+                    picked[c::3] = row[c::3 * scale]
+                rows.append(bytes(picked))
         return Shot(640, 480, b"".join(rows))
 
     def row(self, y, x1, x2):
@@ -85,30 +165,6 @@ class Shot:
             out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)))
             out.write(chunk(b"IDAT", zlib.compress(raw, 6)))
             out.write(chunk(b"IEND", b""))
-
-
-def parse_ppm(data):
-    # "P6 <width> <height> <maxval>" and one whitespace byte, then the pixels.
-    fields = []
-    pos = 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        if data[pos:pos + 1] == b"#":
-            pos = data.index(b"\n", pos) + 1
-            continue
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[pos:end])
-        pos = end
-    if fields[0] != b"P6" or int(fields[3]) != 255:
-        fail("unexpected screenshot format %r" % fields)
-    width, height = int(fields[1]), int(fields[2])
-    rgb = data[pos + 1:pos + 1 + 3 * width * height]
-    if len(rgb) != 3 * width * height:
-        fail("short screenshot")
-    return Shot(width, height, rgb)
 
 
 # ---- the pointer, through XFixes ----
@@ -397,6 +453,7 @@ class XSession:
         if self.compositor:
             self._start_weston()
         self.probe = CursorProbe(display)
+        self.grab = ScreenGrab(self.probe.x11, self.probe.display)
 
     def _start_weston(self):
         socket = "zarvo-wayland"
@@ -541,8 +598,7 @@ class XSession:
 
     def screen_shot(self):
         """The whole screen."""
-        data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env, capture_output=True).stdout
-        return parse_ppm(data)
+        return self.grab.shot()
 
     def shot(self):
         """The game's image, wherever the layout puts it on the screen."""
@@ -645,7 +701,7 @@ class XSession:
 
 def run(name, scenario, **session_args):
     """Runs `scenario(session)` in a fresh X session; exit status 0 pass, 1 fail, 77 skipped."""
-    require_tools("Xvfb", "xdpyinfo", "xdotool", "import", "xprop", "xwininfo")
+    require_tools("Xvfb", "xdpyinfo", "xdotool", "xprop", "xwininfo")
     if session_args.get("xorg"):
         require_xorg_dummy()
     if session_args.get("window_manager"):
