@@ -195,6 +195,7 @@ class SdlPlatform final : public Platform {
     int scale_ = 0;        // the windowed scale asked for; 0: the largest that fits
     bool focused_ = true;  // until the window manager says otherwise
     bool cursorHidden_ = false;
+    SDL_Rect monitor_{};  // the monitor the window was last placed on
     // While the cursor is hidden and the window has the focus the game has the pointer: it is
     // kept inside the window and the cursor below is moved by its motion.
     bool captured_ = false;
@@ -300,6 +301,7 @@ void SdlPlatform::Place() {
     SDL_Rect bounds{0, 0, kImageWidth, kImageHeight};
     SDL_GetDisplayBounds(display, &bounds);
     if (desktop_ != nullptr) bounds = desktop_->MonitorBounds(window_);
+    monitor_ = bounds;
     const bool managed = WindowManagerRunning(window_);
     if (fullscreen_) {
         if (managed) {
@@ -624,6 +626,17 @@ bool SdlPlatform::Translate(const SDL_Event& e, InputEvent& event) {
                     return false;
                 case SDL_WINDOWEVENT_DISPLAY_CHANGED:
                     desktopChanged_ = true;
+                    return false;
+                case SDL_WINDOWEVENT_MOVED:
+                    // SDL 2.26 on X knows only the monitors there were at start-up: a window
+                    // moved onto one added since is never told DISPLAY_CHANGED.
+                    if (desktop_ != nullptr) {
+                        const SDL_Rect monitor = desktop_->MonitorBounds(window_);
+                        if (!SDL_RectEquals(&monitor, &monitor_)) {
+                            monitor_ = monitor;
+                            desktopChanged_ = true;
+                        }
+                    }
                     return false;
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_EXPOSED:
