@@ -252,8 +252,13 @@ void SdlPlatform::ShowWindow(bool fullscreen, int scale) {
         }
         if (icon_ != nullptr) SDL_SetWindowIcon(window_, icon_);
         desktop_ = X11DesktopWatch::Start(window_);
-        server_ = X11Present::Open(window_);
-        if (server_ == nullptr) server_ = WaylandPresent::Open(window_);
+        // ZARVO_PRESENT=sdl leaves the showing to SDL alone: a way round a display server
+        // that shows our own buffers wrong.
+        const char* present = std::getenv("ZARVO_PRESENT");
+        if (present == nullptr || std::strcmp(present, "sdl") != 0) {
+            server_ = X11Present::Open(window_);
+            if (server_ == nullptr) server_ = WaylandPresent::Open(window_);
+        }
         const char* driver = SDL_GetCurrentVideoDriver();
         relativeMotion_ = driver != nullptr && std::strcmp(driver, "wayland") == 0;
         if (server_ == nullptr && driver != nullptr && std::strcmp(driver, "x11") != 0) {
