@@ -155,6 +155,11 @@ TEST(EnglishLayoutTest, EveryTextFitsWhereItIsShown) {
     l.Fits("replay mark", l.Tr("リプレイ 4×"), 14, 447, 636);
     l.Fits("replay mark", l.Tr("リプレイ 1×"), 14, 447, 636);
     l.Fits("replay mark", l.Tr("Space：速さ　Esc：戻る"), 10.5, 447, 636);
+    for (const char* line :
+         {"G：自己ベストのゴーストと走る", "ゴースト：オン　G：消す",
+          "ゴースト：このレースの自己ベストはまだありません",
+          "ゴースト：自己ベストのリプレイが残っていません", "ゴースト：自己ベストのリプレイが壊れています"})
+        l.FitsWidth("race card's ghost line", l.Tr(line), 12, 640);
 
     // The career's end, from x 150.
     for (int s = 0; s < data::kScenarioCount; ++s) {
