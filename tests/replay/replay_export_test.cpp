@@ -6,13 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/race_field.hpp"
+#include "present/primitives.hpp"
+#include "race/replay_shelf.hpp"
 #include "replay_game.hpp"
 #include "rider/scripted_rider.hpp"
 #include "support/gif_decode.hpp"
+#include "support/screen_text.hpp"
 #include "support/test_game.hpp"
 
 namespace zarvo {
@@ -99,6 +103,48 @@ TEST_P(ExportFramesTest, EveryTickIsOneFrameAsTheLiveRaceShowedIt) {
 
 INSTANTIATE_TEST_SUITE_P(Careers, ExportFramesTest,
                          ::testing::Values(Career{7, 1, 0, 0}, Career{11, 2, 2, 3}));
+
+// The shelf: G writes the chosen ride beside it as NAME.gif and says so; a ride of a race the
+// calendar does not hold is said and leaves nothing.
+TEST(ShelfExportTest, GWritesTheRideBesideItAndTheStatusLineSaysWhere) {
+    ReplayGame g({7, 1, 0, 0}, true);
+    g.RideLive();
+    const race::ReplayKeeper& r = race::Keeper(g.t.game);
+    const std::string folder = r.folder;
+    const std::string ride = r.lastSaved;
+    race::ReplayData elsewhere = r.data;
+    elsewhere.distance = 1234;
+    // Older than the ride, so second on the shelf.
+    ASSERT_EQ(race::WriteReplayFile(folder, "20000101-000000-01-s0r00.zrp", elsewhere), 0);
+    ButtonClick(g.t.game, 0);
+    test::Settle(g.t.game);
+    g.Key(platform::kKeyEscape);
+    g.Key('R');
+    ASSERT_EQ(g.s.ScreenMode, ScreenMode::Shelf);
+    const std::size_t rides = r.shelf.rides.size();
+    EXPECT_TRUE(test::ShowsText(g.t.game.window, g.t.Frame(), "G：GIFに書き出す", 10.5, present::kLightGrey,
+                                9, 48 + 26 * 14 + 6 + 40 + 1));
+
+    g.Key('G');
+    EXPECT_EQ(g.s.ScreenMode, ScreenMode::Shelf);
+    const std::string gif = folder + ride.substr(0, ride.size() - 4) + ".gif";
+    EXPECT_EQ(r.shelf.status, "GIFを書き出しました：" + gif);
+    const test::DecodedGif decoded = test::DecodeGif(gif);
+    ASSERT_EQ(decoded.error, "");
+    EXPECT_GT(decoded.frames.size(), 50u);
+
+    g.Key(platform::kKeyDown);
+    g.Key('G');
+    EXPECT_EQ(r.shelf.status, "このレースは書き出せません：its race is not in this game's calendar");
+    EXPECT_FALSE(std::filesystem::exists(folder + "20000101-000000-01-s0r00.gif"));
+    // A GIF is no ride: the shelf holds what it held.
+    g.Key(platform::kKeyEscape);
+    g.Key('R');
+    EXPECT_EQ(r.shelf.rides.size(), rides);
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) ++files;
+    EXPECT_EQ(files, rides + 1);  // the rides and the one GIF, no temporary left
+}
 
 }  // namespace
 }  // namespace zarvo
