@@ -157,6 +157,27 @@ TEST_F(InEnglish, TheRaceCardTheRaceTheResultAndTheAnalysis) {
         ShowsOutlined(Tr("Space：速さ　Esc：戻る"), 10.5, present::kLightGrey, box.left + 6, box.top + 28));
 }
 
+// A best ride known but its replay gone: the card's ghost line, then the key's message.
+TEST_F(InEnglish, TheRaceCardsGhostLineAndItsMessage) {
+    race::Keeper(t.game).folder = t.folder.Path() + "replays/";
+    t.folder.WriteFile("records", "zarvo records 1\n0 0 0 2 300\n");
+    ToRaceCard(0, 0);
+    ASSERT_EQ(s.ScreenMode, ScreenMode::RaceCard);
+    const auto centred = [&](std::string_view line) {
+        return (present::kWindowWidth -
+                t.game.window.GothicFont().Measure(line, present::PointsToPixels(12))) /
+               2;
+    };
+    const std::string_view hint = Tr("G：自己ベストのゴーストと走る");
+    EXPECT_EQ(hint, "G: race the ghost of your best ride");
+    EXPECT_TRUE(ShowsOutlined(hint, 12, present::kLightGrey, centred(hint), 400));
+    t.platform.QueueKeyRelease('G');
+    t.Pump();
+    const std::string_view gone = Tr("ゴースト：自己ベストのリプレイが残っていません");
+    EXPECT_EQ(gone, "Ghost: the replay of your best ride is no longer kept");
+    EXPECT_TRUE(ShowsOutlined(gone, 12, kYellow, centred(gone), 400));
+}
+
 TEST_F(InEnglish, TheCareerEndReadsAsOneSentence) {
     s.SelectedScenario = 2;
     s.SelectedHorse = 1;

@@ -97,43 +97,47 @@ TEST(GhostRunTest, AKeptRideRunsAgainToItsRecordedEndInItsRecordedTime) {
     }
 }
 
-// Two real rides of the first race, with horses 0 (first) and 1 (third), in one folder.
+// Three real rides of the first race in one folder: horse 0 first, horse 1 third, horse 2 first
+// again in another time.
 class GhostChoiceTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        for (int horse = 0; horse < 2; ++horse) {
+        for (int horse = 0; horse < 3; ++horse) {
             test::ReplayGame g({7, 2, 0, horse}, true);
             g.RideLive();
             rides[horse] = Saved(g);
             ASSERT_TRUE(race::PrepareRun(g.t.game, rides[horse], runs[horse]));
         }
-        ASSERT_NE(rides[0].place, rides[1].place) << "the two rides must tell which place is better";
+        ASSERT_LT(rides[0].place, rides[1].place) << "the rides must tell which place is better";
+        ASSERT_EQ(rides[0].place, rides[2].place);
+        ASSERT_NE(runs[0].playerTicks, runs[2].playerTicks) << "and which time is better";
     }
     void SetUp() override {
         t.Start();
         folder = t.folder.Path() + "replays/";
         fs::create_directories(folder);
-        for (int k = 0; k < 2; ++k) ASSERT_EQ(race::WriteReplayFile(folder, kNames[k], rides[k]), 0);
+        for (int k = 0; k < 3; ++k) ASSERT_EQ(race::WriteReplayFile(folder, kNames[k], rides[k]), 0);
     }
     race::BestRide BestOf(int horse) const { return {rides[horse].place, runs[horse].playerTicks}; }
 
-    static constexpr const char* kNames[2] = {"20270101-100000-01-s1r01.zrp", "20270101-110000-01-s1r01.zrp"};
-    static inline race::ReplayData rides[2];
-    static inline race::KeptRun runs[2];
+    static constexpr const char* kNames[3] = {"20270101-100000-01-s1r01.zrp", "20270101-110000-01-s1r01.zrp",
+                                              "20270101-120000-01-s1r01.zrp"};
+    static inline race::ReplayData rides[3];
+    static inline race::KeptRun runs[3];
     test::TestGame t;
     std::string folder;
 };
 
-TEST_F(GhostChoiceTest, TheHorsesOwnBestElseTheBestOfAnyHorse) {
+TEST_F(GhostChoiceTest, TheHorsesOwnBestElseTheBestPlaceThenTimeOfAnyHorse) {
     race::Records records;
-    records.Note(0, 0, 0, BestOf(0));
-    records.Note(0, 0, 1, BestOf(1));
-    const int better = rides[0].place < rides[1].place ? 0 : 1;
+    for (int horse = 0; horse < 3; ++horse) records.Note(0, 0, horse, BestOf(horse));
+    const int faster = runs[0].playerTicks < runs[2].playerTicks ? 0 : 2;
     struct Case {
         int horse;
         int ride;  // whose file
     };
-    for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{2, better}}) {
+    // Horse 3 has no ride of its own.
+    for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{2, 2}, Case{3, faster}}) {
         const race::GhostChoice choice = race::ChooseGhost(t.game, records, folder, 0, 0, c.horse);
         EXPECT_EQ(choice.problem, "") << c.horse;
         EXPECT_EQ(choice.file, folder + kNames[c.ride]) << c.horse;
@@ -150,8 +154,8 @@ TEST_F(GhostChoiceTest, ABestNoKeptRideMatchesIsMissing) {
     };
     race::Records faster;
     faster.Note(0, 0, 0, {rides[0].place, static_cast<std::uint16_t>(runs[0].playerTicks - 1)});
-    // The horse that came in behind, said to have done one place better.
-    const int worse = rides[0].place < rides[1].place ? 1 : 0;
+    // The horse that came in third, said to have done one place better.
+    const int worse = 1;
     race::Records higher;
     higher.Note(0, 0, worse, {static_cast<std::uint8_t>(rides[worse].place - 1), 0});
     race::Records otherRace;
