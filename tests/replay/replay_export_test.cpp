@@ -15,6 +15,7 @@
 #include "race/replay_shelf.hpp"
 #include "replay_game.hpp"
 #include "rider/scripted_rider.hpp"
+#include "robust/stderr_lines.hpp"
 #include "support/gif_decode.hpp"
 #include "support/screen_text.hpp"
 #include "support/test_game.hpp"
@@ -103,6 +104,25 @@ TEST_P(ExportFramesTest, EveryTickIsOneFrameAsTheLiveRaceShowedIt) {
 
 INSTANTIATE_TEST_SUITE_P(Careers, ExportFramesTest,
                          ::testing::Values(Career{7, 1, 0, 0}, Career{11, 2, 2, 3}));
+
+// A replay that no longer ends as it was recorded is exported all the same, as the game now
+// runs it, and says so once.
+TEST(ExportTest, ARideThatEndsOtherwiseIsSaidAndStillWritten) {
+    ReplayGame g({7, 1, 0, 0});
+    g.RideLive();
+    race::ReplayData ride = race::Keeper(g.t.game).data;
+    ride.place = static_cast<std::uint8_t>(ride.place % 16 + 1);
+    const std::string out = g.t.folder.Path() + "ride.gif";
+    race::ExportFigures figures;
+    test::StderrLines said;
+    EXPECT_EQ(race::ExportReplayBeside(g.t.game, ride, out, &figures), "");
+    const std::vector<std::string> lines = said.Take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("zarvo: the replay no longer ends as it was recorded: place ", 0), 0u)
+        << lines[0];
+    EXPECT_TRUE(figures.desynchronised);
+    EXPECT_EQ(test::DecodeGif(out).error, "");
+}
 
 // The shelf: G writes the chosen ride beside it as NAME.gif and says so; a ride of a race the
 // calendar does not hold is said and leaves nothing.
