@@ -59,15 +59,13 @@ bool TakenBefore(const race::PerRunner<std::int32_t>& values, int slot, int valu
 
 }  // namespace
 
-void AssembleField(Game& game, bool cardFramesOnly) {
-    GameState& s = game.state;
-    race::Field& f = race::FieldOf(game);
-    const int scenario = s.SelectedScenario;
-    const data::RaceEntry& race = game.tables.Race(scenario, s.RaceIndex);
+void DrawRunners(race::Field& f, Random& random, const data::GameTables& tables, int scenario, int raceIndex,
+                 int horse) {
+    const data::RaceEntry& race = tables.Race(scenario, raceIndex);
 
     // How many run.
     f.LastRunner =
-        race.ClearCondition == data::kFinalRace ? 7 : static_cast<std::uint8_t>(11 + game.random.Draw(5));
+        race.ClearCondition == data::kFinalRace ? 7 : static_cast<std::uint8_t>(11 + random.Draw(5));
     const int last = f.LastRunner;
 
     // Rivals, each from a roster row no earlier slot has taken.
@@ -82,17 +80,16 @@ void AssembleField(Game& game, bool cardFramesOnly) {
         int row = 0;
         int draws = 0;
         do {
-            row = tier.first + game.random.Draw(tier.count);
+            row = tier.first + random.Draw(tier.count);
         } while (TakenBefore(rows, slot, row) && ++draws < kMostRedraws);
         while (TakenBefore(rows, slot, row)) row = tier.first + (row - tier.first + 1) % tier.count;
         rows[static_cast<std::size_t>(slot)] = row;
-        data::ParseHorseRecord(f.Runners[static_cast<std::size_t>(slot)],
-                               game.tables.RosterRow(scenario, row));
+        data::ParseHorseRecord(f.Runners[static_cast<std::size_t>(slot)], tables.RosterRow(scenario, row));
     }
 
     // The player's horse takes a random gate; the rival drawn for it stays at home.
-    f.PlayerSlot = static_cast<std::uint8_t>(game.random.Draw(last + 1));
-    data::ParseHorseRecord(f.Runners[f.PlayerSlot], game.tables.Rideable(scenario, s.SelectedHorse));
+    f.PlayerSlot = static_cast<std::uint8_t>(random.Draw(last + 1));
+    data::ParseHorseRecord(f.Runners[f.PlayerSlot], tables.Rideable(scenario, horse));
 
     // The race and every runner's state at the gate.
     const int d = race.Distance;
@@ -125,12 +122,12 @@ void AssembleField(Game& game, bool cardFramesOnly) {
         int rider = 0;
         int draws = 0;
         do {
-            rider = game.random.Draw(data::kJockeyCount);
+            rider = random.Draw(data::kJockeyCount);
         } while (TakenBefore(riders, slot, rider) && ++draws < kMostRedraws);
         while (TakenBefore(riders, slot, rider)) rider = (rider + 1) % data::kJockeyCount;
         riders[i] = rider;
         f.RunnerJockey[i] = static_cast<std::int16_t>(rider);
-        f.PrefersInside[i] = game.random.Next() * 10 >= 9 ? 1 : 0;
+        f.PrefersInside[i] = random.Next() * 10 >= 9 ? 1 : 0;
         f.BlockedTimer[i] = 0;
 
         // Insertion by Speed, highest first; an equal Speed keeps the earlier slot ahead.
@@ -145,6 +142,13 @@ void AssembleField(Game& game, bool cardFramesOnly) {
     f.FinishedCount = 0;
     f.Leader = 0;
     f.CourseSection = StartingSection(d);
+}
+
+void AssembleField(Game& game, bool cardFramesOnly) {
+    const GameState& s = game.state;
+    DrawRunners(race::FieldOf(game), game.random, game.tables, s.SelectedScenario, s.RaceIndex,
+                s.SelectedHorse);
+    const int last = race::FieldOf(game).LastRunner;
 
     // Every runner's frames, painted now that horses and riders are known.
     if (cardFramesOnly) {
