@@ -185,8 +185,8 @@ void FindOtherRide(Game& game, RideAnalysis& a) {
     const auto fail = [&](const ReplayData* replay) {
         a.other = OtherRide::None;
         a.otherProblem = replay != nullptr && !ReplayRaceProblem(game.tables, *replay).empty()
-                             ? Tr(game, "比べる騎乗のレースはこのゲームにありません")
-                             : Tr(game, "比べる騎乗のファイルが壊れています：比較なし");
+                             ? Tr(game, "比較なし：このゲームにないレース")
+                             : Tr(game, "比較なし：ファイルが壊れています");
     };
     std::string error;
     if (!r.compareWith.empty() && NamedForRace(r.compareWith, r.data)) {
@@ -564,16 +564,16 @@ void ShowRideAnalysis(Game& game) {
     int headerEnd = 4 + w.GothicFont().Measure(placeLine, present::PointsToPixels(12));
     if (other) {
         const std::string line =
-            TrFormat(game, a.other == OtherRide::Best ? "ベスト %d着" : "選んだ騎乗 %d着",
-                     {std::to_string(a.otherPlace)}) +
+            (a.other == OtherRide::Best ? TrFormat(game, "ベスト %d着", {std::to_string(a.otherPlace)})
+                                        : TrFormat(game, "選んだ騎乗 %d着", {std::to_string(a.otherPlace)})) +
             BestTime({static_cast<std::uint8_t>(a.otherPlace), static_cast<std::uint16_t>(a.otherTicks)});
         Label(w, line, 12, winner, 120, 30);
         headerEnd = 120 + w.GothicFont().Measure(line, present::PointsToPixels(12));
     }
     // A ride to compare with that could not be: said once, right of the title.
     if (!a.otherProblem.empty()) {
-        const int width = w.GothicFont().Measure(a.otherProblem, present::PointsToPixels(10.5));
-        Label(w, a.otherProblem, 10.5, yellow, kRight - width, 8);
+        const int width = w.GothicFont().Measure(a.otherProblem, present::PointsToPixels(9));
+        Label(w, a.otherProblem, 9, yellow, kRight - width, 8);
     }
     if (rival) {
         const std::string_view name = TrName(game, f.Runners[static_cast<std::size_t>(a.rivalSlot)].Name);
