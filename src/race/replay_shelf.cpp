@@ -79,6 +79,9 @@ void DrawShelf(Game& game) {
         std::snprintf(text, sizeof text, "%.2s/%.2s %.2s:%.2s", n.c_str() + 4, n.c_str() + 6, n.c_str() + 9,
                       n.c_str() + 11);
         const int y = top + 4;
+        // English race names run longer than the Japanese: the horse and the difficulty move right.
+        const int horseX = game.texts.Latin() ? 282 : 262;
+        const int difficultyX = game.texts.Latin() ? 430 : 420;
         present::PrintOutlined(w, text, 12, grey, 10, y);
         const bool known = !e.unreadable && ReplayRaceProblem(game.tables, d).empty();
         present::PrintOutlined(w,
@@ -89,10 +92,10 @@ void DrawShelf(Game& game) {
         if (known && d.horse < 5)
             present::PrintOutlined(
                 w, std::string(TrName(game, data::HorseNameOf(game.tables.Rideable(d.scenario, d.horse)))),
-                12, white, 262, y);
+                12, white, horseX, y);
         if (!e.unreadable)
-            present::PrintOutlined(w, Tr(game, kDifficulty[std::min<int>(d.difficulty, 2)]), 12, grey, 420,
-                                   y);
+            present::PrintOutlined(w, Tr(game, kDifficulty[std::min<int>(d.difficulty, 2)]), 12, grey,
+                                   difficultyX, y);
         if (!e.unreadable)
             present::PrintOutlined(w, TrFormat(game.texts, "%d着", int{d.place}), 12, white, 494, y);
         if (e.won) present::PrintOutlined(w, Tr(game, "★優勝"), 12, present::kYellow, 540, y);
