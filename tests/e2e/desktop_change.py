@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The desktop changes size under the game (xrandr -s on Xorg's dummy driver), as when a monitor
 is switched to another mode or unplugged: full screen follows the screen both ways, and a window
-that no longer fits is placed and scaled again; clicks land on the new layout.
+that no longer fits is placed and scaled again, on a smaller desktop and when it is moved to a
+smaller second monitor; clicks land on the new layout.
 
     desktop_change.py [openbox]
 
@@ -21,6 +22,7 @@ from xsession import fail  # noqa: E402
 
 BIG = (2560, 1440)
 SMALL = (1920, 1080)
+SECOND = (1024, 768)  # a monitor the window at x2 does not fit
 
 
 def settled(x, wid, fits, what):
@@ -84,7 +86,32 @@ def changes(x):
     x.keep("window-%dx%d" % SMALL, x.screen_shot())
     click_through_title(x, "the window placed again")
     P.log("window: %s on %d x %d, %s on %d x %d" % ((before,) + BIG + (after,) + SMALL))
+    moved_to_smaller_monitor(x, wid, windowed)
     P.quit_with_alt_f4(x, close_request=x.window_manager)
+
+
+def moved_to_smaller_monitor(x, wid, windowed):
+    """A second, smaller monitor to the right; the window dragged onto it no longer fits and is
+    placed and scaled again there."""
+    for command in (["--addmode", "DUMMY1", "%dx%d" % SECOND], ["--output", "DUMMY1", "--mode", "%dx%d" % SECOND,
+                                                                   "--right-of", "DUMMY0"]):
+        result = subprocess.run(["xrandr"] + command, env=x.env, capture_output=True, text=True)
+        if result.returncode != 0:
+            fail("xrandr %s: %s" % (" ".join(command), result.stderr.strip()))
+    x.width, x.height = SMALL[0] + SECOND[0], SMALL[1]
+    left = SMALL[0]
+
+    def on_second(g):
+        return (windowed(g) and g[0] >= left and g[1] >= 0 and g[0] + g[2] <= left + SECOND[0]
+                and g[1] + g[3] <= SECOND[1])
+
+    x.xdo("windowmove", wid, left + 40, 40)
+    placed = settled(x, wid, on_second, "the window placed again on the %d x %d monitor" % SECOND)
+    x.layout = (placed[0], placed[1], placed[2] // 640)
+    x.wait_for_screen(S.is_title, 10, "the title in the window on the second monitor")
+    x.keep("window-second-monitor", x.screen_shot())
+    click_through_title(x, "the window on the second monitor")
+    P.log("window on the %d x %d monitor: %s" % (SECOND + (placed,)))
 
 
 def main():

@@ -3,7 +3,8 @@
 so that its output can be read back and driven with xdotool. The title at the whole factor
 full screen and in a window, clicks where they should land, a race held while another client
 has the keyboard, a race ridden to the end (urging and steering through the pointer lock),
-Alt+F4; and the CPU the idle title costs, against the same game on that weston's XWayland.
+Alt+F4; the CPU the idle title costs, against the same game on that weston's XWayland; and the
+game shown through SDL's own surface when its own buffers are left out (ZARVO_PRESENT=sdl).
 
 Exit 77 (skipped) without the game, weston, XWayland or the X tools.
 """
@@ -82,6 +83,20 @@ def image_origin(screen):
                 return left, y - 280
         return None
     return None
+
+
+def sdl_surface(x):
+    """Our own buffers left out (ZARVO_PRESENT=sdl): SDL's GL surface shows the game all the
+    same, a click is mapped, and the game says once that it draws that costlier way."""
+    x.layout = P.full_screen_layout(WIDTH, HEIGHT)
+    first_start(x)
+    P.check_borders(x, x.screen_shot(), "full screen through SDL's surface")
+    x.keep("04-sdl-surface", x.screen_shot())
+    click_through_title(x, "through SDL's surface")
+    P.quit_with_alt_f4(x)
+    said = [line for line in x.log_text().splitlines() if "GL surface" in line]
+    if len(said) != 1:
+        fail("the game said %d times that it draws through SDL's GL surface: %s" % (len(said), x.log_text()))
 
 
 def xwayland(x):
@@ -198,8 +213,8 @@ def focus_held(x):
     x.wait_for_screen(S.is_title, 10, "the title after Esc in the race")
 
 
-def session(name, compositor, scenario):
-    x = Session(name, width=WIDTH, height=HEIGHT, compositor=compositor)
+def session(name, compositor, scenario, env=None):
+    x = Session(name, width=WIDTH, height=HEIGHT, compositor=compositor, env=env)
     try:
         x.start_x()
         x.install_game()
@@ -216,6 +231,7 @@ def main():
                            "weston-simple-shm")
     reference = session("wayland-xwayland", "xwayland", xwayland)
     native = session("wayland", "wayland", wayland)
+    session("wayland-sdl", "wayland", sdl_surface, env={"ZARVO_PRESENT": "sdl"})
     P.log("title: %.3f %% of a core natively, %.3f %% through XWayland" % (native, reference))
     if native > CPU_RATIO * reference:
         fail("the title costs %.3f %% of a core natively, over %.1f x the %.3f %% through XWayland"

@@ -195,6 +195,7 @@ class SdlPlatform final : public Platform {
     int scale_ = 0;        // the windowed scale asked for; 0: the largest that fits
     bool focused_ = true;  // until the window manager says otherwise
     bool cursorHidden_ = false;
+    SDL_Rect monitor_{};  // the monitor the window was last placed on
     // While the cursor is hidden and the window has the focus the game has the pointer: it is
     // kept inside the window and the cursor below is moved by its motion.
     bool captured_ = false;
@@ -251,8 +252,13 @@ void SdlPlatform::ShowWindow(bool fullscreen, int scale) {
         }
         if (icon_ != nullptr) SDL_SetWindowIcon(window_, icon_);
         desktop_ = X11DesktopWatch::Start(window_);
-        server_ = X11Present::Open(window_);
-        if (server_ == nullptr) server_ = WaylandPresent::Open(window_);
+        // ZARVO_PRESENT=sdl leaves the showing to SDL alone: a way round a display server
+        // that shows our own buffers wrong.
+        const char* present = std::getenv("ZARVO_PRESENT");
+        if (present == nullptr || std::strcmp(present, "sdl") != 0) {
+            server_ = X11Present::Open(window_);
+            if (server_ == nullptr) server_ = WaylandPresent::Open(window_);
+        }
         const char* driver = SDL_GetCurrentVideoDriver();
         relativeMotion_ = driver != nullptr && std::strcmp(driver, "wayland") == 0;
         if (server_ == nullptr && driver != nullptr && std::strcmp(driver, "x11") != 0) {
@@ -300,6 +306,7 @@ void SdlPlatform::Place() {
     SDL_Rect bounds{0, 0, kImageWidth, kImageHeight};
     SDL_GetDisplayBounds(display, &bounds);
     if (desktop_ != nullptr) bounds = desktop_->MonitorBounds(window_);
+    monitor_ = bounds;
     const bool managed = WindowManagerRunning(window_);
     if (fullscreen_) {
         if (managed) {
@@ -624,6 +631,17 @@ bool SdlPlatform::Translate(const SDL_Event& e, InputEvent& event) {
                     return false;
                 case SDL_WINDOWEVENT_DISPLAY_CHANGED:
                     desktopChanged_ = true;
+                    return false;
+                case SDL_WINDOWEVENT_MOVED:
+                    // SDL 2.26 on X knows only the monitors there were at start-up: a window
+                    // moved onto one added since is never told DISPLAY_CHANGED.
+                    if (desktop_ != nullptr) {
+                        const SDL_Rect monitor = desktop_->MonitorBounds(window_);
+                        if (!SDL_RectEquals(&monitor, &monitor_)) {
+                            monitor_ = monitor;
+                            desktopChanged_ = true;
+                        }
+                    }
                     return false;
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_EXPOSED:
