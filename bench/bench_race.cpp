@@ -1,7 +1,7 @@
 // The race: one tick of a 16-runner field in the scrolling and in the finish view (simulation
 // and drawing, without handing the frame to the platform), and a whole 3200 m race simulated
-// without drawing; the replay's start and the ride analysis of that race. Compare with
-// BM_FrameCopy, one plain 640 x 480 frame copy.
+// without drawing; the replay's start and the ride analysis of that race; the ghost's share of
+// a tick. Compare with BM_FrameCopy, one plain 640 x 480 frame copy.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include "core/race_field.hpp"
 #include "core/texts.hpp"
 #include "platform/fake_platform.hpp"
+#include "race/ghost.hpp"
 #include "race/race_layout.hpp"
 #include "race/race_replay.hpp"
 #include "race/race_tick.hpp"
@@ -191,5 +192,34 @@ void BM_ShelfOpen50(benchmark::State& state) {
     state.counters["unread"] = static_cast<double>(zarvo::race::Keeper(r.game).shelf.unread);
 }
 BENCHMARK(BM_ShelfOpen50)->Unit(benchmark::kMicrosecond);
+
+// The ghost's share of a race tick: the kept 3200 m race stepped beside the live one on its
+// own field, and its two faint marks drawn (the race's own tick not counted).
+void BM_GhostTick3200(benchmark::State& state) {
+    RecordedRace r;
+    const zarvo::race::ReplayKeeper& kept = zarvo::race::Keeper(r.game);
+    zarvo::race::Ghost& ghost = zarvo::race::GhostOf(r.game);
+    ghost.on = true;
+    ghost.run = {kept.start, kept.firstTick, r.game.state.Difficulty, kept.data.commands, 0};
+    r.game.state.ScreenMode = zarvo::ScreenMode::Race;
+    zarvo::race::StartGhost(r.game);
+    // The live horse where the ghost is half way, so that the view shows it.
+    zarvo::race::Field& live = zarvo::race::FieldOf(r.game);
+
+    for (auto _ : state) {
+        if (ghost.next >= ghost.run.commands.size()) {
+            state.PauseTiming();
+            zarvo::race::StartGhost(r.game);
+            state.ResumeTiming();
+        }
+        zarvo::race::StepGhost(r.game);
+        live.DistanceRun[live.PlayerSlot] = ghost.field.DistanceRun[ghost.field.PlayerSlot] - 20;
+        zarvo::race::DrawGhostInView(r.game, false);
+        zarvo::race::DrawGhostOnMap(r.game, r.game.window.picMAP.Image());
+        benchmark::ClobberMemory();
+    }
+    state.counters["ticks"] = static_cast<double>(ghost.run.commands.size());
+}
+BENCHMARK(BM_GhostTick3200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

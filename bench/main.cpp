@@ -128,6 +128,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
             {"building the race card", FrameCopies("BM_BuildRaceCard"), 20, "frame copies"},
             {"one whole career headless", FrameCopies("BM_HeadlessCareer"), 150, "frame copies"},
             {"a race tick, 16 runners (the dearer view)", tick, 2, "frame copies"},
+            {"the ghost's share of a race tick", FrameCopies("BM_GhostTick3200"), 0.2, "frame copies"},
             {"start-up to a drawn title (wall time)", startUp, 1.5, "x the plain SDL program"},
             {"a race tick in the window at x 1", WindowedTick(), 3, "x the same headless"},
             {"a race tick and the X server at x 2", ScaledRaceTick(2), 1.5, "x the same at x 1"},

@@ -16,9 +16,12 @@
 #include "core/command_line.hpp"
 #include "core/event_loop.hpp"
 #include "core/game.hpp"
+#include "core/game_settings.hpp"
 #include "core/save_file.hpp"
+#include "platform/fake_platform.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "race/race_replay.hpp"
+#include "race/replay_export.hpp"
 
 namespace {
 
@@ -53,6 +56,44 @@ void TellStarterShown() {
     close(fd);
 }
 
+// --export: the race drawn on a platform nobody sees or hears, in the language the settings and
+// the options give; no window, no sound device, no save file touched.
+int ExportReplay(const zarvo::CommandLine& commandLine, const std::string& programFolder) {
+    std::string error;
+    std::optional<zarvo::race::ReplayData> replay =
+        zarvo::race::ReadReplayFile(commandLine.exportFile, error);
+    if (replay) error = zarvo::race::ReplayRaceProblem(zarvo::data::GameTables{}, *replay);
+    if (error.empty()) {
+        if (const std::string problem = zarvo::race::ExportTargetProblem(commandLine.exportOutput);
+            !problem.empty()) {
+            std::fprintf(stderr, "zarvo: cannot write %s: %s\n", commandLine.exportOutput.c_str(),
+                         problem.c_str());
+            return 2;
+        }
+    }
+    if (!error.empty()) {
+        std::fprintf(stderr, "zarvo: cannot export the replay %s: %s\n", commandLine.exportFile.c_str(),
+                     error.c_str());
+        return 2;
+    }
+    zarvo::platform::FakePlatform unseen;
+    unseen.folder = programFolder;
+    zarvo::Game game(unseen);
+    game.commandLine = commandLine;
+    game.settingsPath = zarvo::SettingsPath();
+    game.state.AppPath = programFolder;
+    zarvo::LoadSettings(game);
+    zarvo::StartLanguage(game);
+    zarvo::race::ExportFigures figures;
+    if (error = zarvo::race::ExportReplay(game, *replay, commandLine.exportOutput, &figures);
+        !error.empty()) {
+        std::fprintf(stderr, "zarvo: cannot export the replay %s to %s: %s\n", commandLine.exportFile.c_str(),
+                     commandLine.exportOutput.c_str(), error.c_str());
+        return 2;
+    }
+    return figures.desynchronised ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,6 +118,7 @@ int main(int argc, char** argv) {
         case zarvo::CommandLine::Action::Start:
             break;
     }
+    if (!commandLine.exportFile.empty()) return ExportReplay(commandLine, ProgramFolder());
 
     // A replay that cannot be played is refused before a window opens.
     std::optional<zarvo::race::ReplayData> replay;

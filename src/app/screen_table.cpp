@@ -6,6 +6,7 @@
 
 #include "app/shutdown.hpp"
 #include "core/game.hpp"
+#include "race/ghost.hpp"
 #include "race/race_replay.hpp"
 #include "race/replay_shelf.hpp"
 #include "screens/screens.hpp"
@@ -23,7 +24,7 @@ constexpr ScreenEntry kRows[] = {
      [](Game& game, int key) { return TitleKey(game, key) || race::TitleKey(game, key); }},
     {ScenarioSelect, ShowScenarioSelect, nullptr, 0, ScenarioButton},
     {HorseSelect, ShowHorseSelect, HorseSelectTick, 81, HorseButton},
-    {RaceCard, ShowRaceCard, RaceCardTick, 81, RaceCardButton},
+    {RaceCard, ShowRaceCard, RaceCardTick, 81, RaceCardButton, race::GhostKey},
     {Race, StartRace, RaceTick, 100, nullptr},
     {Result, ShowResult, nullptr, 0, ResultButton, race::ResultKey},
     {CareerEnd, ShowCareerEnd, nullptr, 0, CareerEndButton},

@@ -30,6 +30,8 @@ struct Option {
     // Lays the option over `settings` (or notes it in `line`); returns what is wrong with the
     // argument, or empty.
     std::string (*apply)(std::string_view argument, Settings& settings, CommandLine& line);
+    // The name of a second argument that follows the first (--export's output), or empty.
+    std::string_view second = {};
 };
 
 std::string ScaleOption(std::string_view argument, Settings& settings, CommandLine&) {
@@ -62,7 +64,7 @@ std::string LanguageOption(std::string_view argument, Settings& settings, Comman
 }
 
 // Adding an option: one line here (and, for a new setting, its key in settings.cpp).
-constexpr std::array<Option, 9> kOptions{{
+constexpr std::array<Option, 10> kOptions{{
     {"--fullscreen", "", "", "full screen (the default)",
      [](std::string_view, Settings& s, CommandLine&) {
          s.display = DisplayChoice::Fullscreen;
@@ -87,6 +89,13 @@ constexpr std::array<Option, 9> kOptions{{
          line.replayFile = file;
          return std::string();
      }},
+    {"--export", "", "FILE", "make the saved race FILE an animated GIF, OUT, and exit",
+     [](std::string_view file, Settings&, CommandLine& line) {
+         if (file.empty()) return std::string("--export needs a file");
+         line.exportFile = file;
+         return std::string();
+     },
+     "OUT"},
     {"--help", "-h", "", "show this help and exit",
      [](std::string_view, Settings&, CommandLine& line) {
          line.action = CommandLine::Action::Help;
@@ -140,8 +149,16 @@ CommandLine ParseCommandLine(int argc, const char* const argv[]) {
         if (std::string problem = found->apply(argument, scratch, line); !problem.empty()) {
             return Refuse(std::move(problem));
         }
+        if (!found->second.empty()) {
+            if (i + 1 >= argc || std::string_view(argv[i + 1]).empty())
+                return Refuse(std::string(found->name) + " needs " + std::string(found->argument) + " and " +
+                              std::string(found->second));
+            line.exportOutput = argv[++i];
+        }
         line.settingOptions.emplace_back(static_cast<int>(found - kOptions.data()), std::string(argument));
     }
+    if (!line.exportFile.empty() && !line.replayFile.empty())
+        return Refuse("--export and --replay cannot be given together");
     return line;
 }
 
@@ -166,6 +183,7 @@ std::string HelpText(const std::string& gameFolder, const std::string& saveFolde
         } else if (!option.argument.empty()) {
             left += " " + std::string(option.argument);
         }
+        if (!option.second.empty()) left += " " + std::string(option.second);
         if (!option.alias.empty()) left += ", " + std::string(option.alias);
         left.resize(std::max<std::size_t>(left.size() + 2, 21), ' ');
         text += left + std::string(option.help) + "\n";

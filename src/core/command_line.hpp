@@ -14,6 +14,9 @@ struct CommandLine {
     Action action = Action::Start;
     std::string refusal;     // what was wrong, when refused
     std::string replayFile;  // --replay: play this race, then offer its analysis or the title
+    // --export: this race made into an animated GIF at exportOutput, with no window.
+    std::string exportFile;
+    std::string exportOutput;
 
     // The options that change a setting, in the order given (option table index, argument),
     // laid over the settings file by ApplyOptions.

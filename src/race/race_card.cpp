@@ -17,6 +17,7 @@
 #include "present/art/frame_table.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
+#include "race/ghost.hpp"
 #include "race/race_replay.hpp"
 #include "screens/screens.hpp"
 #include "text/utf8.hpp"
@@ -128,6 +129,8 @@ void DrawRaceCard(Game& game) {
     w.picTEMP.SetPersistent(true);
     w.picTEMP.Clear();
     present::Blit(w.picTEMP.Image(), 0, 0, kStripWidth, height, w.image, kStripX, kStripY);
+
+    race::PrintGhostLine(game);
 
     present::ShowButton(w, kStartButton, "Race Start", 10, 440, 620, 33);
     w.Refresh();

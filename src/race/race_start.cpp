@@ -5,6 +5,7 @@
 #include "prep/runner_sprites.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
+#include "race/ghost.hpp"
 #include "race/race_layout.hpp"
 #include "race/race_replay.hpp"
 #include "race/race_view.hpp"
@@ -63,6 +64,7 @@ void OpenGate(Game& game) {
     f.RaceStartTime = now;
     f.RaceSoundStage = race::RaceSound::None;
     race::StartRecording(game);
+    race::StartGhost(game);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "present/art/frame_table.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
+#include "race/ghost.hpp"
 #include "race/race_layout.hpp"
 #include "race/race_replay.hpp"
 #include "race/race_view.hpp"
@@ -67,7 +68,10 @@ void MoveRunner(Field& f, int i, int metres, int steering) {
 }
 
 int RunField(Game& game, const RideCommand& command) {
-    Field& f = FieldOf(game);
+    return RunField(game, FieldOf(game), game.random, game.state.Difficulty, command);
+}
+
+int RunField(const Game& game, Field& f, Random& random, int difficulty, const RideCommand& command) {
     // A whip asked for waits for the player's next decision; a later one replaces it.
     if (command.whip != Whip::None) f.RideInput = static_cast<Ride>(command.whip);
     int steering = SteerStraight;
@@ -84,7 +88,7 @@ int RunField(Game& game, const RideCommand& command) {
             if (player) {
                 PlayerDecision(f);
             } else {
-                DecideRivalRide(game, f, i);
+                DecideRivalRide(game, f, random, difficulty, i);
             }
         }
         // The gate holds a horse until its rider first asks for something.
@@ -105,10 +109,12 @@ void DrawRaceTick(Game& game, int steering) {
     if (r < d - 480) {
         ComposeRaceView(game, false);
         CopyViewToWindow(w, s.ViewSurface);
+        DrawGhostInView(game, false);
         DrawPlayerMarker(w, lane);
     } else {
         ComposeRaceView(game, true);
         CopyViewToWindow(w, s.ViewSurface);
+        DrawGhostInView(game, true);
         // In the finish view the horse moves across; its frame, a sprite cell, is cut at the
         // view's left edge.
         using present::art::kCellHeight;
@@ -159,7 +165,10 @@ bool race::StepRace(Game& game, const RideCommand& command) {
 void RaceTick(Game& game) {
     const RideCommand command = game.Rider().Next(game);
     race::RecordTick(game, command);
+    // Beside the race, on a field of its own: drawn by the race's tick where it has got to.
+    race::StepGhost(game);
     if (race::StepRace(game, command)) {
+        race::StopGhost(game);
         race::FinishRecording(game);
         RequestScreen(game, ScreenMode::Result);
         return;

@@ -5,6 +5,10 @@
 #include "core/ride_command.hpp"
 #include "model/race_rules.hpp"
 
+namespace zarvo {
+class Random;
+}
+
 namespace zarvo::race {
 
 inline constexpr unsigned kRaceTickMs = 100;
@@ -13,6 +17,9 @@ inline constexpr unsigned kRaceTickMs = 100;
 // metre-by-metre moves. Returns the player's steering this tick (SteerInward, SteerStraight or
 // SteerOutward).
 int RunField(Game& game, const RideCommand& command);
+// The same for a field and generator of their own, at their own difficulty: a kept race run
+// beside the live one.
+int RunField(const Game& game, Field& f, Random& random, int difficulty, const RideCommand& command);
 
 // One race tick once its period has passed: the sounds, the field as `command` rides it, the
 // view and the finishers. True when the last runner is placed. The race and its replay share it.

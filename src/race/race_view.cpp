@@ -10,6 +10,7 @@
 #include "present/art/art.hpp"
 #include "present/art/frame_table.hpp"
 #include "present/primitives.hpp"
+#include "race/ghost.hpp"
 
 namespace zarvo::race {
 namespace {
@@ -86,18 +87,8 @@ void ComposeRaceView(Game& game, bool finish) {
     }
 }
 
-namespace {
-
-// Where the marker stands on the map for the player's covered distance `r`, and the map
-// section that follows from it.
-struct MapMarker {
-    int x = 0;
-    int y = 0;
-    int section = 0;
-};
-
-MapMarker PlaceMarker(int section, int r, int d) {
-    MapMarker m;
+MapSpot SpotOnMap(int section, int r, int d) {
+    MapSpot m;
     m.section = section;
     switch (section) {
         case 0:
@@ -157,10 +148,8 @@ MapMarker PlaceMarker(int section, int r, int d) {
     return m;
 }
 
-}  // namespace
-
 void FollowCourseSection(Field& f, int r) {
-    f.CourseSection = static_cast<std::uint8_t>(PlaceMarker(f.CourseSection, r, f.RaceDistance).section);
+    f.CourseSection = static_cast<std::uint8_t>(SpotOnMap(f.CourseSection, r, f.RaceDistance).section);
 }
 
 void DrawCourseMap(Game& game, int r) {
@@ -179,7 +168,8 @@ void DrawCourseMap(Game& game, int r) {
     }
     game.window.GothicFont().Draw(image, text, present::PointsToPixels(12.0), present::kBlack, 0, 0);
 
-    const MapMarker m = PlaceMarker(f.CourseSection, r, d);
+    const MapSpot m = SpotOnMap(f.CourseSection, r, d);
+    DrawGhostOnMap(game, image);
     present::FillCircle(image, m.x, m.y, 5, present::kRed);
     present::DrawCircle(image, m.x, m.y, 5, present::kDarkRed);
     f.CourseSection = static_cast<std::uint8_t>(m.section);

@@ -15,6 +15,15 @@ void ComposeRaceView(Game& game, bool finish);
 // The race screen up to the field in the gate with "Ready!": background, labels, panels, map.
 void DrawRaceScreen(Game& game);
 
+// Where the map's marker stands in map section `section` for a covered distance `r` of a race
+// of `d` metres, and the section that follows from it.
+struct MapSpot {
+    int x = 0;
+    int y = 0;
+    int section = 0;
+};
+MapSpot SpotOnMap(int section, int r, int d);
+
 // Redraws the course-map box for the player's covered distance `r`; may advance CourseSection.
 void DrawCourseMap(Game& game, int r);
 // Only the CourseSection advance of DrawCourseMap, for a race nobody watches.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "core/game.hpp"
 #include "core/switchboard.hpp"
@@ -15,6 +16,7 @@
 #include "data/horse_record.hpp"
 #include "present/primitives.hpp"
 #include "race/race_replay.hpp"
+#include "race/replay_export.hpp"
 
 namespace zarvo::race {
 
@@ -104,11 +106,23 @@ void DrawShelf(Game& game) {
     const int bottom = kRowTop + static_cast<int>(kShelfRows) * kRowHeight + 6;
     present::PrintOutlined(w, Tr(game, "↑↓：選ぶ　←→：ページ　Enter：見る　K：保存　D：削除　Esc：戻る"),
                            10.5, grey, 8, bottom);
-    if (!shelf.status.empty()) present::PrintOutlined(w, shelf.status, 12, present::kYellow, 8, bottom + 20);
-    present::PrintOutlined(w,
-                           Keeper(game).compareWith.empty() ? Tr(game, "C：レース分析で比べる騎乗に選ぶ")
-                                                            : Tr(game, "C：比べる騎乗を選び直す（青の印）"),
-                           10.5, kCompareBlue, 8, bottom + 40);
+    present::PrintOutlined(w, Tr(game, "G：GIFに書き出す"), 10.5, grey, 8, bottom + 40);
+    // The compare mark's key beside it, in the blue the mark and the analysis draw it in.
+    present::PrintOutlined(
+        w,
+        Keeper(game).compareWith.empty() ? Tr(game, "C：レース分析で比べる騎乗に選ぶ")
+                                         : Tr(game, "C：比べる騎乗を選び直す（青の印）"),
+        10.5, kCompareBlue,
+        8 + w.GothicFont().Measure(Tr(game, "G：GIFに書き出す"), present::PointsToPixels(10.5)) + 24,
+        bottom + 40);
+    if (!shelf.status.empty()) {
+        // A long path is said in smaller letters rather than cut at the window's edge.
+        const double points =
+            w.GothicFont().Measure(shelf.status, present::PointsToPixels(12)) > present::kWindowWidth - 16
+                ? 9
+                : 12;
+        present::PrintOutlined(w, shelf.status, points, present::kYellow, 8, bottom + 20);
+    }
     w.MarkDirty();
     w.Refresh();
 }
@@ -122,6 +136,34 @@ void WatchSelected(Game& game) {
         shelf.status = std::string(Tr(game, "このレースは見られません：")) + error;
         DrawShelf(game);
     }
+}
+
+// "/home/me/..." as "~/...".
+std::string ShownPath(const std::string& path) {
+    const char* home = std::getenv("HOME");
+    const std::string_view h = home != nullptr ? home : "";
+    if (h.size() > 1 && path.starts_with(h) && path.size() > h.size() && path[h.size()] == '/')
+        return "~" + path.substr(h.size());
+    return path;
+}
+
+// G: the ride as a GIF beside it in the replays' folder, under its name; the status line says
+// where. The window waits meanwhile (a second or two), told so first.
+void ExportSelected(Game& game) {
+    Shelf& shelf = Keeper(game).shelf;
+    const ShelfEntry& e = shelf.rides[shelf.selected];
+    if (e.unreadable) {
+        shelf.status = std::string(Tr(game, "このレースは書き出せません：")) + "the file cannot be read";
+        return;
+    }
+    const std::string out = Folder(game) + e.name.substr(0, e.name.rfind('.')) + ".gif";
+    shelf.status = Tr(game, "GIFを書き出しています…");
+    DrawShelf(game);
+    if (const std::string error = ExportReplayBeside(game, e.data, out); !error.empty()) {
+        shelf.status = std::string(Tr(game, "このレースは書き出せません：")) + error;
+        return;
+    }
+    shelf.status = std::string(Tr(game, "GIFを書き出しました：")) + ShownPath(out);
 }
 
 void KeepSelected(Game& game) {
@@ -254,6 +296,7 @@ bool ShelfKey(Game& game, int key) {
             return true;
         }
         if (key == 'K') KeepSelected(game);
+        if (key == 'G') ExportSelected(game);
         if (key == 'C') MarkSelected(game);
         if (key == 'D') {
             shelf.confirmDelete = confirming;

@@ -138,16 +138,20 @@ void DecideHigh(Field& f, Random& random, int i, const data::Jockey& rider) {
 }  // namespace
 
 void DecideRivalRide(Game& game, Field& f, int i) {
+    DecideRivalRide(game, f, game.random, game.state.Difficulty, i);
+}
+
+void DecideRivalRide(const Game& game, Field& f, Random& random, int difficulty, int i) {
     const data::Jockey& rider = RiderOf(game, f, i);
-    switch (game.state.Difficulty) {
+    switch (difficulty) {
         case 0:
-            DecideLow(f, game.random, i, rider);
+            DecideLow(f, random, i, rider);
             break;
         case 1:
-            DecideMiddle(f, game.random, i, rider);
+            DecideMiddle(f, random, i, rider);
             break;
         default:
-            DecideHigh(f, game.random, i, rider);
+            DecideHigh(f, random, i, rider);
             break;
     }
 }

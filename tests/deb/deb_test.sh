@@ -106,7 +106,8 @@ for package in zarvo zarvo-data; do
         fail "usr/share/doc/$package/copyright is not a machine-readable copyright file"
 done
 depends=$(dpkg-deb -f "$out"/zarvo_*.deb Depends)
-for needed in fonts-ipafont-gothic fluid-soundfont-gm timgm6mb-soundfont zarvo-data libsdl2-2.0-0; do
+# FluidSynth is loaded only when a piece must be rendered: no shared-library dependency names it.
+for needed in fonts-ipafont-gothic fluid-soundfont-gm timgm6mb-soundfont zarvo-data libsdl2-2.0-0 libfluidsynth3; do
     grep -qE "(^|, | \| )$needed( |,|$)" <<<"$depends" || fail "zarvo does not depend on $needed: $depends"
 done
 echo "unpacked: usr/games/zarvo -> usr/lib/zarvo/zarvo, its Data -> usr/share/games/zarvo, entry, metadata, manual, icons"

@@ -11,8 +11,14 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/zarvo-missing-dep.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/tree"
-git -C "$tree" ls-files -z --cached --others --exclude-standard |
-    tar -C "$tree" --null --no-recursion --ignore-failed-read -T - -cf - 2>/dev/null | tar -C "$work/tree" -xf -
+# The tree's files: git's list where it is a git tree, else all but the builds (a source
+# tarball, a bare system without git).
+if git -C "$tree" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git -C "$tree" ls-files -z --cached --others --exclude-standard |
+        tar -C "$tree" --null --no-recursion --ignore-failed-read -T - -cf - 2>/dev/null | tar -C "$work/tree" -xf -
+else
+    tar -C "$tree" --exclude=./build --exclude='./build-*' -cf - . | tar -C "$work/tree" -xf -
+fi
 sed -i 's/^Build-Depends:$/Build-Depends:\n zarvo-no-such-build-dependency,/' "$work/tree/debian/control"
 grep -q '^ zarvo-no-such-build-dependency,$' "$work/tree/debian/control" || { echo "FAIL: no Build-Depends to add to"; exit 1; }
 # Its packages asked for inside the tree itself, whose copy must leave them out.

@@ -159,6 +159,15 @@ TEST(EnglishLayoutTest, EveryTextFitsWhereItIsShown) {
     l.Fits("replay mark", l.Tr("リプレイ 4×"), 14, 447, 636);
     l.Fits("replay mark", l.Tr("リプレイ 1×"), 14, 447, 636);
     l.Fits("replay mark", l.Tr("Space：速さ　Esc：戻る"), 10.5, 447, 636);
+    for (const char* line :
+         {"G：自己ベストのゴーストと走る", "ゴースト：オン　G：消す",
+          "ゴースト：このレースの自己ベストはまだありません",
+          "ゴースト：自己ベストのリプレイが残っていません", "ゴースト：自己ベストのリプレイが壊れています"})
+        l.FitsWidth("race card's ghost line", l.Tr(line), 12, 640);
+    l.Fits("shelf's GIF key", l.Tr("G：GIFに書き出す"), 10.5, 8, 632);
+    for (const char* status :
+         {"GIFを書き出しています…", "GIFを書き出しました：", "このレースは書き出せません："})
+        l.Fits("shelf's GIF status", l.Tr(status), 12, 8, 320);
 
     // The career's end, from x 150.
     for (int s = 0; s < data::kScenarioCount; ++s) {

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
 
 #include "platform/midi_length.hpp"
@@ -123,6 +125,57 @@ TEST_F(Render, TheWorkerStoresTheRenderAndTheNextStartReadsTheSameSamples) {
     EXPECT_FALSE(later.LastRenderMs());
     EXPECT_EQ(again->ready.load(), again->Frames());
     EXPECT_EQ(again->samples, kept->samples);
+}
+
+// Whether this process has the synthesiser's library mapped.
+bool SynthesiserLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.find("libfluidsynth") != std::string::npos) return true;
+    }
+    return false;
+}
+
+// Whether a program names the synthesiser's library among those it needs at start.
+bool NeedsSynthesiser(const std::string& program) {
+    FILE* out = popen(("readelf -d '" + program + "' 2>&1").c_str(), "r");
+    if (out == nullptr) return false;
+    std::string text;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) text.append(buffer, n);
+    EXPECT_EQ(pclose(out), 0) << "readelf -d " << program << ": " << text;
+    return text.find("libfluidsynth") != std::string::npos;
+}
+
+TEST_F(Render, TheSynthesiserIsLoadedOnlyForAPieceNotInTheCache) {
+    EXPECT_FALSE(NeedsSynthesiser("/proc/self/exe"));
+    if (const std::string game = std::string(ZARVO_GAME_DIR) + "/zarvo"; fs::exists(game)) {
+        EXPECT_FALSE(NeedsSynthesiser(game)) << game << " loads FluidSynth at every start";
+    }
+    if (SynthesiserLoaded()) GTEST_SKIP() << "an earlier test of this process loaded the synthesiser";
+    test::TempFolder folder;
+    const PcmCache cache(folder.Path() + "cache");
+    const auto kept = Chord({60}, 1);
+    const std::uint32_t length = *MidiLengthMs(kept);
+    PcmTrack stored(RenderedFrames(length));
+    std::fill(stored.samples.begin(), stored.samples.end(), std::int16_t{1000});
+    ASSERT_TRUE(cache.Store("Bgm_00", RenderKey(kept, font), stored));
+
+    MusicRenderer fromCache;
+    auto track = fromCache.Start(kept, length, font, cache, "Bgm_00", RenderKey(kept, font));
+    ASSERT_NE(track, nullptr);
+    fromCache.Wait();
+    EXPECT_EQ(track->samples, stored.samples);
+    EXPECT_FALSE(SynthesiserLoaded()) << "a start that finds its music in the cache loaded FluidSynth";
+
+    const auto other = Chord({64}, 1);
+    MusicRenderer rendering;
+    auto rendered = rendering.Start(other, length, font, cache, "Bgm_01", RenderKey(other, font));
+    rendering.Wait();
+    EXPECT_TRUE(rendering.LastRenderMs());
+    EXPECT_GT(Peak(*rendered, 0, rendered->Frames()), 0.1f);
+    EXPECT_TRUE(SynthesiserLoaded());
 }
 
 // The game's own pieces, a whole pass each: near -18 dBFS, and no accent clips.

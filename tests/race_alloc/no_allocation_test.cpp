@@ -9,6 +9,7 @@
 #include "core/race_field.hpp"
 #include "core/switchboard.hpp"
 #include "platform/safe_file.hpp"
+#include "race/ghost.hpp"
 #include "race/race_replay.hpp"
 #include "screens/screens.hpp"
 #include "support/race_field.hpp"
@@ -119,6 +120,21 @@ TEST_F(NoAllocationTest, RecordingEveryTick) {
     ASSERT_TRUE(race::Keeper(t.game).recording);
     EXPECT_EQ(CountedTicks(300), 0);
     EXPECT_EQ(race::Keeper(t.game).data.commands.size(), before + 300);
+}
+
+// A ghost beside the race: its own field stepped and its marks drawn, nothing allocated.
+TEST_F(NoAllocationTest, WithAGhostBeside) {
+    race::Ghost& ghost = race::GhostOf(t.game);
+    const race::ReplayKeeper& r = race::Keeper(t.game);
+    ghost.on = true;
+    // The same race from its gate, the player's horse urged on every tick.
+    ghost.run = {r.start, r.firstTick, s.Difficulty, std::vector<std::uint8_t>(400, 1), 0};
+    race::StartGhost(t.game);
+    Ticks(12);
+    EXPECT_EQ(CountedTicks(300), 0);
+    EXPECT_EQ(ghost.next, 312u);
+    EXPECT_GT(ghost.field.DistanceRun[ghost.field.PlayerSlot], 0);
+    ASSERT_EQ(s.ScreenMode, ScreenMode::Race);
 }
 
 // The replay runs the same tick from the recording: nothing allocated per tick either, at 1x

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <mutex>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/safe_file.hpp"
 
@@ -74,12 +75,73 @@ std::uint64_t Fnv(std::uint64_t h, const void* data, std::size_t size) {
     return h;
 }
 
+// FluidSynth is loaded only when a piece must be rendered: the cache serves every start after
+// the first, and the library brings some seventy others (JACK, PulseAudio, GLib, ...), whose
+// loading was a good part of the game's start-up.
+struct Fluid {
+    decltype(&new_fluid_settings) newSettings = nullptr;
+    decltype(&delete_fluid_settings) deleteSettings = nullptr;
+    decltype(&fluid_settings_setnum) setNum = nullptr;
+    decltype(&fluid_settings_setint) setInt = nullptr;
+    decltype(&fluid_settings_setstr) setStr = nullptr;
+    decltype(&new_fluid_synth) newSynth = nullptr;
+    decltype(&delete_fluid_synth) deleteSynth = nullptr;
+    decltype(&fluid_synth_sfload) sfLoad = nullptr;
+    decltype(&fluid_synth_write_float) writeFloat = nullptr;
+    decltype(&new_fluid_player) newPlayer = nullptr;
+    decltype(&delete_fluid_player) deletePlayer = nullptr;
+    decltype(&fluid_player_add_mem) addMem = nullptr;
+    decltype(&fluid_player_play) play = nullptr;
+    decltype(&fluid_set_log_function) setLog = nullptr;
+    void* library = nullptr;
+};
+
+// Null when the library or one of its functions cannot be had (said once).
+const Fluid* LoadFluid() {
+    static Fluid fluid;
+    static const bool loaded = [] {
+        void* library = dlopen(ZARVO_FLUIDSYNTH_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) {
+            std::fprintf(stderr, "zarvo: cannot load FluidSynth (%s); the music is silent\n", dlerror());
+            return false;
+        }
+        bool all = true;
+        const auto get = [&](auto& into, const char* name) {
+            into = reinterpret_cast<std::remove_reference_t<decltype(into)>>(dlsym(library, name));
+            all = all && into != nullptr;
+        };
+        get(fluid.newSettings, "new_fluid_settings");
+        get(fluid.deleteSettings, "delete_fluid_settings");
+        get(fluid.setNum, "fluid_settings_setnum");
+        get(fluid.setInt, "fluid_settings_setint");
+        get(fluid.setStr, "fluid_settings_setstr");
+        get(fluid.newSynth, "new_fluid_synth");
+        get(fluid.deleteSynth, "delete_fluid_synth");
+        get(fluid.sfLoad, "fluid_synth_sfload");
+        get(fluid.writeFloat, "fluid_synth_write_float");
+        get(fluid.newPlayer, "new_fluid_player");
+        get(fluid.deletePlayer, "delete_fluid_player");
+        get(fluid.addMem, "fluid_player_add_mem");
+        get(fluid.play, "fluid_player_play");
+        get(fluid.setLog, "fluid_set_log_function");
+        if (!all) {
+            std::fprintf(stderr, "zarvo: %s lacks functions the game uses; the music is silent\n",
+                         ZARVO_FLUIDSYNTH_LIBRARY);
+            return false;
+        }
+        fluid.library = library;
+        return true;
+    }();
+    return loaded ? &fluid : nullptr;
+}
+
 // FluidSynth loads a sound font in OpenMP loops; a team of one thread per core then spins on
 // for a while after each load, a good part of a second of CPU for nothing. One thread will do.
-void KeepSynthesiserOnOneThread() {
+void KeepSynthesiserOnOneThread(void* library) {
     if (std::getenv("OMP_NUM_THREADS") != nullptr) return;
     using SetThreads = void (*)(int);
-    if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))) set(1);
+    // Looked for among the library's own dependencies, where its OpenMP runtime is.
+    if (auto set = reinterpret_cast<SetThreads>(dlsym(library, "omp_set_num_threads"))) set(1);
 }
 
 // FluidSynth speaks for every voice it cannot find (a score of huge chords gave tens of
@@ -93,13 +155,14 @@ void SynthesiserLog(int level, const char* message, void*) {
 }
 
 struct Synth {
+    const Fluid& f;
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
     fluid_player_t* player = nullptr;
     ~Synth() {
-        if (player != nullptr) delete_fluid_player(player);
-        if (synth != nullptr) delete_fluid_synth(synth);
-        if (settings != nullptr) delete_fluid_settings(settings);
+        if (player != nullptr) f.deletePlayer(player);
+        if (synth != nullptr) f.deleteSynth(synth);
+        if (settings != nullptr) f.deleteSettings(settings);
     }
 };
 
@@ -293,25 +356,28 @@ bool PcmCache::Store(const std::string& name, std::uint64_t key, const PcmTrack&
 
 bool RenderMidi(std::span<const std::uint8_t> midi, const std::string& soundFont, PcmTrack& track,
                 const std::atomic<bool>& cancel) {
-    KeepSynthesiserOnOneThread();
+    const Fluid* loaded = LoadFluid();
+    if (loaded == nullptr) return false;
+    const Fluid& f = *loaded;
+    KeepSynthesiserOnOneThread(f.library);
     for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
-        fluid_set_log_function(level, SynthesiserLog, nullptr);
+        f.setLog(level, SynthesiserLog, nullptr);
     }
-    Synth s;
-    s.settings = new_fluid_settings();
+    Synth s{f};
+    s.settings = f.newSettings();
     if (s.settings == nullptr) return false;
-    fluid_settings_setnum(s.settings, "synth.sample-rate", kMixRateHz);
-    fluid_settings_setnum(s.settings, "synth.gain", kSynthGain);
-    fluid_settings_setint(s.settings, "synth.cpu-cores", 1);
-    fluid_settings_setint(s.settings, "synth.threadsafe-api", 0);
-    fluid_settings_setint(s.settings, "synth.lock-memory", 0);
+    f.setNum(s.settings, "synth.sample-rate", kMixRateHz);
+    f.setNum(s.settings, "synth.gain", kSynthGain);
+    f.setInt(s.settings, "synth.cpu-cores", 1);
+    f.setInt(s.settings, "synth.threadsafe-api", 0);
+    f.setInt(s.settings, "synth.lock-memory", 0);
     // Driven by the samples we ask for, not by the wall clock.
-    fluid_settings_setstr(s.settings, "player.timing-source", "sample");
-    s.synth = new_fluid_synth(s.settings);
-    if (s.synth == nullptr || fluid_synth_sfload(s.synth, soundFont.c_str(), 1) == FLUID_FAILED) return false;
-    s.player = new_fluid_player(s.synth);
-    if (s.player == nullptr || fluid_player_add_mem(s.player, midi.data(), midi.size()) != FLUID_OK ||
-        fluid_player_play(s.player) != FLUID_OK) {
+    f.setStr(s.settings, "player.timing-source", "sample");
+    s.synth = f.newSynth(s.settings);
+    if (s.synth == nullptr || f.sfLoad(s.synth, soundFont.c_str(), 1) == FLUID_FAILED) return false;
+    s.player = f.newPlayer(s.synth);
+    if (s.player == nullptr || f.addMem(s.player, midi.data(), midi.size()) != FLUID_OK ||
+        f.play(s.player) != FLUID_OK) {
         return false;
     }
     const std::size_t total = track.Frames();
@@ -331,7 +397,7 @@ bool RenderMidi(std::span<const std::uint8_t> midi, const std::string& soundFont
     for (std::size_t done = 0; done < total;) {
         if (cancel.load(std::memory_order_relaxed)) return false;
         const int n = static_cast<int>(std::min<std::size_t>(kBlockFrames, total - done));
-        if (fluid_synth_write_float(s.synth, n, left, 0, 1, right, 0, 1) != FLUID_OK) return false;
+        if (f.writeFloat(s.synth, n, left, 0, 1, right, 0, 1) != FLUID_OK) return false;
         for (int i = 0; i < n; ++i) {
             float l = left[i] * musicGain, r = right[i] * musicGain;
             limiter.Run(l, r);
