@@ -281,8 +281,10 @@ TEST(EnglishLayoutTest, EveryTextFitsWhereItIsShown) {
     l.Fits("shelf's kept column", l.Tr("保存"), 12, 597, 636);
     l.Fits("shelf keys", l.Tr("↑↓：選ぶ　←→：ページ　Enter：見る　K：保存　D：削除　Esc：戻る"), 10.5, 9,
            632);
+    // The compare key follows the GIF key on its line.
     for (const char* line : {"C：レース分析で比べる騎乗に選ぶ", "C：比べる騎乗を選び直す（青の印）"})
-        l.Fits("shelf's compare line", l.Tr(line), 10.5, 9, 632);
+        l.Fits("shelf's compare key", l.Tr(line), 10.5, 9 + l.Width(l.Tr("G：GIFに書き出す"), 10.5) + 24,
+               632);
     l.Fits("shelf status",
            std::string(l.Tr("このレースは見られません：")) + "its race is not in this game's calendar", 12, 9,
            632);
