@@ -9,6 +9,7 @@
     play_game.py openbox  under a window manager, where Alt+F4 is a close request
     play_game.py focus    another window takes the focus mid-race, and gives it back
     play_game.py keys     the menus from the keyboard, and the pause
+    play_game.py ghost    a race kept, then its card again: G, and the ghost on the course map
     play_game.py sound    SDL's disk audio driver: the title music, its pause in the race, its loop
     play_game.py levels   the same with the game's own music and sounds: peaks and loudness
 
@@ -325,6 +326,49 @@ def career(x):
     quit_with_alt_f4(x)
 
 
+def ghost(x):
+    """A race ridden and kept, then its card again: G says the ghost is on, and in the race,
+    the player left in the gate, the ghost's faint disc runs on along the course map."""
+    first_start(x)
+    to_race_card(x, keep=False)
+    ride(x, start_race(x))
+    x.key("Escape")
+    x.wait_for_screen(S.is_title, 10, "the title after the result")
+    to_race_card(x, keep=False)
+    before = x.shot()
+    band = [(px, py) for py in range(398, 422) for px in range(150, 490)]
+
+    def line_on(s):
+        # The line turns from grey to white ink.
+        return sum(1 for px, py in band if s.px(px, py) == S.WHITE and before.px(px, py) != S.WHITE) >= 30
+
+    x.key("g")
+    x.wait_for_screen(line_on, 5, "the card's line saying the ghost is on")
+    x.keep("17-ghost-card")
+    ready = start_race(x)
+
+    def half_blue(colour):
+        return ((colour & 0xFEFEFE) >> 1) + (S.BLUE >> 1)
+
+    def disc(s):
+        # The course map's ground stays as it was at the gate; only the ghost lights it half blue.
+        return [(px, py) for py in range(S.MAP_TOP, S.MAP_TOP + S.MAP_HEIGHT)
+                for px in range(S.MAP_LEFT, S.MAP_LEFT + S.MAP_WIDTH)
+                if s.px(px, py) != ready.px(px, py) and s.px(px, py) == half_blue(ready.px(px, py))]
+
+    first = x.wait_for_screen(lambda s: len(disc(s)) >= 40, 10, "the ghost's disc on the course map")
+    start = min(disc(first))[0]
+    later = x.wait_for_screen(lambda s: len(disc(s)) >= 40 and min(disc(s))[0] > start + 10, 15,
+                              "the ghost's disc further along the map")
+    x.keep("18-ghost-race")
+    if S.map_dot(later) != S.map_dot(ready):
+        fail("the player's disc moved from the gate at %s to %s with nobody riding" %
+             (S.map_dot(ready), S.map_dot(later)))
+    x.key("Escape")
+    x.wait_for_screen(S.is_title, 10, "the title after Esc in the race")
+    quit_with_alt_f4(x)
+
+
 def quit_with_alt_f4(x, close_request=False):
     """Alt+F4 (the window manager turns it into a close request): status 0, progress saved."""
     os.remove(x.save_path())
@@ -612,6 +656,7 @@ RUNS = {
     "openbox": (under_openbox, {"window_manager": True}),
     "focus": (focus_away, {"window_manager": True}),
     "keys": (keys, {}),
+    "ghost": (ghost, {}),
 }
 # Desktops like real monitors' (Xorg's dummy driver): the size, whether 640 x 480 is listed too,
 # and whether a window manager runs.
