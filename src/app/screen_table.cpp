@@ -35,6 +35,8 @@ constexpr ScreenEntry kRows[] = {
      race::ReplayRelease, race::ReplayPaused},
     {Analysis, race::ShowRideAnalysis, nullptr, 0, nullptr, race::ReplayKey, race::ReplayRelease},
     {Shelf, race::ShowShelf, nullptr, 0, nullptr, race::ShelfKey},
+    // Entered by the replay's last step; no tick: it waits for the player.
+    {ReplayEnd, nullptr, nullptr, 0, nullptr, race::ReplayKey, race::ReplayRelease},
 };
 static_assert(std::size(kRows) == kScreenModes, "every ScreenMode has its row");
 

@@ -107,6 +107,7 @@ bool StartUp(Game& game, int& exitCode, const race::ReplayData* replay) {
     // The replay asked for comes first; the title (and a first run's window) after it.
     std::string error;
     race::Keeper(game).source = game.commandLine.replayFile;
+    race::Keeper(game).offerAtEnd = true;
     if (!race::PlayReplayFile(game, *replay, error)) {
         std::fprintf(stderr, "zarvo: cannot play the replay %s: %s\n", game.commandLine.replayFile.c_str(),
                      error.c_str());

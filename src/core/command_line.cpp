@@ -83,7 +83,7 @@ constexpr std::array<Option, 10> kOptions{{
          return std::string();
      }},
     {"--language", "", "LANG", "the language of the texts (kept; L on the title switches)", LanguageOption},
-    {"--replay", "", "FILE", "watch a saved race (a .zrp file), then go on to the title",
+    {"--replay", "", "FILE", "watch a saved race (.zrp), then its analysis or the title",
      [](std::string_view file, Settings&, CommandLine& line) {
          if (file.empty()) return std::string("--replay needs a file");
          line.replayFile = file;

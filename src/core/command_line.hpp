@@ -13,7 +13,7 @@ struct CommandLine {
     enum class Action { Start, Help, Version, Refuse };
     Action action = Action::Start;
     std::string refusal;     // what was wrong, when refused
-    std::string replayFile;  // --replay: play this race, then go on to the title
+    std::string replayFile;  // --replay: play this race, then offer its analysis or the title
     // --export: this race made into an animated GIF at exportOutput, with no window.
     std::string exportFile;
     std::string exportOutput;

@@ -24,10 +24,11 @@ enum class ScreenMode : std::uint8_t {
     CareerEnd,
     Tutorial,
     Epilogue,
-    Replay,    // the last race again, from the result screen
-    Analysis,  // the last ride analysed, from the result screen
-    Shelf,     // the kept rides, from the title
-    Count,     // not a mode: how many there are
+    Replay,     // the last race again, from the result screen
+    Analysis,   // the last ride analysed, from the result screen
+    Shelf,      // the kept rides, from the title
+    ReplayEnd,  // a replay from the command line has ended: its analysis or the title
+    Count,      // not a mode: how many there are
 };
 inline constexpr std::size_t kScreenModes = static_cast<std::size_t>(ScreenMode::Count);
 

@@ -77,6 +77,15 @@ void DrawReplayMark(Game& game) {
     const present::Rect& box = kReplayMarkBox;
     present::Blit(w.image, box.left, box.top, box.Width(), box.Height(), r.markUnder, 0, 0);
     w.MarkDirty(box);
+    if (game.state.ScreenMode == ScreenMode::ReplayEnd) {
+        // Over the mark's place, so the race's last frame stays as it was shown.
+        present::DrawPanel(w, box.left, box.top, box.right - 1, box.bottom - 1);
+        present::PrintAt(w, Tr(game, "リプレイ終了"), 14, present::kWhite, box.left + 8, box.top + 8);
+        present::PrintAt(w, Tr(game, "A：レース分析"), 10.5, present::kYellow, box.left + 8, box.top + 34);
+        present::PrintAt(w, Tr(game, "Esc・クリック：タイトルへ"), 10.5, present::kLightGrey, box.left + 8,
+                         box.top + 54);
+        return;
+    }
     present::PrintOutlined(w, Tr(game, SpeedMark(r.speed)), 14, present::kWhite, box.left + 6, box.top + 4);
     if (game.paused) {
         const int x =
@@ -244,7 +253,11 @@ void ReplayTick(Game& game) {
             r.desynchronised = true;
         }
         game.window.Refresh();
-        EndReplay(game);
+        if (r.offerAtEnd) {
+            OfferAfterReplay(game);
+        } else {
+            EndReplay(game);
+        }
         return;
     }
     game.window.Refresh();
@@ -260,6 +273,7 @@ void LeaveAnalysis(Game& game) {
         return;
     }
     r.toTitle = false;
+    r.offerAtEnd = false;
     r.available = false;
     RequestScreen(game, ScreenMode::Title);
 }
@@ -288,6 +302,12 @@ bool ReplayKey(Game& game, int key) {
             CloseCourseMap(game.window);
             RequestScreen(game, ScreenMode::Analysis);
         }
+    } else if (mode == ScreenMode::ReplayEnd) {
+        if (key == 'A') {
+            CloseCourseMap(game.window);
+            RequestScreen(game, ScreenMode::Analysis);
+        }
+        if (key == platform::kKeyEscape || key == platform::kKeyReturn) EndReplay(game);
     } else if (mode == ScreenMode::Analysis) {
         if (key == 'A' || key == platform::kKeyEscape) LeaveAnalysis(game);
     }
@@ -301,7 +321,8 @@ void ReplayPaused(Game& game) {
 }
 
 void ReplayRelease(Game& game, int) {
-    if (game.state.ScreenMode == ScreenMode::Replay) EndReplay(game);
+    if (game.state.ScreenMode == ScreenMode::Replay || game.state.ScreenMode == ScreenMode::ReplayEnd)
+        EndReplay(game);
     if (game.state.ScreenMode == ScreenMode::Analysis) LeaveAnalysis(game);
 }
 
@@ -314,12 +335,22 @@ void EndReplay(Game& game) {
     CloseCourseMap(game.window);
     if (race::Keeper(game).toTitle) {
         race::Keeper(game).toTitle = false;
+        race::Keeper(game).offerAtEnd = false;
         race::Keeper(game).available = false;
         RequestScreen(game, ScreenMode::Title);
         return;
     }
     present::ResumeMusic(game.music, game.Now());
     RequestBuild(game, BackToResult);
+}
+
+void OfferAfterReplay(Game& game) {
+    // The hoofbeats end with the chime; the pointer is back for the click.
+    present::PlayEffect(game.music, present::kChimeEffect);
+    game.window.SetCursorHidden(false);
+    game.state.ScreenMode = ScreenMode::ReplayEnd;
+    DrawReplayMark(game);
+    game.window.Refresh();
 }
 
 void SeekReplay(Game& game, std::size_t tick) {

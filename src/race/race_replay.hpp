@@ -50,6 +50,9 @@ struct TracePoint {
     std::int32_t rivalGap = 0;
 };
 
+// Another ride of the same race, drawn beside this one instead of the winner or the runner-up.
+enum class OtherRide : std::uint8_t { None, Best, Marked };
+
 struct RideAnalysis {
     std::vector<TracePoint> trace;
     int winnerSlot = 0;
@@ -57,7 +60,17 @@ struct RideAnalysis {
     int place = 0;
     int distance = 0;
     int staminaOutAt = -1;            // the player's metres covered when stamina ran out, -1 if never
+    int ticks = 0;                    // race ticks until the player's horse crossed the line
     std::vector<std::string> advice;  // two or three lines
+
+    // The player's best kept ride of this race, or the one marked on the shelf: the player's
+    // horse in it, tick by tick (its rival fields unused), its place and time.
+    OtherRide other = OtherRide::None;
+    std::vector<TracePoint> otherTrace;
+    int otherPlace = 0;
+    int otherTicks = 0;
+    int otherStaminaOutAt = -1;
+    std::string otherProblem;  // why the ride to compare with could not be, said on the page
 };
 
 struct ReplayKeeper {
@@ -72,6 +85,7 @@ struct ReplayKeeper {
     std::uint16_t playerTicks = 0;  // the tick the player's horse crossed the line on, 0 before
     RecordsKeeper bests;
     Shelf shelf;                 // while the shelf is open
+    std::string compareWith;     // the shelf's ride (a file in `folder`) the analysis compares with
     bool available = false;      // a whole race is recorded: R and A work on the result screen
     GeneratorWords firstTick{};  // the generator at the race's first tick
     Field start;                 // the field at the race's first tick
@@ -90,6 +104,7 @@ struct ReplayKeeper {
     std::uint32_t lastStep = 0;
     present::Surface markUnder;  // the background under the mark, to redraw it on a change of speed
     bool toTitle = false;        // a replay from a file goes back to the title at its end
+    bool offerAtEnd = false;     // and first offers its analysis (`zarvo --replay`)
     std::string source;          // the file played, for messages; empty for the race just run
     // A replay ended otherwise than its race was recorded to (said on stderr when it did):
     // `zarvo --replay` then exits with status 1.
@@ -122,6 +137,9 @@ void ReplayRelease(Game& game, int button);
 // The mark says whether the player has paused it.
 void ReplayPaused(Game& game);
 void EndReplay(Game& game);
+// A replay asked for on the command line has ended: which key opens its analysis, which goes on
+// to the title.
+void OfferAfterReplay(Game& game);
 // Moves the replay to its tick `tick` (at most the last but one): the race is run again from
 // its start without drawing, and the tick reached is drawn as the race drew it.
 void SeekReplay(Game& game, std::size_t tick);
@@ -139,9 +157,13 @@ std::string OutcomeDifference(const ReplayData& replay, std::size_t ticks, const
 // `error`) when the game's calendar does not hold the file's race.
 bool PlayReplayFile(Game& game, const ReplayData& replay, std::string& error);
 
-// Runs the recorded race again without drawing it and measures the ride; the game's state is
+// Runs the recorded race again without drawing it and measures the ride, with the other ride of
+// the same race it is compared with where the replays folder holds one; the game's state is
 // left as it was.
 RideAnalysis AnalyseRide(Game& game);
+// A kept ride run again from its field's draw, measured the same way (its rival fields unused).
+// False with `problem` when its race is not in the calendar or it no longer ends as recorded.
+bool MeasureKeptRide(Game& game, const ReplayData& replay, RideAnalysis& ride, std::string& problem);
 // The advice lines for a measured ride.
 // In the language of `texts` (Japanese by default).
 std::vector<std::string> RideAdvice(const RideAnalysis& analysis, int raceDistance,

@@ -26,6 +26,7 @@ namespace {
 constexpr std::size_t kMostShelved = 500;
 constexpr int kRowTop = 48;
 constexpr int kRowHeight = 26;
+constexpr present::Rgb kCompareBlue = present::MakeRgb(120, 200, 255);
 constexpr std::string_view kDifficulty[] = {Mark("難易度低"), Mark("難易度中"), Mark("難易度高")};
 
 // "...-kept.zrp" is shelved as the name it was saved under.
@@ -72,11 +73,17 @@ void DrawShelf(Game& game) {
         if (i == shelf.selected)
             present::WindowFilledBox(w, 4, top, present::kWindowWidth - 5, top + kRowHeight - 3,
                                      present::MakeRgb(40, 60, 120));
+        // The ride the analysis compares with: a bar in the blue of its traces.
+        if (e.name == Keeper(game).compareWith)
+            present::WindowFilledBox(w, 4, top, 7, top + kRowHeight - 3, kCompareBlue);
         // "20260101-120000-...": the month, day and time it was saved.
         const std::string& n = e.name;
         std::snprintf(text, sizeof text, "%.2s/%.2s %.2s:%.2s", n.c_str() + 4, n.c_str() + 6, n.c_str() + 9,
                       n.c_str() + 11);
         const int y = top + 4;
+        // English race names run longer than the Japanese: the horse and the difficulty move right.
+        const int horseX = game.texts.Latin() ? 282 : 262;
+        const int difficultyX = game.texts.Latin() ? 430 : 420;
         present::PrintOutlined(w, text, 12, grey, 10, y);
         const bool known = !e.unreadable && ReplayRaceProblem(game.tables, d).empty();
         present::PrintOutlined(w,
@@ -87,10 +94,10 @@ void DrawShelf(Game& game) {
         if (known && d.horse < 5)
             present::PrintOutlined(
                 w, std::string(TrName(game, data::HorseNameOf(game.tables.Rideable(d.scenario, d.horse)))),
-                12, white, 262, y);
+                12, white, horseX, y);
         if (!e.unreadable)
-            present::PrintOutlined(w, Tr(game, kDifficulty[std::min<int>(d.difficulty, 2)]), 12, grey, 420,
-                                   y);
+            present::PrintOutlined(w, Tr(game, kDifficulty[std::min<int>(d.difficulty, 2)]), 12, grey,
+                                   difficultyX, y);
         if (!e.unreadable)
             present::PrintOutlined(w, TrFormat(game.texts, "%d着", int{d.place}), 12, white, 494, y);
         if (e.won) present::PrintOutlined(w, Tr(game, "★優勝"), 12, present::kYellow, 540, y);
@@ -100,6 +107,14 @@ void DrawShelf(Game& game) {
     present::PrintOutlined(w, Tr(game, "↑↓：選ぶ　←→：ページ　Enter：見る　K：保存　D：削除　Esc：戻る"),
                            10.5, grey, 8, bottom);
     present::PrintOutlined(w, Tr(game, "G：GIFに書き出す"), 10.5, grey, 8, bottom + 40);
+    // The compare mark's key beside it, in the blue the mark and the analysis draw it in.
+    present::PrintOutlined(
+        w,
+        Keeper(game).compareWith.empty() ? Tr(game, "C：レース分析で比べる騎乗に選ぶ")
+                                         : Tr(game, "C：比べる騎乗を選び直す（青の印）"),
+        10.5, kCompareBlue,
+        8 + w.GothicFont().Measure(Tr(game, "G：GIFに書き出す"), present::PointsToPixels(10.5)) + 24,
+        bottom + 40);
     if (!shelf.status.empty()) {
         // A long path is said in smaller letters rather than cut at the window's edge.
         const double points =
@@ -165,9 +180,27 @@ void KeepSelected(Game& game) {
         shelf.status = Tr(game, "保存できませんでした");
         return;
     }
+    if (Keeper(game).compareWith == e.name) Keeper(game).compareWith = name;
     e.name = name;
     e.kept = true;
     shelf.status = Tr(game, "保存しました：消えずに残ります");
+}
+
+// C: the selected ride becomes the one the analysis of a ride of its race compares with; C on it
+// again takes the mark off.
+void MarkSelected(Game& game) {
+    ReplayKeeper& r = Keeper(game);
+    Shelf& shelf = r.shelf;
+    const ShelfEntry& e = shelf.rides[shelf.selected];
+    if (r.compareWith == e.name) {
+        r.compareWith.clear();
+        shelf.status = Tr(game, "比べる騎乗の印を外しました");
+    } else if (e.unreadable || !ReplayRaceProblem(game.tables, e.data).empty()) {
+        shelf.status = Tr(game, "このレースとは比べられません");
+    } else {
+        r.compareWith = e.name;
+        shelf.status = Tr(game, "このレースの分析で比べます");
+    }
 }
 
 void DeleteSelected(Game& game) {
@@ -182,6 +215,7 @@ void DeleteSelected(Game& game) {
         shelf.status = Tr(game, "削除できませんでした");
         return;
     }
+    if (Keeper(game).compareWith == shelf.rides[shelf.selected].name) Keeper(game).compareWith.clear();
     shelf.rides.erase(shelf.rides.begin() + static_cast<std::ptrdiff_t>(shelf.selected));
     if (shelf.selected >= shelf.rides.size() && shelf.selected > 0) --shelf.selected;
     shelf.status = Tr(game, "削除しました");
@@ -263,6 +297,7 @@ bool ShelfKey(Game& game, int key) {
         }
         if (key == 'K') KeepSelected(game);
         if (key == 'G') ExportSelected(game);
+        if (key == 'C') MarkSelected(game);
         if (key == 'D') {
             shelf.confirmDelete = confirming;
             DeleteSelected(game);

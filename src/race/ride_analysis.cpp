@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/game.hpp"
 #include "core/switchboard.hpp"
 #include "model/race_rules.hpp"
+#include "prep/field_assembly.hpp"
 #include "present/primitives.hpp"
+#include "race/personal_bests.hpp"
 #include "race/race_replay.hpp"
 #include "race/race_tick.hpp"
 #include "race/race_view.hpp"
@@ -84,23 +88,41 @@ void Frame(present::Window& w, const Band& band, std::string_view name) {
 
 }  // namespace
 
-RideAnalysis AnalyseRide(Game& game) {
-    Field& f = FieldOf(game);
-    ReplayKeeper& r = race::Keeper(game);
-    RideAnalysis a;
-    if (!r.available && !r.toTitle) return a;
-    const Field now = f;
-    const GeneratorWords words = game.random.Words();
+namespace {
 
-    f = r.start;
-    game.random.SetWords(r.firstTick);
+// The game's race, generator and difficulty as they are, put back whatever the measuring did.
+class KeepGame {
+  public:
+    explicit KeepGame(Game& game)
+        : game_(game),
+          field_(FieldOf(game)),
+          words_(game.random.Words()),
+          difficulty_(game.state.Difficulty) {}
+    ~KeepGame() {
+        FieldOf(game_) = field_;
+        game_.random.SetWords(words_);
+        game_.state.Difficulty = difficulty_;
+    }
+    KeepGame(const KeepGame&) = delete;
+    KeepGame& operator=(const KeepGame&) = delete;
+
+  private:
+    Game& game_;
+    const Field field_;
+    const GeneratorWords words_;
+    const std::uint8_t difficulty_;
+};
+
+// Runs `commands` from the field and generator the game holds now and measures the player's
+// horse; `field` gets every runner's point of every tick when asked for.
+void Measure(Game& game, const std::vector<std::uint8_t>& commands, RideAnalysis& a,
+             std::vector<PerRunner<TracePoint>>* field) {
+    Field& f = FieldOf(game);
     const int p = f.PlayerSlot;
     a.distance = f.RaceDistance;
-    a.trace.reserve(r.data.commands.size());
-    // Every runner's progress, to pick the winner's out afterwards.
-    std::vector<PerRunner<TracePoint>> field;
-    field.reserve(r.data.commands.size());
-    for (const std::uint8_t packed : r.data.commands) {
+    a.trace.reserve(commands.size());
+    if (field != nullptr) field->reserve(commands.size());
+    for (const std::uint8_t packed : commands) {
         const RideCommand command = UnpackCommand(packed).value_or(RideCommand{});
         const bool decides = f.AnimFrame[p] == 3 || f.DistanceRun[p] == 0;
         RunField(game, command);
@@ -123,13 +145,128 @@ RideAnalysis AnalyseRide(Game& game) {
         if (a.staminaOutAt < 0 && f.Stamina[p] == 0)
             a.staminaOutAt = std::min(f.DistanceRun[p], f.RaceDistance);
         a.trace.push_back(t);
-        field.push_back(all);
+        if (a.ticks == 0 && f.Place[p] != 0) a.ticks = static_cast<int>(a.trace.size());
+        if (field != nullptr) field->push_back(all);
         if (f.FinishedCount > f.LastRunner) break;
     }
     a.place = f.Place[p];
     a.winnerSlot = f.FinishedCount > 0 ? f.FinishOrder[0] : p;
-    // A winner learns most from the horse that ran second.
-    a.rivalSlot = a.winnerSlot != p || f.FinishedCount < 2 ? a.winnerSlot : f.FinishOrder[1];
+}
+
+bool SameRace(const ReplayData& a, const ReplayData& b) {
+    return a.scenario == b.scenario && a.raceIndex == b.raceIndex && a.distance == b.distance;
+}
+
+// A kept ride's name carries its race ("...-s1r01.zrp", "...-s1r01-won.zrp"): only those of
+// this race are read.
+bool NamedForRace(std::string_view name, const ReplayData& race) {
+    char tag[16];
+    std::snprintf(tag, sizeof tag, "-s%dr%02d", race.scenario + 1, race.raceIndex + 1);
+    const std::size_t at = name.find(tag);
+    const std::size_t after = at + std::char_traits<char>::length(tag);
+    return at != std::string_view::npos && after < name.size() && (name[after] == '.' || name[after] == '-');
+}
+
+void TakeOther(RideAnalysis& a, RideAnalysis&& other, OtherRide which) {
+    a.other = which;
+    a.otherTrace = std::move(other.trace);
+    a.otherPlace = other.place;
+    a.otherTicks = other.ticks;
+    a.otherStaminaOutAt = other.staminaOutAt;
+}
+
+// The ride this one is compared with: the one marked on the shelf when it is of this race, else
+// the best other kept ride of it (the best place, then the best time). A marked or best ride
+// that cannot be run again leaves the comparison off, with one line saying why.
+void FindOtherRide(Game& game, RideAnalysis& a) {
+    ReplayKeeper& r = Keeper(game);
+    if (r.folder.empty()) return;
+    const std::string base = r.folder.back() == '/' ? r.folder : r.folder + "/";
+    const auto fail = [&](const ReplayData* replay) {
+        a.other = OtherRide::None;
+        a.otherProblem = replay != nullptr && !ReplayRaceProblem(game.tables, *replay).empty()
+                             ? Tr(game, "比較なし：このゲームにないレース")
+                             : Tr(game, "比較なし：ファイルが壊れています");
+    };
+    std::string error;
+    if (!r.compareWith.empty() && NamedForRace(r.compareWith, r.data)) {
+        const std::optional<ReplayData> marked = ReadReplayFile(base + r.compareWith, error);
+        if (!marked) return fail(nullptr);
+        if (*marked != r.data) {
+            RideAnalysis other;
+            if (!MeasureKeptRide(game, *marked, other, error)) return fail(&*marked);
+            if (SameRace(*marked, r.data)) return TakeOther(a, std::move(other), OtherRide::Marked);
+        }
+    }
+    std::vector<ReplayData> best;
+    int bestPlace = 0;
+    for (const ShelfEntry& e : ReadShelf(r.folder).rides) {
+        if (!NamedForRace(e.name, r.data)) continue;
+        std::optional<ReplayData> d = ReadReplayFile(base + e.name, error);
+        // The shelf tells of files it cannot read; here they are no ride to compare with.
+        if (!d || *d == r.data || !SameRace(*d, r.data) || d->place == 0) continue;
+        if (bestPlace == 0 || d->place < bestPlace) {
+            bestPlace = d->place;
+            best.clear();
+        }
+        if (d->place == bestPlace) best.push_back(std::move(*d));
+    }
+    std::optional<RideAnalysis> chosen;
+    const ReplayData* broken = nullptr;
+    for (const ReplayData& d : best) {
+        RideAnalysis other;
+        if (!MeasureKeptRide(game, d, other, error)) {
+            broken = &d;
+        } else if (!chosen || (other.ticks > 0 && other.ticks < chosen->ticks)) {
+            chosen = std::move(other);
+        }
+    }
+    if (chosen) return TakeOther(a, std::move(*chosen), OtherRide::Best);
+    if (broken != nullptr) fail(broken);
+}
+
+}  // namespace
+
+bool MeasureKeptRide(Game& game, const ReplayData& replay, RideAnalysis& ride, std::string& problem) {
+    if (problem = ReplayRaceProblem(game.tables, replay); !problem.empty()) return false;
+    const KeepGame keep(game);
+    Field& f = FieldOf(game);
+    if (!game.random.SetWords(replay.fieldGenerator)) {
+        problem = "its generator has no state";
+        return false;
+    }
+    prep::DrawRunners(f, game.random, game.tables, replay.scenario, replay.raceIndex, replay.horse);
+    for (std::size_t i = 0; i < replay.stepCarry.size(); ++i) f.StepCarry[i] = replay.stepCarry[i];
+    f.RideInput = Ride::OwnPace;
+    f.UrgeCount = 0;
+    if (!game.random.SetWords(replay.raceGenerator)) {
+        problem = "its generator has no state";
+        return false;
+    }
+    // The race screen draws its background, and the course map opens on the start's section.
+    game.random.Draw(present::kBackgroundCount);
+    FollowCourseSection(f, f.DistanceRun[f.PlayerSlot]);
+    game.state.Difficulty = replay.difficulty;
+    ride = RideAnalysis{};
+    Measure(game, replay.commands, ride, nullptr);
+    problem = OutcomeDifference(replay, ride.trace.size(), f);
+    return problem.empty();
+}
+
+RideAnalysis AnalyseRide(Game& game) {
+    ReplayKeeper& r = race::Keeper(game);
+    RideAnalysis a;
+    if (!r.available && !r.toTitle) return a;
+    std::vector<PerRunner<TracePoint>> field;
+    {
+        const KeepGame keep(game);
+        FieldOf(game) = r.start;
+        game.random.SetWords(r.firstTick);
+        Measure(game, r.data.commands, a, &field);
+        const Field& f = FieldOf(game);
+        // A winner learns most from the horse that ran second.
+        a.rivalSlot = a.winnerSlot != f.PlayerSlot || f.FinishedCount < 2 ? a.winnerSlot : f.FinishOrder[1];
+    }
     for (std::size_t k = 0; k < a.trace.size(); ++k) {
         const TracePoint& wt = field[k][static_cast<std::size_t>(a.rivalSlot)];
         a.trace[k].rivalDistance = wt.distance;
@@ -137,10 +274,8 @@ RideAnalysis AnalyseRide(Game& game) {
         a.trace[k].rivalLane = wt.lane;
         a.trace[k].rivalGap = wt.gap;
     }
+    FindOtherRide(game, a);
     a.advice = RideAdvice(a, a.distance, game.texts);
-
-    f = now;
-    game.random.SetWords(words);
     return a;
 }
 
@@ -160,16 +295,16 @@ struct RideFacts {
     int behindWinner = 0;  // metres behind the winner at the end
 };
 
-RideFacts GatherFacts(const RideAnalysis& a, int d) {
+RideFacts GatherFacts(const std::vector<TracePoint>& trace, int place, int staminaOutAt, int d) {
     RideFacts f;
-    f.place = a.place;
-    if (a.staminaOutAt >= 0 && a.staminaOutAt < d) f.outToGo = d - a.staminaOutAt;
+    f.place = place;
+    if (staminaOutAt >= 0 && staminaOutAt < d) f.outToGo = d - staminaOutAt;
     int earlyTicks = 0;
     int urgedEarly = 0;
     double urgeCost = 0;
     double spurtCost = 0;
     bool straightSeen = false;
-    for (const TracePoint& t : a.trace) {
+    for (const TracePoint& t : trace) {
         const int toGo = d - t.distance;
         if (t.whip && f.firstWhipToGo < 0) f.firstWhipToGo = toGo;
         if (toGo > kFinalStretch) {
@@ -180,7 +315,7 @@ RideFacts GatherFacts(const RideAnalysis& a, int d) {
             straightSeen = true;
             f.gapAtStraight = t.gap;
         }
-        if (a.staminaOutAt < 0 || t.distance < a.staminaOutAt) {
+        if (staminaOutAt < 0 || t.distance < staminaOutAt) {
             // The costs per tick of the pace rule: urging a quarter or a half, the spurt two a whip.
             urgeCost += t.ride == Ride::LightUrge ? 0.25 : t.ride == Ride::StrongUrge ? 0.5 : 0;
             spurtCost += 2.0 * t.spurt;
@@ -189,8 +324,8 @@ RideFacts GatherFacts(const RideAnalysis& a, int d) {
     }
     f.outByUrging = urgeCost >= spurtCost;
     if (earlyTicks > 0) f.urgedEarlyPercent = urgedEarly * 100 / earlyTicks;
-    if (!a.trace.empty()) {
-        const TracePoint& last = a.trace.back();
+    if (!trace.empty()) {
+        const TracePoint& last = trace.back();
         f.staminaAtLine = static_cast<int>(std::lround(last.stamina));
         f.behindWinner = std::max(0, last.rivalDistance - last.distance);
     }
@@ -252,14 +387,135 @@ constexpr AdviceRule kAdviceRules[] = {
      }},
 };
 
+// Two rides of one race: what this one did against the one it is compared with.
+struct TwoRides {
+    RideFacts now;
+    RideFacts then;
+    int placesAhead = 0;  // > 0: this ride finished that many places ahead
+    int tenthsAhead = 0;  // the same place, this much sooner (in race ticks, tenths of a second)
+};
+
+// A difference smaller than these is no lesson.
+constexpr int kCompareMetres = 100;
+constexpr int kCompareGap = 20;
+constexpr int kCompareStamina = 30;
+constexpr int kCompareBoxed = 20;
+
+std::string Tenths(int ticks) {
+    return std::to_string(ticks / 10) + "." + std::to_string(ticks % 10);
+}
+
+// Why a ride that did worse than the one compared with did: each says what the other ride did
+// instead. The first two that speak are shown, in this order.
+struct CompareRule {
+    bool (*applies)(const TwoRides&);
+    std::string (*says)(const Texts&, const TwoRides&);
+};
+
+constexpr CompareRule kCompareRules[] = {
+    {[](const TwoRides& r) { return r.now.outToGo > kSpentWell && r.then.outToGo <= kSpentWell; },
+     [](const Texts& t, const TwoRides& r) {
+         return TrFormat(t, "スタミナ切れ：残り%dm、比べた騎乗は最後まで持った", RoundTo10(r.now.outToGo));
+     }},
+    {[](const TwoRides& r) {
+         return r.then.outToGo > kSpentWell && r.now.outToGo >= r.then.outToGo + kCompareMetres;
+     },
+     [](const Texts& t, const TwoRides& r) {
+         return TrFormat(t, "スタミナ切れ：残り%dm、比べた騎乗は残り%dm", RoundTo10(r.now.outToGo),
+                         RoundTo10(r.then.outToGo));
+     }},
+    // Whipped well before the other ride and ran dry for it.
+    {[](const TwoRides& r) {
+         return r.then.firstWhipToGo >= 0 && r.now.firstWhipToGo >= r.then.firstWhipToGo + kCompareMetres &&
+                r.now.outToGo > kSpentWell;
+     },
+     [](const Texts& t, const TwoRides& r) {
+         return TrFormat(t, "ムチが早い：残り%dm、比べた騎乗は残り%dm", RoundTo10(r.now.firstWhipToGo),
+                         RoundTo10(r.then.firstWhipToGo));
+     }},
+    // Whipped well after it, with stamina to spare.
+    {[](const TwoRides& r) {
+         return r.now.firstWhipToGo >= 0 && r.then.firstWhipToGo >= r.now.firstWhipToGo + kCompareMetres &&
+                r.now.outToGo <= kSpentWell;
+     },
+     [](const Texts& t, const TwoRides& r) {
+         return TrFormat(t, "ムチが遅い：残り%dm、比べた騎乗は残り%dm", RoundTo10(r.now.firstWhipToGo),
+                         RoundTo10(r.then.firstWhipToGo));
+     }},
+    {[](const TwoRides& r) { return r.now.firstWhipToGo < 0 && r.then.firstWhipToGo >= 0; },
+     [](const Texts& t, const TwoRides& r) {
+         return TrFormat(t, "ムチなし：比べた騎乗は残り%dmからムチ", RoundTo10(r.then.firstWhipToGo));
+     }},
+    {[](const TwoRides& r) { return r.now.gapAtStraight >= r.then.gapAtStraight + kCompareGap; },
+     [](const Texts& t, const TwoRides& r) {
+         return TrFormat(t, "直線の入口で先頭から%dm、比べた騎乗は%dm", RoundTo10(r.now.gapAtStraight),
+                         RoundTo10(r.then.gapAtStraight));
+     }},
+    {[](const TwoRides& r) {
+         return r.now.outToGo < 0 && r.now.staminaAtLine >= r.then.staminaAtLine + kCompareStamina;
+     },
+     [](const Texts& t, const TwoRides& r) {
+         return TrFormat(t, "スタミナ%dが残った、比べた騎乗は%d", r.now.staminaAtLine,
+                         std::max(0, r.then.staminaAtLine));
+     }},
+    {[](const TwoRides& r) { return r.now.boxedTicks >= r.then.boxedTicks + kCompareBoxed; },
+     [](const Texts& t, const TwoRides& r) {
+         return TrFormat(t, "ふさがれた時間%s秒、比べた騎乗は%s秒",
+                         {Tenths(r.now.boxedTicks), Tenths(r.then.boxedTicks)});
+     }},
+};
+
+// The lines of kAdviceRules that speak of this ride, at most `most`.
+std::vector<std::string> Mends(const RideFacts& facts, const Texts& texts, std::size_t most) {
+    std::vector<std::string> lines;
+    for (const AdviceRule& rule : kAdviceRules) {
+        if (lines.size() < most && rule.applies(facts)) lines.push_back(rule.says(texts, facts));
+    }
+    return lines;
+}
+
+// The advice against another ride of the race; empty when the two ended the same, where the
+// ride's own advice stands as it is.
+std::vector<std::string> CompareAdvice(const TwoRides& r, const Texts& texts) {
+    const bool byPlace = r.placesAhead != 0;
+    const int ahead = byPlace ? r.placesAhead : r.tenthsAhead;
+    if (ahead == 0) return {};
+    std::vector<std::string> lines;
+    if (ahead > 0) {
+        // Praise, and what could still be better only after "to do better still".
+        std::vector<std::string> mends = Mends(r.now, texts, 2);
+        const std::string by = byPlace ? std::to_string(ahead) : Tenths(ahead);
+        if (mends.empty()) {
+            return {byPlace ? TrFormat(texts, "比べた騎乗より%d着上：この乗り方を次のレースでも", {by})
+                            : TrFormat(texts, "比べた騎乗より%s秒速い：この乗り方を次のレースでも", {by})};
+        }
+        lines.push_back(byPlace ? TrFormat(texts, "比べた騎乗より%d着上！さらに良くするには：", {by})
+                                : TrFormat(texts, "比べた騎乗より%s秒速い！さらに良くするには：", {by}));
+        lines.insert(lines.end(), mends.begin(), mends.end());
+        return lines;
+    }
+    const std::string by = byPlace ? std::to_string(-ahead) : Tenths(-ahead);
+    lines.push_back(byPlace ? TrFormat(texts, "比べた騎乗より%d着下", {by})
+                            : TrFormat(texts, "比べた騎乗より%s秒遅い", {by}));
+    for (const CompareRule& rule : kCompareRules) {
+        if (lines.size() < 3 && rule.applies(r)) lines.push_back(rule.says(texts, r));
+    }
+    for (std::string& line : Mends(r.now, texts, 3 - lines.size())) lines.push_back(std::move(line));
+    return lines;
+}
+
 }  // namespace
 
 std::vector<std::string> RideAdvice(const RideAnalysis& a, int d, const Texts& texts) {
-    const RideFacts facts = GatherFacts(a, d);
-    std::vector<std::string> lines;
-    for (const AdviceRule& rule : kAdviceRules) {
-        if (lines.size() < 3 && rule.applies(facts)) lines.push_back(rule.says(texts, facts));
+    const RideFacts facts = GatherFacts(a.trace, a.place, a.staminaOutAt, d);
+    if (a.other != OtherRide::None && !a.otherTrace.empty()) {
+        TwoRides two{facts, GatherFacts(a.otherTrace, a.otherPlace, a.otherStaminaOutAt, d)};
+        two.placesAhead = a.otherPlace - a.place;
+        // Times are known of both rides, or not compared.
+        if (a.ticks > 0 && a.otherTicks > 0) two.tenthsAhead = a.otherTicks - a.ticks;
+        if (std::vector<std::string> lines = CompareAdvice(two, texts); !lines.empty()) return lines;
     }
+    std::vector<std::string> lines = Mends(facts, texts, 3);
     if (facts.place == 1) {
         // Praise stands alone; a win with something to mend says so first.
         if (lines.empty()) return {std::string(Tr(texts, "1着！この乗り方を次のレースでも"))};
@@ -278,7 +534,7 @@ void ShowRideAnalysis(Game& game) {
     // From the result screen, or from a kept ride's replay.
     const ReplayKeeper& r = race::Keeper(game);
     if (!(r.available && s.ScreenMode == ScreenMode::Result) &&
-        !(r.toTitle && s.ScreenMode == ScreenMode::Replay))
+        !(r.toTitle && (s.ScreenMode == ScreenMode::Replay || s.ScreenMode == ScreenMode::ReplayEnd)))
         return;
     BeginScreen(game);
     const RideAnalysis a = AnalyseRide(game);
@@ -302,8 +558,23 @@ void ShowRideAnalysis(Game& game) {
     Label(w, placeLine, 12, mine, 4, 30);
     const Field& f = FieldOf(game);
     const bool won = a.winnerSlot == f.PlayerSlot;
-    const bool rival = a.rivalSlot != f.PlayerSlot;
+    // Another ride of this race takes the rival's place in blue.
+    const bool other = a.other != OtherRide::None;
+    const bool rival = !other && a.rivalSlot != f.PlayerSlot;
     int headerEnd = 4 + w.GothicFont().Measure(placeLine, present::PointsToPixels(12));
+    if (other) {
+        const std::string line =
+            (a.other == OtherRide::Best ? TrFormat(game, "ベスト %d着", {std::to_string(a.otherPlace)})
+                                        : TrFormat(game, "選んだ騎乗 %d着", {std::to_string(a.otherPlace)})) +
+            BestTime({static_cast<std::uint8_t>(a.otherPlace), static_cast<std::uint16_t>(a.otherTicks)});
+        Label(w, line, 12, winner, 120, 30);
+        headerEnd = 120 + w.GothicFont().Measure(line, present::PointsToPixels(12));
+    }
+    // A ride to compare with that could not be: said once, right of the title.
+    if (!a.otherProblem.empty()) {
+        const int width = w.GothicFont().Measure(a.otherProblem, present::PointsToPixels(9));
+        Label(w, a.otherProblem, 9, yellow, kRight - width, 8);
+    }
     if (rival) {
         const std::string_view name = TrName(game, f.Runners[static_cast<std::size_t>(a.rivalSlot)].Name);
         const std::string line =
@@ -335,9 +606,16 @@ void ShowRideAnalysis(Game& game) {
     double staminaTop = 100;
     int gapTop = 50;
     for (const TracePoint& t : a.trace) {
-        staminaTop =
-            std::max({staminaTop, static_cast<double>(t.stamina), static_cast<double>(t.rivalStamina)});
-        gapTop = std::max({gapTop, t.gap, t.rivalGap});
+        staminaTop = std::max(staminaTop, static_cast<double>(t.stamina));
+        gapTop = std::max(gapTop, t.gap);
+        if (rival) {
+            staminaTop = std::max(staminaTop, static_cast<double>(t.rivalStamina));
+            gapTop = std::max(gapTop, t.rivalGap);
+        }
+    }
+    for (const TracePoint& t : a.otherTrace) {
+        staminaTop = std::max(staminaTop, static_cast<double>(t.stamina));
+        gapTop = std::max(gapTop, t.gap);
     }
     gapTop = (gapTop + 49) / 50 * 50;
     if (staminaTop > 115) {
@@ -386,6 +664,17 @@ void ShowRideAnalysis(Game& game) {
         Trace(w, a.trace, d, RivalMetres, rivalGap, gapTop, kGapBand, winner, false);
         Trace(w, a.trace, d, RivalMetres, rivalLane, 160, kLaneBand, winner, false);
     }
+    if (other) {
+        Trace(w, a.otherTrace, d, PlayerMetres, stamina, staminaTop, kStaminaBand, winner, false);
+        Trace(w, a.otherTrace, d, PlayerMetres, gap, gapTop, kGapBand, winner, false);
+        Trace(w, a.otherTrace, d, PlayerMetres, lane, 160, kLaneBand, winner, false);
+        // Its whips, its run home, as blue marks under the ride band.
+        for (const TracePoint& t : a.otherTrace) {
+            if (!t.whip) continue;
+            const int x = AxisX(t.distance, d);
+            present::WindowFilledBox(w, x - 1, kRideBand.bottom + 2, x + 1, kRideBand.bottom + 5, winner);
+        }
+    }
 
     // Each whip: a short yellow mark above the stamina band, narrow enough that a run of whips
     // stays a row of marks.
@@ -427,9 +716,11 @@ void ShowRideAnalysis(Game& game) {
     }
     Label(w, Tr(game, "A・Esc・クリック：結果に戻る"), 9, grey, 470, 464);
     Label(w,
-          !rival ? Tr(game, "赤線：あなた")
-          : won  ? Tr(game, "赤線：あなた　青線：2着馬")
-                 : Tr(game, "赤線：あなた　青線：勝ち馬"),
+          other    ? (a.other == OtherRide::Best ? Tr(game, "赤線：今回　青線：ベスト")
+                                                 : Tr(game, "赤線：今回　青線：選んだ騎乗"))
+          : !rival ? Tr(game, "赤線：あなた")
+          : won    ? Tr(game, "赤線：あなた　青線：2着馬")
+                   : Tr(game, "赤線：あなた　青線：勝ち馬"),
           9, grey, 8, 464);
     // The ride band's colours.
     int x = 190;

@@ -3,6 +3,7 @@
 // names every text that does not fit, so that a translator sees them all at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ class EnglishLayout {
             problems.push_back(std::string(where) + ": \"" + std::string(text) + "\" ends at " +
                                std::to_string(x + ink.right) + ", its room at " + std::to_string(right));
         }
+    }
+    int Width(std::string_view text, double points) {
+        return t.game.window.GothicFont().Measure(text, present::PointsToPixels(points));
     }
     // Centred on a button or the window: the whole width must fit.
     void FitsWidth(std::string_view where, std::string_view text, double points, int width) {
@@ -226,6 +230,101 @@ TEST(EnglishLayoutTest, EveryTextFitsWhereItIsShown) {
     for (const char* line : {"ムチなし：直線で左クリック、続けて右クリック",
                              "1着！この乗り方を次のレースでも", "1着！さらに楽に勝つには："})
         l.Fits("advice", l.Tr(line), 14, 20, 631);
+
+    // The replay mark, right of the race view; the pause after the speed.
+    for (const char* speed : {"リプレイ ½×", "リプレイ 1×", "リプレイ 4×"}) {
+        const int x = 446 + l.Width(l.Tr(speed), 14);
+        l.Fits("replay mark", l.Tr(speed), 14, 447, 636);
+        l.Fits("replay mark's pause", l.Tr("停止中"), 14, x + 1, 636);
+    }
+    for (const char* line : {"↑↓：½×～4×　←→：5秒", "P：一時停止　A：レース分析", "P：一時停止"})
+        l.Fits("replay mark", l.Tr(line), 10.5, 447, 636);
+    // Where a replay asked for ends, on a panel in the mark's place.
+    l.Fits("replay's end", l.Tr("リプレイ終了"), 14, 448, 633);
+    for (const char* line : {"A：レース分析", "Esc・クリック：タイトルへ"})
+        l.Fits("replay's end", l.Tr(line), 10.5, 448, 633);
+
+    // The personal bests, right-aligned on the race card's title line and its condition's.
+    const int bestWidth = l.Width(l.Format("自己ベスト %d着", {"16"}) + " 9:59.9", 14);
+    int horseWidth = l.Width(l.Format("この馬で %d着", {"16"}) + " 9:59.9", 14);
+    horseWidth = std::max(horseWidth, l.Width(l.Tr("この馬では初めて"), 14));
+    for (int s = 0; s < data::kScenarioCount; ++s) {
+        for (int r = 0; r < data::kRacesPerScenario; ++r) {
+            const data::RaceEntry& race = tables.Race(s, r);
+            if (race.Name.empty()) break;
+            l.Fits("race card title beside the best",
+                   l.Format("%s(%dm)", {l.Tr(race.Name), std::to_string(race.Distance)}), 20, 0,
+                   632 - bestWidth - 8);
+        }
+    }
+    for (std::uint8_t c = 0; c < 3; ++c)
+        l.Fits("clear condition beside the best with this horse", l.Tr(data::ClearConditionLine(c)), 14, 40,
+               632 - horseWidth - 8);
+
+    // The shelf: the heading left of the count, the row's columns, the keys and the status lines.
+    l.Fits("shelf heading", l.Tr("リプレイ一覧"), 20, 9, 400);
+    l.Fits("shelf count", l.Format("%d件　%d/%dページ", {"500", "36", "36"}), 12, 401, 636);
+    for (int s = 0; s < data::kScenarioCount; ++s) {
+        for (int r = 0; r < data::kRacesPerScenario; ++r) {
+            const data::RaceEntry& race = tables.Race(s, r);
+            if (race.Name.empty()) break;
+            l.Fits("shelf's race column", l.Name(race.Name), 12, 105, 280);
+        }
+        for (int k = 0; k < data::kRideablePerScenario; ++k)
+            l.Fits("shelf's horse column", l.Name(data::HorseNameOf(tables.Rideable(s, k))), 12, 283, 428);
+    }
+    l.Fits("shelf's race column", l.Tr("（不明なレース）"), 12, 105, 280);
+    for (const char* difficulty : {"難易度低", "難易度中", "難易度高"})
+        l.Fits("shelf's difficulty column", l.Tr(difficulty), 12, 431, 492);
+    l.Fits("shelf's place column", l.Format("%d着", {"16"}), 12, 495, 538);
+    l.Fits("shelf's won column", l.Tr("★優勝"), 12, 541, 594);
+    l.Fits("shelf's kept column", l.Tr("保存"), 12, 597, 636);
+    l.Fits("shelf keys", l.Tr("↑↓：選ぶ　←→：ページ　Enter：見る　K：保存　D：削除　Esc：戻る"), 10.5, 9,
+           632);
+    // The compare key follows the GIF key on its line.
+    for (const char* line : {"C：レース分析で比べる騎乗に選ぶ", "C：比べる騎乗を選び直す（青の印）"})
+        l.Fits("shelf's compare key", l.Tr(line), 10.5, 9 + l.Width(l.Tr("G：GIFに書き出す"), 10.5) + 24,
+               632);
+    l.Fits("shelf status",
+           std::string(l.Tr("このレースは見られません：")) + "its race is not in this game's calendar", 12, 9,
+           632);
+    l.Fits("shelf status", l.Format("%d件のファイルは読めませんでした", {"500"}), 12, 9, 632);
+    l.Fits("shelf, empty", l.Tr("残っているレースはありません"), 14, 41, 632);
+    for (const char* line :
+         {"このレースは消えずに残ります", "保存できませんでした", "保存しました：消えずに残ります",
+          "もう一度Dで削除します", "削除できませんでした", "削除しました", "比べる騎乗の印を外しました",
+          "このレースとは比べられません", "このレースの分析で比べます"})
+        l.Fits("shelf status", l.Tr(line), 12, 9, 632);
+
+    // Two rides compared: the other ride's line in the header, the legend, the line of a ride
+    // that could not be compared (right-aligned, clear of the longest title), the advice.
+    for (const char* other : {"ベスト %d着", "選んだ騎乗 %d着"})
+        l.Fits("analysis other ride", l.Format(other, {"16"}) + " 9:59.9", 12, 120, 500);
+    for (const char* legend : {"赤線：今回　青線：ベスト", "赤線：今回　青線：選んだ騎乗"})
+        l.Fits("analysis legend", l.Tr(legend), 9, 8, 188);
+    for (const char* problem : {"比較なし：このゲームにないレース", "比較なし：ファイルが壊れています"}) {
+        for (int s = 0; s < data::kScenarioCount; ++s) {
+            for (int r = 0; r < data::kRacesPerScenario; ++r) {
+                const data::RaceEntry& race = tables.Race(s, r);
+                if (race.Name.empty()) break;
+                l.Fits("analysis title beside the comparison's problem",
+                       l.Format("レース分析　%s %dm", {l.Tr(race.Name), std::to_string(race.Distance)}), 16,
+                       4, 624 - l.Width(l.Tr(problem), 9) - 6);
+            }
+        }
+    }
+    for (const char* line :
+         {"比べた騎乗より%d着上：この乗り方を次のレースでも", "比べた騎乗より%d着上！さらに良くするには：",
+          "比べた騎乗より%d着下", "比べた騎乗より%s秒速い：この乗り方を次のレースでも",
+          "比べた騎乗より%s秒速い！さらに良くするには：", "比べた騎乗より%s秒遅い"})
+        l.Fits("advice", l.Format(line, {"99.9"}), 14, 20, 631);
+    for (const char* line :
+         {"スタミナ切れ：残り%dm、比べた騎乗は最後まで持った", "スタミナ切れ：残り%dm、比べた騎乗は残り%dm",
+          "ムチが早い：残り%dm、比べた騎乗は残り%dm", "ムチが遅い：残り%dm、比べた騎乗は残り%dm",
+          "ムチなし：比べた騎乗は残り%dmからムチ", "直線の入口で先頭から%dm、比べた騎乗は%dm"})
+        l.Fits("advice", l.Format(line, {"3600", "3600"}), 14, 20, 631);
+    l.Fits("advice", l.Format("スタミナ%dが残った、比べた騎乗は%d", {"120", "120"}), 14, 20, 631);
+    l.Fits("advice", l.Format("ふさがれた時間%s秒、比べた騎乗は%s秒", {"99.9", "99.9"}), 14, 20, 631);
 
     std::string all;
     for (const std::string& p : l.problems) all += p + "\n";

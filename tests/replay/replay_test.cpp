@@ -299,6 +299,11 @@ TEST(ReplayTest, AFileAskedForOnAFirstRunPlaysBeforeTheFirstRunWindow) {
         if (s.ScreenMode == ScreenMode::Replay) frames.push_back(test::HashOutsideMark(first.Frame()));
     }
     EXPECT_FALSE(introDuringReplay);
+    // The replay asked for ends on its offer of the analysis; Esc goes on to the title.
+    ASSERT_EQ(s.ScreenMode, ScreenMode::ReplayEnd);
+    EXPECT_FALSE(first.game.window.intro.visible);
+    first.platform.QueueKeyRelease(platform::kKeyEscape);
+    first.Pump();
     test::Settle(first.game);
     ASSERT_EQ(frames.size() + 1, live.size());
     for (std::size_t k = 0; k < frames.size(); ++k) ASSERT_EQ(frames[k], live[k]) << "frame " << k;

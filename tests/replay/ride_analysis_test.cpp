@@ -165,6 +165,110 @@ INSTANTIATE_TEST_SUITE_P(Rides, RideAdviceNeverTest,
                                                      EarlyWhipsRunDry(), "スタミナ切れ：残り300m。道中は"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// This ride against another of the same race: the advice says what the other did instead.
+RideAnalysis Against(RideAnalysis now, const RideAnalysis& then) {
+    now.other = OtherRide::Best;
+    now.otherTrace = then.trace;
+    now.otherPlace = then.place;
+    now.otherTicks = then.ticks;
+    now.otherStaminaOutAt = then.staminaOutAt;
+    return now;
+}
+
+template <typename Shape>
+RideAnalysis Timed(int place, int ticks, int staminaOutAt, Shape shape) {
+    RideAnalysis a = Ride(place, shape);
+    a.ticks = ticks;
+    a.staminaOutAt = staminaOutAt;
+    return a;
+}
+
+const auto kNoWhip = [](TracePoint&) {};
+const auto kEarlyWhip = [](TracePoint& t) { t.whip = t.distance == 960; };
+
+class TwoRidesAdviceTest : public ::testing::TestWithParam<AdviceCase> {};
+
+TEST_P(TwoRidesAdviceTest, SaysWhatTheOtherRideDidDifferently) {
+    const RideAnalysis& ride = GetParam().ride;
+    const std::vector<std::string> advice = RideAdvice(ride, ride.distance);
+    ASSERT_GE(advice.size(), GetParam().lines.size());
+    EXPECT_LE(advice.size(), 3u);
+    for (std::size_t k = 0; k < GetParam().lines.size(); ++k) EXPECT_EQ(advice[k], GetParam().lines[k]);
+    for (const std::string& line : advice) {
+        if (line.find("この乗り方を次のレースでも") != std::string::npos) {
+            EXPECT_EQ(advice.size(), 1u);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rides, TwoRidesAdviceTest,
+    ::testing::Values(
+        AdviceCase{"PlacesAheadWithNothingToMend",
+                   Against(Ride(2, kLateWhip), Ride(5, kLateWhip)),
+                   {"比べた騎乗より3着上：この乗り方を次のレースでも"}},
+        AdviceCase{"SoonerAtTheSamePlaceWithSomethingToMend",
+                   Against(Timed(1, 600, -1, kNoWhip), Timed(1, 615, -1, kLateWhip)),
+                   {"比べた騎乗より1.5秒速い！さらに良くするには：",
+                    "ムチなし：直線で左クリック、続けて右クリック"}},
+        AdviceCase{"RanDryWhereTheOtherLasted",
+                   Against(Timed(6, 0, 1200, kLateWhip), Ride(2, kLateWhip)),
+                   {"比べた騎乗より4着下", "スタミナ切れ：残り400m、比べた騎乗は最後まで持った"}},
+        AdviceCase{"RanDryFartherOut",
+                   Against(Timed(7, 0, 800, kLateWhip), Timed(3, 0, 1300, kLateWhip)),
+                   {"比べた騎乗より4着下", "スタミナ切れ：残り800m、比べた騎乗は残り300m"}},
+        AdviceCase{"WhippedTooSoon",
+                   Against(Timed(8, 0, 1300, kEarlyWhip), Ride(3, kLateWhip)),
+                   {"比べた騎乗より5着下", "スタミナ切れ：残り300m、比べた騎乗は最後まで持った",
+                    "ムチが早い：残り640m、比べた騎乗は残り240m"}},
+        AdviceCase{"WhippedTooLate",
+                   Against(Ride(4, [](TracePoint& t) { t.whip = t.distance == 1488; }),
+                           Ride(2, [](TracePoint& t) { t.whip = t.distance == 1296; })),
+                   {"比べた騎乗より2着下", "ムチが遅い：残り110m、比べた騎乗は残り300m"}},
+        AdviceCase{"NeverWhipped",
+                   Against(Ride(4, kNoWhip), Ride(2, kLateWhip)),
+                   {"比べた騎乗より2着下", "ムチなし：比べた騎乗は残り240mからムチ"}},
+        AdviceCase{"FartherBackAsTheStraightBegan",
+                   Against(Ride(9,
+                                [](TracePoint& t) {
+                                    kLateWhip(t);
+                                    t.gap = 60;
+                                }),
+                           Ride(2,
+                                [](TracePoint& t) {
+                                    kLateWhip(t);
+                                    t.gap = 10;
+                                })),
+                   {"比べた騎乗より7着下", "直線の入口で先頭から60m、比べた騎乗は10m"}},
+        AdviceCase{"MoreStaminaLeftAtTheLine",
+                   Against(Ride(5,
+                                [](TracePoint& t) {
+                                    kLateWhip(t);
+                                    t.stamina = 80;
+                                }),
+                           Ride(2, kLateWhip)),
+                   {"比べた騎乗より3着下", "スタミナ80が残った、比べた騎乗は10"}},
+        AdviceCase{"BoxedInLonger",
+                   Against(Ride(3,
+                                [](TracePoint& t) {
+                                    kLateWhip(t);
+                                    t.blocked = t.distance > 400 && t.distance <= 880;
+                                }),
+                           Ride(2, kLateWhip)),
+                   {"比べた騎乗より1着下", "ふさがれた時間3.0秒、比べた騎乗は0.0秒"}},
+        AdviceCase{"SlowerAtTheSamePlace",
+                   Against(Timed(3, 620, -1, kLateWhip), Timed(3, 600, -1, kLateWhip)),
+                   {"比べた騎乗より2.0秒遅い"}},
+        // Neither better nor worse: the ride's own advice, praise alone for a good win.
+        AdviceCase{"TheSameAsTheOther", Against(Ride(1, kLateWhip), Ride(1, kLateWhip)), {kKeepRiding}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A time not known (a ride kept before times were) compares by place alone.
+TEST(TwoRidesAdviceTest, AnUnknownTimeIsNoDifference) {
+    const RideAnalysis a = Against(Timed(1, 600, -1, kLateWhip), Timed(1, 0, -1, kLateWhip));
+    EXPECT_EQ(RideAdvice(a, a.distance), std::vector<std::string>{kKeepRiding});
+}
+
 TEST(RideAdviceTest, NeverMoreThanThreeLines) {
     RideAnalysis a = Ride(12, [](TracePoint& t) {
         t.ride = Ride::LightUrge;

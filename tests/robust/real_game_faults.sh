@@ -271,8 +271,22 @@ PY
         fresh_game yes "$work/six_zeros"
         (cd "$work/game" && exec ./zarvo --replay "$file") >"$work/game.log" 2>&1 &
         game_pid=$!
-        # The title follows the replay's last tick; the replay runs in real time, about 20 s.
-        for _ in 1 2 3 4 5 6 7 8 9; do wait_for_pixel 14 284 "$face" && break; done
+        # The replay runs in real time, about 20 s, and ends on its offer of the analysis: a
+        # panel over the mark's place, its frame white, black, white. Esc goes on to the title.
+        offered=
+        for _ in $(seq 1 4500); do
+            shot
+            if [ "$(pixel 440 47)" = FFFFFF ] && [ "$(pixel 441 47)" = 000000 ] &&
+                [ "$(pixel 442 47)" = FFFFFF ]; then
+                offered=yes
+                break
+            fi
+            kill -0 "$game_pid" 2>/dev/null || fail "the game ended during the replay"
+            sleep 0.02
+        done
+        [ -n "$offered" ] || fail "no offer of the analysis after the replay"
+        xdotool key Escape
+        wait_for_pixel 14 284 "$face" || fail "no title after Esc on the replay's offer"
         xdotool mousemove 320 456 click 1
         wait_for_exit || fail "the game did not end after 終了"
         if [ "$file" = "$ridden" ]; then
