@@ -107,6 +107,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
         return window->cpu / headless->cpu;
     }
 
+    // --export's goal is in seconds of CPU, whatever the frame copy costs.
+    std::optional<double> ExportSeconds() const {
+        const Figure* f = Find("BM_ExportGif3200");
+        if (f == nullptr) return std::nullopt;
+        return f->cpu / 1e9;
+    }
+
     void PrintGoals() const {
         struct Goal {
             const char* what;
@@ -133,6 +140,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
             {"a race tick in the window at x 1", WindowedTick(), 3, "x the same headless"},
             {"a race tick and the X server at x 2", ScaledRaceTick(2), 1.5, "x the same at x 1"},
             {"a race tick and the X server at x 3", ScaledRaceTick(3), 1.3, "x the same at x 1"},
+            {"exporting the 3200 m race as a GIF (CPU)", ExportSeconds(), 10, "s"},
         };
         // A run of a few benchmarks (another desktop's presents) says nothing of the others.
         if (std::none_of(std::begin(goals), std::end(goals),
@@ -146,7 +154,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
                 std::printf("  %-44s %9s    %-34s not measured\n", g.what, "-", goal);
                 continue;
             }
-            std::printf("  %-44s %9.2f x  %-34s %s\n", g.what, *g.figure, goal,
+            // A figure in seconds is said so; the rest are ratios.
+            const char* unit = std::string(g.unit) == "s" ? "s" : "x";
+            std::printf("  %-44s %9.2f %s  %-34s %s\n", g.what, *g.figure, unit, goal,
                         *g.figure <= g.limit ? "met" : "NOT met");
         }
     }

@@ -10,6 +10,7 @@
 #include "prep/field_assembly.hpp"
 #include "present/resources.hpp"
 #include "race/race_layout.hpp"
+#include "race/race_replay.hpp"
 
 namespace zarvo::bench {
 
@@ -27,6 +28,7 @@ inline void SetUpLongRace(Game& game, const std::string& folder) {
     // The field size is drawn at random: look for a seed that gives the full sixteen.
     for (std::uint64_t seed = 1; f.LastRunner != 15; ++seed) {
         game.random.Seed(seed);
+        race::NoteFieldGenerator(game);  // so that a replay of it assembles the same field
         prep::AssembleField(game);
     }
     race::OpenCourseMap(game.window);
