@@ -28,8 +28,16 @@ export_as() {
         timeout 60 env -i PATH="$PATH" HOME="$work/home" XDG_RUNTIME_DIR="$work/run" "$game" --export "$@" \
             >"$work/stdout" 2>"$work/err"
     else
+        # A copy of the game that user can reach: the build may sit in a folder only we can
+        # enter (/root/...).
+        if [ ! -x "$work/as-other/zarvo" ]; then
+            mkdir -p "$work/as-other"
+            cp "$game" "$work/as-other/zarvo"
+            cp -r "$(dirname "$game")/Data" "$work/as-other/Data"
+            chmod -R a+rX "$work/as-other"
+        fi
         timeout 60 setpriv --reuid=nobody --regid=nogroup --clear-groups \
-            env -i PATH="$PATH" HOME="$work/home" "$game" --export "$@" >"$work/stdout" 2>"$work/err"
+            env -i PATH="$PATH" HOME="$work/home" "$work/as-other/zarvo" --export "$@" >"$work/stdout" 2>"$work/err"
     fi
 }
 
