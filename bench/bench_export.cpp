@@ -24,15 +24,7 @@ void BM_ExportGif3200(benchmark::State& state) {
     // Ridden and recorded to the line as the live race records it, the pointer moving.
     zarvo::race::BeginRecording(game);
     zarvo::race::DrawRaceScreen(game);  // its background's draw, as the race screen makes it
-    zarvo::race::StartRecording(game);
-    bool finished = false;
-    while (!finished) {
-        platform.cursorY = platform.cursorY == 240 ? 260 : 240;
-        const zarvo::RideCommand command = game.Rider().Next(game);
-        zarvo::race::RecordTick(game, command);
-        finished = zarvo::race::StepRace(game, command);
-    }
-    zarvo::race::FinishRecording(game);
+    zarvo::bench::RideRecordedToTheLine(game, platform);
     const zarvo::race::ReplayData ride = zarvo::race::Keeper(game).data;
     zarvo::bench::ScratchGameFolder folder;
     zarvo::race::ExportFigures figures;

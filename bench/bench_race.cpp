@@ -115,15 +115,7 @@ struct RecordedRace : RaceGame {
     RecordedRace() {
         GameState& s = game.state;
         zarvo::race::BeginRecording(game);
-        zarvo::race::StartRecording(game);
-        bool finished = false;
-        while (!finished) {
-            platform.cursorY = platform.cursorY == 240 ? 260 : 240;
-            const zarvo::RideCommand command = game.Rider().Next(game);
-            zarvo::race::RecordTick(game, command);
-            finished = zarvo::race::StepRace(game, command);
-        }
-        zarvo::race::FinishRecording(game);
+        zarvo::bench::RideRecordedToTheLine(game, platform);
         s.ScreenMode = zarvo::ScreenMode::Result;
         zarvo::race::KeepResultScreen(game);
     }

@@ -7,10 +7,12 @@
 #include "app/load_game_data.hpp"
 #include "core/game.hpp"
 #include "core/race_field.hpp"
+#include "platform/fake_platform.hpp"
 #include "prep/field_assembly.hpp"
 #include "present/resources.hpp"
 #include "race/race_layout.hpp"
 #include "race/race_replay.hpp"
+#include "race/race_tick.hpp"
 
 namespace zarvo::bench {
 
@@ -32,6 +34,20 @@ inline void SetUpLongRace(Game& game, const std::string& folder) {
         prep::AssembleField(game);
     }
     race::OpenCourseMap(game.window);
+}
+
+// Rides the race from its start to the line as the live race records it, the pointer moving
+// up and down, and keeps the recording.
+inline void RideRecordedToTheLine(Game& game, platform::FakePlatform& platform) {
+    race::StartRecording(game);
+    bool finished = false;
+    while (!finished) {
+        platform.cursorY = platform.cursorY == 240 ? 260 : 240;
+        const RideCommand command = game.Rider().Next(game);
+        race::RecordTick(game, command);
+        finished = race::StepRace(game, command);
+    }
+    race::FinishRecording(game);
 }
 
 }  // namespace zarvo::bench
