@@ -195,7 +195,8 @@ class SdlPlatform final : public Platform {
     int scale_ = 0;        // the windowed scale asked for; 0: the largest that fits
     bool focused_ = true;  // until the window manager says otherwise
     bool cursorHidden_ = false;
-    SDL_Rect monitor_{};  // the monitor the window was last placed on
+    SDL_Rect monitor_{};           // the monitor the window was last placed on
+    std::uint64_t heldSince_ = 0;  // when the presenter began to hold a frame back, or 0
     // While the cursor is hidden and the window has the focus the game has the pointer: it is
     // kept inside the window and the cursor below is moved by its motion.
     bool captured_ = false;
@@ -501,14 +502,18 @@ bool SdlPlatform::WaitEvent(InputEvent& event, std::uint32_t timeoutMs) {
             server_->Finish();
             held = server_->HoldsFrame();
         }
+        if (!held) heldSince_ = 0;
+        if (held && heldSince_ == 0) heldSince_ = SDL_GetTicks64();
         SDL_Event e;
         const std::uint64_t now = SDL_GetTicks64();
         int got = 0;
         if (now >= deadline) {
             got = SDL_PollEvent(&e);
         } else {
-            // A frame the compositor had no buffer for is tried again soon.
-            const std::uint64_t wait = std::min<std::uint64_t>(deadline - now, held ? 10 : INT_MAX);
+            // A frame the compositor had no buffer for is tried again soon; less often once it
+            // has kept them a second (a hidden window's, say).
+            const std::uint64_t retry = now - heldSince_ < 1000 ? 10 : 100;
+            const std::uint64_t wait = std::min<std::uint64_t>(deadline - now, held ? retry : INT_MAX);
             got = SDL_WaitEventTimeout(&e, static_cast<int>(wait));
             if (got == 0 && held && SDL_GetTicks64() < deadline) continue;
         }

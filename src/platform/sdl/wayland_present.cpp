@@ -90,6 +90,7 @@ struct WaylandPresent::State {
     ImageRect unshown = kNothing;  // changed since the last frame the compositor was given
     ImageLayout shown;
     bool everShown = false;
+    bool noBuffer = false;  // the last frame found every buffer held: ShowHeld tries again
 
     ~State();
     bool MakeBuffer(Buffer& b, int width, int height);
@@ -270,7 +271,7 @@ void WaylandPresent::Show(const ImageLayout& layout, const ImageRect& area) {
 }
 
 bool WaylandPresent::HoldsFrame() const {
-    return !Empty(state_->unshown);
+    return state_->noBuffer && !Empty(state_->unshown);
 }
 
 void WaylandPresent::ShowHeld(const ImageLayout& layout) {
@@ -282,6 +283,7 @@ void WaylandPresent::Commit(const ImageLayout& layout, int waitMs) {
     const WindowRect visible = layout.WindowArea(ImageRect{});
     if (visible.width == 0 || Empty(s.unshown)) return;
     Buffer* b = s.FreeBuffer(waitMs);
+    s.noBuffer = b == nullptr;
     if (b == nullptr) return;  // kept in `unshown` until a buffer comes back (ShowHeld)
     const bool moved = !s.everShown || !SameLayout(layout, s.shown);
     if (s.picture != nullptr) {
