@@ -39,15 +39,6 @@ def resize_desktop(x, size):
     x.width, x.height = size
 
 
-def click_through_title(x, what):
-    """The first title button opens the scenario selection: the click was mapped right."""
-    x.click(320, 280 + 16)
-    x.wait_for_screen(lambda s: S.button_at(s, 10, 40, 620) and not S.is_title(s), 10,
-                      "the scenario selection from a click on " + what)
-    x.key("Escape")
-    x.wait_for_screen(S.is_title, 10, "the title after Esc on " + what)
-
-
 def full_screen_follows(x, size):
     resize_desktop(x, size)
     wid = P.game_window(x)
@@ -56,7 +47,7 @@ def full_screen_follows(x, size):
     x.wait_for_screen(S.is_title, 10, "the title at x%d on %d x %d" % ((x.layout[2],) + size))
     P.check_borders(x, x.screen_shot(), "full screen on %d x %d" % size)
     x.keep("full-screen-%dx%d" % size, x.screen_shot())
-    click_through_title(x, "%d x %d" % size)
+    P.click_through_title(x, "%d x %d" % size)
 
 
 def changes(x):
@@ -84,7 +75,7 @@ def changes(x):
     x.layout = (after[0], after[1], after[2] // 640)
     x.wait_for_screen(S.is_title, 10, "the title in the window where it is now")
     x.keep("window-%dx%d" % SMALL, x.screen_shot())
-    click_through_title(x, "the window placed again")
+    P.click_through_title(x, "the window placed again")
     P.log("window: %s on %d x %d, %s on %d x %d" % ((before,) + BIG + (after,) + SMALL))
     moved_to_smaller_monitor(x, wid, windowed)
     P.quit_with_alt_f4(x, close_request=x.window_manager)
@@ -110,7 +101,7 @@ def moved_to_smaller_monitor(x, wid, windowed):
     x.layout = (placed[0], placed[1], placed[2] // 640)
     x.wait_for_screen(S.is_title, 10, "the title in the window on the second monitor")
     x.keep("window-second-monitor", x.screen_shot())
-    click_through_title(x, "the window on the second monitor")
+    P.click_through_title(x, "the window on the second monitor")
     P.log("window on the %d x %d monitor: %s" % (SECOND + (placed,)))
 
 

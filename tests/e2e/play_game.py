@@ -369,6 +369,29 @@ def ghost(x):
     quit_with_alt_f4(x)
 
 
+def click_through_title(x, what):
+    """The first title button opens the scenario selection: the click was mapped right."""
+    x.click(320, 280 + 16)
+    x.wait_for_screen(lambda s: S.button_at(s, 10, 40, 620) and not S.is_title(s), 10,
+                      "the scenario selection from a click on " + what)
+    x.key("Escape")
+    x.wait_for_screen(S.is_title, 10, "the title after Esc on " + what)
+
+
+def wait_until_race_held(x):
+    """The map's disc once it has stood still for a second and a half: the race is held."""
+    seen = {"dot": None, "since": time.time()}
+
+    def settled():
+        dot = S.map_dot(x.shot())
+        if dot != seen["dot"]:
+            seen["dot"], seen["since"] = dot, time.time()
+        return dot is not None and time.time() - seen["since"] > 1.5
+
+    x.wait_until(settled, 15, "the race stands still without the focus")
+    return seen["dot"]
+
+
 def quit_with_alt_f4(x, close_request=False):
     """Alt+F4 (the window manager turns it into a close request): status 0, progress saved."""
     os.remove(x.save_path())
@@ -532,14 +555,7 @@ def focus_away(x):
                      10, "the other window is up")
         x.xdo("windowactivate", found[0])
         # Held: the disc stops and stays.
-        seen = {"dot": None, "since": time.time()}
-
-        def settled():
-            dot = S.map_dot(x.shot())
-            if dot != seen["dot"]:
-                seen["dot"], seen["since"] = dot, time.time()
-            return dot is not None and time.time() - seen["since"] > 1.5
-        x.wait_until(settled, 15, "the race stands still without the focus")
+        wait_until_race_held(x)
         x.keep("20-race-held", x.screen_shot())
         # The pointer goes where the player puts it, and stays there.
         x.xdo("mousemove", 600, 400)

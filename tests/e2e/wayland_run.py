@@ -61,14 +61,6 @@ def title_cpu(x):
     return (cpu_ns(x.game.pid) - before) / 1e7 / (time.time() - start)
 
 
-def click_through_title(x, what):
-    x.click(320, 280 + 16)
-    x.wait_for_screen(lambda s: S.button_at(s, 10, 40, 620) and not S.is_title(s), 10,
-                      "the scenario selection from a click " + what)
-    x.key("Escape")
-    x.wait_for_screen(S.is_title, 10, "the title after Esc " + what)
-
-
 def image_origin(screen):
     """Where a title at x1 lies on the screen: its first button's top edge is the only long
     white line on it."""
@@ -92,7 +84,7 @@ def sdl_surface(x):
     first_start(x)
     P.check_borders(x, x.screen_shot(), "full screen through SDL's surface")
     x.keep("04-sdl-surface", x.screen_shot())
-    click_through_title(x, "through SDL's surface")
+    P.click_through_title(x, "SDL's surface")
     P.quit_with_alt_f4(x)
     said = [line for line in x.log_text().splitlines() if "GL surface" in line]
     if len(said) != 1:
@@ -110,7 +102,7 @@ def wayland(x):
     first_start(x)
     P.check_borders(x, x.screen_shot(), "full screen")
     x.keep("01-full-screen", x.screen_shot())
-    click_through_title(x, "full screen")
+    P.click_through_title(x, "the full screen")
     cpu = title_cpu(x)
 
     # A window: the compositor places it; it is found where the title shows, twice alike.
@@ -124,7 +116,7 @@ def wayland(x):
     x.wait_until(placed, 10, "the title in a window at x1, in one place")
     x.layout = seen[-1] + (1,)
     x.keep("02-window", x.screen_shot())
-    click_through_title(x, "in the window at %s" % (seen[-1],))
+    P.click_through_title(x, "the window at %s" % (seen[-1],))
     x.key("alt+Return")
     x.layout = P.full_screen_layout(WIDTH, HEIGHT)
     x.wait_for_screen(S.is_title, 10, "the title full screen again")
@@ -194,16 +186,7 @@ def focus_held(x):
     other = subprocess.Popen(["weston-simple-shm"], env=x.game_env, stdout=subprocess.DEVNULL,
                              stderr=subprocess.DEVNULL, preexec_fn=xsession._die_with_us)
     try:
-        seen = {"dot": None, "since": time.time()}
-
-        def settled():
-            dot = S.map_dot(x.shot())
-            if dot != seen["dot"]:
-                seen["dot"], seen["since"] = dot, time.time()
-            return dot is not None and time.time() - seen["since"] > 1.5
-
-        x.wait_until(settled, 15, "the race stands still without the focus")
-        held = seen["dot"]
+        held = P.wait_until_race_held(x)
     finally:
         other.terminate()
         other.wait()
