@@ -555,7 +555,7 @@ def focus_away(x):
                      10, "the other window is up")
         x.xdo("windowactivate", found[0])
         # Held: the disc stops and stays.
-        wait_until_race_held(x)
+        held = wait_until_race_held(x)
         x.keep("20-race-held", x.screen_shot())
         # The pointer goes where the player puts it, and stays there.
         x.xdo("mousemove", 600, 400)
@@ -563,7 +563,6 @@ def focus_away(x):
         where = subprocess.run(["xdotool", "getmouselocation"], env=x.env, capture_output=True, text=True).stdout
         if not where.startswith("x:600 y:400 "):
             fail("the pointer was taken back without the focus: " + where.strip())
-        held = seen["dot"]
         x.xdo("windowactivate", wid)
         x.wait_for_screen(lambda s: S.map_dot(s) not in (None, held), 10, "the race going on with the focus back")
         log("focus: the race held at map %s and went on" % (held,))
