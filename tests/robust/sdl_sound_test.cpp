@@ -177,7 +177,7 @@ TEST_P(SdlSoundWithoutDevice, IsToldOnceAndEverythingElseIsSilent) {
     EXPECT_EQ(lines[0].rfind("zarvo: no sound", 0), 0u) << lines[0];
 }
 
-TEST_F(SdlSound, TheDeviceClosesAfterASecondOfSilenceAndOpensAgainForTheNextSound) {
+TEST_F(SdlSound, TheDeviceClosesAfterSecondsOfSilenceAndOpensAgainForTheNextSound) {
     SDL_InitSubSystem(SDL_INIT_EVENTS);  // the window's platform has them
     {
         AudioOutput audio;
