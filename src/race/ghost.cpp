@@ -9,7 +9,7 @@
 #include "core/game.hpp"
 #include "core/texts.hpp"
 #include "data/rosters.hpp"
-#include "prep/field_assembly.hpp"
+#include "model/field_draw.hpp"
 #include "present/art/frame_table.hpp"
 #include "present/primitives.hpp"
 #include "race/race_replay.hpp"
@@ -83,7 +83,7 @@ bool PrepareRun(const Game& game, const ReplayData& replay, KeptRun& run) {
     RaceModel m;
     Field& f = m.field;
     if (!m.random.SetWords(replay.fieldGenerator)) return false;
-    prep::DrawRunners(f, m.random, game.tables, replay.scenario, replay.raceIndex, replay.horse);
+    DrawRunners(f, m.random, game.tables, replay.scenario, replay.raceIndex, replay.horse);
     for (std::size_t i = 0; i < replay.stepCarry.size(); ++i) f.StepCarry[i] = replay.stepCarry[i];
     if (!m.random.SetWords(replay.raceGenerator)) return false;
     // The race screen draws its background before the gate opens.
