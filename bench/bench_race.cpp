@@ -205,8 +205,8 @@ void BM_GhostTick3200(benchmark::State& state) {
             state.ResumeTiming();
         }
         zarvo::race::StepGhost(r.game);
-        live.DistanceRun[live.PlayerSlot] = ghost.field.DistanceRun[ghost.field.PlayerSlot] - 20;
-        zarvo::race::DrawGhostInView(r.game, false);
+        live.DistanceRun[live.PlayerSlot] = ghost.race.field.DistanceRun[ghost.race.field.PlayerSlot] - 20;
+        zarvo::race::DrawGhostInView(r.game, live, false);
         zarvo::race::DrawGhostOnMap(r.game, r.game.window.picMAP.Image());
         benchmark::ClobberMemory();
     }

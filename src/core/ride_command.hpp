@@ -1,25 +1,12 @@
-// What the player asks of the horse in one race tick, and where it comes from. The race reads
-// nothing of the player but these commands, one per tick: the live mouse makes them in play,
-// the scripted rider in tests and tools, a recording could replay them.
+// Where the player's ride commands come from: the live mouse in play, the scripted rider in
+// tests and tools. The race reads nothing of the player but these, one per tick.
 #pragma once
 
-#include <cstdint>
+#include "model/ride_command.hpp"
 
 namespace zarvo {
 
 struct Game;
-
-enum class Steer : std::uint8_t { Straight, Inward, Outward };
-
-// A whip as the ride state it asks for.
-enum class Whip : std::uint8_t { None = 0, Shoulder = 3, Full = 4 };
-
-struct RideCommand {
-    bool urge = false;              // the pointer moved up or down: counted at the next decision
-    Steer steer = Steer::Straight;  // held: a lane towards the rail or away wherever it is clear
-    Whip whip = Whip::None;         // the last whip asked for since the previous tick
-    bool operator==(const RideCommand&) const = default;
-};
 
 // A source of ride commands. The race calls Next once per tick, before the field moves, and
 // Start as the gate opens; the event loop passes on the clicks made over the race.

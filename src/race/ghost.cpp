@@ -9,7 +9,7 @@
 #include "core/game.hpp"
 #include "core/texts.hpp"
 #include "data/rosters.hpp"
-#include "prep/field_assembly.hpp"
+#include "model/field_draw.hpp"
 #include "present/art/frame_table.hpp"
 #include "present/primitives.hpp"
 #include "race/race_replay.hpp"
@@ -38,12 +38,6 @@ constexpr int kMostReplaysRead = 2000;
 constexpr present::Rect kView{80, 123, 80 + 480, 123 + 200};
 constexpr int kPlayerColumn = 219;
 constexpr int kFinishColumn = 418;
-
-void Step(const Game& game, Field& f, Random& random, int difficulty, std::uint8_t packed) {
-    RunField(game, f, random, difficulty, UnpackCommand(packed).value_or(RideCommand{}));
-    FollowCourseSection(f, f.DistanceRun[f.PlayerSlot]);
-    PlaceFinishers(f);
-}
 
 // "s1r01" as the game's replay names carry it.
 std::string RaceTag(int scenario, int race) {
@@ -86,22 +80,23 @@ bool PrepareRun(const Game& game, const ReplayData& replay, KeptRun& run) {
     if (!ReplayRaceProblem(game.tables, replay).empty() || replay.horse >= data::kRideablePerScenario ||
         replay.commands.empty())
         return false;
-    Random random;
-    if (!random.SetWords(replay.fieldGenerator)) return false;
-    Field f{};
-    prep::DrawRunners(f, random, game.tables, replay.scenario, replay.raceIndex, replay.horse);
+    RaceModel m;
+    Field& f = m.field;
+    if (!m.random.SetWords(replay.fieldGenerator)) return false;
+    DrawRunners(f, m.random, game.tables, replay.scenario, replay.raceIndex, replay.horse);
     for (std::size_t i = 0; i < replay.stepCarry.size(); ++i) f.StepCarry[i] = replay.stepCarry[i];
-    if (!random.SetWords(replay.raceGenerator)) return false;
+    if (!m.random.SetWords(replay.raceGenerator)) return false;
     // The race screen draws its background before the gate opens.
-    random.Draw(present::kBackgroundCount);
+    m.random.Draw(present::kBackgroundCount);
+    m.difficulty = replay.difficulty;
     run.start = f;
-    run.firstTick = random.Words();
+    run.firstTick = m.random.Words();
     run.difficulty = replay.difficulty;
     run.commands = replay.commands;
     run.playerTicks = 0;
     std::size_t ticks = 0;
     for (const std::uint8_t packed : replay.commands) {
-        Step(game, f, random, run.difficulty, packed);
+        m.Step(game.tables, UnpackCommand(packed).value_or(RideCommand{}));
         ++ticks;
         if (run.playerTicks == 0 && f.Place[f.PlayerSlot] != 0)
             run.playerTicks = static_cast<std::uint16_t>(ticks);
@@ -221,34 +216,30 @@ void StartGhost(Game& game) {
     Ghost& g = GhostOf(game);
     g.running = g.on && !g.run.commands.empty();
     if (!g.running) return;
-    g.field = g.run.start;
-    g.random.SetWords(g.run.firstTick);
+    g.race.field = g.run.start;
+    g.race.random.SetWords(g.run.firstTick);
+    g.race.difficulty = g.run.difficulty;
     g.next = 0;
 }
 
 void StepGhost(Game& game) {
     Ghost& g = GhostOf(game);
     if (!g.running || g.next >= g.run.commands.size()) return;
-    Field& f = g.field;
-    RunField(game, f, g.random, g.run.difficulty,
-             UnpackCommand(g.run.commands[g.next++]).value_or(RideCommand{}));
     // The map's spot as the race's own marker finds its own: from the section before the tick.
-    const MapSpot spot = SpotOnMap(f.CourseSection, f.DistanceRun[f.PlayerSlot], f.RaceDistance);
+    const MapSpot spot =
+        g.race.Step(game.tables, UnpackCommand(g.run.commands[g.next++]).value_or(RideCommand{})).spot;
     g.mapX = spot.x;
     g.mapY = spot.y;
-    f.CourseSection = static_cast<std::uint8_t>(spot.section);
-    PlaceFinishers(f);
 }
 
 void StopGhost(Game& game) {
     GhostOf(game).running = false;
 }
 
-void DrawGhostInView(Game& game, bool finishView) {
+void DrawGhostInView(Game& game, const Field& live, bool finishView) {
     const Ghost* g = Shown(game);
     if (g == nullptr || g->next == 0) return;
-    const Field& live = FieldOf(game);
-    const Field& f = g->field;
+    const Field& f = g->race.field;
     const int ghost = f.DistanceRun[f.PlayerSlot];
     const int column = finishView ? ghost - live.RaceDistance + kFinishColumn
                                   : ghost - live.DistanceRun[live.PlayerSlot] + kPlayerColumn;

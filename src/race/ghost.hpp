@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/race_field.hpp"
-#include "core/random.hpp"
+#include "model/race_step.hpp"
 #include "present/surface.hpp"
 #include "race/personal_bests.hpp"
 #include "race/replay_file.hpp"
@@ -55,8 +55,7 @@ struct Ghost {
     std::string file;
     // While the race runs: the kept race at the live race's tick.
     bool running = false;
-    Field field;
-    Random random;
+    RaceModel race;
     std::size_t next = 0;
     int mapX = 0;  // where the course map shows it
     int mapY = 0;
@@ -77,7 +76,7 @@ void StopGhost(Game& game);
 
 // Drawn by the race's tick: after the view is copied to the window, and on the map before the
 // player's marker, so that the player's own marks stay on top.
-void DrawGhostInView(Game& game, bool finishView);
+void DrawGhostInView(Game& game, const Field& live, bool finishView);
 void DrawGhostOnMap(Game& game, present::Surface& map);
 
 }  // namespace zarvo::race

@@ -3,12 +3,10 @@
 
 #include <string_view>
 
+#include "model/race_step.hpp"
 #include "present/window.hpp"
 
 namespace zarvo::race {
-
-// Steering as the direction box shows it.
-enum Steering : int { SteerInward = 1, SteerStraight = 2, SteerOutward = 3 };
 
 // "DIRECTION", "FRONT", "STAMINA", the horse's name and its running style, white with a black rim.
 void DrawRiderLabels(present::Window& window, std::string_view horseName, std::string_view styleName);

@@ -60,17 +60,6 @@ ReplaySpeed Slower(ReplaySpeed speed) {
     return speed == ReplaySpeed::Fast ? ReplaySpeed::Normal : ReplaySpeed::Half;
 }
 
-// The race's screen at its gate, as the replay began.
-void DrawReplayGate(Game& game) {
-    GameState& s = game.state;
-    ReplayKeeper& r = race::Keeper(game);
-    // The result screen has moved the career on to its next race; the screen shows this one.
-    const std::uint8_t raceIndex = s.RaceIndex;
-    s.RaceIndex = r.data.raceIndex;
-    DrawRaceScreen(game);
-    s.RaceIndex = raceIndex;
-}
-
 void DrawReplayMark(Game& game) {
     ReplayKeeper& r = race::Keeper(game);
     present::Window& w = game.window;
@@ -101,16 +90,20 @@ void DrawReplayMark(Game& game) {
                            10.5, present::kLightGrey, box.left + 6, box.top + 64);
 }
 
-// The race screen as it stood at the start, and the generator as the first tick found it.
+// The race screen as it stood at the start, and the generator as the first tick found it. The
+// result screen has moved the career on to its next race; the screen shows the recorded one.
 void SetUpReplay(Game& game) {
     GameState& s = game.state;
-    Field& f = FieldOf(game);
     ReplayKeeper& r = race::Keeper(game);
+    RaceModel& m = r.play;
+    Field& f = m.field;
     present::SuspendMusic(game.music);
     f = r.start;
-    game.random.SetWords(r.data.raceGenerator);
-    DrawReplayGate(game);
-    r.firstTick = game.random.Words();
+    m.random = Random{};
+    m.random.SetWords(r.data.raceGenerator);
+    m.difficulty = r.data.difficulty;
+    DrawRaceScreen(game, f, m.random, game.tables.Race(r.data.scenario, r.data.raceIndex));
+    r.firstTick = m.random.Words();
     r.seekFrom = f;
     r.gate = game.window.image;
     const present::Rect& box = kReplayMarkBox;
@@ -216,8 +209,6 @@ void KeepResultScreen(Game& game) {
         present::PrintOutlined(w, hint, points, present::kLightGrey, (present::kWindowWidth - width) / 2,
                                kHintTop);
     }
-    r.end = FieldOf(game);
-    r.resultGenerator = game.random.Words();
     if (!w.Headless()) r.resultImage = w.image;
     r.resultButtons = w.buttons;
 }
@@ -242,12 +233,13 @@ void ReplayTick(Game& game) {
     const std::uint32_t now = game.Now();
     if (now - r.lastStep < StepMs(r.speed)) return;
     r.lastStep = now;
+    RaceModel& m = r.play;
     const bool finished = r.next < r.data.commands.size() &&
-                          StepRace(game, UnpackCommand(r.data.commands[r.next++]).value_or(RideCommand{}));
+                          StepRace(game, m.field, m.random, m.difficulty,
+                                   UnpackCommand(r.data.commands[r.next++]).value_or(RideCommand{}));
     if (finished || r.next >= r.data.commands.size()) {
         // Run to its end (not cut short by a key): it must end as it was recorded.
-        if (const std::string difference = OutcomeDifference(r.data, r.next, FieldOf(game));
-            !difference.empty()) {
+        if (const std::string difference = OutcomeDifference(r.data, r.next, m.field); !difference.empty()) {
             std::fprintf(stderr, "zarvo: the replay%s%s no longer ends as it was recorded: %s\n",
                          r.source.empty() ? " of the last race" : " ", r.source.c_str(), difference.c_str());
             r.desynchronised = true;
@@ -355,7 +347,8 @@ void OfferAfterReplay(Game& game) {
 
 void SeekReplay(Game& game, std::size_t tick) {
     ReplayKeeper& r = race::Keeper(game);
-    Field& f = FieldOf(game);
+    RaceModel& m = r.play;
+    Field& f = m.field;
     if (game.state.ScreenMode != ScreenMode::Replay || r.data.commands.empty()) return;
     // The last tick stays for the replay's own step, which ends it and checks its outcome.
     tick = std::min(tick, r.data.commands.size() - 1);
@@ -364,19 +357,16 @@ void SeekReplay(Game& game, std::size_t tick) {
     const bool inStretch = f.RaceSoundStage == RaceSound::FinalStretch;
     const RaceSound sound = f.RaceSoundStage;
     f = r.seekFrom;
-    game.random.SetWords(r.firstTick);
-    int steering = SteerStraight;
-    for (std::size_t k = 0; k < tick; ++k) {
-        steering = RunField(game, UnpackCommand(r.data.commands[k]).value_or(RideCommand{}));
-        FollowCourseSection(f, f.DistanceRun[f.PlayerSlot]);
-        PlaceFinishers(f);
-    }
+    m.random.SetWords(r.firstTick);
+    StepResult step;
+    for (std::size_t k = 0; k < tick; ++k)
+        step = m.Step(game.tables, UnpackCommand(r.data.commands[k]).value_or(RideCommand{}));
     if (tick > 0) {
-        DrawRaceTick(game, steering);
+        DrawRaceTick(game, f, step);
     } else {
         game.window.image = r.gate;
         game.window.MarkDirty();
-        DrawCourseMap(game, f.DistanceRun[f.PlayerSlot]);
+        DrawCourseMap(game, f, f.DistanceRun[f.PlayerSlot]);
     }
     r.next = tick;
     f.RaceStartTime = startTime;
@@ -395,8 +385,6 @@ void SeekReplay(Game& game, std::size_t tick) {
 void BackToResult(Game& game) {
     ReplayKeeper& r = race::Keeper(game);
     present::Window& w = game.window;
-    FieldOf(game) = r.end;
-    game.random.SetWords(r.resultGenerator);
     w.image = r.resultImage;
     w.buttons = r.resultButtons;
     w.SetCursorHidden(false);
@@ -457,7 +445,9 @@ void PlayKeptReplay(Game& game) {
 bool PlayReplayFile(Game& game, const ReplayData& replay, std::string& error) {
     GameState& s = game.state;
     if (error = ReplayRaceProblem(game.tables, replay); !error.empty()) return false;
-    if (!game.random.SetWords(replay.fieldGenerator)) {
+    // Drawn from a generator of its own, as the replay runs: the game's is left as it was.
+    Random random;
+    if (!random.SetWords(replay.fieldGenerator)) {
         error = "its generator has no state";
         return false;
     }
@@ -466,7 +456,7 @@ bool PlayReplayFile(Game& game, const ReplayData& replay, std::string& error) {
     s.RaceIndex = replay.raceIndex;
     s.SelectedHorse = replay.horse;
     s.Difficulty = replay.difficulty;
-    prep::AssembleField(game);
+    prep::AssembleField(game, random);
     race::Keeper(game).data = replay;
     ContinueAfterEvents(game, PlayKeptReplay);
     return true;

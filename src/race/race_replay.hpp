@@ -10,6 +10,7 @@
 #include "core/race_field.hpp"
 #include "core/texts.hpp"
 #include "data/game_tables.hpp"
+#include "model/race_step.hpp"
 #include "present/surface.hpp"
 #include "present/window.hpp"
 #include "race/personal_bests.hpp"
@@ -89,14 +90,14 @@ struct ReplayKeeper {
     bool available = false;      // a whole race is recorded: R and A work on the result screen
     GeneratorWords firstTick{};  // the generator at the race's first tick
     Field start;                 // the field at the race's first tick
-    Field end;                   // and as the result screen showed it
 
-    // The result screen as it was left, to come back to.
+    // The result screen as it was left, to come back to. The game's field and generator stay
+    // as it left them: a replay and the analysis run races of their own.
     present::Surface resultImage;
     std::array<present::Button, present::kButtonCount> resultButtons{};
-    GeneratorWords resultGenerator{};
 
-    // Playing back.
+    // Playing back: the race shown, from `start` and `firstTick`.
+    RaceModel play;
     std::size_t next = 0;
     ReplaySpeed speed = ReplaySpeed::Normal;
     Field seekFrom;         // the field as the replay's first tick finds it, to seek from

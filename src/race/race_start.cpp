@@ -14,22 +14,26 @@
 namespace zarvo {
 
 void race::DrawRaceScreen(Game& game) {
+    const GameState& s = game.state;
+    race::DrawRaceScreen(game, race::FieldOf(game), game.random,
+                         game.tables.Race(s.SelectedScenario, s.RaceIndex));
+}
+
+void race::DrawRaceScreen(Game& game, race::Field& f, Random& random, const data::RaceEntry& race) {
     GameState& s = game.state;
-    race::Field& f = race::FieldOf(game);
     present::Window& w = game.window;
     BeginScreen(game);
     if (w.Headless()) {
         // Nothing is shown, but the background's draw and the map's section are part of the
         // race as the player sees it.
-        game.random.Draw(present::kBackgroundCount);
+        random.Draw(present::kBackgroundCount);
         race::OpenCourseMap(w);
         race::FollowCourseSection(f, f.DistanceRun[f.PlayerSlot]);
         return;
     }
     prep::FinishRunnerSprites(game);
-    present::DrawBackground(w, s.AppPath, game.random.Draw(present::kBackgroundCount));
+    present::DrawBackground(w, s.AppPath, random.Draw(present::kBackgroundCount));
 
-    const data::RaceEntry& race = game.tables.Race(s.SelectedScenario, s.RaceIndex);
     const data::HorseRecord& horse = f.Runners[f.PlayerSlot];
     present::PrintOutlined(w, Tr(game, race.Name), 20, present::kWhite, 0, 40);
     race::DrawRiderLabels(w, TrName(game, horse.Name),
@@ -41,8 +45,8 @@ void race::DrawRaceScreen(Game& game) {
     w.Refresh();
 
     // The field standing in the gate.
-    race::ComposeRaceView(game, false);
-    race::DrawCourseMap(game, f.DistanceRun[f.PlayerSlot]);
+    race::ComposeRaceView(game, f, false);
+    race::DrawCourseMap(game, f, f.DistanceRun[f.PlayerSlot]);
     race::CopyViewToWindow(w, s.ViewSurface);
     race::DrawPlayerMarker(w, f.Lane[f.PlayerSlot]);
     present::PrintOutlined(w, "Ready!", 72, present::kWhite, 180, 150);

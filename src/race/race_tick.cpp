@@ -3,7 +3,6 @@
 
 #include "core/game.hpp"
 #include "core/switchboard.hpp"
-#include "model/race_rules.hpp"
 #include "present/art/frame_table.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
@@ -11,110 +10,37 @@
 #include "race/race_layout.hpp"
 #include "race/race_replay.hpp"
 #include "race/race_view.hpp"
-#include "race/rival_riding.hpp"
 #include "screens/screens.hpp"
 
 namespace zarvo {
 namespace race {
-namespace {
-
-// The player's urging is counted towards the next decision; a held steer takes the horse a
-// lane unit where that is clear.
-int PlayerStep(Field& f, const RideCommand& command) {
-    const int p = f.PlayerSlot;
-    if (command.urge) ++f.UrgeCount;
-    if (command.steer == Steer::Outward) {
-        if (CheckMove(f, p, Outward) == p) f.Lane[p] += 1;
-        return SteerOutward;
-    }
-    if (command.steer == Steer::Inward) {
-        if (CheckMove(f, p, Inward) == p) f.Lane[p] -= 1;
-        return SteerInward;
-    }
-    return SteerStraight;
-}
-
-void PlayerDecision(Field& f) {
-    const int p = f.PlayerSlot;
-    if (f.RideInput == Ride::OwnPace && f.UrgeCount > 0) {
-        f.RideInput = f.UrgeCount <= 2 ? Ride::LightUrge : Ride::StrongUrge;
-    }
-    f.RideState[p] = f.RideInput;
-    // Within the first 200 metres a click is only a ride state.
-    if (f.DistanceRun[p] > 200 && f.RideInput >= Ride::ShoulderWhip) ApplyWhip(f, p, f.RideInput);
-    f.RideInput = Ride::OwnPace;
-    f.UrgeCount = 0;
-}
-
-}  // namespace
-
-void MoveRunner(Field& f, int i, int metres, int steering) {
-    const bool player = i == f.PlayerSlot;
-    for (int k = 0; k < metres; ++k) {
-        if (CheckMove(f, i, Forward) == i) {
-            f.DistanceRun[i] += 1;
-        } else if (player) {
-            // The blocked metre is lost, but a held steer may take the horse round.
-            if (steering == SteerOutward && CheckMove(f, i, Outward) == i) {
-                f.Lane[i] += 1;
-            } else if (steering == SteerInward && CheckMove(f, i, Inward) == i) {
-                f.Lane[i] -= 1;
-            }
-        } else {
-            RivalBlockedStep(f, i);
-        }
-    }
-    if (f.DistanceRun[i] > f.DistanceRun[f.Leader]) f.Leader = i;
-}
-
 int RunField(Game& game, const RideCommand& command) {
-    return RunField(game, FieldOf(game), game.random, game.state.Difficulty, command);
-}
-
-int RunField(const Game& game, Field& f, Random& random, int difficulty, const RideCommand& command) {
-    // A whip asked for waits for the player's next decision; a later one replaces it.
-    if (command.whip != Whip::None) f.RideInput = static_cast<Ride>(command.whip);
-    int steering = SteerStraight;
-    for (int i = 0; i <= f.LastRunner; ++i) {
-        const bool player = i == f.PlayerSlot;
-        if (player) {
-            steering = PlayerStep(f, command);
-        } else {
-            RivalLaneStep(f, i);
-        }
-        // At the gate a runner decides every tick, once running every fourth.
-        if (f.AnimFrame[i] == 3 || f.DistanceRun[i] == 0) {
-            if (f.DistanceRun[i] > 0) f.RideState[i] = Ride::OwnPace;
-            if (player) {
-                PlayerDecision(f);
-            } else {
-                DecideRivalRide(game, f, random, difficulty, i);
-            }
-        }
-        // The gate holds a horse until its rider first asks for something.
-        if (f.RideState[i] != Ride::OwnPace || f.DistanceRun[i] > 0)
-            MoveRunner(f, i, PaceStep(f, i), steering);
-    }
-    return steering;
+    return RunField(game.tables, FieldOf(game), game.random, game.state.Difficulty, command);
 }
 
 void DrawRaceTick(Game& game, int steering) {
+    Field& f = FieldOf(game);
+    const MapSpot spot = SpotOnMap(f.CourseSection, f.DistanceRun[f.PlayerSlot], f.RaceDistance);
+    DrawRaceTick(game, f, StepResult{steering, spot});
+    f.CourseSection = static_cast<std::uint8_t>(spot.section);
+}
+
+void DrawRaceTick(Game& game, const Field& f, const StepResult& step) {
     GameState& s = game.state;
-    const Field& f = FieldOf(game);
     present::Window& w = game.window;
     const int p = f.PlayerSlot;
     const int r = f.DistanceRun[p];
     const int d = f.RaceDistance;
     const int lane = f.Lane[p];
     if (r < d - 480) {
-        ComposeRaceView(game, false);
+        ComposeRaceView(game, f, false);
         CopyViewToWindow(w, s.ViewSurface);
-        DrawGhostInView(game, false);
+        DrawGhostInView(game, f, false);
         DrawPlayerMarker(w, lane);
     } else {
-        ComposeRaceView(game, true);
+        ComposeRaceView(game, f, true);
         CopyViewToWindow(w, s.ViewSurface);
-        DrawGhostInView(game, true);
+        DrawGhostInView(game, f, true);
         // In the finish view the horse moves across; its frame, a sprite cell, is cut at the
         // view's left edge.
         using present::art::kCellHeight;
@@ -131,8 +57,8 @@ void DrawRaceTick(Game& game, int steering) {
             present::WindowLine(w, 80, y + kCellHeight, right, y + kCellHeight, white);
         }
     }
-    DrawCourseMap(game, r);
-    DrawSteeringArrow(w, steering);
+    DrawCourseMapAt(game, f, r, step.spot);
+    DrawSteeringArrow(w, step.steering);
     DrawStaminaBar(w, f.Stamina[p], f.SpurtPhase[p]);
     DrawFrontLamp(w, FindRunnerAhead(f, p) != p);
 }
@@ -140,7 +66,10 @@ void DrawRaceTick(Game& game, int steering) {
 }  // namespace race
 
 bool race::StepRace(Game& game, const RideCommand& command) {
-    race::Field& f = race::FieldOf(game);
+    return race::StepRace(game, race::FieldOf(game), game.random, game.state.Difficulty, command);
+}
+
+bool race::StepRace(Game& game, race::Field& f, Random& random, int difficulty, const RideCommand& command) {
     const std::uint32_t now = game.Now();
 
     if (f.RaceSoundStage == RaceSound::None && now - f.RaceStartTime > 1000) {
@@ -151,15 +80,9 @@ bool race::StepRace(Game& game, const RideCommand& command) {
         f.RaceSoundStage = RaceSound::FinalStretch;
     }
 
-    const int steering = race::RunField(game, command);
-    // The map section steers the pace, so it is followed even when nothing is drawn.
-    if (game.window.Headless()) {
-        race::FollowCourseSection(f, f.DistanceRun[f.PlayerSlot]);
-    } else {
-        race::DrawRaceTick(game, steering);
-    }
-    race::PlaceFinishers(f);
-    return f.FinishedCount > f.LastRunner;
+    const race::StepResult step = race::StepField(game.tables, f, random, difficulty, command);
+    if (!game.window.Headless()) race::DrawRaceTick(game, f, step);
+    return race::RaceOver(f);
 }
 
 void RaceTick(Game& game) {

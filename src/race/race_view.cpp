@@ -36,10 +36,6 @@ constexpr std::array<std::array<int, 4>, 5> kPoseRows = {{
     {6, 7, 12, 13},
 }};
 
-int Rounded(double value) {
-    return static_cast<int>(std::nearbyint(value));
-}
-
 }  // namespace
 
 int PoseRow(Ride ride, int animFrame, bool finishView) {
@@ -48,8 +44,11 @@ int PoseRow(Ride ride, int animFrame, bool finishView) {
 }
 
 void ComposeRaceView(Game& game, bool finish) {
+    ComposeRaceView(game, FieldOf(game), finish);
+}
+
+void ComposeRaceView(Game& game, const Field& f, bool finish) {
     GameState& s = game.state;
-    Field& f = FieldOf(game);
     const int player = f.DistanceRun[f.PlayerSlot];
 
     // Runners nearer the rail are drawn first so the ones further out, lower on the screen, cover them.
@@ -87,73 +86,17 @@ void ComposeRaceView(Game& game, bool finish) {
     }
 }
 
-MapSpot SpotOnMap(int section, int r, int d) {
-    MapSpot m;
-    m.section = section;
-    switch (section) {
-        case 0:
-            m.x = Rounded((r - d + 1400) / 5.0);
-            m.y = 70;
-            break;
-        case 7: {
-            const int v = Rounded((r - d + 2600) / 5.0);
-            m.x = 180 + v;
-            m.y = 70;
-            if (v >= 120) m.section = 6;
-            break;
-        }
-        case 6: {
-            const int v = Rounded((d - r - 1600) / 6.7);
-            m.x = 300;
-            m.y = 10 + v;
-            if (v <= 0) m.section = 3;
-            break;
-        }
-        case 5: {
-            const int v = Rounded((d - r - 1200) / 5.0);
-            m.x = 140 + v;
-            m.y = 10;
-            if (v <= 0) m.section = 4;
-            break;
-        }
-        case 4: {
-            const int v = Rounded((r + 1200 - d) / 8.3);
-            m.x = 140;
-            m.y = 10 + v;
-            if (v >= 60) m.section = 1;
-            break;
-        }
-        case 3: {
-            const int v = Rounded((d - r - 1000) / 5.0);
-            m.x = 180 + v;
-            m.y = 10;
-            if (v <= 0) m.section = 2;
-            break;
-        }
-        case 2: {
-            const int v = Rounded((r + 1000 - d) / 8.3);
-            m.x = 180;
-            m.y = 10 + v;
-            if (v >= 60) m.section = 1;
-            break;
-        }
-        case 1:
-        default: {
-            const int v = Rounded((r - d + 500) / 5.0);
-            m.x = 180 + v;
-            m.y = 70;
-            break;
-        }
-    }
-    return m;
-}
-
-void FollowCourseSection(Field& f, int r) {
-    f.CourseSection = static_cast<std::uint8_t>(SpotOnMap(f.CourseSection, r, f.RaceDistance).section);
-}
-
 void DrawCourseMap(Game& game, int r) {
-    Field& f = FieldOf(game);
+    DrawCourseMap(game, FieldOf(game), r);
+}
+
+void DrawCourseMap(Game& game, Field& f, int r) {
+    const MapSpot m = SpotOnMap(f.CourseSection, r, f.RaceDistance);
+    DrawCourseMapAt(game, f, r, m);
+    f.CourseSection = static_cast<std::uint8_t>(m.section);
+}
+
+void DrawCourseMapAt(Game& game, const Field& f, int r, const MapSpot& m) {
     present::PictureHolder& map = game.window.picMAP;
     const int d = f.RaceDistance;
     map.Clear();
@@ -168,11 +111,9 @@ void DrawCourseMap(Game& game, int r) {
     }
     game.window.GothicFont().Draw(image, text, present::PointsToPixels(12.0), present::kBlack, 0, 0);
 
-    const MapSpot m = SpotOnMap(f.CourseSection, r, d);
     DrawGhostOnMap(game, image);
     present::FillCircle(image, m.x, m.y, 5, present::kRed);
     present::DrawCircle(image, m.x, m.y, 5, present::kDarkRed);
-    f.CourseSection = static_cast<std::uint8_t>(m.section);
     const present::MapBox& box = game.window.mapBox;
     game.window.MarkDirty({box.left, box.top, box.left + image.Width(), box.top + image.Height()});
 }

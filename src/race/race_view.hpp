@@ -2,6 +2,8 @@
 #pragma once
 
 #include "core/race_field.hpp"
+#include "data/calendar.hpp"
+#include "model/race_step.hpp"
 
 namespace zarvo::race {
 
@@ -9,24 +11,21 @@ namespace zarvo::race {
 // urging on frame 1 depends on the view).
 int PoseRow(Ride ride, int animFrame, bool finishView);
 
-// Composes the view for the current state into ViewSurface (FinishView when `finish`).
+// Composes the view of `f` into ViewSurface (FinishView when `finish`); without `f`, the game's field.
+void ComposeRaceView(Game& game, const Field& f, bool finish);
 void ComposeRaceView(Game& game, bool finish);
 
-// The race screen up to the field in the gate with "Ready!": background, labels, panels, map.
+// The race screen up to the field in the gate with "Ready!": background (drawn from `random`),
+// the race's name, labels, panels, map. Without a field, the game's race, field and generator.
+void DrawRaceScreen(Game& game, Field& f, Random& random, const data::RaceEntry& race);
 void DrawRaceScreen(Game& game);
 
-// Where the map's marker stands in map section `section` for a covered distance `r` of a race
-// of `d` metres, and the section that follows from it.
-struct MapSpot {
-    int x = 0;
-    int y = 0;
-    int section = 0;
-};
-MapSpot SpotOnMap(int section, int r, int d);
-
-// Redraws the course-map box for the player's covered distance `r`; may advance CourseSection.
+// Redraws the course-map box for the player's covered distance `r`, the marker where the map's
+// section puts it; moves the field on to the next section when `r` reaches it.
+void DrawCourseMap(Game& game, Field& f, int r);
+// The game's field.
 void DrawCourseMap(Game& game, int r);
-// Only the CourseSection advance of DrawCourseMap, for a race nobody watches.
-void FollowCourseSection(Field& f, int r);
+// The box with the marker at `spot`, the field left alone: what a race tick found.
+void DrawCourseMapAt(Game& game, const Field& f, int r, const MapSpot& spot);
 
 }  // namespace zarvo::race

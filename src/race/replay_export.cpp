@@ -60,13 +60,15 @@ bool RenderReplayGif(Game& game, const ReplayData& replay, std::vector<std::uint
     animation.Add(frame, kExportGateHundredths);
     std::size_t tick = 0;
     bool finished = false;
+    RaceModel& m = r.play;
     while (!finished && tick < r.data.commands.size()) {
-        finished = StepRace(game, UnpackCommand(r.data.commands[tick++]).value_or(RideCommand{}));
+        finished = StepRace(game, m.field, m.random, m.difficulty,
+                            UnpackCommand(r.data.commands[tick++]).value_or(RideCommand{}));
         game.window.ComposeFrame(frame);
         const bool last = finished || tick == r.data.commands.size();
         animation.Add(frame, last ? kExportEndHundredths : kExportTickHundredths);
     }
-    const std::string difference = OutcomeDifference(r.data, tick, FieldOf(game));
+    const std::string difference = OutcomeDifference(r.data, tick, m.field);
     if (!animation.Finish(gif, error)) return false;
     if (figures != nullptr) {
         figures->ticks = tick;

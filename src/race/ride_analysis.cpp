@@ -9,8 +9,8 @@
 
 #include "core/game.hpp"
 #include "core/switchboard.hpp"
-#include "model/race_rules.hpp"
-#include "prep/field_assembly.hpp"
+#include "model/field_draw.hpp"
+#include "model/race_step.hpp"
 #include "present/primitives.hpp"
 #include "race/personal_bests.hpp"
 #include "race/race_replay.hpp"
@@ -90,34 +90,11 @@ void Frame(present::Window& w, const Band& band, std::string_view name) {
 
 namespace {
 
-// The game's race, generator and difficulty as they are, put back whatever the measuring did.
-class KeepGame {
-  public:
-    explicit KeepGame(Game& game)
-        : game_(game),
-          field_(FieldOf(game)),
-          words_(game.random.Words()),
-          difficulty_(game.state.Difficulty) {}
-    ~KeepGame() {
-        FieldOf(game_) = field_;
-        game_.random.SetWords(words_);
-        game_.state.Difficulty = difficulty_;
-    }
-    KeepGame(const KeepGame&) = delete;
-    KeepGame& operator=(const KeepGame&) = delete;
-
-  private:
-    Game& game_;
-    const Field field_;
-    const GeneratorWords words_;
-    const std::uint8_t difficulty_;
-};
-
-// Runs `commands` from the field and generator the game holds now and measures the player's
-// horse; `field` gets every runner's point of every tick when asked for.
-void Measure(Game& game, const std::vector<std::uint8_t>& commands, RideAnalysis& a,
-             std::vector<PerRunner<TracePoint>>* field) {
-    Field& f = FieldOf(game);
+// Runs `commands` on race `m` and measures the player's horse; `field` gets every runner's point
+// of every tick when asked for.
+void Measure(const data::GameTables& tables, RaceModel& m, const std::vector<std::uint8_t>& commands,
+             RideAnalysis& a, std::vector<PerRunner<TracePoint>>* field) {
+    const Field& f = m.field;
     const int p = f.PlayerSlot;
     a.distance = f.RaceDistance;
     a.trace.reserve(commands.size());
@@ -125,10 +102,7 @@ void Measure(Game& game, const std::vector<std::uint8_t>& commands, RideAnalysis
     for (const std::uint8_t packed : commands) {
         const RideCommand command = UnpackCommand(packed).value_or(RideCommand{});
         const bool decides = f.AnimFrame[p] == 3 || f.DistanceRun[p] == 0;
-        RunField(game, command);
-        // The course map moves the race into and out of its bends.
-        FollowCourseSection(f, f.DistanceRun[p]);
-        PlaceFinishers(f);
+        m.Step(tables, command);
         PerRunner<TracePoint> all{};
         for (int i = 0; i <= f.LastRunner; ++i) {
             TracePoint& t = all[static_cast<std::size_t>(i)];
@@ -229,26 +203,26 @@ void FindOtherRide(Game& game, RideAnalysis& a) {
 
 bool MeasureKeptRide(Game& game, const ReplayData& replay, RideAnalysis& ride, std::string& problem) {
     if (problem = ReplayRaceProblem(game.tables, replay); !problem.empty()) return false;
-    const KeepGame keep(game);
-    Field& f = FieldOf(game);
-    if (!game.random.SetWords(replay.fieldGenerator)) {
+    RaceModel m;
+    Field& f = m.field;
+    if (!m.random.SetWords(replay.fieldGenerator)) {
         problem = "its generator has no state";
         return false;
     }
-    prep::DrawRunners(f, game.random, game.tables, replay.scenario, replay.raceIndex, replay.horse);
+    DrawRunners(f, m.random, game.tables, replay.scenario, replay.raceIndex, replay.horse);
     for (std::size_t i = 0; i < replay.stepCarry.size(); ++i) f.StepCarry[i] = replay.stepCarry[i];
     f.RideInput = Ride::OwnPace;
     f.UrgeCount = 0;
-    if (!game.random.SetWords(replay.raceGenerator)) {
+    if (!m.random.SetWords(replay.raceGenerator)) {
         problem = "its generator has no state";
         return false;
     }
     // The race screen draws its background, and the course map opens on the start's section.
-    game.random.Draw(present::kBackgroundCount);
+    m.random.Draw(present::kBackgroundCount);
     FollowCourseSection(f, f.DistanceRun[f.PlayerSlot]);
-    game.state.Difficulty = replay.difficulty;
+    m.difficulty = replay.difficulty;
     ride = RideAnalysis{};
-    Measure(game, replay.commands, ride, nullptr);
+    Measure(game.tables, m, replay.commands, ride, nullptr);
     problem = OutcomeDifference(replay, ride.trace.size(), f);
     return problem.empty();
 }
@@ -258,15 +232,14 @@ RideAnalysis AnalyseRide(Game& game) {
     RideAnalysis a;
     if (!r.available && !r.toTitle) return a;
     std::vector<PerRunner<TracePoint>> field;
-    {
-        const KeepGame keep(game);
-        FieldOf(game) = r.start;
-        game.random.SetWords(r.firstTick);
-        Measure(game, r.data.commands, a, &field);
-        const Field& f = FieldOf(game);
-        // A winner learns most from the horse that ran second.
-        a.rivalSlot = a.winnerSlot != f.PlayerSlot || f.FinishedCount < 2 ? a.winnerSlot : f.FinishOrder[1];
-    }
+    RaceModel m;
+    m.field = r.start;
+    m.random.SetWords(r.firstTick);
+    m.difficulty = r.data.difficulty;
+    Measure(game.tables, m, r.data.commands, a, &field);
+    const Field& f = m.field;
+    // A winner learns most from the horse that ran second.
+    a.rivalSlot = a.winnerSlot != f.PlayerSlot || f.FinishedCount < 2 ? a.winnerSlot : f.FinishOrder[1];
     for (std::size_t k = 0; k < a.trace.size(); ++k) {
         const TracePoint& wt = field[k][static_cast<std::size_t>(a.rivalSlot)];
         a.trace[k].rivalDistance = wt.distance;
@@ -556,7 +529,7 @@ void ShowRideAnalysis(Game& game) {
         4, 4);
     const std::string placeLine = TrFormat(game, "あなた %d着", {std::to_string(a.place)});
     Label(w, placeLine, 12, mine, 4, 30);
-    const Field& f = FieldOf(game);
+    const Field& f = race::Keeper(game).start;  // the race analysed
     const bool won = a.winnerSlot == f.PlayerSlot;
     // Another ride of this race takes the rival's place in blue.
     const bool other = a.other != OtherRide::None;

@@ -1,9 +1,8 @@
-#include "race/rival_riding.hpp"
-
 #include <gtest/gtest.h>
 
 #include "core/game.hpp"
 #include "core/race_field.hpp"
+#include "model/race_step.hpp"
 #include "platform/fake_platform.hpp"
 #include "race/race_tick.hpp"
 #include "support/race_field.hpp"
@@ -12,7 +11,10 @@
 namespace zarvo {
 namespace {
 
-using race::DecideRivalRide;
+// The rival's decision as the race makes it: from the game's generator at the game's difficulty.
+void DecideRivalRide(Game& game, race::Field& f, int slot) {
+    race::DecideRivalRide(game.tables, f, game.random, game.state.Difficulty, slot);
+}
 
 // Slot 1 is the rival under test; slot 0 is the player, usually the leader.
 class RivalTest : public ::testing::Test {

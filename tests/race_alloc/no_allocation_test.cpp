@@ -133,7 +133,7 @@ TEST_F(NoAllocationTest, WithAGhostBeside) {
     Ticks(12);
     EXPECT_EQ(CountedTicks(300), 0);
     EXPECT_EQ(ghost.next, 312u);
-    EXPECT_GT(ghost.field.DistanceRun[ghost.field.PlayerSlot], 0);
+    EXPECT_GT(ghost.race.field.DistanceRun[ghost.race.field.PlayerSlot], 0);
     ASSERT_EQ(s.ScreenMode, ScreenMode::Race);
 }
 

@@ -217,7 +217,7 @@ TEST(GhostRaceTest, TheRaceIsTheSameWithAndWithoutTheGhostWhichFollowsTheKeptRid
         ASSERT_EQ(ghosted.f, plain.f) << tick;
         ASSERT_EQ(ghosted.t.game.random.Words(), plain.t.game.random.Words()) << tick;
         if (plain.s.ScreenMode != ScreenMode::Race) break;
-        const race::Field& g = ghost.field;
+        const race::Field& g = ghost.race.field;
         const std::size_t k = std::min(tick, kept.size()) - 1;
         ASSERT_EQ(g.DistanceRun[g.PlayerSlot], kept[k].distance) << tick;
         ASSERT_EQ(g.Lane[g.PlayerSlot], kept[k].lane) << tick;

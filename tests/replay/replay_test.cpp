@@ -39,6 +39,7 @@ TEST_P(ReplayFramesTest, EveryFrameIsTheLiveRacesAndTheResultScreenComesBack) {
     const GameState& s = g.s;
     const race::Field& f = g.f;
     const int place = f.Place[f.PlayerSlot];
+    const race::Field before = f;
 
     g.Key('R');
     ASSERT_EQ(s.ScreenMode, ScreenMode::Replay);
@@ -48,6 +49,8 @@ TEST_P(ReplayFramesTest, EveryFrameIsTheLiveRacesAndTheResultScreenComesBack) {
     for (std::size_t k = 0; k < live.size(); ++k) ASSERT_EQ(replayed[k], live[k]) << "frame " << k;
     EXPECT_EQ(g.t.game.random.Words(), words);
     EXPECT_EQ(f.Place[f.PlayerSlot], place);
+    // The replay ran a race of its own: nothing of the game's needed putting back.
+    EXPECT_TRUE(f == before);
 
     // And a second time, from the result screen it came back to.
     g.Key('R');
@@ -204,6 +207,7 @@ TEST(ReplayTest, EveryRaceIsSavedAndTheFileReplaysTheSameFramesThenTheTitle) {
     test::TestGame other;
     other.Start();
     other.game.random.Seed(999);
+    const race::GeneratorWords words = other.game.random.Words();
     race::FieldOf(other.game).StepCarry.fill(0.5);
     ASSERT_TRUE(race::PlayReplayFile(other.game, *file, error)) << error;
     test::Settle(other.game);
@@ -213,8 +217,11 @@ TEST(ReplayTest, EveryRaceIsSavedAndTheFileReplaysTheSameFramesThenTheTitle) {
         while (other.game.state.ScreenMode == ScreenMode::Replay && race::Keeper(other.game).next == step) {
             RunOnce(other.game, 500);
         }
-        if (other.game.state.ScreenMode == ScreenMode::Replay)
+        if (other.game.state.ScreenMode == ScreenMode::Replay) {
             frames.push_back(test::HashOutsideMark(other.Frame()));
+            // The file's race is drawn and run from generators of its own.
+            ASSERT_EQ(other.game.random.Words(), words) << "frame " << frames.size();
+        }
     }
     EXPECT_EQ(other.game.state.ScreenMode, ScreenMode::Title);
     // Every race frame; the live run ends on its result screen, the file's on the title.

@@ -1,4 +1,4 @@
-// The game's one random generator: xoshiro128** with a splitmix seed, so a seed gives the same
+// The game's random generator: xoshiro128** with a splitmix seed, so a seed gives the same
 // sequence on every machine.
 #pragma once
 

@@ -1,16 +1,14 @@
-#include "race/rival_riding.hpp"
-
+// How the game rides every runner the player does not: its line and its ride state.
 #include <cmath>
 
-#include "core/game.hpp"
-#include "model/race_rules.hpp"
+#include "model/race_step.hpp"
 
 namespace zarvo::race {
 namespace {
 
-const data::Jockey& RiderOf(const Game& game, const Field& f, int i) {
+const data::Jockey& RiderOf(const data::GameTables& tables, const Field& f, int i) {
     const int index = f.RunnerJockey[i];
-    return game.tables.Rider(index >= 0 && index < data::kJockeyCount ? index : 0);
+    return tables.Rider(index >= 0 && index < data::kJockeyCount ? index : 0);
 }
 
 // Push the horse when it has dropped further behind the leader than its style and rider allow.
@@ -137,12 +135,8 @@ void DecideHigh(Field& f, Random& random, int i, const data::Jockey& rider) {
 
 }  // namespace
 
-void DecideRivalRide(Game& game, Field& f, int i) {
-    DecideRivalRide(game, f, game.random, game.state.Difficulty, i);
-}
-
-void DecideRivalRide(const Game& game, Field& f, Random& random, int difficulty, int i) {
-    const data::Jockey& rider = RiderOf(game, f, i);
+void DecideRivalRide(const data::GameTables& tables, Field& f, Random& random, int difficulty, int i) {
+    const data::Jockey& rider = RiderOf(tables, f, i);
     switch (difficulty) {
         case 0:
             DecideLow(f, random, i, rider);
