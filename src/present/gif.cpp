@@ -86,10 +86,73 @@ ColourNumbers& FrameColours() {
     return colours;
 }
 
-// Unchanged pixels left transparent only in runs at least this long; a single pixel of moving
-// grass that happens to keep its colour would only break the run of colours the compression
-// finds.
-constexpr int kShortestClearRun = 16;
+// The compression giflib runs over a piece's pixels, followed step by step, so that a pixel
+// that may be either its own colour or transparent (one the frame left unchanged) can be the
+// one that makes the string matched so far longer: the same dictionary, grown and cleared at
+// the same codes as giflib's.
+class StringsSoFar {
+  public:
+    void Start(int paletteBits) {
+        first_ = (1u << std::max(2, paletteBits)) + 2;
+        Clear();
+        current_ = kNoCode;
+    }
+    // Whether `pixel` would make the string matched so far longer.
+    bool Extends(int pixel) const { return current_ == kNoCode || Find(Key(pixel)) != kNoCode; }
+    void Take(int pixel) {
+        if (current_ == kNoCode) {
+            current_ = static_cast<std::uint32_t>(pixel);
+            return;
+        }
+        const std::uint32_t key = Key(pixel);
+        const std::uint32_t code = Find(key);
+        if (code != kNoCode) {
+            current_ = code;
+            return;
+        }
+        current_ = static_cast<std::uint32_t>(pixel);
+        if (next_ >= kMostCodes) {
+            Clear();
+            return;
+        }
+        std::size_t at = Slot(key);
+        while (keys_[at] != kFree) at = (at + 1) & (kSlots - 1);
+        keys_[at] = key;
+        codes_[at] = static_cast<std::uint16_t>(next_++);
+    }
+
+  private:
+    static constexpr std::uint32_t kNoCode = 0xFFFFFFFFu;
+    static constexpr std::uint32_t kFree = 0xFFFFFFFFu;
+    static constexpr std::uint32_t kMostCodes = 4095;
+    static constexpr std::size_t kSlots = 8192;
+    std::uint32_t Key(int pixel) const { return (current_ << 8) | static_cast<std::uint32_t>(pixel); }
+    static std::size_t Slot(std::uint32_t key) { return (key * 2654435761u) >> (32 - 13); }
+    std::uint32_t Find(std::uint32_t key) const {
+        for (std::size_t at = Slot(key);; at = (at + 1) & (kSlots - 1)) {
+            if (keys_[at] == key) return codes_[at];
+            if (keys_[at] == kFree) return kNoCode;
+        }
+    }
+    void Clear() {
+        keys_.fill(kFree);
+        next_ = first_;
+    }
+    std::array<std::uint32_t, kSlots> keys_{};
+    std::array<std::uint16_t, kSlots> codes_{};
+    std::uint32_t current_ = kNoCode;
+    std::uint32_t first_ = 0;
+    std::uint32_t next_ = 0;
+};
+
+// Unchanged pixels in runs at least this long are left transparent; a shorter run may keep
+// its colours where that suits the compression.
+constexpr int kShortestClearRun = 32;
+
+StringsSoFar& PieceStrings() {
+    static thread_local StringsSoFar strings;
+    return strings;
+}
 
 }  // namespace
 
@@ -107,8 +170,13 @@ bool GifAnimation::Open() {
     if (gif_ == nullptr) return false;
     GifFileType* gif = File(gif_);
     EGifSetGifVersion(gif, true);
-    // No palette for the whole file: every piece brings its own.
-    if (EGifPutScreenDesc(gif, width_, height_, 8, 0, nullptr) == GIF_ERROR) return false;
+    // The file's own palette is filled in as frames bring colours, and written at the end; a
+    // frame it cannot take brings palettes of its own.
+    ColorMapObject* map = GifMakeMapObject(256, nullptr);
+    if (map == nullptr) return false;
+    const bool described = EGifPutScreenDesc(gif, width_, height_, 8, 0, map) != GIF_ERROR;
+    GifFreeMapObject(map);
+    if (!described) return false;
     // Played in a loop, for ever.
     static const GifByteType kApplication[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
     static const GifByteType kLoop[] = {1, 0, 0};
@@ -147,6 +215,13 @@ bool GifAnimation::Finish(std::vector<std::uint8_t>& out, std::string& error) {
         const char* why = GifErrorString(error_);
         error = why != nullptr ? why : "the GIF library failed";
         return false;
+    }
+    // After the header and the screen's description.
+    constexpr std::size_t kSharedPaletteAt = 13;
+    for (std::size_t i = 0; i < shared_.size() && kSharedPaletteAt + 3 * i + 2 < bytes_.size(); ++i) {
+        bytes_[kSharedPaletteAt + 3 * i] = static_cast<std::uint8_t>(RedOf(shared_[i]));
+        bytes_[kSharedPaletteAt + 3 * i + 1] = static_cast<std::uint8_t>(GreenOf(shared_[i]));
+        bytes_[kSharedPaletteAt + 3 * i + 2] = static_cast<std::uint8_t>(BlueOf(shared_[i]));
     }
     out = std::move(bytes_);
     bytes_.clear();
@@ -236,21 +311,37 @@ int GifAnimation::NumberPixels(const Surface& frame, const Rect& box, bool whole
             }
             int end = x;
             while (end < box.right && now[end] == was[end]) ++end;
-            // Marked for now; a short run is looked at once every colour is numbered.
-            const std::uint32_t mark = end - x >= kShortestClearRun ? kClear : kShort;
+            const std::uint32_t mark = end - x >= kShortestClearRun ? kShort | kLong : kShort;
             for (int k = x; k < end; ++k) number[k] = mark;
             x = end;
         }
     }
-    // A short run of unchanged pixels keeps its colours where the frame brings them anyway.
+    // An unchanged pixel may be written with its colour where the frame brings that anyway.
     for (int y = box.top; y < box.bottom; ++y) {
         const Rgb* now = frame.Row(y);
         std::uint32_t* number = numbers_.data() + static_cast<std::size_t>(y - box.top) * width - box.left;
         for (int x = box.left; x < box.right; ++x) {
-            if (number[x] != kShort) continue;
+            if ((number[x] & ~kLong) != kShort) continue;
             const std::uint32_t n = colours.Find(now[x]);
-            number[x] = n == ColourNumbers::kNone ? kClear : n | kUnchanged;
+            number[x] = n == ColourNumbers::kNone ? kClear : n | kUnchanged | (number[x] & kLong);
         }
+    }
+    // Within what is left of the file's palette: one piece in it. New colours are given entries
+    // for good, so earlier frames keep theirs.
+    entries_.clear();
+    std::size_t fresh = 0;
+    for (std::size_t n = 0; n < colours.Count() && shared_.size() + fresh <= kSharedTransparent; ++n) {
+        if (std::find(shared_.begin(), shared_.end(), colours.Colour(n)) == shared_.end()) ++fresh;
+    }
+    if (colours.Count() > 0 && shared_.size() + fresh <= kSharedTransparent) {
+        for (std::size_t n = 0; n < colours.Count(); ++n) {
+            const Rgb colour = colours.Colour(n);
+            auto at = std::find(shared_.begin(), shared_.end(), colour);
+            if (at == shared_.end()) at = shared_.insert(shared_.end(), colour);
+            entries_.push_back(static_cast<std::uint8_t>(at - shared_.begin()));
+        }
+        bounds_.resize(1);
+        for (const Rect& b : bounds_) bounds_[0] = Union(bounds_[0], b);
     }
     return std::max<int>(1, static_cast<int>(bounds_.size()));
 }
@@ -261,16 +352,18 @@ bool GifAnimation::WritePiece(const Rect& box, const Rect& bounds, int piece, in
     const std::size_t first =
         piece < 0 ? colours.Count() : static_cast<std::size_t>(piece) * ColourNumbers::kPerPiece;
     const std::size_t end = std::min(colours.Count(), first + ColourNumbers::kPerPiece);
-    const int transparent = static_cast<int>(end - first);
+    // A frame in the file's own palette brings none: its colours are entries there.
+    const bool shared = piece == 0 && !entries_.empty();
+    const int transparent = shared ? kSharedTransparent : static_cast<int>(end - first);
     int size = 2;
     while (size < transparent + 1) size *= 2;
-    ColorMapObject* map = GifMakeMapObject(size, nullptr);
-    if (map == nullptr) {
+    ColorMapObject* map = shared ? nullptr : GifMakeMapObject(size, nullptr);
+    if (!shared && map == nullptr) {
         failed_ = true;
         error_ = E_GIF_ERR_NOT_ENOUGH_MEM;
         return false;
     }
-    for (int i = 0; i < size; ++i) {
+    for (int i = 0; i < size && !shared; ++i) {
         const Rgb c = i < transparent ? colours.Colour(first + static_cast<std::size_t>(i)) : kBlack;
         map->Colors[i] =
             GifColorType{static_cast<GifByteType>(RedOf(c)), static_cast<GifByteType>(GreenOf(c)),
@@ -284,19 +377,33 @@ bool GifAnimation::WritePiece(const Rect& box, const Rect& bounds, int piece, in
     control.TransparentColor = transparent;
     GifByteType extension[4];
     EGifGCBToExtension(&control, extension);
+    // giflib forgets, without freeing, the copy it keeps of the piece before's palette when
+    // this one brings none.
+    if (shared && gif->Image.ColorMap != nullptr) {
+        GifFreeMapObject(gif->Image.ColorMap);
+        gif->Image.ColorMap = nullptr;
+    }
     bool ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, sizeof extension, extension) != GIF_ERROR &&
               EGifPutImageDesc(gif, bounds.left, bounds.top, bounds.Width(), bounds.Height(), false, map) !=
                   GIF_ERROR;
-    GifFreeMapObject(map);
+    StringsSoFar& strings = PieceStrings();
+    strings.Start(shared ? 8 : map->BitsPerPixel);
+    if (map != nullptr) GifFreeMapObject(map);
     line_.resize(static_cast<std::size_t>(bounds.Width()));
     const std::size_t width = static_cast<std::size_t>(box.Width());
     for (int y = bounds.top; y < bounds.bottom && ok; ++y) {
         const std::uint32_t* number = numbers_.data() + static_cast<std::size_t>(y - box.top) * width +
                                       static_cast<std::size_t>(bounds.left - box.left);
         for (std::size_t x = 0; x < line_.size(); ++x) {
-            const std::size_t n = number[x] & ~kUnchanged;
-            line_[x] =
-                static_cast<std::uint8_t>(piece >= 0 && n >= first && n < end ? n - first : transparent);
+            const std::size_t n = number[x] & ~(kUnchanged | kLong);
+            int pixel = piece >= 0 && n >= first && n < end ? static_cast<int>(n - first) : transparent;
+            if (shared && pixel != transparent) pixel = entries_[n];
+            // Unchanged: left transparent in a long run, and where that matches further.
+            if (pixel != transparent && (number[x] & kUnchanged) != 0 &&
+                ((number[x] & kLong) != 0 || (!strings.Extends(pixel) && strings.Extends(transparent))))
+                pixel = transparent;
+            strings.Take(pixel);
+            line_[x] = static_cast<std::uint8_t>(pixel);
         }
         ok = EGifPutLine(gif, line_.data(), bounds.Width()) != GIF_ERROR;
     }

@@ -44,8 +44,9 @@ class GifAnimation {
     bool WritePiece(const Rect& box, const Rect& bounds, int piece, int hundredths);
 
     // In numbers_: a pixel left as it is shown, and one unchanged but written with its colour.
-    static constexpr std::uint32_t kClear = 0x7FFFFFFFu;
-    static constexpr std::uint32_t kShort = 0x7FFFFFFEu;
+    static constexpr std::uint32_t kClear = 0x3FFFFFFFu;
+    static constexpr std::uint32_t kShort = 0x3FFFFFFEu;
+    static constexpr std::uint32_t kLong = 0x40000000u;
     static constexpr std::uint32_t kUnchanged = 0x80000000u;
 
     int width_;
@@ -66,6 +67,11 @@ class GifAnimation {
     std::vector<std::uint8_t> line_;
     std::vector<std::uint32_t> numbers_;  // each pixel of the box: its colour's number
     std::vector<Rect> bounds_;            // where each piece's changed pixels lie
+    // The file's own palette so far, its last entry transparent, and this frame's colours there
+    // (none: the frame brings its own palettes).
+    static constexpr int kSharedTransparent = 255;
+    std::vector<Rgb> shared_;
+    std::vector<std::uint8_t> entries_;
 };
 
 }  // namespace zarvo::present
