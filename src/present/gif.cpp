@@ -54,6 +54,15 @@ class ColourNumbers {
     }
     std::size_t Count() const { return colours_.size(); }
     Rgb Colour(std::size_t number) const { return colours_[number]; }
+    // Colour `n` becomes number to[n].
+    void Renumber(const std::vector<std::uint32_t>& to) {
+        std::vector<Rgb> colours(colours_.size());
+        for (std::size_t n = 0; n < colours_.size(); ++n) colours[to[n]] = colours_[n];
+        colours_.swap(colours);
+        for (std::size_t at = 0; at < keys_.size(); ++at) {
+            if (keys_[at] != 0) numbers_[at] = to[numbers_[at]];
+        }
+    }
 
   private:
     static constexpr std::size_t kFirstSlots = 1024;
@@ -314,6 +323,35 @@ int GifAnimation::NumberPixels(const Surface& frame, const Rect& box, bool whole
             const std::uint32_t mark = end - x >= kShortestClearRun ? kShort | kLong : kShort;
             for (int k = x; k < end; ++k) number[k] = mark;
             x = end;
+        }
+    }
+    // A frame of more colours than one palette holds builds up piece by piece: its commonest
+    // colours come first, so that the first piece already shows most of it.
+    if (colours.Count() > ColourNumbers::kPerPiece) {
+        std::vector<std::uint32_t> count(colours.Count(), 0);
+        for (const std::uint32_t n : numbers_) {
+            if ((n & ~kLong) != kShort) ++count[n];
+        }
+        std::vector<std::uint32_t> order(colours.Count());
+        for (std::size_t n = 0; n < order.size(); ++n) order[n] = static_cast<std::uint32_t>(n);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::uint32_t a, std::uint32_t b) { return count[a] > count[b]; });
+        std::vector<std::uint32_t> to(order.size());
+        for (std::size_t rank = 0; rank < order.size(); ++rank)
+            to[order[rank]] = static_cast<std::uint32_t>(rank);
+        colours.Renumber(to);
+        const std::size_t pieces = bounds_.size();
+        bounds_.assign(pieces, Rect{box.right, box.bottom, box.left, box.top});
+        for (int y = box.top; y < box.bottom; ++y) {
+            std::uint32_t* number =
+                numbers_.data() + static_cast<std::size_t>(y - box.top) * width - box.left;
+            for (int x = box.left; x < box.right; ++x) {
+                if ((number[x] & ~kLong) == kShort) continue;
+                number[x] = to[number[x]];
+                Rect& b = bounds_[number[x] / ColourNumbers::kPerPiece];
+                b = Rect{std::min(b.left, x), std::min(b.top, y), std::max(b.right, x + 1),
+                         std::max(b.bottom, y + 1)};
+            }
         }
     }
     // An unchanged pixel may be written with its colour where the frame brings that anyway.

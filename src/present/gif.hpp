@@ -2,7 +2,8 @@
 // one only the box where it differs from the frame before, the pixels that stayed transparent,
 // so a race whose panels mostly stand still stays small. Every pixel decodes to exactly the
 // frame's colour: a frame with more colours than one palette holds is written as several
-// pieces, 255 colours each, every one on screen briefly as the frame builds up.
+// pieces, 255 colours each, the commonest first, every one on screen briefly as the frame
+// builds up. Frames that fit use the file's own palette, filled in as they come.
 #pragma once
 
 #include <cstdint>

@@ -119,6 +119,26 @@ TEST(GifAnimationTest, EveryPieceWaitsItsOwnTimeAndTheFramesKeepTheirs) {
     }
 }
 
+// A frame of more colours than one palette holds builds up piece by piece: the first piece is
+// already most of what a player sees, the commonest colours, wherever they lie.
+TEST(GifAnimationTest, AFrameBuildingUpShowsItsCommonestColoursFirst) {
+    // 400 colours once each in the top left corner, then one colour beside them and one below,
+    // which comes last of all.
+    Surface frame(kWidth, kHeight, 0x80A040);
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < kWidth; ++x) frame.SetPixel(x, y, x < 40 ? MakeRgb(x, y * 9, 1) : 0x406080);
+    }
+    const test::DecodedGif gif = Decode(Encode({{frame, 100}}));
+    ASSERT_EQ(gif.error, "");
+    ASSERT_EQ(gif.pieces, 2u);
+    EXPECT_TRUE(gif.buildUpClean);
+    ASSERT_EQ(gif.frames.size(), 1u);
+    EXPECT_TRUE(gif.frames[0].picture.Pixels() == frame.Pixels());
+    // The two common colours and 253 of the corner's, then the corner's other 147.
+    EXPECT_EQ(gif.piecePixels[0], 3000u + 2600u + 253u);
+    EXPECT_EQ(gif.piecePixels[1], 147u);
+}
+
 TEST(GifAnimationTest, APixelChangedCostsAFewBytesNotAFrame) {
     Surface still(kWidth, kHeight, 0x406080);
     for (int x = 0; x < kWidth; x += 2) still.SetPixel(x, x % kHeight, 0xFFFFFF);

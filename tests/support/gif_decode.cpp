@@ -54,6 +54,7 @@ DecodedGif DecodeGif(const std::string& path) {
             break;
         }
         const GifImageDesc& d = image.ImageDesc;
+        std::size_t opaque = 0;
         for (int y = 0; y < d.Height; ++y) {
             for (int x = 0; x < d.Width; ++x) {
                 const int index = image.RasterBits[y * d.Width + x];
@@ -62,6 +63,7 @@ DecodedGif DecodeGif(const std::string& path) {
                     out.error = "an index past the palette";
                     continue;
                 }
+                ++opaque;
                 const GifColorType& c = map->Colors[index];
                 const present::Rgb colour = present::MakeRgb(c.Red, c.Green, c.Blue);
                 canvas.SetPixel(d.Left + x, d.Top + y, colour);
@@ -74,6 +76,7 @@ DecodedGif DecodeGif(const std::string& path) {
             }
         }
         out.pieceHundredths.push_back(control.DelayTime);
+        out.piecePixels.push_back(opaque);
         if (control.DelayTime > present::GifAnimation::kPieceHundredths || i + 1 == gif->ImageCount) {
             if (out.frames.empty()) {
                 out.firstFrameCovered = true;

@@ -24,7 +24,8 @@ struct DecodedGif {
     bool firstFrameCovered = false;  // the first frame painted every pixel itself
     bool onlyKeepDisposal = true;    // every piece left in place (disposal 0 or 1)
     std::size_t pieces = 0;
-    std::vector<int> pieceHundredths;  // every piece's own delay, as a viewer waits on it
+    std::vector<int> pieceHundredths;      // every piece's own delay, as a viewer waits on it
+    std::vector<std::size_t> piecePixels;  // the pixels each piece paints (not transparent)
     // No pixel shown while a frame builds up is other than the frame before or the frame built.
     bool buildUpClean = true;
     std::vector<ShownFrame> frames;
