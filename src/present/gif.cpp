@@ -19,8 +19,8 @@ int Append(GifFileType* gif, const GifByteType* bytes, int count) {
     return count;
 }
 
-// Colours numbered as they first come, each with the piece it falls in (255 to a piece, the
-// palette's last entry being the transparent one) and its entry there. An open table that
+// Colours numbered as they first come: a number over 255 is the piece a colour falls in, the
+// rest its entry there (the palette's last entry is the transparent one). An open table that
 // grows, so that a photograph's tens of thousands of colours cost a probe or two each.
 class ColourNumbers {
   public:
