@@ -14,6 +14,7 @@
 #include "core/texts.hpp"
 #include "platform/safe_file.hpp"
 #include "present/primitives.hpp"
+#include "race/ghost.hpp"
 #include "race/race_replay.hpp"
 
 namespace zarvo::race {
@@ -51,24 +52,42 @@ void KeepAside(const std::string& path) {
     }
 }
 
-// The places of the kept replays; their times are not in the files.
-Records FromReplays(const std::string& folder, const data::GameTables& tables) {
+// What the kept replays know: each ride's place from its file, and its time from running it
+// again undrawn, as the ghost does. Only the rides that could be a best are run; one that no
+// longer ends as it was recorded keeps its place without a time.
+Records FromReplays(const Game& game, const std::string& folder) {
     Records records;
     DIR* dir = folder.empty() ? nullptr : opendir(folder.c_str());
     if (dir == nullptr) return records;
+    struct Kept {
+        std::string path;
+        int scenario, race, horse, place;
+    };
+    std::vector<Kept> kept;
     int read = 0;
     while (const dirent* entry = readdir(dir)) {
         bool won = false;
         if (!GameReplayName(entry->d_name, won)) continue;
         if (++read > kMostReplaysRead) break;
         std::string error;
-        const std::optional<ReplayData> replay = ReadReplayFile(folder + "/" + entry->d_name, error);
+        const std::string path = folder + "/" + entry->d_name;
+        const std::optional<ReplayData> replay = ReadReplayFile(path, error);
         if (!replay || replay->place == 0 || replay->horse >= 5 ||
-            !ReplayRaceProblem(tables, *replay).empty())
+            !ReplayRaceProblem(game.tables, *replay).empty())
             continue;
         records.Note(replay->scenario, replay->raceIndex, replay->horse, BestRide{replay->place, 0});
+        kept.push_back({path, replay->scenario, replay->raceIndex, replay->horse, replay->place});
     }
     closedir(dir);
+    for (const Kept& ride : kept) {
+        if (records.With(ride.scenario, ride.race, ride.horse).place != ride.place) continue;
+        std::string error;
+        const std::optional<ReplayData> replay = ReadReplayFile(ride.path, error);
+        KeptRun run;
+        if (!replay || !PrepareRun(game, *replay, run) || run.playerTicks == 0) continue;
+        records.Note(ride.scenario, ride.race, ride.horse,
+                     BestRide{static_cast<std::uint8_t>(ride.place), run.playerTicks});
+    }
     return records;
 }
 
@@ -190,7 +209,7 @@ RecordsKeeper& LoadRecords(Game& game) {
                      k.path.c_str(), kRecordsFileName);
         KeepAside(k.path);
     }
-    k.records = FromReplays(r.folder, game.tables);
+    k.records = FromReplays(game, r.folder);
     if (k.records != Records{}) Write(k);
     return k;
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -66,7 +67,11 @@ bool RenderReplayGif(Game& game, const ReplayData& replay, std::vector<std::uint
                             UnpackCommand(r.data.commands[tick++]).value_or(RideCommand{}));
         game.window.ComposeFrame(frame);
         const bool last = finished || tick == r.data.commands.size();
-        animation.Add(frame, last ? kExportEndHundredths : kExportTickHundredths);
+        // The gate's photograph takes longer to build up than the gate is held: the end's hold
+        // gives that time back, so the ride lasts as long as it did.
+        animation.Add(frame, last
+                                 ? std::max(kExportTickHundredths, kExportEndHundredths - animation.Overrun())
+                                 : kExportTickHundredths);
     }
     const std::string difference = OutcomeDifference(r.data, tick, m.field);
     if (!animation.Finish(gif, error)) return false;

@@ -687,7 +687,9 @@ void ShowRideAnalysis(Game& game) {
         present::PrintAt(w, line, 14, yellow, 20, y);
         y += 22;
     }
-    Label(w, Tr(game, "A・Esc・クリック：結果に戻る"), 9, grey, 470, 464);
+    // A kept ride's page has no result screen behind it: it leaves for the title.
+    Label(w, r.toTitle ? Tr(game, "A・Esc・クリック：タイトルへ") : Tr(game, "A・Esc・クリック：結果に戻る"),
+          9, grey, 470, 464);
     Label(w,
           other    ? (a.other == OtherRide::Best ? Tr(game, "赤線：今回　青線：ベスト")
                                                  : Tr(game, "赤線：今回　青線：選んだ騎乗"))

@@ -9,7 +9,7 @@
     play_game.py openbox  under a window manager, where Alt+F4 is a close request
     play_game.py focus    another window takes the focus mid-race, and gives it back
     play_game.py keys     the menus from the keyboard, and the pause
-    play_game.py ghost    a race kept, then its card again: G, and the ghost on the course map
+    play_game.py ghost    a race kept, on the shelf (R), then its card again: G, and the ghost on the course map
     play_game.py sound    SDL's disk audio driver: the title music, its pause in the race, its loop
     play_game.py levels   the same with the game's own music and sounds: peaks and loudness
 
@@ -327,13 +327,30 @@ def career(x):
 
 
 def ghost(x):
-    """A race ridden and kept, then its card again: G says the ghost is on, and in the race,
-    the player left in the gate, the ghost's faint disc runs on along the course map."""
+    """A race ridden and kept: R on the title lists it on the shelf, and Esc leaves it. Then its
+    card again: G says the ghost is on, and in the race, the player left in the gate, the
+    ghost's faint disc runs on along the course map."""
     first_start(x)
     to_race_card(x, keep=False)
     ride(x, start_race(x))
     x.key("Escape")
     x.wait_for_screen(S.is_title, 10, "the title after the result")
+
+    shelf_ground, chosen_row = 0x080C14, 0x283C78
+    row = [(px, py) for py in range(48, 71) for px in range(4, 636)]
+
+    def shelf_listed(s):
+        # The page's dark ground, and the one ride kept as its first row, chosen, its race named.
+        if s.px(320, 300) != shelf_ground or s.px(320, 48 + 26 + 10) != shelf_ground:
+            return False
+        inks = [s.px(px, py) for px, py in row]
+        return inks.count(chosen_row) >= len(row) // 2 and inks.count(S.WHITE) >= 30
+
+    x.key("r")
+    x.wait_for_screen(shelf_listed, 5, "the replay shelf listing the race just kept")
+    x.keep("17-shelf")
+    x.key("Escape")
+    x.wait_for_screen(S.is_title, 5, "the title after Esc on the shelf")
     to_race_card(x, keep=False)
     before = x.shot()
     band = [(px, py) for py in range(398, 422) for px in range(150, 490)]
@@ -344,7 +361,7 @@ def ghost(x):
 
     x.key("g")
     x.wait_for_screen(line_on, 5, "the card's line saying the ghost is on")
-    x.keep("17-ghost-card")
+    x.keep("18-ghost-card")
     ready = start_race(x)
 
     def half_blue(colour):
@@ -360,7 +377,7 @@ def ghost(x):
     start = min(disc(first))[0]
     later = x.wait_for_screen(lambda s: len(disc(s)) >= 40 and min(disc(s))[0] > start + 10, 15,
                               "the ghost's disc further along the map")
-    x.keep("18-ghost-race")
+    x.keep("19-ghost-race")
     if S.map_dot(later) != S.map_dot(ready):
         fail("the player's disc moved from the gate at %s to %s with nobody riding" %
              (S.map_dot(ready), S.map_dot(later)))

@@ -66,6 +66,79 @@ TEST(GifAnimationTest, ShowsEveryFrameExactlyForItsTimeAndJoinsEqualOnes) {
     }
 }
 
+// A viewer waits a tenth of a second on a piece without a delay: every piece has a delay of its
+// own, the frames keep their times, and one too short for its pieces runs over by what it
+// says, never by more.
+TEST(GifAnimationTest, EveryPieceWaitsItsOwnTimeAndTheFramesKeepTheirs) {
+    Surface many(kWidth, kHeight);  // 256 x 20 colours: 21 pieces
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) many.SetPixel(x, y, MakeRgb(x, y * 9, (x * 7 + y) & 255));
+    Surface few(kWidth, kHeight, 0x406080);
+    for (int x = 0; x < 200; ++x) few.SetPixel(x, 3, MakeRgb(x, 0, 0));
+    Surface other = many;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) other.SetPixel(x, y, many.Pixel(x, y) ^ 0x010101);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const Surface*, int>> given;
+        int overrun;  // what the pieces of a frame too short take beyond its time
+    };
+    const Case cases[] = {
+        {"one piece a frame", {{&few, 10}, {&many, 300}}, 0},
+        {"many pieces in time", {{&many, 150}, {&few, 10}, {&other, 100}}, 0},
+        // 20 pieces of 2 and the last of 3, where 10 were given; twice.
+        {"frames too short for their pieces", {{&many, 10}, {&few, 10}, {&other, 10}}, 2 * (43 - 10)},
+    };
+    for (const Case& c : cases) {
+        GifAnimation gif(kWidth, kHeight);
+        int given = 0;
+        for (const auto& [frame, hundredths] : c.given) {
+            ASSERT_TRUE(gif.Add(*frame, hundredths));
+            given += hundredths;
+        }
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+        ASSERT_TRUE(gif.Finish(bytes, error)) << error;
+        EXPECT_EQ(gif.Overrun(), c.overrun) << c.what;
+        const test::DecodedGif decoded = Decode(bytes);
+        ASSERT_EQ(decoded.error, "") << c.what;
+        EXPECT_TRUE(decoded.buildUpClean) << c.what;
+        int total = 0;
+        for (const int hundredths : decoded.pieceHundredths) {
+            EXPECT_GE(hundredths, GifAnimation::kPieceHundredths) << c.what;
+            total += hundredths;
+        }
+        EXPECT_EQ(total, given + c.overrun) << c.what;
+        ASSERT_EQ(decoded.frames.size(), c.given.size()) << c.what;
+        for (std::size_t k = 0; k < c.given.size(); ++k) {
+            EXPECT_TRUE(decoded.frames[k].picture.Pixels() == c.given[k].first->Pixels()) << c.what << k;
+            if (c.overrun == 0) {
+                EXPECT_EQ(decoded.frames[k].hundredths, c.given[k].second) << c.what << k;
+            }
+        }
+    }
+}
+
+// A frame of more colours than one palette holds builds up piece by piece: the first piece is
+// already most of what a player sees, the commonest colours, wherever they lie.
+TEST(GifAnimationTest, AFrameBuildingUpShowsItsCommonestColoursFirst) {
+    // 400 colours once each in the top left corner, then one colour beside them and one below,
+    // which comes last of all.
+    Surface frame(kWidth, kHeight, 0x80A040);
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < kWidth; ++x) frame.SetPixel(x, y, x < 40 ? MakeRgb(x, y * 9, 1) : 0x406080);
+    }
+    const test::DecodedGif gif = Decode(Encode({{frame, 100}}));
+    ASSERT_EQ(gif.error, "");
+    ASSERT_EQ(gif.pieces, 2u);
+    EXPECT_TRUE(gif.buildUpClean);
+    ASSERT_EQ(gif.frames.size(), 1u);
+    EXPECT_TRUE(gif.frames[0].picture.Pixels() == frame.Pixels());
+    // The two common colours and 253 of the corner's, then the corner's other 147.
+    EXPECT_EQ(gif.piecePixels[0], 3000u + 2600u + 253u);
+    EXPECT_EQ(gif.piecePixels[1], 147u);
+}
+
 TEST(GifAnimationTest, APixelChangedCostsAFewBytesNotAFrame) {
     Surface still(kWidth, kHeight, 0x406080);
     for (int x = 0; x < kWidth; x += 2) still.SetPixel(x, x % kHeight, 0xFFFFFF);

@@ -13,12 +13,22 @@ namespace {
 
 using test::Hash;
 
+// The page without its footer, which says where A and Esc go.
+std::uint64_t PageAboveTheFooter(const present::Surface& frame) {
+    present::Surface page = frame;
+    for (int y = 462; y < page.Height(); ++y)
+        for (int x = 0; x < page.Width(); ++x) page.SetPixel(x, y, 0);
+    return Hash(page);
+}
+
 TEST(KeptRideAnalysisTest, AInTheReplayOfAFileShowsTheLivePageAndEscGoesToTheTitle) {
     test::ReplayGame g({5, 2, 3, 4}, true);
     g.RideLive();
     g.Key('A');
     ASSERT_EQ(g.s.ScreenMode, ScreenMode::Analysis);
-    const std::uint64_t page = Hash(g.t.Frame());
+    const std::uint64_t page = PageAboveTheFooter(g.t.Frame());
+    EXPECT_TRUE(test::ShowsText(g.t.game.window, g.t.Frame(), "A・Esc・クリック：結果に戻る", 9,
+                                present::kLightGrey, 470, 464));
     std::string error;
     const auto file =
         race::ReadReplayFile(race::Keeper(g.t.game).folder + race::Keeper(g.t.game).lastSaved, error);
@@ -37,7 +47,13 @@ TEST(KeptRideAnalysisTest, AInTheReplayOfAFileShowsTheLivePageAndEscGoesToTheTit
         other.platform.QueueKeyRelease('A');
         other.Pump();
         ASSERT_EQ(other.game.state.ScreenMode, ScreenMode::Analysis) << watched;
-        EXPECT_EQ(Hash(other.Frame()), page) << watched;
+        EXPECT_EQ(PageAboveTheFooter(other.Frame()), page) << watched;
+        EXPECT_TRUE(test::ShowsText(other.game.window, other.Frame(), "A・Esc・クリック：タイトルへ", 9,
+                                    present::kLightGrey, 470, 464))
+            << watched;
+        EXPECT_FALSE(test::ShowsText(other.game.window, other.Frame(), "A・Esc・クリック：結果に戻る", 9,
+                                     present::kLightGrey, 470, 464))
+            << watched;
         other.platform.QueueKeyRelease(platform::kKeyEscape);
         other.Pump();
         EXPECT_EQ(other.game.state.ScreenMode, ScreenMode::Title);

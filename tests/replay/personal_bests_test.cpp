@@ -164,12 +164,16 @@ TEST(PersonalBestsTest, AWorseRideLeavesTheBestAsItWas) {
     EXPECT_EQ(ReadText(path), best);
 }
 
-// The file damaged: kept aside, said once, and what the kept replays know takes its place.
+// The file damaged: kept aside, said once, and what the kept replays know takes its place: the
+// ride's place, and its time to the line from running it again.
 TEST(PersonalBestsTest, ADamagedFileIsKeptAsideAndRebuiltFromTheReplays) {
     test::ReplayGame g({7, 1, 0, 0}, true);
     g.RideLive();
-    const int place = g.f.Place[g.f.PlayerSlot];
     const std::string path = g.t.folder.Path() + "records";
+    const std::optional<Records> written = race::ParseRecords(ReadText(path));
+    ASSERT_TRUE(written);
+    const BestRide ride = written->With(0, 0, 0);
+    ASSERT_NE(ride.ticks, 0);
     const std::string damaged("zarvo records 1\n0 0 0 1 1\0garbage", 33);
     { std::ofstream(path, std::ios::binary) << damaged; }
     race::Keeper(g.t.game).bests = {};
@@ -180,11 +184,29 @@ TEST(PersonalBestsTest, ADamagedFileIsKeptAsideAndRebuiltFromTheReplays) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("damaged"), std::string::npos) << lines[0];
     EXPECT_FALSE(k.off);
-    EXPECT_EQ(k.records.With(0, 0, 0), (BestRide{static_cast<std::uint8_t>(place), 0}));
+    EXPECT_EQ(k.records.With(0, 0, 0), ride);
     EXPECT_EQ(ReadText(path + ".bak"), damaged);
     const std::optional<Records> rebuilt = race::ParseRecords(ReadText(path));
     ASSERT_TRUE(rebuilt);
     EXPECT_EQ(*rebuilt, k.records);
+}
+
+// A kept ride that no longer ends as its file says is no proof of a time: its place is kept
+// without one.
+TEST(PersonalBestsTest, ARebuiltRideThatEndsOtherwiseHasNoTime) {
+    test::ReplayGame g({7, 1, 0, 0}, true);
+    g.RideLive();
+    const race::ReplayKeeper& r = race::Keeper(g.t.game);
+    race::ReplayData ride = r.data;
+    // Stopped half way: the race never reaches the ending the file names.
+    ride.commands.resize(ride.commands.size() / 2);
+    ASSERT_TRUE(std::filesystem::remove(r.folder + r.lastSaved));
+    ASSERT_EQ(race::WriteReplayFile(r.folder, r.lastSaved, ride), 0);
+    const std::string path = g.t.folder.Path() + "records";
+    { std::ofstream(path, std::ios::binary) << "damaged"; }
+    race::Keeper(g.t.game).bests = {};
+    test::StderrLines said;
+    EXPECT_EQ(race::LoadRecords(g.t.game).records.With(0, 0, 0), (BestRide{ride.place, 0}));
 }
 
 TEST(PersonalBestsTest, AGameWithoutFilesKeepsAndShowsNone) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/race_field.hpp"
+#include "present/gif.hpp"
 #include "present/primitives.hpp"
 #include "race/replay_shelf.hpp"
 #include "replay_game.hpp"
@@ -82,15 +83,27 @@ TEST_P(ExportFramesTest, EveryTickIsOneFrameAsTheLiveRaceShowedIt) {
     EXPECT_TRUE(gif.firstFrameCovered);
     EXPECT_TRUE(gif.onlyKeepDisposal);
     // Frame by frame as a viewer shows them: the gate for 1.5 s, a tick every 0.1 s (equal
-    // ticks joined into one longer frame), the last tick held for 3 s.
+    // ticks joined into one longer frame), the last tick held for 3 s. The gate's photograph
+    // needs more palettes than its time has pieces: it runs over, and the end's hold is that
+    // much shorter.
+    int total = 0;
+    for (const int hundredths : gif.pieceHundredths) {
+        EXPECT_GE(hundredths, present::GifAnimation::kPieceHundredths);
+        total += hundredths;
+    }
+    EXPECT_EQ(total, race::kExportGateHundredths + race::kExportTickHundredths * static_cast<int>(ticks - 1) +
+                         race::kExportEndHundredths);
+    EXPECT_TRUE(gif.buildUpClean);
     std::vector<std::uint64_t> shown;
     ASSERT_FALSE(gif.frames.empty());
-    EXPECT_EQ(gif.frames.front().hundredths, race::kExportGateHundredths);
+    const int overrun = gif.frames.front().hundredths - race::kExportGateHundredths;
+    EXPECT_GE(overrun, 0);
+    EXPECT_LT(overrun, race::kExportEndHundredths - race::kExportTickHundredths);
     shown.push_back(Hash(gif.frames.front().picture));
     for (std::size_t k = 1; k < gif.frames.size(); ++k) {
         int hundredths = gif.frames[k].hundredths;
         if (k + 1 == gif.frames.size())
-            hundredths -= race::kExportEndHundredths - race::kExportTickHundredths;
+            hundredths -= race::kExportEndHundredths - overrun - race::kExportTickHundredths;
         ASSERT_GT(hundredths, 0) << "frame " << k;
         ASSERT_EQ(hundredths % race::kExportTickHundredths, 0) << "frame " << k;
         for (int n = 0; n < hundredths / race::kExportTickHundredths; ++n)

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "present/gif.hpp"
+
 namespace zarvo::test {
 
 DecodedGif DecodeGif(const std::string& path) {
@@ -35,6 +37,9 @@ DecodedGif DecodeGif(const std::string& path) {
         findLoop(gif->SavedImages[0].ExtensionBlocks, gif->SavedImages[0].ExtensionBlockCount);
     present::Surface canvas(out.width, out.height);
     std::vector<bool> painted(static_cast<std::size_t>(out.width * out.height), false);
+    // Pixels a build-up piece painted, with the colour shown: they must stand in the frame built.
+    std::vector<std::pair<int, present::Rgb>> builtUp;
+    int buildUpHundredths = 0;
     for (int i = 0; i < gif->ImageCount; ++i) {
         const SavedImage& image = gif->SavedImages[i];
         GraphicsControlBlock control{};
@@ -49,6 +54,7 @@ DecodedGif DecodeGif(const std::string& path) {
             break;
         }
         const GifImageDesc& d = image.ImageDesc;
+        std::size_t opaque = 0;
         for (int y = 0; y < d.Height; ++y) {
             for (int x = 0; x < d.Width; ++x) {
                 const int index = image.RasterBits[y * d.Width + x];
@@ -57,18 +63,33 @@ DecodedGif DecodeGif(const std::string& path) {
                     out.error = "an index past the palette";
                     continue;
                 }
+                ++opaque;
                 const GifColorType& c = map->Colors[index];
-                canvas.SetPixel(d.Left + x, d.Top + y, present::MakeRgb(c.Red, c.Green, c.Blue));
-                if (canvas.Contains(d.Left + x, d.Top + y))
-                    painted[static_cast<std::size_t>((d.Top + y) * out.width + d.Left + x)] = true;
+                const present::Rgb colour = present::MakeRgb(c.Red, c.Green, c.Blue);
+                canvas.SetPixel(d.Left + x, d.Top + y, colour);
+                if (canvas.Contains(d.Left + x, d.Top + y)) {
+                    const int at = (d.Top + y) * out.width + d.Left + x;
+                    painted[static_cast<std::size_t>(at)] = true;
+                    if (control.DelayTime <= present::GifAnimation::kPieceHundredths)
+                        builtUp.emplace_back(at, colour);
+                }
             }
         }
-        if (control.DelayTime > 0 || i + 1 == gif->ImageCount) {
+        out.pieceHundredths.push_back(control.DelayTime);
+        out.piecePixels.push_back(opaque);
+        if (control.DelayTime > present::GifAnimation::kPieceHundredths || i + 1 == gif->ImageCount) {
             if (out.frames.empty()) {
                 out.firstFrameCovered = true;
                 for (const bool p : painted) out.firstFrameCovered = out.firstFrameCovered && p;
             }
-            out.frames.push_back({canvas, control.DelayTime});
+            for (const auto& [at, colour] : builtUp) {
+                if (canvas.Pixel(at % out.width, at / out.width) != colour) out.buildUpClean = false;
+            }
+            builtUp.clear();
+            out.frames.push_back({canvas, buildUpHundredths + control.DelayTime});
+            buildUpHundredths = 0;
+        } else {
+            buildUpHundredths += control.DelayTime;
         }
     }
     DGifCloseFile(gif, &error);
