@@ -71,6 +71,10 @@ for deb in $debs; do
     mkdir -p "$work/diff/one" "$work/diff/two"
     dpkg-deb -R "$out/$deb" "$work/diff/one" && dpkg-deb -R "$work/two/$deb" "$work/diff/two"
     diff -rq "$work/diff/one" "$work/diff/two"
+    # Files are clamped to the changelog's date only when newer than it.
+    newest=$(date -d "$(dpkg-parsechangelog -l "$tree/debian/changelog" -S Date)" +%s)
+    [ "$newest" -le "$(date +%s)" ] ||
+        fail "$deb differs between two builds: debian/changelog's newest entry is dated in the future"
     fail "$deb differs between two builds of the same tree"
 done
 for package in zarvo zarvo-data zarvo-dbgsym; do
