@@ -3,9 +3,13 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/Xrandr.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 
 namespace zarvo::platform {
 namespace {
@@ -165,14 +169,78 @@ bool SetPointerMotionEvents(SDL_Window* window, bool wanted) {
     constexpr long kMotion = PointerMotionMask | ButtonMotionMask;
     const long mask = wanted ? attributes.your_event_mask | kMotion : attributes.your_event_mask & ~kMotion;
     XSelectInput(display, xWindow, mask);
-    // The grab that holds the pointer in the window reports by its own mask: buttons only.
-    if (!wanted) {
-        XChangeActivePointerGrab(display,
-                                 ButtonPressMask | ButtonReleaseMask | EnterWindowMask | LeaveWindowMask,
-                                 None, CurrentTime);
-    }
+    if (!wanted) KeepGrabWithoutMotion(window);
     XFlush(display);
     return true;
+}
+
+void KeepGrabWithoutMotion(SDL_Window* window) {
+    Display* display = nullptr;
+    ::Window xWindow = 0;
+    if (!X11Window(window, display, xWindow)) return;
+    // The grab that holds the pointer in the window reports by its own mask: buttons only.
+    XChangeActivePointerGrab(display, ButtonPressMask | ButtonReleaseMask | EnterWindowMask | LeaveWindowMask,
+                             None, CurrentTime);
+}
+
+namespace {
+
+// XInput 2's motion events, on the root and on our window: one bit each, for each of the two,
+// in what HoldPointerMotion returns.
+constexpr int kMotionEvents[] = {XI_Motion, XI_RawMotion};
+constexpr int kMotionBits = 2 * static_cast<int>(std::size(kMotionEvents));
+
+// Listens to the events of `bits` again (`wanted`) or no longer; returns those it changed for
+// some device.
+int SelectMotion(SDL_Window* window, int bits, bool wanted) {
+    Display* display = nullptr;
+    ::Window xWindow = 0;
+    if (bits == 0 || !X11Window(window, display, xWindow)) return 0;
+    // SDL has loaded XInput 2's library where the server has the extension; we only borrow it.
+    void* xi = dlopen("libXi.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (xi == nullptr) return 0;
+    using GetSelected = XIEventMask* (*)(Display*, ::Window, int*);
+    using Select = int (*)(Display*, ::Window, XIEventMask*, int);
+    const auto get = reinterpret_cast<GetSelected>(dlsym(xi, "XIGetSelectedEvents"));
+    const auto select = reinterpret_cast<Select>(dlsym(xi, "XISelectEvents"));
+    int changed = 0;
+    const ::Window windows[] = {DefaultRootWindow(display), xWindow};
+    for (std::size_t w = 0; w < std::size(windows) && get != nullptr && select != nullptr; ++w) {
+        int count = 0;
+        XIEventMask* masks = get(display, windows[w], &count);
+        for (int i = 0; masks != nullptr && i < count; ++i) {
+            XIEventMask& m = masks[i];
+            bool touched = false;
+            for (std::size_t k = 0; k < std::size(kMotionEvents); ++k) {
+                const int type = kMotionEvents[k];
+                const int bit = 1 << (w * std::size(kMotionEvents) + k);
+                if ((bits & bit) == 0 || m.mask_len * 8 <= type || (XIMaskIsSet(m.mask, type) != 0) == wanted)
+                    continue;
+                if (wanted) {
+                    XISetMask(m.mask, type);
+                } else {
+                    XIClearMask(m.mask, type);
+                }
+                changed |= bit;
+                touched = true;
+            }
+            if (touched) select(display, windows[w], &m, 1);
+        }
+        if (masks != nullptr) XFree(masks);
+    }
+    dlclose(xi);
+    if (changed != 0) XFlush(display);
+    return changed;
+}
+
+}  // namespace
+
+int HoldPointerMotion(SDL_Window* window) {
+    return SelectMotion(window, (1 << kMotionBits) - 1, false);
+}
+
+void ResumePointerMotion(SDL_Window* window, int held) {
+    SelectMotion(window, held, true);
 }
 
 bool PointerInWindow(SDL_Window* window, int& x, int& y) {
