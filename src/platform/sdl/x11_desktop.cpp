@@ -66,8 +66,32 @@ struct X11DesktopWatch::State {
     int randrEvents = -1;  // RandR's first event number; -1 without RandR
 };
 
+namespace {
+
+// Whether an X event is one the watch acts on: the root's new size, RandR's news.
+bool ConcernsDesktop(const XEvent& x, const X11DesktopWatch::State& s);
+
+}  // namespace
+
 X11DesktopWatch::X11DesktopWatch(std::unique_ptr<State> state) : state_(std::move(state)) {}
-X11DesktopWatch::~X11DesktopWatch() = default;
+
+X11DesktopWatch::~X11DesktopWatch() {
+    SDL_EventFilter filter = nullptr;
+    void* self = nullptr;
+    if (SDL_GetEventFilter(&filter, &self) == SDL_TRUE && filter == &KeepDesktopEvents && self == this)
+        SDL_SetEventFilter(nullptr, nullptr);
+}
+
+// With window-manager events on, SDL queues every X event, and each event queued while the
+// loop waits makes SDL send itself a message to wake it: an X event too, queued in its turn.
+// The loop then wakes thousands of times a second until the timing breaks the chain. Only the
+// few the watch wants are queued.
+int X11DesktopWatch::KeepDesktopEvents(void* self, SDL_Event* e) {
+    if (e->type != SDL_SYSWMEVENT) return 1;
+    const auto* watch = static_cast<const X11DesktopWatch*>(self);
+    if (e->syswm.msg == nullptr || e->syswm.msg->subsystem != SDL_SYSWM_X11) return 0;
+    return ConcernsDesktop(e->syswm.msg->msg.x11.event, *watch->state_) ? 1 : 0;
+}
 
 std::unique_ptr<X11DesktopWatch> X11DesktopWatch::Start(SDL_Window* window) {
     Display* display = XDisplayOf(window);
@@ -89,9 +113,21 @@ std::unique_ptr<X11DesktopWatch> X11DesktopWatch::Start(SDL_Window* window) {
         state->randrEvents = -1;
     }
     XFlush(display);
+    std::unique_ptr<X11DesktopWatch> watch(new X11DesktopWatch(std::move(state)));
+    SDL_SetEventFilter(&KeepDesktopEvents, watch.get());
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    return std::unique_ptr<X11DesktopWatch>(new X11DesktopWatch(std::move(state)));
+    return watch;
 }
+
+namespace {
+
+bool ConcernsDesktop(const XEvent& x, const X11DesktopWatch::State& s) {
+    if (x.type == ConfigureNotify && x.xconfigure.window == s.root) return true;
+    if (s.randrEvents < 0) return false;
+    return x.type == s.randrEvents + RRScreenChangeNotify || x.type == s.randrEvents + RRNotify;
+}
+
+}  // namespace
 
 bool X11DesktopWatch::Changed(const SDL_Event& e) {
     if (e.type != SDL_SYSWMEVENT || e.syswm.msg == nullptr || e.syswm.msg->subsystem != SDL_SYSWM_X11) {

@@ -32,6 +32,7 @@ class X11DesktopWatch {
 
   private:
     explicit X11DesktopWatch(std::unique_ptr<State> state);
+    static int KeepDesktopEvents(void* self, SDL_Event* e);
     std::unique_ptr<State> state_;
 };
 
