@@ -26,6 +26,7 @@
 #include "app/shutdown.hpp"
 #include "core/game.hpp"
 #include "core/texts.hpp"
+#include "game_process.hpp"
 #include "platform/fake_platform.hpp"
 #include "platform/sdl/display_probe.hpp"
 #include "platform/sdl/sdl_platform.hpp"
@@ -34,6 +35,9 @@
 
 namespace {
 
+using zarvo::bench::EnvironmentWith;
+using zarvo::bench::OwnFolder;
+using zarvo::bench::WarmMusicCache;
 using zarvo::platform::Platform;
 
 void BM_StartUpFonts(benchmark::State& state) {
@@ -114,27 +118,6 @@ double Seconds(Clock::duration d) {
 constexpr int kAttempts = 5;
 constexpr int kShownFd = 9;
 
-// The folder this benchmark program is in: the game and the plain program are built beside it.
-std::string OwnFolder() {
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string("./") : self.parent_path().string() + "/";
-}
-
-// Our environment with `extra` ("NAME=value") laid over it.
-std::vector<std::string> EnvironmentWith(const std::vector<std::string>& extra) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string_view entry(*e);
-        const auto named = [&entry](const std::string& x) {
-            return entry.substr(0, entry.find('=') + 1) == x.substr(0, x.find('=') + 1);
-        };
-        if (std::none_of(extra.begin(), extra.end(), named)) env.emplace_back(entry);
-    }
-    env.insert(env.end(), extra.begin(), extra.end());
-    return env;
-}
-
 // Seconds from the spawn to the byte on the pipe; nothing when the program ended without
 // showing anything (no display, or a refused connection) or took longer than 30 s.
 std::optional<double> SecondsToShown(const std::string& program, std::vector<std::string> args,
@@ -173,42 +156,6 @@ std::optional<double> SecondsToShown(const std::string& program, std::vector<std
     }
     close(fds[0]);
     return took;
-}
-
-// True once a finished piece (a .pcm file, put there whole by a rename) is in `folder`.
-bool HoldsRenderedPiece(const std::string& folder) {
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        if (entry.path().extension() == ".pcm" && entry.is_regular_file(error)) return true;
-    }
-    return false;
-}
-
-// The title's music rendered into the game folder's own cache by one start left running until
-// it is there (about ten seconds of CPU), so that the timed starts read it as every start but
-// the very first does. False when it did not come within two minutes.
-bool WarmMusicCache(const std::string& program, std::vector<std::string> args, std::vector<std::string> env,
-                    const std::string& cacheFolder) {
-    args.insert(args.begin(), program);
-    std::vector<char*> argv;
-    std::vector<char*> envp;
-    for (std::string& a : args) argv.push_back(a.data());
-    for (std::string& e : env) envp.push_back(e.data());
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return false;
-    bool warm = false;
-    for (int i = 0; i < 1200 && !warm; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        warm = HoldsRenderedPiece(cacheFolder);
-        int status = 0;
-        if (!warm && waitpid(pid, &status, WNOHANG) == pid) return false;  // it ended without it
-    }
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return warm;
 }
 
 void TimeWholeProcess(benchmark::State& state, const std::string& program,

@@ -38,13 +38,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
             if (!run.run_name.args.empty()) key += "/" + run.run_name.args;
             Figure& f = figures_[key];
             if (aggregate || !f.mean) {
-                f = {cpu, real, aggregate, 0};
+                f = Figure{};
+                f.cpu = cpu;
+                f.real = real;
+                f.mean = aggregate;
                 if (auto it = run.counters.find("scale"); it != run.counters.end())
                     f.scale = static_cast<int>(it->second.value);
                 if (auto it = run.counters.find("server_cpu_us"); it != run.counters.end()) {
                     f.serverCpu = it->second.value * 1000;
                     f.server = true;
                 }
+                if (auto it = run.counters.find("wakeups_per_s"); it != run.counters.end())
+                    f.wakeUps = it->second.value;
+                if (auto it = run.counters.find("allocs_per_tick"); it != run.counters.end())
+                    f.allocations = it->second.value;
             }
         }
     }
@@ -73,6 +80,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
         int scale = 0;         // the "scale" counter of a present, 0 without one
         double serverCpu = 0;  // ns of the X server's CPU an iteration ("server_cpu_us")
         bool server = false;   // serverCpu measured
+        // A program watched from outside, the pointer moving: its context switches a second
+        // and its allocations a 100 ms tick ("wakeups_per_s", "allocs_per_tick").
+        std::optional<double> wakeUps;
+        std::optional<double> allocations;
     };
 
     const Figure* Find(const std::string& key) const {
@@ -105,6 +116,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
         const Figure* headless = Find("BM_RaceTick16Scrolling");
         if (window == nullptr || headless == nullptr || headless->cpu <= 0) return std::nullopt;
         return window->cpu / headless->cpu;
+    }
+
+    // The game in a race, watched from outside with the pointer moving.
+    std::optional<double> RaceWakeUps() const {
+        const Figure* f = Find("BM_RaceWakeUpsPointerMoving");
+        return f != nullptr ? f->wakeUps : std::nullopt;
+    }
+    std::optional<double> RaceAllocations() const {
+        const Figure* f = Find("BM_RaceWakeUpsPointerMoving");
+        return f != nullptr ? f->allocations : std::nullopt;
     }
 
     // --export's goal is in seconds of CPU, whatever the frame copy costs.
@@ -141,6 +162,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
             {"a race tick and the X server at x 2", ScaledRaceTick(2), 1.5, "x the same at x 1"},
             {"a race tick and the X server at x 3", ScaledRaceTick(3), 1.3, "x the same at x 1"},
             {"exporting the 3200 m race as a GIF (CPU)", ExportSeconds(), 10, "s"},
+            {"wake-ups a second in a race, pointer moving", RaceWakeUps(), 40, "context switches"},
+            {"allocations a race tick, pointer moving", RaceAllocations(), 5, "whole process"},
         };
         // A run of a few benchmarks (another desktop's presents) says nothing of the others.
         if (std::none_of(std::begin(goals), std::end(goals),
@@ -154,10 +177,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
                 std::printf("  %-44s %9s    %-34s not measured\n", g.what, "-", goal);
                 continue;
             }
-            // A figure in seconds is said so; the rest are ratios.
-            const char* unit = std::string(g.unit) == "s" ? "s" : "x";
+            // A figure in seconds is said so, a count is bare; the rest are ratios.
+            const std::string named(g.unit);
+            const char* unit = named == "s"                                              ? "s"
+                               : named == "context switches" || named == "whole process" ? " "
+                                                                                         : "x";
             std::printf("  %-44s %9.2f %s  %-34s %s\n", g.what, *g.figure, unit, goal,
                         *g.figure <= g.limit ? "met" : "NOT met");
+        }
+        if (const Figure* plain = Find("BM_PlainSdlWakeUpsPointerMoving");
+            plain != nullptr && plain->wakeUps) {
+            std::printf(
+                "  (the plain SDL program, a frame every 100 ms, the pointer moving: %.0f wake-ups a second,"
+                " %.1f allocations a frame)\n",
+                *plain->wakeUps, plain->allocations.value_or(0));
         }
     }
 

@@ -201,6 +201,7 @@ class SdlPlatform final : public Platform {
     // kept inside the window and the cursor below is moved by its motion.
     bool captured_ = false;
     bool motionPolled_ = false;  // captured, the pointer read once a tick, not from motion events
+    int motionHeld_ = 0;         // SDL's own motion events left unheard while polled
     // On Wayland a pointer cannot be put back in the middle: SDL makes the warp a pointer lock
     // and reports positions it builds from the motion. There the captured pointer is locked and
     // moves by the motion the compositor reports.
@@ -546,7 +547,9 @@ void SdlPlatform::UpdatePointerMode() {
     }
     SDL_SetWindowGrab(window_, capture ? SDL_TRUE : SDL_FALSE);
     if (motionPolled_ && !capture) SetPointerMotionEvents(window_, true);
+    if (!capture) ResumePointerMotion(window_, motionHeld_);
     motionPolled_ = capture && SetPointerMotionEvents(window_, false);
+    motionHeld_ = motionPolled_ ? HoldPointerMotion(window_) : 0;
     if (capture) {
         int x = 0;
         int y = 0;
@@ -670,6 +673,7 @@ void SdlPlatform::CursorPosition(int& x, int& y) {
     // The captured pointer's motion summed since the last tick, in one question to the server.
     int windowX = 0;
     int windowY = 0;
+    if (motionPolled_) KeepGrabWithoutMotion(window_);
     if (motionPolled_ && PointerInWindow(window_, windowX, windowY) &&
         capture_.Move(windowX, windowY, layout_, cursorX_, cursorY_)) {
         SDL_WarpMouseInWindow(window_, capture_.centreX, capture_.centreY);

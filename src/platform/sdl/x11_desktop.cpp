@@ -3,9 +3,13 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/Xrandr.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 
 namespace zarvo::platform {
 namespace {
@@ -62,8 +66,32 @@ struct X11DesktopWatch::State {
     int randrEvents = -1;  // RandR's first event number; -1 without RandR
 };
 
+namespace {
+
+// Whether an X event is one the watch acts on: the root's new size, RandR's news.
+bool ConcernsDesktop(const XEvent& x, const X11DesktopWatch::State& s);
+
+}  // namespace
+
 X11DesktopWatch::X11DesktopWatch(std::unique_ptr<State> state) : state_(std::move(state)) {}
-X11DesktopWatch::~X11DesktopWatch() = default;
+
+X11DesktopWatch::~X11DesktopWatch() {
+    SDL_EventFilter filter = nullptr;
+    void* self = nullptr;
+    if (SDL_GetEventFilter(&filter, &self) == SDL_TRUE && filter == &KeepDesktopEvents && self == this)
+        SDL_SetEventFilter(nullptr, nullptr);
+}
+
+// With window-manager events on, SDL queues every X event, and each event queued while the
+// loop waits makes SDL send itself a message to wake it: an X event too, queued in its turn.
+// The loop then wakes thousands of times a second until the timing breaks the chain. Only the
+// few the watch wants are queued.
+int X11DesktopWatch::KeepDesktopEvents(void* self, SDL_Event* e) {
+    if (e->type != SDL_SYSWMEVENT) return 1;
+    const auto* watch = static_cast<const X11DesktopWatch*>(self);
+    if (e->syswm.msg == nullptr || e->syswm.msg->subsystem != SDL_SYSWM_X11) return 0;
+    return ConcernsDesktop(e->syswm.msg->msg.x11.event, *watch->state_) ? 1 : 0;
+}
 
 std::unique_ptr<X11DesktopWatch> X11DesktopWatch::Start(SDL_Window* window) {
     Display* display = XDisplayOf(window);
@@ -85,9 +113,21 @@ std::unique_ptr<X11DesktopWatch> X11DesktopWatch::Start(SDL_Window* window) {
         state->randrEvents = -1;
     }
     XFlush(display);
+    std::unique_ptr<X11DesktopWatch> watch(new X11DesktopWatch(std::move(state)));
+    SDL_SetEventFilter(&KeepDesktopEvents, watch.get());
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    return std::unique_ptr<X11DesktopWatch>(new X11DesktopWatch(std::move(state)));
+    return watch;
 }
+
+namespace {
+
+bool ConcernsDesktop(const XEvent& x, const X11DesktopWatch::State& s) {
+    if (x.type == ConfigureNotify && x.xconfigure.window == s.root) return true;
+    if (s.randrEvents < 0) return false;
+    return x.type == s.randrEvents + RRScreenChangeNotify || x.type == s.randrEvents + RRNotify;
+}
+
+}  // namespace
 
 bool X11DesktopWatch::Changed(const SDL_Event& e) {
     if (e.type != SDL_SYSWMEVENT || e.syswm.msg == nullptr || e.syswm.msg->subsystem != SDL_SYSWM_X11) {
@@ -165,14 +205,78 @@ bool SetPointerMotionEvents(SDL_Window* window, bool wanted) {
     constexpr long kMotion = PointerMotionMask | ButtonMotionMask;
     const long mask = wanted ? attributes.your_event_mask | kMotion : attributes.your_event_mask & ~kMotion;
     XSelectInput(display, xWindow, mask);
-    // The grab that holds the pointer in the window reports by its own mask: buttons only.
-    if (!wanted) {
-        XChangeActivePointerGrab(display,
-                                 ButtonPressMask | ButtonReleaseMask | EnterWindowMask | LeaveWindowMask,
-                                 None, CurrentTime);
-    }
+    if (!wanted) KeepGrabWithoutMotion(window);
     XFlush(display);
     return true;
+}
+
+void KeepGrabWithoutMotion(SDL_Window* window) {
+    Display* display = nullptr;
+    ::Window xWindow = 0;
+    if (!X11Window(window, display, xWindow)) return;
+    // The grab that holds the pointer in the window reports by its own mask: buttons only.
+    XChangeActivePointerGrab(display, ButtonPressMask | ButtonReleaseMask | EnterWindowMask | LeaveWindowMask,
+                             None, CurrentTime);
+}
+
+namespace {
+
+// XInput 2's motion events, on the root and on our window: one bit each, for each of the two,
+// in what HoldPointerMotion returns.
+constexpr int kMotionEvents[] = {XI_Motion, XI_RawMotion};
+constexpr int kMotionBits = 2 * static_cast<int>(std::size(kMotionEvents));
+
+// Listens to the events of `bits` again (`wanted`) or no longer; returns those it changed for
+// some device.
+int SelectMotion(SDL_Window* window, int bits, bool wanted) {
+    Display* display = nullptr;
+    ::Window xWindow = 0;
+    if (bits == 0 || !X11Window(window, display, xWindow)) return 0;
+    // SDL has loaded XInput 2's library where the server has the extension; we only borrow it.
+    void* xi = dlopen("libXi.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (xi == nullptr) return 0;
+    using GetSelected = XIEventMask* (*)(Display*, ::Window, int*);
+    using Select = int (*)(Display*, ::Window, XIEventMask*, int);
+    const auto get = reinterpret_cast<GetSelected>(dlsym(xi, "XIGetSelectedEvents"));
+    const auto select = reinterpret_cast<Select>(dlsym(xi, "XISelectEvents"));
+    int changed = 0;
+    const ::Window windows[] = {DefaultRootWindow(display), xWindow};
+    for (std::size_t w = 0; w < std::size(windows) && get != nullptr && select != nullptr; ++w) {
+        int count = 0;
+        XIEventMask* masks = get(display, windows[w], &count);
+        for (int i = 0; masks != nullptr && i < count; ++i) {
+            XIEventMask& m = masks[i];
+            bool touched = false;
+            for (std::size_t k = 0; k < std::size(kMotionEvents); ++k) {
+                const int type = kMotionEvents[k];
+                const int bit = 1 << (w * std::size(kMotionEvents) + k);
+                if ((bits & bit) == 0 || m.mask_len * 8 <= type || (XIMaskIsSet(m.mask, type) != 0) == wanted)
+                    continue;
+                if (wanted) {
+                    XISetMask(m.mask, type);
+                } else {
+                    XIClearMask(m.mask, type);
+                }
+                changed |= bit;
+                touched = true;
+            }
+            if (touched) select(display, windows[w], &m, 1);
+        }
+        if (masks != nullptr) XFree(masks);
+    }
+    dlclose(xi);
+    if (changed != 0) XFlush(display);
+    return changed;
+}
+
+}  // namespace
+
+int HoldPointerMotion(SDL_Window* window) {
+    return SelectMotion(window, (1 << kMotionBits) - 1, false);
+}
+
+void ResumePointerMotion(SDL_Window* window, int held) {
+    SelectMotion(window, held, true);
 }
 
 bool PointerInWindow(SDL_Window* window, int& x, int& y) {

@@ -32,6 +32,7 @@ class X11DesktopWatch {
 
   private:
     explicit X11DesktopWatch(std::unique_ptr<State> state);
+    static int KeepDesktopEvents(void* self, SDL_Event* e);
     std::unique_ptr<State> state_;
 };
 
@@ -40,6 +41,19 @@ class X11DesktopWatch {
 // allocations for a position nobody reads until then. False when the window is not an X
 // window; the motion events then stay as they are.
 bool SetPointerMotionEvents(SDL_Window* window, bool wanted);
+
+// SDL grabs the pointer again on its own (the focus back, a warp) with motion in the grab's
+// mask: the polled pointer's grab is told again, one request without an answer, sent with the
+// next frame.
+void KeepGrabWithoutMotion(SDL_Window* window);
+
+// SDL listens to the pointer's motion through XInput 2 (motion and raw motion, on the root
+// window and on ours) whatever it does with it: each motion wakes the game, which then sends itself a
+// message to wake again, two wake-ups and their allocations for nothing while the pointer is
+// polled. Held: which of them were listened to and no longer are (0: none, or no XInput 2);
+// resumed: those again.
+int HoldPointerMotion(SDL_Window* window);
+void ResumePointerMotion(SDL_Window* window, int held);
 
 // Where the pointer is, in the window's pixels, asked of the X server: absolute devices and
 // XTEST move it as a mouse does. False when it cannot be asked.

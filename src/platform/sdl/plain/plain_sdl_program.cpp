@@ -6,6 +6,10 @@
 // When ZARVO_SHOWN_FD names a descriptor, one byte is written to it once the frame is shown;
 // closing is then no part of what is timed. Exit status 1 when nothing could be shown on a
 // real display.
+//
+// With --frames it goes on as a plain SDL game does until it is killed: a frame every 100 ms,
+// the events that come meanwhile read as they come (zarvo-bench counts its wake-ups and
+// allocations in a race's stead, the pointer moving).
 #include <SDL.h>
 #include <unistd.h>
 
@@ -30,9 +34,30 @@ void TellShown() {
     close(fd);
 }
 
+// Frames every 100 ms until killed; motion and the rest are read and dropped, as a game with
+// nothing to do with them would.
+void RunFrames(SDL_Window* window, SDL_Surface* surface) {
+    constexpr Uint32 kFrameMs = 100;
+    Uint32 due = SDL_GetTicks() + kFrameMs;
+    Uint8 shade = 0;
+    for (;;) {
+        const Uint32 now = SDL_GetTicks();
+        if (static_cast<Sint32>(due - now) <= 0) {
+            shade = static_cast<Uint8>(shade ^ 0x20);
+            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, shade, 0, 0));
+            SDL_UpdateWindowSurface(window);
+            due += kFrameMs;
+            continue;
+        }
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, static_cast<int>(due - now)) != 0 && e.type == SDL_QUIT) return;
+    }
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool frames = argc > 1 && std::strcmp(argv[1], "--frames") == 0;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0) return 1;
     SDL_Window* window =
@@ -57,6 +82,7 @@ int main() {
     const bool real =
         driver != nullptr && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
     if (shown && real) TellShown();
+    if (shown && real && frames) RunFrames(window, surface);
     if (device != 0) SDL_CloseAudioDevice(device);
     if (window != nullptr) SDL_DestroyWindow(window);
     SDL_Quit();
