@@ -94,7 +94,7 @@ struct HeadlessGame::Impl {
 
     // Race Start, then the scripted rider to the line. The race's place, or 0 when the race did
     // not end.
-    int RideThisRace(Tally& tally) {
+    int RideThisRace(Tally& tally, std::vector<RaceRecord>* log) {
         GameState& s = State();
         const race::Field& f = race::FieldOf(game);
         const int race = s.RaceIndex;
@@ -108,6 +108,7 @@ struct HeadlessGame::Impl {
         }
         const int place = f.Place[f.PlayerSlot];
         CountRace(tally, race, place, f.LastRunner + 1);
+        if (log != nullptr) log->push_back({race, place, s.Verdict, f, game.random.Words()});
         return place;
     }
 };
@@ -143,7 +144,7 @@ HeadlessGame::~HeadlessGame() {
     std::filesystem::remove_all(impl_->folder, ignored);  // the Data link goes, not what it points at
 }
 
-void HeadlessGame::PlayCareer(const Settings& settings, long k, Tally& tally) {
+void HeadlessGame::PlayCareer(const Settings& settings, long k, Tally& tally, std::vector<RaceRecord>* log) {
     Impl& g = *impl_;
     GameState& s = g.State();
     if (!g.ToFirstRaceCard(settings, k)) {
@@ -155,7 +156,7 @@ void HeadlessGame::PlayCareer(const Settings& settings, long k, Tally& tally) {
     while (s.ScreenMode == ScreenMode::RaceCard) {
         const int race = s.RaceIndex;
         const bool final = g.game.tables.Race(settings.scenario, race).ClearCondition == data::kFinalRace;
-        if (g.RideThisRace(tally) == 0) return;
+        if (g.RideThisRace(tally, log) == 0) return;
         CountVerdict(tally, race, s.Verdict, final, true);
         g.Press(g.VisibleResultButton());
     }
@@ -164,7 +165,8 @@ void HeadlessGame::PlayCareer(const Settings& settings, long k, Tally& tally) {
     g.BackToTitle();
 }
 
-void HeadlessGame::PlayRace(const Settings& settings, int race, long k, Tally& tally) {
+void HeadlessGame::PlayRace(const Settings& settings, int race, long k, Tally& tally,
+                            std::vector<RaceRecord>* log) {
     Impl& g = *impl_;
     GameState& s = g.State();
     if (!g.ToFirstRaceCard(settings, k)) {
@@ -178,7 +180,7 @@ void HeadlessGame::PlayRace(const Settings& settings, int race, long k, Tally& t
     RequestScreen(g.game, ScreenMode::RaceCard);
     g.Settle();
     ++tally.careers;
-    const int place = g.RideThisRace(tally);
+    const int place = g.RideThisRace(tally, log);
     if (place > 0) {
         const bool final = g.game.tables.Race(settings.scenario, race).ClearCondition == data::kFinalRace;
         CountVerdict(tally, race, s.Verdict, final, false);

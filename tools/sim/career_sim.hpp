@@ -5,7 +5,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "sim/model_career.hpp"
 #include "sim/tally.hpp"
 
 namespace zarvo::sim {
@@ -24,9 +26,11 @@ class HeadlessGame {
     bool Started() const { return started_; }
 
     // Career `k` of a run: from the title through every race to the career end and back.
-    void PlayCareer(const Settings& settings, long k, Tally& tally);
+    // `log`, when given, receives every race as its result screen showed it.
+    void PlayCareer(const Settings& settings, long k, Tally& tally, std::vector<RaceRecord>* log = nullptr);
     // Race slot `race` of the scenario alone, as if every race before it had been won.
-    void PlayRace(const Settings& settings, int race, long k, Tally& tally);
+    void PlayRace(const Settings& settings, int race, long k, Tally& tally,
+                  std::vector<RaceRecord>* log = nullptr);
 
   private:
     struct Impl;
