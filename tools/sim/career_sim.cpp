@@ -155,7 +155,7 @@ void HeadlessGame::PlayCareer(const Settings& settings, long k, Tally& tally, st
     ++tally.careers;
     while (s.ScreenMode == ScreenMode::RaceCard) {
         const int race = s.RaceIndex;
-        const bool final = g.game.tables.Race(settings.scenario, race).ClearCondition == data::kFinalRace;
+        const bool final = career::IsFinalRace(g.game.tables, settings.scenario, race);
         if (g.RideThisRace(tally, log) == 0) return;
         CountVerdict(tally, race, s.Verdict, final, true);
         g.Press(g.VisibleResultButton());
@@ -182,7 +182,7 @@ void HeadlessGame::PlayRace(const Settings& settings, int race, long k, Tally& t
     ++tally.careers;
     const int place = g.RideThisRace(tally, log);
     if (place > 0) {
-        const bool final = g.game.tables.Race(settings.scenario, race).ClearCondition == data::kFinalRace;
+        const bool final = career::IsFinalRace(g.game.tables, settings.scenario, race);
         CountVerdict(tally, race, s.Verdict, final, false);
     }
     g.BackToTitle();
