@@ -9,14 +9,10 @@
 
 #include "core/screen_table.hpp"
 #include "data/calendar.hpp"
+#include "model/career_rules.hpp"
 #include "present/surface.hpp"
 
 namespace zarvo {
-
-// What the result screen judged; each has its own button, in this order.
-enum class RaceVerdict : std::uint8_t { Cleared, Missed, FinalLost, FinalWon };
-// How a career ended, as the career end says it.
-enum class CareerOutcome : std::uint8_t { GameOver, GameEnd, Complete };
 
 struct GameState {
     // Career.

@@ -6,6 +6,7 @@
 #include "core/game.hpp"
 #include "core/switchboard.hpp"
 #include "data/calendar.hpp"
+#include "model/career_rules.hpp"
 #include "prep/runner_identity.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
@@ -60,20 +61,6 @@ void DrawResultTable(Game& game) {
     }
 }
 
-RaceVerdict Judge(const race::Field& f, const data::RaceEntry& race) {
-    const int place = f.Place[f.PlayerSlot];
-    switch (race.ClearCondition) {
-        case 0:
-            return place == 1 ? RaceVerdict::Cleared : RaceVerdict::Missed;
-        case 1:
-            return place < 3 ? RaceVerdict::Cleared : RaceVerdict::Missed;
-        case 2:
-            return place < 4 ? RaceVerdict::Cleared : RaceVerdict::Missed;
-        default:
-            return place == 1 ? RaceVerdict::FinalWon : RaceVerdict::FinalLost;
-    }
-}
-
 }  // namespace
 
 void ShowResult(Game& game) {
@@ -97,18 +84,11 @@ void ShowResult(Game& game) {
     w.SetCursorHidden(false);
     race::CloseCourseMap(w);
 
-    if (f.Place[f.PlayerSlot] != 1) s.LostARace = true;
-    const RaceVerdict verdict = Judge(f, race);
-    s.RaceIndex = static_cast<std::uint8_t>(s.RaceIndex + 1);
-
-    RaceVerdict shown = verdict;
-    if (verdict == RaceVerdict::Cleared) {
-        // The final race is run only by a player who has won every race before it.
-        const bool nextIsFinal =
-            s.RaceIndex >= data::kRacesPerScenario ||
-            game.tables.Race(s.SelectedScenario, s.RaceIndex).ClearCondition == data::kFinalRace;
-        if (nextIsFinal && s.LostARace) shown = RaceVerdict::FinalLost;
-    }
+    career::CareerPlace place{s.RaceIndex, s.LostARace};
+    const RaceVerdict shown =
+        career::FinishRace(game.tables, s.SelectedScenario, f.Place[f.PlayerSlot], place);
+    s.RaceIndex = place.RaceIndex;
+    s.LostARace = place.LostARace;
     static constexpr std::array<std::string_view, 4> kCaptions = {"Next Race", "Game over...", "Game end...",
                                                                   "Complete!!"};
     s.Verdict = shown;
@@ -124,20 +104,11 @@ void ResultButton(Game& game, int index) {
     GameState& s = game.state;
     // Only the verdict's own button shows.
     if (index != static_cast<int>(s.Verdict)) return;
-    switch (s.Verdict) {
-        case RaceVerdict::Cleared:
-            RequestScreen(game, ScreenMode::RaceCard);
-            return;
-        case RaceVerdict::Missed:
-            s.CareerOutcome = CareerOutcome::GameOver;
-            break;
-        case RaceVerdict::FinalLost:
-            s.CareerOutcome = CareerOutcome::GameEnd;
-            break;
-        case RaceVerdict::FinalWon:
-            s.CareerOutcome = CareerOutcome::Complete;
-            break;
+    if (s.Verdict == RaceVerdict::Cleared) {
+        RequestScreen(game, ScreenMode::RaceCard);
+        return;
     }
+    s.CareerOutcome = career::OutcomeOf(s.Verdict);
     RequestScreen(game, ScreenMode::CareerEnd);
 }
 

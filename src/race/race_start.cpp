@@ -2,6 +2,7 @@
 #include "core/game.hpp"
 #include "core/switchboard.hpp"
 #include "data/horse_record.hpp"
+#include "model/career_rules.hpp"
 #include "prep/runner_sprites.hpp"
 #include "present/music.hpp"
 #include "present/primitives.hpp"
@@ -12,6 +13,9 @@
 #include "screens/screens.hpp"
 
 namespace zarvo {
+
+// The simulator draws the backgrounds of the screens it never shows from this count.
+static_assert(present::kBackgroundCount == career::kBackgroundPictures);
 
 void race::DrawRaceScreen(Game& game) {
     const GameState& s = game.state;

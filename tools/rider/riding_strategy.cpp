@@ -1,8 +1,8 @@
+#include "rider/riding_strategy.hpp"
+
 #include <cstdlib>
 
-#include "core/race_field.hpp"
 #include "model/race_rules.hpp"
-#include "rider/scripted_rider.hpp"
 
 namespace zarvo::test {
 namespace {

@@ -7,15 +7,7 @@
 namespace zarvo::test {
 
 RideCommand ScriptedRider::Next(Game& game) {
-    RideCommand command = strategy_.Next(race::FieldOf(game));
-    if (ticks_++ % 2 == 0) {
-        if (command.whip == Whip::None) command.whip = late_;
-        late_ = Whip::None;
-    } else {
-        late_ = command.whip;
-        command.whip = Whip::None;
-    }
-    return command;
+    return timing_.Pass(strategy_.Next(race::FieldOf(game)));
 }
 
 int RideRace(Game& game, RidingStrategy& strategy, int maxTicks) {

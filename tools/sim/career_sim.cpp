@@ -22,13 +22,6 @@
 namespace zarvo::sim {
 namespace {
 
-// The race's condition was met. "Game end..." after a race that was not the final means the
-// race was cleared but the final not earned.
-bool Cleared(RaceVerdict verdict, bool final) {
-    return verdict == RaceVerdict::Cleared || verdict == RaceVerdict::FinalWon ||
-           (verdict == RaceVerdict::FinalLost && !final);
-}
-
 std::string MakeTempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "zarvo-sim-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
@@ -36,22 +29,6 @@ std::string MakeTempFolder() {
 }
 
 }  // namespace
-
-void Tally::Add(const Tally& other) {
-    for (int r = 0; r < kMaxRaces; ++r) {
-        RaceTally& a = races[r];
-        const RaceTally& b = other.races[r];
-        a.ridden += b.ridden;
-        a.cleared += b.cleared;
-        a.runners += b.runners;
-        for (int p = 0; p <= kMaxPlace; ++p) a.places[p] += b.places[p];
-    }
-    careers += other.careers;
-    complete += other.complete;
-    gameEnd += other.gameEnd;
-    gameOver += other.gameOver;
-    stuck += other.stuck;
-}
 
 struct HeadlessGame::Impl {
     std::string folder;
@@ -106,20 +83,18 @@ struct HeadlessGame::Impl {
     // Title → difficulty → scenario → 決定 → horse → 決定: the card of the first race.
     bool ToFirstRaceCard(const Settings& settings, long k) {
         BackToStartedGame();
-        // Every career starts from its own seed, as if the game had been started at another
-        // moment.
-        game.random.Seed(settings.seed * 0x100000001B3ull + static_cast<std::uint64_t>(k));
+        game.random.Seed(CareerSeed(settings, k));
         Press(settings.difficulty);
         Press(settings.scenario);
         Press(9);
-        Press(settings.horse >= 0 ? settings.horse : static_cast<int>(k % 5));
+        Press(CareerHorse(settings, k));
         Press(9);
         return State().ScreenMode == ScreenMode::RaceCard;
     }
 
     // Race Start, then the scripted rider to the line. The race's place, or 0 when the race did
     // not end.
-    int RideThisRace(Tally& tally) {
+    int RideThisRace(Tally& tally, std::vector<RaceRecord>* log) {
         GameState& s = State();
         const race::Field& f = race::FieldOf(game);
         const int race = s.RaceIndex;
@@ -132,10 +107,8 @@ struct HeadlessGame::Impl {
             return 0;
         }
         const int place = f.Place[f.PlayerSlot];
-        RaceTally& t = tally.races[race];
-        ++t.ridden;
-        ++t.places[place <= kMaxPlace ? place : 0];
-        t.runners += f.LastRunner + 1;
+        CountRace(tally, race, place, f.LastRunner + 1);
+        if (log != nullptr) log->push_back({race, place, s.Verdict, f, game.random.Words()});
         return place;
     }
 };
@@ -171,7 +144,7 @@ HeadlessGame::~HeadlessGame() {
     std::filesystem::remove_all(impl_->folder, ignored);  // the Data link goes, not what it points at
 }
 
-void HeadlessGame::PlayCareer(const Settings& settings, long k, Tally& tally) {
+void HeadlessGame::PlayCareer(const Settings& settings, long k, Tally& tally, std::vector<RaceRecord>* log) {
     Impl& g = *impl_;
     GameState& s = g.State();
     if (!g.ToFirstRaceCard(settings, k)) {
@@ -182,13 +155,9 @@ void HeadlessGame::PlayCareer(const Settings& settings, long k, Tally& tally) {
     ++tally.careers;
     while (s.ScreenMode == ScreenMode::RaceCard) {
         const int race = s.RaceIndex;
-        const bool final = g.game.tables.Race(settings.scenario, race).ClearCondition == data::kFinalRace;
-        if (g.RideThisRace(tally) == 0) return;
-        const RaceVerdict verdict = s.Verdict;
-        if (Cleared(verdict, final)) ++tally.races[race].cleared;
-        if (verdict == RaceVerdict::Missed) ++tally.gameOver;
-        if (verdict == RaceVerdict::FinalLost) ++tally.gameEnd;
-        if (verdict == RaceVerdict::FinalWon) ++tally.complete;
+        const bool final = career::IsFinalRace(g.game.tables, settings.scenario, race);
+        if (g.RideThisRace(tally, log) == 0) return;
+        CountVerdict(tally, race, s.Verdict, final, true);
         g.Press(g.VisibleResultButton());
     }
     // The career end, or the epilogue after the world challenge: back to the title.
@@ -196,7 +165,8 @@ void HeadlessGame::PlayCareer(const Settings& settings, long k, Tally& tally) {
     g.BackToTitle();
 }
 
-void HeadlessGame::PlayRace(const Settings& settings, int race, long k, Tally& tally) {
+void HeadlessGame::PlayRace(const Settings& settings, int race, long k, Tally& tally,
+                            std::vector<RaceRecord>* log) {
     Impl& g = *impl_;
     GameState& s = g.State();
     if (!g.ToFirstRaceCard(settings, k)) {
@@ -210,10 +180,10 @@ void HeadlessGame::PlayRace(const Settings& settings, int race, long k, Tally& t
     RequestScreen(g.game, ScreenMode::RaceCard);
     g.Settle();
     ++tally.careers;
-    const int place = g.RideThisRace(tally);
+    const int place = g.RideThisRace(tally, log);
     if (place > 0) {
-        const bool final = g.game.tables.Race(settings.scenario, race).ClearCondition == data::kFinalRace;
-        if (Cleared(s.Verdict, final)) ++tally.races[race].cleared;
+        const bool final = career::IsFinalRace(g.game.tables, settings.scenario, race);
+        CountVerdict(tally, race, s.Verdict, final, false);
     }
     g.BackToTitle();
 }

@@ -6,12 +6,14 @@
 //   zarvo-sim --all [--careers N] [--details]   every scenario at every difficulty
 //   ... --save-replays DIR                      keeps every race's replay in DIR
 //
-// Career k of a run is a fresh game from its own seed (--seed and k), so the figures do not
-// depend on -j.
+// Career k of a run is played from its own seed (--seed and k), so the figures do not depend
+// on -j. Careers run on the race model alone; a run that keeps replays is handed to
+// zarvo-sim-screens beside it, the same program playing through the game's screens.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,7 +24,11 @@
 #include <vector>
 
 #include "data/calendar.hpp"
+#ifdef ZARVO_SIM_SCREENS
 #include "sim/career_sim.hpp"
+#else
+#include "sim/model_career.hpp"
+#endif
 #include "text/utf8.hpp"
 
 namespace zarvo::sim {
@@ -117,9 +123,15 @@ struct Job {
     long last;
 };
 
+#ifdef ZARVO_SIM_SCREENS
 // Careers (or races) one after another on one started game: each begins from the game as it
 // stood at its title (HeadlessGame puts it back), so the tallies are those of fresh games.
-Tally RunJob(const Options& o, HeadlessGame& game, const Settings& settings, const Job& job) {
+using Player = HeadlessGame;
+#else
+using Player = ModelCareers;
+#endif
+
+Tally RunJob(const Options& o, Player& game, const Settings& settings, const Job& job) {
     Tally tally;
     for (long k = job.first; k < job.last; ++k) {
         if (o.races > 0) {
@@ -146,12 +158,16 @@ std::vector<Tally> RunAll(const Options& o, const std::vector<Settings>& configs
     };
     std::vector<Worker> running;
     std::size_t next = 0;
+#ifdef ZARVO_SIM_SCREENS
     // Started once here: every worker forks with the game already at its title.
     HeadlessGame game(o.data, o.replays);
     if (!game.Started()) {
         std::fprintf(stderr, "zarvo-sim: the game did not start (no Japanese font?)\n");
         return {};
     }
+#else
+    ModelCareers game;
+#endif
     std::fflush(nullptr);
     while (next < jobs.size() || !running.empty()) {
         while (next < jobs.size() && static_cast<int>(running.size()) < o.jobs) {
@@ -272,11 +288,22 @@ int main(int argc, char** argv) {
     using namespace zarvo;
     using namespace zarvo::sim;
     Options o = Parse(argc, argv);
+#ifdef ZARVO_SIM_SCREENS
     if (o.data.empty()) {
         const std::string beside = OwnFolder() + "/Data";
         if (std::filesystem::exists(beside + "/Sys_00.dat")) o.data = beside;
     }
     if (o.data.empty()) std::fprintf(stderr, "zarvo-sim: no Data folder; running without the pictures\n");
+#else
+    // Replays are the race screens' to write.
+    if (!o.replays.empty()) {
+        const std::string screens = OwnFolder() + "/zarvo-sim-screens";
+        execv(screens.c_str(), argv);
+        std::fprintf(stderr, "zarvo-sim: cannot start %s to keep replays: %s\n", screens.c_str(),
+                     std::strerror(errno));
+        return 1;
+    }
+#endif
     const data::CalendarTable& calendar = data::Calendar();
 
     std::vector<Settings> configs;
