@@ -162,6 +162,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
             {"a race tick and the X server at x 2", ScaledRaceTick(2), 1.5, "x the same at x 1"},
             {"a race tick and the X server at x 3", ScaledRaceTick(3), 1.3, "x the same at x 1"},
             {"exporting the 3200 m race as a GIF (CPU)", ExportSeconds(), 10, "s"},
+            {"opening the replay shelf with 50 rides", FrameCopies("BM_ShelfOpen50"), 20, "frame copies"},
             {"wake-ups a second in a race, pointer moving", RaceWakeUps(), 40, "context switches"},
             {"allocations a race tick, pointer moving", RaceAllocations(), 5, "whole process"},
         };
