@@ -573,7 +573,8 @@ void ShowRideAnalysis(Game& game) {
         const int width = w.GothicFont().Measure(end, present::PointsToPixels(9));
         Label(w, end, 9, grey, std::min(kLeft - 14, kLeft - 2 - width), y);
     }
-    Label(w, Tr(game, "直線"), 9, grey, stretch + 2, kStaminaBand.top + 1);
+    // Below the whips' ticks, which reach five pixels into the band.
+    Label(w, Tr(game, "直線"), 9, grey, stretch + 2, kStaminaBand.top + 7);
 
     // Stamina can pass 100 after a whip.
     double staminaTop = 100;
