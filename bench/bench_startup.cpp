@@ -130,19 +130,13 @@ std::optional<double> SecondsToShown(const std::string& program, std::vector<std
         return std::nullopt;
     }
     env.push_back("ZARVO_SHOWN_FD=" + std::to_string(kShownFd));
-    args.insert(args.begin(), program);
-    std::vector<char*> argv;
-    std::vector<char*> envp;
-    for (std::string& a : args) argv.push_back(a.data());
-    for (std::string& e : env) envp.push_back(e.data());
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
+    const zarvo::bench::SpawnLists lists(program, std::move(args), std::move(env));
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], kShownFd);
     pid_t pid = -1;
     const Clock::time_point start = Clock::now();
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, lists.Argv(), lists.Envp());
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     std::optional<double> took;

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace zarvo::bench {
@@ -39,6 +40,30 @@ inline std::vector<std::string> EnvironmentWith(const std::vector<std::string>& 
     return env;
 }
 
+// posix_spawn's argv (`program`, then `args`) and envp, pointing into strings kept here.
+class SpawnLists {
+  public:
+    SpawnLists(const std::string& program, std::vector<std::string> args, std::vector<std::string> env)
+        : args_(std::move(args)), env_(std::move(env)) {
+        args_.insert(args_.begin(), program);
+        for (std::string& a : args_) argv_.push_back(a.data());
+        for (std::string& e : env_) envp_.push_back(e.data());
+        argv_.push_back(nullptr);
+        envp_.push_back(nullptr);
+    }
+    SpawnLists(const SpawnLists&) = delete;
+    SpawnLists& operator=(const SpawnLists&) = delete;
+
+    char* const* Argv() const { return argv_.data(); }
+    char* const* Envp() const { return envp_.data(); }
+
+  private:
+    std::vector<std::string> args_;
+    std::vector<std::string> env_;
+    std::vector<char*> argv_;
+    std::vector<char*> envp_;
+};
+
 // True once a finished piece (a .pcm file, put there whole by a rename) is in `folder`.
 inline bool HoldsRenderedPiece(const std::string& folder) {
     std::error_code error;
@@ -53,15 +78,9 @@ inline bool HoldsRenderedPiece(const std::string& folder) {
 // start but the very first does. False when it did not come within two minutes.
 inline bool WarmMusicCache(const std::string& program, std::vector<std::string> args,
                            std::vector<std::string> env, const std::string& cacheFolder) {
-    args.insert(args.begin(), program);
-    std::vector<char*> argv;
-    std::vector<char*> envp;
-    for (std::string& a : args) argv.push_back(a.data());
-    for (std::string& e : env) envp.push_back(e.data());
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
+    const SpawnLists lists(program, std::move(args), std::move(env));
     pid_t pid = -1;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return false;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, lists.Argv(), lists.Envp()) != 0) return false;
     bool warm = false;
     for (int i = 0; i < 1200 && !warm; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
