@@ -42,6 +42,8 @@ struct ZeroedStorage {
     }
     void deallocate(T* p, std::size_t) noexcept { std::free(p); }
     // Value initialisation is the zero calloc gave; anything else is constructed as usual.
+    // Only a fresh allocation is zero: a vector of this shrunk and grown again in place would
+    // keep what it held, so tracks are made at their size and never resized.
     template <class U>
     void construct(U*) noexcept {}
     template <class U, class... Args>
