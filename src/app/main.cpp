@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "app/shutdown.hpp"
 #include "app/standard_files.hpp"
@@ -20,6 +21,7 @@
 #include "core/save_file.hpp"
 #include "platform/fake_platform.hpp"
 #include "platform/sdl/sdl_platform.hpp"
+#include "present/font.hpp"
 #include "race/race_replay.hpp"
 #include "race/replay_export.hpp"
 
@@ -133,8 +135,12 @@ int main(int argc, char** argv) {
         }
     }
 
+    // fontconfig reads its configuration while SDL opens the display: each takes about ten
+    // milliseconds before the first frame, and neither needs the other.
+    std::jthread fontLookup(zarvo::present::PrepareFontLookup);
     auto platform = zarvo::platform::CreateSdlPlatform();
     if (!platform) return 1;
+    fontLookup.join();
     auto game = std::make_unique<zarvo::Game>(*platform);
     game->commandLine = commandLine;
     game->settingsPath = zarvo::SettingsPath();

@@ -25,6 +25,10 @@ int PointsToPixels(double points) {
     return static_cast<int>(std::lround(points * 96.0 / 72.0));
 }
 
+void PrepareFontLookup() {
+    FcInit();
+}
+
 namespace {
 
 // Asks fontconfig for `request`; returns the file only when the match really is that family

@@ -20,6 +20,11 @@ int PointsToPixels(double points);
 // from (0, 0) to (2, 2), Shadow at the eleven of the diagonal from (0, 0) to (10, 10).
 enum class Spread : std::uint8_t { Rim, Shadow };
 
+// Reads fontconfig's configuration and font caches, which the first lookup would otherwise
+// do: a start-up runs it on a thread of its own while the display opens. Safe to call from
+// any thread, and more than once.
+void PrepareFontLookup();
+
 enum class FontFace : std::uint8_t {
     Gothic,             // "ＭＳ ゴシック" or its stand-in: fixed pitch
     ProportionalGothic  // "ＭＳ Ｐゴシック" or its stand-in

@@ -1,6 +1,7 @@
 #include "platform/sdl/mixer.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -43,6 +44,32 @@ class EveryCut : public testing::TestWithParam<std::tuple<Cut, int>> {};
 
 // A sound that stops at once clicks; each way of silencing one ramps down over 30-50 ms, at a
 // low volume as much as at full.
+
+long PageFaultsOfThisThread() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+// A piece's track is made on the game's thread just before the title shows: its fifteen
+// megabytes must cost nothing there. They read as silence, and the pages are touched only
+// by whoever fills them.
+TEST(PcmTrack, AFreshTrackIsSilenceWithoutTouchingItsPages) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "ThreadSanitizer's calloc writes the zeros itself";
+#endif
+    constexpr std::size_t kFrames = kMixRateHz * 85;  // the title's piece and its tail
+    constexpr long kPages = static_cast<long>(kFrames * 4 / 4096);
+    const long before = PageFaultsOfThisThread();
+    PcmTrack track(kFrames);
+    const long touched = PageFaultsOfThisThread() - before;
+    EXPECT_LT(touched, kPages / 4);
+    ASSERT_EQ(track.Frames(), kFrames);
+    EXPECT_EQ(track.ready.load(), 0u);
+    for (std::size_t i = 0; i < track.samples.size(); i += 997) ASSERT_EQ(track.samples[i], 0) << i;
+    EXPECT_EQ(track.samples.back(), 0);
+}
+
 TEST_P(EveryCut, FadesOutOver30To50MsWithoutAJump) {
     const auto& [c, volume] = GetParam();
     Mixer m;

@@ -7,7 +7,10 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace zarvo::platform {
@@ -23,13 +26,44 @@ inline constexpr std::size_t kDuckFrames = kMixRateHz * 10 / 1000;
 // 1.5 s "Ready!" pause, so that the start sound never waits for a device to open.
 inline constexpr std::size_t kIdleCloseFrames = kMixRateHz * 3;
 
+// Storage that starts as zeros without being written: a piece's 15 MB come from calloc, which
+// takes fresh pages that are zero already, so making a track costs no time before the first
+// frame and its pages are touched by whoever fills them (the renderer's worker).
+template <class T>
+struct ZeroedStorage {
+    using value_type = T;
+    ZeroedStorage() = default;
+    template <class U>
+    ZeroedStorage(const ZeroedStorage<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        void* p = std::calloc(n, sizeof(T));
+        if (p == nullptr) throw std::bad_alloc();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+    // Value initialisation is the zero calloc gave; anything else is constructed as usual.
+    // Only a fresh allocation is zero: a vector of this shrunk and grown again in place would
+    // keep what it held, so tracks are made at their size and never resized.
+    template <class U>
+    void construct(U*) noexcept {}
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    friend bool operator==(const ZeroedStorage&, const ZeroedStorage&) { return true; }
+};
+using Samples = std::vector<std::int16_t, ZeroedStorage<std::int16_t>>;
+
 // Interleaved stereo samples. A piece being rendered fills in while it plays: the renderer
 // writes samples first and then publishes how many frames are ready.
 struct PcmTrack {
     explicit PcmTrack(std::size_t frames) : samples(frames * 2) {}
-    explicit PcmTrack(std::vector<std::int16_t> all) : samples(std::move(all)) { ready = Frames(); }
+    explicit PcmTrack(Samples all) : samples(std::move(all)) { ready = Frames(); }
+    explicit PcmTrack(const std::vector<std::int16_t>& all) : samples(all.begin(), all.end()) {
+        ready = Frames();
+    }
     std::size_t Frames() const { return samples.size() / 2; }
-    std::vector<std::int16_t> samples;
+    Samples samples;
     std::atomic<std::size_t> ready{0};
     // How loud the samples are played. A render sets it once it has heard the whole piece; the
     // mixer follows a change over about a second.

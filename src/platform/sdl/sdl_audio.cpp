@@ -57,7 +57,7 @@ std::shared_ptr<PcmTrack> DecodeWave(const std::vector<std::uint8_t>& bytes, std
         return nullptr;
     }
     const std::size_t converted = static_cast<std::size_t>(cvt.needed != 0 ? cvt.len_cvt : cvt.len);
-    std::vector<std::int16_t> samples(converted / 4 * 2);
+    Samples samples(converted / 4 * 2);
     std::memcpy(samples.data(), work.data(), samples.size() * sizeof(std::int16_t));
     return std::make_shared<PcmTrack>(std::move(samples));
 }
