@@ -151,7 +151,7 @@ void DrawCourseMap(Game& game, Field& f, int r) {
 void DrawCourseMapAt(Game& game, const Field& f, int r, const MapSpot& m) {
     present::PictureHolder& map = game.window.picMAP;
     const int d = f.RaceDistance;
-    map.Clear();
+    map.ClearDrawn();
     present::Surface& image = map.Image();
 
     // The remaining distance in the box's top-left corner.
@@ -161,11 +161,14 @@ void DrawCourseMapAt(Game& game, const Field& f, int r, const MapSpot& m) {
     } else {
         std::snprintf(text, sizeof text, "Finish!");
     }
-    game.window.GothicFont().Draw(image, text, present::PointsToPixels(12.0), present::kBlack, 0, 0);
+    map.Drawn(
+        game.window.GothicFont().Draw(image, text, present::PointsToPixels(12.0), present::kBlack, 0, 0));
 
-    DrawGhostOnMap(game, image);
-    present::FillCircle(image, m.x, m.y, 5, present::kRed);
-    present::DrawCircle(image, m.x, m.y, 5, present::kDarkRed);
+    map.Drawn(DrawGhostOnMap(game, image));
+    constexpr int kDot = 5;
+    present::FillCircle(image, m.x, m.y, kDot, present::kRed);
+    present::DrawCircle(image, m.x, m.y, kDot, present::kDarkRed);
+    map.Drawn({m.x - kDot, m.y - kDot, m.x + kDot + 1, m.y + kDot + 1});
     const present::MapBox& box = game.window.mapBox;
     game.window.MarkDirty({box.left, box.top, box.left + image.Width(), box.top + image.Height()});
 }

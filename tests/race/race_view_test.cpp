@@ -252,6 +252,24 @@ TEST_F(CourseMapTest, ClearingTheBoxRemovesTheLastDot) {
     EXPECT_EQ(Map().Pixel(220, 70), r.t.game.window.picMAP.picture.Pixel(220, 70));
 }
 
+// Each tick puts back only what the last one drew on the map: over a whole race, the text
+// getting shorter and the dot moving, the box must be what a map cleared whole would show.
+TEST_F(CourseMapTest, RedrawnTickAfterTickTheBoxIsAsIfClearedWhole) {
+    present::PictureHolder& map = r.t.game.window.picMAP;
+    for (const int d : {1200, 2400}) {
+        Distance(d);
+        for (int run = 0; run <= d + 10; run += 7) {
+            const race::MapSpot spot = race::SpotOnMap(f.CourseSection, run, d);
+            race::DrawCourseMapAt(r.t.game, f, run, spot);
+            const present::Surface redrawn = map.Image();
+            map.Clear();
+            race::DrawCourseMapAt(r.t.game, f, run, spot);
+            ASSERT_EQ(redrawn.Pixels(), map.Image().Pixels()) << d << " " << run;
+            f.CourseSection = static_cast<std::uint8_t>(spot.section);
+        }
+    }
+}
+
 TEST_F(CourseMapTest, TheRemainingDistanceThenFinish) {
     present::Window& w = r.t.game.window;
     struct Case {
