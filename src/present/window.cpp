@@ -28,6 +28,30 @@ void BlitWithin(Surface& dst, const Rect& area, int x, int y, int w, int h, cons
 
 }  // namespace
 
+void PictureHolder::ClearDrawn() {
+    const bool sameSize = work.Width() == picture.Width() && work.Height() == picture.Height();
+    if (!persistent || !sameSize || drawnCount_ > static_cast<int>(drawn_.size())) {
+        Clear();
+        return;
+    }
+    const Rect whole{0, 0, picture.Width(), picture.Height()};
+    for (int i = 0; i < drawnCount_; ++i) {
+        const Rect r = Intersection(drawn_[static_cast<std::size_t>(i)], whole);
+        if (r.Empty()) continue;
+        for (int y = r.top; y < r.bottom; ++y) {
+            std::memcpy(work.Row(y) + r.left, picture.Row(y) + r.left,
+                        static_cast<std::size_t>(r.Width()) * sizeof(Rgb));
+        }
+    }
+    drawnCount_ = 0;
+}
+
+void PictureHolder::Drawn(const Rect& area) {
+    if (area.Empty()) return;
+    if (drawnCount_ < static_cast<int>(drawn_.size())) drawn_[static_cast<std::size_t>(drawnCount_)] = area;
+    if (drawnCount_ <= static_cast<int>(drawn_.size())) ++drawnCount_;
+}
+
 Window::Window(platform::Platform& platform) : platform_(platform) {
     for (int i = 0; i < kButtonCount; ++i) buttons[i].top = 48 + 32 * i;
 }

@@ -42,12 +42,24 @@ struct PictureHolder {
     bool persistent = false;
 
     void SetPersistent(bool on) {
-        if (on && !persistent) work = picture;
+        if (on && !persistent) Clear();
         persistent = on;
     }
-    void Clear() { work = picture; }
+    void Clear() {
+        work = picture;
+        drawnCount_ = 0;
+    }
+    // What Clear gives, for one that tells where it draws (Drawn): only those places are put
+    // back, not the whole picture, as the race's map does ten times a second.
+    void ClearDrawn();
+    // The working copy was drawn on within `area` (nothing outside it changed).
+    void Drawn(const Rect& area);
     Surface& Image() { return persistent ? work : picture; }
     const Surface& Image() const { return persistent ? work : picture; }
+
+  private:
+    std::array<Rect, 4> drawn_{};
+    int drawnCount_ = 0;  // past the array's size: too much to keep, the whole is put back
 };
 
 // The course-map box: `picMAP` shown as a control at (left, top).

@@ -259,9 +259,9 @@ void DrawGhostInView(Game& game, const Field& live, bool finishView) {
     }
 }
 
-void DrawGhostOnMap(Game& game, present::Surface& map) {
+present::Rect DrawGhostOnMap(Game& game, present::Surface& map) {
     const Ghost* g = Shown(game);
-    if (g == nullptr || g->next == 0) return;
+    if (g == nullptr || g->next == 0) return {};
     const present::Rect clip{0, 0, map.Width(), map.Height()};
     constexpr int kRadius = 5;
     for (int dy = -kRadius; dy <= kRadius; ++dy) {
@@ -270,6 +270,7 @@ void DrawGhostOnMap(Game& game, present::Surface& map) {
                 FaintDot(map, g->mapX + dx, g->mapY + dy, clip, present::kBlue);
         }
     }
+    return {g->mapX - kRadius, g->mapY - kRadius, g->mapX + kRadius + 1, g->mapY + kRadius + 1};
 }
 
 }  // namespace zarvo::race

@@ -74,9 +74,10 @@ void StartGhost(Game& game);
 void StepGhost(Game& game);
 void StopGhost(Game& game);
 
-// Drawn by the race's tick: after the view is copied to the window, and on the map before the
-// player's marker, so that the player's own marks stay on top.
+// Drawn by the race's tick: after the view is drawn in the window, and on the map before the
+// player's marker, so that the player's own marks stay on top. On the map: the box that holds
+// what it drew (empty when nothing).
 void DrawGhostInView(Game& game, const Field& live, bool finishView);
-void DrawGhostOnMap(Game& game, present::Surface& map);
+present::Rect DrawGhostOnMap(Game& game, present::Surface& map);
 
 }  // namespace zarvo::race

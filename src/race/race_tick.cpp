@@ -26,20 +26,17 @@ void DrawRaceTick(Game& game, int steering) {
 }
 
 void DrawRaceTick(Game& game, const Field& f, const StepResult& step) {
-    GameState& s = game.state;
     present::Window& w = game.window;
     const int p = f.PlayerSlot;
     const int r = f.DistanceRun[p];
     const int d = f.RaceDistance;
     const int lane = f.Lane[p];
     if (r < d - 480) {
-        ComposeRaceView(game, f, false);
-        CopyViewToWindow(w, s.ViewSurface);
+        ComposeRaceViewInWindow(game, f, false);
         DrawGhostInView(game, f, false);
         DrawPlayerMarker(w, lane);
     } else {
-        ComposeRaceView(game, f, true);
-        CopyViewToWindow(w, s.ViewSurface);
+        ComposeRaceViewInWindow(game, f, true);
         DrawGhostInView(game, f, true);
         // In the finish view the horse moves across; its frame, a sprite cell, is cut at the
         // view's left edge.

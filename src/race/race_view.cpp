@@ -1,5 +1,6 @@
 #include "race/race_view.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +21,9 @@ static_assert(kCell == kRunnerLength, "a runner's sprite is as many pixels wide 
 constexpr int kCellHeight = present::art::kCellHeight;
 constexpr int kViewWidth = 480;
 constexpr int kViewHeight = present::art::kTurfHeight;
+// Where the view sits in the window.
+constexpr int kViewLeft = 80;
+constexpr int kViewTop = 123;
 using present::art::kStripPeriod;  // the turf strip repeats
 constexpr int kPlayerColumn = 219;
 constexpr int kFinishColumn = 418;  // a runner at exactly the race distance has its nose on the post
@@ -47,9 +51,43 @@ void ComposeRaceView(Game& game, bool finish) {
     ComposeRaceView(game, FieldOf(game), finish);
 }
 
-void ComposeRaceView(Game& game, const Field& f, bool finish) {
+namespace {
+
+// The w x h rectangle at (x, y) of `dst` cut to `view`, the sources' corners moved with it.
+struct Cut {
+    int x, y, w, h, dx, dy;
+};
+Cut CutToView(const present::Rect& view, int x, int y, int w, int h) {
+    const int left = std::max(x, view.left);
+    const int top = std::max(y, view.top);
+    const int right = std::min(x + w, view.right);
+    const int bottom = std::min(y + h, view.bottom);
+    return {left, top, right - left, bottom - top, left - x, top - y};
+}
+
+void BlitInView(present::Surface& dst, const present::Rect& view, int x, int y, int w, int h,
+                const present::Surface& src, int sx, int sy) {
+    const Cut c = CutToView(view, x, y, w, h);
+    if (c.w > 0 && c.h > 0) present::Blit(dst, c.x, c.y, c.w, c.h, src, sx + c.dx, sy + c.dy);
+}
+
+void MaskedDrawInView(present::Surface& dst, const present::Rect& view, int x, int y, int w, int h,
+                      const present::Surface& picture, int px, int py, const present::Surface& mask, int mx,
+                      int my) {
+    const Cut c = CutToView(view, x, y, w, h);
+    if (c.w > 0 && c.h > 0) {
+        present::MaskedDraw(dst, c.x, c.y, c.w, c.h, picture, px + c.dx, py + c.dy, mask, mx + c.dx,
+                            my + c.dy);
+    }
+}
+
+// The view of `f` drawn with its top-left corner at `view`'s and nothing outside it.
+void ComposeRaceViewInto(Game& game, const Field& f, bool finish, present::Surface& dst,
+                         const present::Rect& view) {
     GameState& s = game.state;
     const int player = f.DistanceRun[f.PlayerSlot];
+    const int ox = view.left;
+    const int oy = view.top;
 
     // Runners nearer the rail are drawn first so the ones further out, lower on the screen, cover them.
     std::array<int, kMaxRunners> order{};
@@ -63,12 +101,12 @@ void ComposeRaceView(Game& game, const Field& f, bool finish) {
     }
 
     if (finish) {
-        present::Blit(s.ViewSurface, 0, 0, kViewWidth, kViewHeight, s.BackSurface, 0, 0);
+        BlitInView(dst, view, ox, oy, kViewWidth, kViewHeight, s.BackSurface, 0, 0);
     } else {
         // The strip repeats, so the scroll is only an offset into it and two copies side by side.
         const int o = ((player % kStripPeriod) + kStripPeriod) % kStripPeriod;
-        present::Blit(s.ViewSurface, 0, 0, 288, kViewHeight, s.BackSurface, o, 0);
-        present::Blit(s.ViewSurface, 288, 0, 196, kViewHeight, s.BackSurface, o, 0);
+        BlitInView(dst, view, ox, oy, 288, kViewHeight, s.BackSurface, o, 0);
+        BlitInView(dst, view, ox + 288, oy, 196, kViewHeight, s.BackSurface, o, 0);
     }
 
     for (int k = 0; k < count; ++k) {
@@ -76,14 +114,28 @@ void ComposeRaceView(Game& game, const Field& f, bool finish) {
         const int x = finish ? f.DistanceRun[slot] - f.RaceDistance + kFinishColumn
                              : f.DistanceRun[slot] - player + kPlayerColumn;
         const int row = PoseRow(f.RideState[slot], f.AnimFrame[slot], finish);
-        present::MaskedDraw(s.ViewSurface, x, f.Lane[slot] + 8, kCell, kCellHeight, s.SheetSurface,
-                            kCell * (slot + 1), kCellHeight * row, s.SheetSurface, 0, kCellHeight * row);
+        MaskedDrawInView(dst, view, ox + x, oy + f.Lane[slot] + 8, kCell, kCellHeight, s.SheetSurface,
+                         kCell * (slot + 1), kCellHeight * row, s.SheetSurface, 0, kCellHeight * row);
     }
 
     if (!finish && player < kGateShownUnder) {
-        present::MaskedDraw(s.ViewSurface, kGateColumn - player, 0, kGateWidth, kViewHeight, s.GateSurface, 0,
-                            0, s.GateSurface, kGateWidth, 0);
+        MaskedDrawInView(dst, view, ox + kGateColumn - player, oy, kGateWidth, kViewHeight, s.GateSurface, 0,
+                         0, s.GateSurface, kGateWidth, 0);
     }
+}
+
+}  // namespace
+
+void ComposeRaceView(Game& game, const Field& f, bool finish) {
+    present::Surface& view = game.state.ViewSurface;
+    ComposeRaceViewInto(game, f, finish, view, {0, 0, view.Width(), view.Height()});
+}
+
+void ComposeRaceViewInWindow(Game& game, const Field& f, bool finish) {
+    present::Window& w = game.window;
+    const present::Rect view{kViewLeft, kViewTop, kViewLeft + kViewWidth, kViewTop + kViewHeight};
+    ComposeRaceViewInto(game, f, finish, w.image, view);
+    w.MarkDirty(view);
 }
 
 void DrawCourseMap(Game& game, int r) {
@@ -99,7 +151,7 @@ void DrawCourseMap(Game& game, Field& f, int r) {
 void DrawCourseMapAt(Game& game, const Field& f, int r, const MapSpot& m) {
     present::PictureHolder& map = game.window.picMAP;
     const int d = f.RaceDistance;
-    map.Clear();
+    map.ClearDrawn();
     present::Surface& image = map.Image();
 
     // The remaining distance in the box's top-left corner.
@@ -109,11 +161,14 @@ void DrawCourseMapAt(Game& game, const Field& f, int r, const MapSpot& m) {
     } else {
         std::snprintf(text, sizeof text, "Finish!");
     }
-    game.window.GothicFont().Draw(image, text, present::PointsToPixels(12.0), present::kBlack, 0, 0);
+    map.Drawn(
+        game.window.GothicFont().Draw(image, text, present::PointsToPixels(12.0), present::kBlack, 0, 0));
 
-    DrawGhostOnMap(game, image);
-    present::FillCircle(image, m.x, m.y, 5, present::kRed);
-    present::DrawCircle(image, m.x, m.y, 5, present::kDarkRed);
+    map.Drawn(DrawGhostOnMap(game, image));
+    constexpr int kDot = 5;
+    present::FillCircle(image, m.x, m.y, kDot, present::kRed);
+    present::DrawCircle(image, m.x, m.y, kDot, present::kDarkRed);
+    map.Drawn({m.x - kDot, m.y - kDot, m.x + kDot + 1, m.y + kDot + 1});
     const present::MapBox& box = game.window.mapBox;
     game.window.MarkDirty({box.left, box.top, box.left + image.Width(), box.top + image.Height()});
 }

@@ -14,6 +14,9 @@ int PoseRow(Ride ride, int animFrame, bool finishView);
 // Composes the view of `f` into ViewSurface (FinishView when `finish`); without `f`, the game's field.
 void ComposeRaceView(Game& game, const Field& f, bool finish);
 void ComposeRaceView(Game& game, bool finish);
+// The same straight into the window's image where the view is shown (the part of ViewSurface
+// that a copy would put there), marked for showing; ViewSurface is left alone.
+void ComposeRaceViewInWindow(Game& game, const Field& f, bool finish);
 
 // The race screen up to the field in the gate with "Ready!": background (drawn from `random`),
 // the race's name, labels, panels, map. Without a field, the game's race, field and generator.

@@ -447,5 +447,31 @@ TEST(BmpDecodeTest, RefusesAbsurdOrTruncatedPictures) {
     EXPECT_FALSE(platform::DecodeBmp(bytes(negative)));
 }
 
+// A working copy that says where it was drawn on is put back there alone; told of more places
+// than it keeps, it is put back whole.
+TEST(PictureHolderTest, ClearingWhatWasDrawnGivesThePictureBack) {
+    struct Case {
+        const char* what;
+        int places;
+    };
+    for (const Case c :
+         {Case{"one place", 1}, Case{"as many as it keeps", 4}, Case{"more than it keeps", 7}}) {
+        PictureHolder holder;
+        holder.picture.Reset(60, 40, kGrey);
+        for (int y = 0; y < 40; ++y) holder.picture.SetPixel(y, y, kWhite);
+        holder.SetPersistent(true);
+        const Surface picture = holder.picture;
+        // Boxes partly outside the picture, one of them at its corner.
+        for (int i = 0; i < c.places; ++i) {
+            const Rect box{8 * i - 3, 5 * i - 2, 8 * i + 6, 5 * i + 7};
+            FillBox(holder.Image(), box.left, box.top, box.right - 1, box.bottom - 1, kRed);
+            holder.Drawn(box);
+        }
+        holder.ClearDrawn();
+        EXPECT_EQ(holder.work.Pixels(), picture.Pixels()) << c.what;
+        EXPECT_EQ(holder.picture.Pixels(), picture.Pixels()) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace zarvo::present

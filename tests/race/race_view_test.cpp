@@ -144,6 +144,49 @@ TEST_F(RaceViewTest, TheGateStandsOverTheFieldUntilThePlayerHasLeftIt) {
     EXPECT_NE(View(218, 0), test::kGateColour);
 }
 
+// The race's tick draws the view straight into the window: what the player sees there must be
+// what the view, copied in, would show, runners and gate cut at the view's edges and nothing
+// drawn outside it.
+TEST_F(RaceViewTest, TheViewDrawnInTheWindowIsTheViewCopiedIn) {
+    struct Case {
+        const char* what;
+        int player;
+        int behind;  // slot 6, that far behind the player
+        int ahead;   // slot 5, that far ahead
+        int lane;    // of slots 5 and 6
+        bool finish;
+    };
+    for (const Case c : {Case{"the gate cut at the left", 200, 30, 40, 20, false},
+                         Case{"runners cut at both sides", 1000, 230, 240, 60, false},
+                         Case{"a runner cut at the bottom", 1000, 5, 100, 185, false},
+                         Case{"the finish view, one past the post", 1700, 390, 320, 100, true},
+                         Case{"the finish view, one cut at the left", 1700, 440, 300, 0, true}}) {
+        for (int i = 0; i <= 7; ++i) {
+            f.DistanceRun[i] = c.player - 5 * i;
+            f.Lane[i] = 10 * i;
+        }
+        f.DistanceRun[2] = c.player;
+        f.DistanceRun[5] = c.player + c.ahead;
+        f.DistanceRun[6] = c.player - c.behind;
+        f.Lane[5] = c.lane;
+        f.Lane[6] = c.lane;
+        present::Window& w = r.t.game.window;
+        w.image.Fill(0x123456);
+        ComposeRaceView(r.t.game, f, c.finish);
+        race::CopyViewToWindow(w, s.ViewSurface);
+        const present::Surface copied = w.image;
+        w.image.Fill(0x123456);
+        w.RefreshChanged();
+        race::ComposeRaceViewInWindow(r.t.game, f, c.finish);
+        int wrong = 0;
+        for (int y = 0; y < w.image.Height(); ++y) {
+            for (int x = 0; x < w.image.Width(); ++x) wrong += w.image.Pixel(x, y) != copied.Pixel(x, y);
+        }
+        EXPECT_EQ(wrong, 0) << c.what;
+        EXPECT_EQ(w.DirtyRect(), (present::Rect{80, 123, 560, 323})) << c.what;
+    }
+}
+
 // The course map: the dot, its sections and the remaining distance.
 class CourseMapTest : public ::testing::Test {
   protected:
@@ -207,6 +250,24 @@ TEST_F(CourseMapTest, ClearingTheBoxRemovesTheLastDot) {
     race::DrawCourseMap(r.t.game, 100);
     EXPECT_TRUE(DotAt(240, 70));
     EXPECT_EQ(Map().Pixel(220, 70), r.t.game.window.picMAP.picture.Pixel(220, 70));
+}
+
+// Each tick puts back only what the last one drew on the map: over a whole race, the text
+// getting shorter and the dot moving, the box must be what a map cleared whole would show.
+TEST_F(CourseMapTest, RedrawnTickAfterTickTheBoxIsAsIfClearedWhole) {
+    present::PictureHolder& map = r.t.game.window.picMAP;
+    for (const int d : {1200, 2400}) {
+        Distance(d);
+        for (int run = 0; run <= d + 10; run += 7) {
+            const race::MapSpot spot = race::SpotOnMap(f.CourseSection, run, d);
+            race::DrawCourseMapAt(r.t.game, f, run, spot);
+            const present::Surface redrawn = map.Image();
+            map.Clear();
+            race::DrawCourseMapAt(r.t.game, f, run, spot);
+            ASSERT_EQ(redrawn.Pixels(), map.Image().Pixels()) << d << " " << run;
+            f.CourseSection = static_cast<std::uint8_t>(spot.section);
+        }
+    }
 }
 
 TEST_F(CourseMapTest, TheRemainingDistanceThenFinish) {
