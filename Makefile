@@ -20,10 +20,11 @@ $(BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVO_TESTS=OFF -DZARVO_BENCH=OFF
 
 # The test build has the benchmark, run once briefly (bench.runs), so that a change that
-# breaks `make bench` shows in `make test`.
+# breaks `make bench` shows in `make test`. Optimised a little (-O1): the sanitizers find the
+# same faults, and the frame-by-frame tests run several times as fast as unoptimised.
 $(TESTBUILD)/CMakeCache.txt: | deps-tests
-	cmake -S . -B $(TESTBUILD) -DCMAKE_BUILD_TYPE=Debug -DZARVO_SANITIZE=ON -DZARVO_BENCH=ON \
-	  -DZARVO_GAME_DIR=$(CURDIR)/$(BUILD)
+	cmake -S . -B $(TESTBUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+	  -DZARVO_SANITIZE=ON -DZARVO_BENCH=ON -DZARVO_GAME_DIR=$(CURDIR)/$(BUILD)
 
 game: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)

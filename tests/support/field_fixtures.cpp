@@ -38,7 +38,7 @@ data::HorseRecord RecordOf(const HorseValues& h) {
 
 ScenarioFixture::ScenarioFixture(int scenario_) : scenario(scenario_) {
     for (int row = 0; row < data::kRosterRows; ++row) {
-        char name[8];
+        char name[16];
         std::snprintf(name, sizeof name, "R%02d", row);
         HorseValues horse;
         horse.name = name;
@@ -52,7 +52,7 @@ ScenarioFixture::ScenarioFixture(int scenario_) : scenario(scenario_) {
         rideable.push_back(HorseTextOf(horse));
     }
     for (int j = 0; j < data::kJockeyCount; ++j) {
-        char name[8];
+        char name[16];
         std::snprintf(name, sizeof name, "J%02d", j);
         riderNames.emplace_back(name);
     }

@@ -206,7 +206,7 @@ Surface MouseSamples(present::Window& w) {
 bool BackgroundSheet(const fs::path& dataDir, Surface& sheet) {
     std::vector<Surface> thumbs;
     for (int n = 0; n < 26; ++n) {
-        char name[16];
+        char name[24];
         std::snprintf(name, sizeof name, "Bg_%02d.dat", n);
         std::ifstream in(dataDir / name, std::ios::binary);
         if (!in) continue;

@@ -15,7 +15,7 @@ namespace zarvo::make_data {
 std::vector<std::string> DataFileNames() {
     std::vector<std::string> names{"Sys_00.dat"};
     for (int i = 0; i < kBackgroundCount; ++i) {
-        char name[16];
+        char name[24];  // room for any int: the optimiser checks
         std::snprintf(name, sizeof name, "Bg_%02d.dat", i);
         names.emplace_back(name);
     }
