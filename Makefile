@@ -35,9 +35,7 @@ run: game
 # The package test (deb.package) builds the game twice beside the other tests, each build with
 # DEB_JOBS of the JOBS cores: one each on two cores.
 DEB_JOBS ?= $(shell echo $$(( ($(JOBS) + 3) / 4 )))
-# The real-window tests spend most of their time waiting on screens the game shows in real
-# time, at a fraction of a core: two slots more than cores keep small machines busy meanwhile.
-TEST_JOBS ?= $(shell echo $$(( $(JOBS) + 2 )))
+TEST_JOBS ?= $(JOBS)
 test: deps-tests game $(TESTBUILD)/CMakeCache.txt
 	cmake --build $(TESTBUILD) -j $(JOBS)
 	cd $(TESTBUILD) && ZARVO_DEB_JOBS=$(DEB_JOBS) ctest --output-on-failure -j $(TEST_JOBS)
